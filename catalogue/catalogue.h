@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 
 constexpr int POJEMNOSC_KATALOGU = 1000;
@@ -37,3 +38,12 @@ std::string sprawdz_katalog();
 
 void oblicz_boki_wys(int i);
 void algorytm_euklidesa(int x, int y, int ktory);
+
+// A height as the list page and the construction files show it: "n/d" below
+// 1, the whole part alone when nothing is left, else "w n/d".
+void wypisz_ulamek(std::ostream& wyjscie, int calosc, int licznik, int mianownik);
+
+// The height onto `bok` from twice the area `d`: whole part, then the
+// remainder over the side, reduced through algorytm_euklidesa(ktory) when
+// not 0. A zero side gives 0/0.
+void wysokosc_ulamkiem(double d, int bok, int& calosc, int& licznik, int& mianownik, int ktory);

@@ -1,0 +1,84 @@
+#include "console/console.h"
+
+#include "console/platforma.h"
+#include "core/core.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint16_t KOD_X = 120;  // 'x', in no menu's set
+
+bool w_zbiorze(int kod, const char* zbior)
+{
+    return kod > 0 && kod < 128 && std::strchr(zbior, kod) != nullptr;
+}
+
+bool bialy(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+void czytaj_klawisz(const char* zbior)
+{
+    tryb_klawiszy(true);
+    znak = KOD_X;
+    while (!w_zbiorze(znak, zbior)) {
+        znak = static_cast<std::uint16_t>(pobierz_kod());
+        if (znak == 0 || znak == 224) {
+            pobierz_kod();
+            znak = KOD_X;
+        }
+    }
+    tryb_klawiszy(false);
+}
+
+void czekaj_na_klawisz()
+{
+    tryb_klawiszy(true);
+    const int kod = pobierz_kod();
+    if (kod == 0 || kod == 224)
+        pobierz_kod();
+    tryb_klawiszy(false);
+}
+
+bool parsuj_liczbe(const std::string& linia, int& wynik)
+{
+    std::size_t p = 0;
+    const std::size_t n = linia.size();
+    while (p < n && bialy(linia[p]))
+        ++p;
+    bool ujemna = false;
+    if (p < n && (linia[p] == '+' || linia[p] == '-'))
+        ujemna = linia[p++] == '-';
+    const std::size_t cyfry = p;
+    std::int64_t wartosc = 0;
+    for (; p < n && linia[p] >= '0' && linia[p] <= '9'; ++p) {
+        wartosc = wartosc * 10 + (linia[p] - '0');
+        if (wartosc > (std::int64_t{1} << 31))
+            return false;
+    }
+    if (p == cyfry)
+        return false;
+    while (p < n && bialy(linia[p]))
+        ++p;
+    if (p != n)
+        return false;
+    if (ujemna)
+        wartosc = -wartosc;
+    if (wartosc > INT32_MAX || wartosc < INT32_MIN)
+        return false;
+    wynik = static_cast<int>(wartosc);
+    return true;
+}
+
+bool wczytaj_liczbe(int& wynik)
+{
+    std::string linia;
+    if (!czytaj_linie(linia))
+        zakoncz_program();
+    return parsuj_liczbe(linia, wynik);
+}

@@ -1,0 +1,43 @@
+// Console operations: cursor placement, screen clearing, key and line input.
+// The only code that touches the platform.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+void gotoxy(int kolumna, int rzad);
+void czysc_ekran();
+
+// One key code, like the Windows console gives it: an extended key (arrow,
+// function key, Alt+letter) yields 0 or 224 first and its second code on the
+// next call.
+int pobierz_kod();
+
+// The key-reading rule of every menu: waits until a key of `zbior` comes,
+// ignoring every other key and every extended key whole; leaves it in znak.
+void czytaj_klawisz(const char* zbior);
+
+// Waits for any one key (an extended key whole).
+void czekaj_na_klawisz();
+
+// Reads one line and parses it as a whole number. False when the line is not
+// one (the caller asks again). End of input ends the program as K does.
+bool wczytaj_liczbe(int& wynik);
+
+// A whole number alone on the line (blanks around it allowed), within 32 bits.
+bool parsuj_liczbe(const std::string& linia, int& wynik);
+
+void przygotuj_konsole();
+void zakoncz_konsole();
+[[noreturn]] void zakoncz_program();
+
+// Escape-sequence decoding of POSIX terminals, one key at a time.
+struct Klawisz {
+    int kod;             // 0 or 224 for an extended key, else the character code
+    int drugi_kod;       // second code of an extended key
+    std::size_t dlugosc; // bytes the key took
+};
+enum class Dekodowanie { klawisz, za_malo };
+// `koniec` says no more bytes will come soon: a cut-off sequence is then
+// taken whole, and a lone Esc is the key 27.
+Dekodowanie dekoduj_klawisz(const unsigned char* bajty, std::size_t n, bool koniec, Klawisz& klawisz);
