@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -75,6 +76,9 @@ std::string czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p,
 
 std::string czytaj_plik(const char* nazwa, int* tabela)
 {
+    std::error_code pomin;
+    if (std::filesystem::is_directory(nazwa, pomin))
+        return std::string("Blad w pliku ") + nazwa + ": nie mozna odczytac pliku (to jest katalog)";
     std::ifstream plik(nazwa, std::ios::binary);
     if (!plik)
         return std::string("Blad w pliku ") + nazwa + ": nie mozna otworzyc pliku (brak pliku lub brak dostepu)";

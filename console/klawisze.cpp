@@ -69,8 +69,11 @@ Klawisz rozszerzony(Nazwa nazwa, int modyfikator, std::size_t dlugosc)
 {
     const Kody& k = KODY[nazwa];
     const int bity = modyfikator > 1 ? modyfikator - 1 : 0;
-    const int drugi = (bity & 4) ? k.ctrl : (bity & 2) ? k.alt : (bity & 1) ? k.shift : k.zwykly;
-    return {k.prefiks, drugi, dlugosc};
+    const bool alt = !(bity & 4) && (bity & 2);
+    const int drugi = (bity & 4) ? k.ctrl : alt ? k.alt : (bity & 1) ? k.shift : k.zwykly;
+    // Alt with an arrow or the keys above them comes with 0, not 224.
+    const int prefiks = alt && nazwa <= PGDN ? 0 : k.prefiks;
+    return {prefiks, drugi, dlugosc};
 }
 
 int kod_alt(unsigned char z)

@@ -1,0 +1,115 @@
+// Key decoding of terminal escape sequences and the number parser of the prompts.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Sekwencja {
+    const char* opis;
+    std::string bajty;
+    int kod, drugi_kod;
+    std::size_t dlugosc;
+};
+
+Klawisz dekoduj(const std::string& bajty, bool koniec, Dekodowanie& wynik)
+{
+    Klawisz k{-1, -1, 0};
+    wynik = dekoduj_klawisz(reinterpret_cast<const unsigned char*>(bajty.data()), bajty.size(), koniec, k);
+    return k;
+}
+
+TEST(Klawisze, SekwencjeDajaPareKodowKonsoliWindows)
+{
+    const Sekwencja przypadki[] = {
+        {"letter", "K", 'K', 0, 1},
+        {"digit with more bytes behind", "3N", '3', 0, 1},
+        {"Up", "\x1b[A", 224, 72, 3},
+        {"Down ends in B", "\x1b[B", 224, 80, 3},
+        {"Right", "\x1b[C", 224, 77, 3},
+        {"Left (75 is K)", "\x1b[D", 224, 75, 3},
+        {"Up, application mode", "\x1bOA", 224, 72, 3},
+        {"Home", "\x1b[H", 224, 71, 3},
+        {"Home, vt", "\x1b[1~", 224, 71, 4},
+        {"End", "\x1b[F", 224, 79, 3},
+        {"End, vt", "\x1b[4~", 224, 79, 4},
+        {"Insert (82 is R)", "\x1b[2~", 224, 82, 4},
+        {"Delete", "\x1b[3~", 224, 83, 4},
+        {"Page Up", "\x1b[5~", 224, 73, 4},
+        {"Page Down", "\x1b[6~", 224, 81, 4},
+        {"F1 ends in P", "\x1bOP", 0, 59, 3},
+        {"F1 as ESC [ P", "\x1b[P", 0, 59, 3},
+        {"F1, linux console", "\x1b[[A", 0, 59, 4},
+        {"F4", "\x1bOS", 0, 62, 3},
+        {"F5", "\x1b[15~", 0, 63, 5},
+        {"F10", "\x1b[21~", 0, 68, 5},
+        {"F11", "\x1b[23~", 224, 133, 5},
+        {"F12", "\x1b[24~", 224, 134, 5},
+        {"Shift+F1", "\x1b[1;2P", 0, 84, 6},
+        {"Ctrl+F5", "\x1b[15;5~", 0, 98, 7},
+        {"Alt+F12", "\x1b[24;3~", 224, 140, 7},
+        {"Ctrl+Up", "\x1b[1;5A", 224, 141, 6},
+        {"Alt+Left", "\x1b[1;3D", 0, 155, 6},
+        {"Shift+F3, SS3 with modifier", "\x1bO2R", 0, 86, 4},
+        {"Shift+Tab", "\x1b[Z", 0, 15, 3},
+        {"Alt+k", "\x1bk", 0, 37, 2},
+        {"Alt+P", "\x1bP", 0, 25, 2},
+        {"Alt+3", "\x1b" "3", 0, 122, 2},
+        {"unknown CSI final", "\x1b[99x", 0, 0, 5},
+        {"bracketed paste start", "\x1b[200~", 0, 0, 6},
+        {"Esc then Esc", "\x1b\x1b[A", 27, 0, 1},
+        {"sequence cut by a control byte", "\x1b[1\n", 0, 0, 3},
+        {"Ctrl+Space", std::string(1, '\0'), 0, 3, 1},
+        {"UTF-8 letter with lead byte 224-ish", "\xc4\x85N", 0xFFFD, 0, 2},
+        {"UTF-8 lead byte 0xE0", "\xe0\xa4\x95", 0xFFFD, 0, 3},
+        {"stray continuation byte", "\x85N", 0xFFFD, 0, 1},
+    };
+    for (const Sekwencja& p : przypadki) {
+        Dekodowanie wynik;
+        const Klawisz k = dekoduj(p.bajty, false, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::klawisz) << p.opis;
+        EXPECT_EQ(k.kod, p.kod) << p.opis;
+        if (p.kod == 0 || p.kod == 224) {
+            EXPECT_EQ(k.drugi_kod, p.drugi_kod) << p.opis;
+        }
+        EXPECT_EQ(k.dlugosc, p.dlugosc) << p.opis;
+    }
+}
+
+TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
+{
+    const std::string niepelne[] = {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1b[15;5", "\x1bO", "\x1bO2",
+                                     "\x1b[[", "\xe2\x96"};
+    for (const std::string& bajty : niepelne) {
+        Dekodowanie wynik;
+        dekoduj(bajty, false, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::za_malo) << bajty.size();
+        const Klawisz k = dekoduj(bajty, true, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::klawisz);
+        EXPECT_EQ(k.dlugosc, bajty.size()) << "swallowed whole";
+        // A menu must never act on any part of it.
+        EXPECT_TRUE(k.kod == 0 || k.kod == 224 || k.kod == 27 || k.kod == 0xFFFD) << k.kod;
+    }
+    Dekodowanie wynik;
+    EXPECT_EQ(dekoduj("\x1b", true, wynik).kod, 27) << "a lone Esc press";
+}
+
+TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
+{
+    const struct { const char* linia; bool dobra; int wartosc; } przypadki[] = {
+        {"973", true, 973}, {"  12  ", true, 12}, {"7\r", true, 7}, {"+5", true, 5}, {"-4", true, -4},
+        {"0", true, 0}, {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999999", false, 0},
+        {"", false, 0}, {"   ", false, 0}, {"abc", false, 0}, {"12abc", false, 0}, {"12 13", false, 0},
+        {"-", false, 0}, {"1.5", false, 0}, {"0x10", false, 0},
+    };
+    for (const auto& p : przypadki) {
+        int wynik = -99;
+        EXPECT_EQ(parsuj_liczbe(p.linia, wynik), p.dobra) << '"' << p.linia << '"';
+        EXPECT_EQ(wynik, p.dobra ? p.wartosc : -99) << '"' << p.linia << '"';
+    }
+}
+
+} // namespace
