@@ -141,7 +141,10 @@ void MENU_1()
         linia_pamieci(21, 3, -1);
     }
 
-    czytaj_klawisz("NnPpRr312ZzKk");
+    if (!czytaj_klawisz("NnPpRr312ZzKk")) {
+        indeks = 1;  // resized or back from Ctrl-Z: draw the page again in full
+        return;
+    }
     switch (znak) {
     case 'N': case 'n':
         numer = numer + 1 > ROZMIAR_KATALOGU ? ROZMIAR_KATALOGU : numer + 1;

@@ -22,11 +22,11 @@ bool bialy(char c)
 
 } // namespace
 
-void czytaj_klawisz(const char* zbior)
+bool czytaj_klawisz(const char* zbior)
 {
     tryb_klawiszy(true);
     znak = KOD_X;
-    while (!w_zbiorze(znak, zbior)) {
+    while (!w_zbiorze(znak, zbior) && znak != KOD_ODSWIEZENIA) {
         znak = static_cast<std::uint16_t>(pobierz_kod());
         if (znak == 0 || znak == 224) {
             pobierz_kod();
@@ -34,12 +34,15 @@ void czytaj_klawisz(const char* zbior)
         }
     }
     tryb_klawiszy(false);
+    return znak != KOD_ODSWIEZENIA;
 }
 
 void czekaj_na_klawisz()
 {
     tryb_klawiszy(true);
-    const int kod = pobierz_kod();
+    int kod = KOD_ODSWIEZENIA;
+    while (kod == KOD_ODSWIEZENIA)
+        kod = pobierz_kod();
     if (kod == 0 || kod == 224)
         pobierz_kod();
     tryb_klawiszy(false);

@@ -13,9 +13,14 @@ void czysc_ekran();
 // next call.
 int pobierz_kod();
 
+// Given by pobierz_kod instead of a key when the screen must be drawn again
+// (the window was resized, or the program is back from Ctrl-Z).
+constexpr int KOD_ODSWIEZENIA = 0xFFFE;
+
 // The key-reading rule of every menu: waits until a key of `zbior` comes,
 // ignoring every other key and every extended key whole; leaves it in znak.
-void czytaj_klawisz(const char* zbior);
+// False instead when the screen must be drawn again.
+bool czytaj_klawisz(const char* zbior);
 
 // Waits for any one key (an extended key whole).
 void czekaj_na_klawisz();

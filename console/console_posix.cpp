@@ -12,6 +12,7 @@
 #include <iostream>
 #include <poll.h>
 #include <streambuf>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,11 +20,15 @@ namespace {
 
 // How long the rest of an escape sequence may take to arrive after Esc.
 constexpr int CZEKANIE_NA_SEKWENCJE_MS = 50;
+constexpr int KOLUMNY_EKRANU = 117;
+constexpr int WIERSZE_EKRANU = 27;
 
 termios oryginalny{};
+termios surowy{};  // the mode of a menu waiting for a key
 bool terminal_na_wejsciu = false;
 volatile std::sig_atomic_t tryb_zmieniony = 0;
-volatile std::sig_atomic_t ostatni_rzad = 1;  // lowest row written since the screen was cleared
+volatile std::sig_atomic_t ekran_do_odswiezenia = 0;  // resized, or back after Ctrl-Z
+volatile std::sig_atomic_t ostatni_rzad = 0;  // lowest row written since the screen was cleared, 0 before any
 int biezacy_rzad = 1;
 
 std::string wejscie;   // bytes read but not yet taken as keys or lines
@@ -98,6 +103,10 @@ private:
 // Async-signal-safe: moves the cursor below the last row used.
 void zejdz_pod_ekran()
 {
+    if (ostatni_rzad == 0) {
+        zapisz_wszystko("\r\n", 2);  // nothing drawn yet: just end the line
+        return;
+    }
     char tekst[32] = "\x1b[";
     std::size_t n = 2;
     char cyfry[12];
@@ -127,11 +136,51 @@ void po_sygnale(int sygnal)
     std::raise(sygnal);
 }
 
-enum class Odczyt { dane, koniec_czasu, koniec_wejscia };
+void po_zatrzymaniu(int);
 
-Odczyt doczytaj(int ms)
+void obsluguj(int sygnal, void (*funkcja)(int))
+{
+    struct sigaction akcja{};
+    akcja.sa_handler = funkcja;
+    sigemptyset(&akcja.sa_mask);
+    sigaction(sygnal, &akcja, nullptr);
+}
+
+// Ctrl-Z: the shell gets the terminal in its ordinary mode; after fg the
+// menu's mode comes back and the screen is drawn again.
+void po_zatrzymaniu(int)
+{
+    const bool surowy_byl = tryb_zmieniony != 0;
+    przywroc_tryb();
+    zejdz_pod_ekran();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t zatrzymanie;
+    sigemptyset(&zatrzymanie);
+    sigaddset(&zatrzymanie, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &zatrzymanie, nullptr);
+    std::raise(SIGTSTP);
+    // Continued here after fg.
+    obsluguj(SIGTSTP, po_zatrzymaniu);
+    if (surowy_byl) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &surowy);
+        tryb_zmieniony = 1;
+    }
+    ekran_do_odswiezenia = 1;
+}
+
+void po_zmianie_rozmiaru(int)
+{
+    ekran_do_odswiezenia = 1;
+}
+
+enum class Odczyt { dane, koniec_czasu, koniec_wejscia, odswiezenie };
+
+// `przerywalny`: a resize or a return from Ctrl-Z ends the wait.
+Odczyt doczytaj(int ms, bool przerywalny = false)
 {
     for (;;) {
+        if (przerywalny && ekran_do_odswiezenia)
+            return Odczyt::odswiezenie;
         pollfd p{STDIN_FILENO, POLLIN, 0};
         const int r = poll(&p, 1, ms);
         if (r < 0 && errno == EINTR)
@@ -154,9 +203,15 @@ Odczyt doczytaj(int ms)
 
 Klawisz nastepny_klawisz()
 {
-    while (wejscie.empty())
-        if (doczytaj(-1) == Odczyt::koniec_wejscia)
+    while (wejscie.empty()) {
+        const Odczyt odczyt = doczytaj(-1, true);
+        if (odczyt == Odczyt::koniec_wejscia)
             zakoncz_program();
+        if (odczyt == Odczyt::odswiezenie) {
+            ekran_do_odswiezenia = 0;
+            return {KOD_ODSWIEZENIA, 0, 0};
+        }
+    }
     Klawisz k{};
     const auto* bajty = reinterpret_cast<const unsigned char*>(wejscie.data());
     while (dekoduj_klawisz(bajty, wejscie.size(), false, k) == Dekodowanie::za_malo) {
@@ -185,6 +240,38 @@ void pokaz_wpisane_wczesniej()
     if (koniec_linii != std::string::npos)
         echo += "\r\n";
     zapisz_wszystko(echo.data(), echo.size());
+}
+
+bool rozmiar_terminala(int& kolumny, int& wiersze)
+{
+    winsize rozmiar{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &rozmiar) != 0 || rozmiar.ws_col == 0)
+        return false;
+    kolumny = rozmiar.ws_col;
+    wiersze = rozmiar.ws_row;
+    return true;
+}
+
+// The screens need 117x27: in a smaller window say so and wait for a resize or K.
+void poczekaj_na_rozmiar()
+{
+    int kolumny = 0;
+    int wiersze = 0;
+    if (!isatty(STDOUT_FILENO) || !rozmiar_terminala(kolumny, wiersze))
+        return;
+    if (kolumny >= KOLUMNY_EKRANU && wiersze >= WIERSZE_EKRANU)
+        return;
+    tryb_klawiszy(true);
+    while (kolumny < KOLUMNY_EKRANU || wiersze < WIERSZE_EKRANU) {
+        std::cout << "\r\x1b[2KZa male okno: potrzeba " << KOLUMNY_EKRANU << 'x' << WIERSZE_EKRANU << ", jest "
+                  << kolumny << 'x' << wiersze << ". Powieksz okno lub nacisnij K.";
+        std::cout.flush();
+        const int kod = nastepny_klawisz().kod;
+        if (kod == 'K' || kod == 'k')
+            zakoncz_program();
+        rozmiar_terminala(kolumny, wiersze);
+    }
+    tryb_klawiszy(false);
 }
 
 } // namespace
@@ -226,10 +313,6 @@ void tryb_klawiszy(bool wlaczony)
         przywroc_tryb();
         return;
     }
-    termios surowy = oryginalny;
-    surowy.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    surowy.c_cc[VMIN] = 1;
-    surowy.c_cc[VTIME] = 0;
     tryb_zmieniony = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &surowy);
 }
@@ -263,12 +346,18 @@ void przygotuj_konsole()
     static BuforEkranu bufor;
     bufor_standardowy = std::cout.rdbuf(&bufor);
     terminal_na_wejsciu = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &oryginalny) == 0;
-    struct sigaction akcja{};
-    akcja.sa_handler = po_sygnale;
-    sigemptyset(&akcja.sa_mask);
+    surowy = oryginalny;
+    surowy.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    surowy.c_cc[VMIN] = 1;
+    surowy.c_cc[VTIME] = 0;
     for (const int sygnal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaction(sygnal, &akcja, nullptr);
+        obsluguj(sygnal, po_sygnale);
+    obsluguj(SIGTSTP, po_zatrzymaniu);
+    obsluguj(SIGWINCH, po_zmianie_rozmiaru);
+    // A closed output or a file-size limit must show as a failed write, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    poczekaj_na_rozmiar();
 }
 
 void zakoncz_konsole()

@@ -176,7 +176,8 @@ void MENU_2()
     std::cout << "P - zapisz plik i pokaz liste ";
     gotoxy(70, 9);
     std::cout << "N - nie zapisuj i pokaz liste ";
-    czytaj_klawisz("KkPpNn");
+    while (!czytaj_klawisz("KkPpNn"))
+        continue;  // a resize leaves this screen as it is
     switch (znak) {
     case 'K': case 'k':
         prawdaa = false;
