@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -112,9 +113,9 @@ std::string sprawdz_wpis(int k)
     const std::int64_t a1 = bok_a1[k], a2 = bok_a2[k], ha = wys_ha[k];
     const struct { const char* plik; std::int64_t wartosc; } wartosci[] = {
         {PLIK_A1, a1}, {PLIK_A2, a2}, {PLIK_HA, ha}};
-    for (const auto& w : wartosci)
-        if (w.wartosc <= 0)
-            return blad_wpisu(w.plik, k, "wartosc " + std::to_string(w.wartosc) + " nie jest dodatnia");
+    const auto* zla = std::find_if(std::begin(wartosci), std::end(wartosci), [](const auto& w) { return w.wartosc <= 0; });
+    if (zla != std::end(wartosci))
+        return blad_wpisu(zla->plik, k, "wartosc " + std::to_string(zla->wartosc) + " nie jest dodatnia");
     const std::string para = " (a1 = " + std::to_string(a1) + ", a2 = " + std::to_string(a2)
         + ", ha = " + std::to_string(ha) + ")";
     const struct { const char* plik; std::int64_t suma; const char* bok; } boki[] = {
@@ -225,7 +226,8 @@ void oblicz_boki_wys(int i)
     bok_a = a1 + a2;
     bok_b = static_cast<int>(std::sqrt(static_cast<double>(ha * ha + a1 * a1)));
     bok_c = static_cast<int>(std::sqrt(static_cast<double>(ha * ha + a2 * a2)));
-    pole = static_cast<double>((bok_a * ha) / 2);
+    const int polowa_iloczynu = (bok_a * ha) / 2;
+    pole = polowa_iloczynu;
     const double podwojone = pole + pole;
     wysokosc_ulamkiem(podwojone, bok_b, calosc_1, licznik_1, mianownik_1, 1);
     wysokosc_ulamkiem(podwojone, bok_c, calosc_2, licznik_2, mianownik_2, 2);

@@ -132,8 +132,8 @@ void po_sygnale(int sygnal)
 {
     przywroc_tryb();
     zejdz_pod_ekran();
-    std::signal(sygnal, SIG_DFL);
-    std::raise(sygnal);
+    (void)std::signal(sygnal, SIG_DFL);
+    (void)std::raise(sygnal);
 }
 
 void po_zatrzymaniu(int);
@@ -153,12 +153,12 @@ void po_zatrzymaniu(int)
     const bool surowy_byl = tryb_zmieniony != 0;
     przywroc_tryb();
     zejdz_pod_ekran();
-    std::signal(SIGTSTP, SIG_DFL);
+    (void)std::signal(SIGTSTP, SIG_DFL);
     sigset_t zatrzymanie;
     sigemptyset(&zatrzymanie);
     sigaddset(&zatrzymanie, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &zatrzymanie, nullptr);
-    std::raise(SIGTSTP);
+    (void)std::raise(SIGTSTP);
     // Continued here after fg.
     obsluguj(SIGTSTP, po_zatrzymaniu);
     if (surowy_byl) {
@@ -355,8 +355,8 @@ void przygotuj_konsole()
     obsluguj(SIGTSTP, po_zatrzymaniu);
     obsluguj(SIGWINCH, po_zmianie_rozmiaru);
     // A closed output or a file-size limit must show as a failed write, not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
     poczekaj_na_rozmiar();
 }
 

@@ -2,6 +2,9 @@
 // Windows console gives for the same keys, so that a menu swallows them whole.
 #include "console/console.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr unsigned char ESC = 27;
@@ -50,18 +53,14 @@ constexpr int PIERWSZY_KOD_ALT = 16;
 
 Nazwa po_literze(unsigned char z)
 {
-    for (const auto& l : LITERY)
-        if (l.znak == z)
-            return l.klawisz;
-    return NIEZNANY;
+    const auto* l = std::find_if(std::begin(LITERY), std::end(LITERY), [z](const Litera& x) { return x.znak == z; });
+    return l == std::end(LITERY) ? NIEZNANY : l->klawisz;
 }
 
 Nazwa po_numerze(int n)
 {
-    for (const auto& k : NUMERY)
-        if (k.n == n)
-            return k.klawisz;
-    return NIEZNANY;
+    const auto* k = std::find_if(std::begin(NUMERY), std::end(NUMERY), [n](const Numer& x) { return x.n == n; });
+    return k == std::end(NUMERY) ? NIEZNANY : k->klawisz;
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
@@ -81,7 +80,7 @@ int kod_alt(unsigned char z)
     if (z >= 'A' && z <= 'Z')
         z = static_cast<unsigned char>(z - 'A' + 'a');
     for (int i = 0; LITERY_ALT[i] != '\0'; ++i)
-        if (LITERY_ALT[i] == z && z != '.')
+        if (static_cast<unsigned char>(LITERY_ALT[i]) == z && z != '.')
             return PIERWSZY_KOD_ALT + i;
     if (z >= '1' && z <= '9')
         return 120 + (z - '1');

@@ -6,7 +6,9 @@
 #include "console/console.h"
 #include "core/core.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -32,7 +34,7 @@ int d_podst[3];
 namespace {
 
 // From column 2 to the right edge: clears a prompt line and what was typed on it.
-const std::string PUSTA_LINIA(115, ' ');
+constexpr std::size_t SZEROKOSC_LINII = 115;
 
 void krok_trojkata(int t, int k)
 {
@@ -66,7 +68,7 @@ void podaj_podstawe(int i, const char* tytul, int rzad)
     std::cout << tytul;
     for (;;) {
         gotoxy(2, rzad + 1);
-        std::cout << PUSTA_LINIA;
+        std::cout << std::string(SZEROKOSC_LINII, ' ');
         gotoxy(2, rzad + 1);
         std::cout << "Podaj gorna podstawe b= ";
         int podstawa = 0;
@@ -112,11 +114,12 @@ bool podstawa_dozwolona(int i, int podstawa)
     const std::int64_t g = podstawa;
     const std::int64_t h = ha_3[0];
     const std::int64_t d = dolna_podstawa(i, g);
-    const std::int64_t nogi = i == 0 ? std::int64_t{bok_b3[0]} + bok_c3[0] : (i == 1 ? bok_b3[0] : bok_c3[0]) + h;
-    for (const std::int64_t v : {d, d + g, (d + g) * h, d + g + nogi})
-        if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-            return false;
-    return true;
+    // The legs beside the two bases: b and c, b and the height, c and the height.
+    const std::int64_t nogi[3] = {std::int64_t{bok_b3[0]} + bok_c3[0], bok_b3[0] + h, bok_c3[0] + h};
+    const std::int64_t miary[] = {d, d + g, (d + g) * h, d + g + nogi[i]};
+    return std::all_of(std::begin(miary), std::end(miary), [](std::int64_t v) {
+        return v <= std::numeric_limits<int>::max() && v >= std::numeric_limits<int>::min();
+    });
 }
 
 void podstaw_wartosci_zrodlo(int k)
@@ -176,8 +179,9 @@ void MENU_2()
     std::cout << "P - zapisz plik i pokaz liste ";
     gotoxy(70, 9);
     std::cout << "N - nie zapisuj i pokaz liste ";
-    while (!czytaj_klawisz("KkPpNn"))
-        continue;  // a resize leaves this screen as it is
+    // A resize leaves this screen as it is.
+    while (!czytaj_klawisz("KkPpNn")) {
+    }
     switch (znak) {
     case 'K': case 'k':
         prawdaa = false;

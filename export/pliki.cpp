@@ -118,7 +118,8 @@ void trojkat_lewy(std::ostream& plik)
 void skala(int iloraz_szerokosci, int ha)
 {
     iloraz_11 = static_cast<double>(iloraz_szerokosci);
-    iloraz_22 = static_cast<double>(ha / 4);
+    const int iloraz_wysokosci = ha / 4;
+    iloraz_22 = iloraz_wysokosci;
     if (iloraz_22 > iloraz_11)
         iloraz_11 = iloraz_22;
     if (iloraz_11 < 1.0)
@@ -132,7 +133,6 @@ std::string powod(int blad)
     case EPERM:
         return "brak uprawnien do zapisu w katalogu";
     case ENOSPC:
-    case EDQUOT:
         return "brak miejsca na dysku";
     case EISDIR:
         return "istnieje katalog o tej nazwie";
