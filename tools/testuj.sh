@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
-# Installs what the tests need (only what is missing), builds, runs every test.
+# Installs what the tests need (only what is missing), then runs every check:
+# the tests in the ordinary build and in the sanitizer build, the bounded fuzz
+# runs, the Windows cross-build and the static checks. Any failure fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-potrzebne=(cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils)
+potrzebne=(cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils
+           clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64)
 brakujace=()
 for pakiet in "${potrzebne[@]}"; do
   dpkg-query -W -f='${Status}' "$pakiet" 2>/dev/null | grep -q "install ok installed" || brakujace+=("$pakiet")
 done
 if [ ${#brakujace[@]} -gt 0 ]; then
-  echo "Instaluje: ${brakujace[*]}"
+  echo "== Instaluje: ${brakujace[*]}"
   jako_root=()
   [ "$(id -u)" -eq 0 ] || jako_root=(sudo)
   "${jako_root[@]}" apt-get update
   "${jako_root[@]}" apt-get install -y "${brakujace[@]}"
 fi
 
-cmake -S . -B build -DTROJKATY_TESTS=ON
-cmake --build build -j"$(nproc)"
+rdzenie=$(nproc)
+
+echo "== Testy"
+cmake -S . -B build -DTROJKATY_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build -j"$rdzenie"
 ctest --test-dir build --output-on-failure -j2
+
+echo "== Testy z AddressSanitizer i UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitizers -DTROJKATY_TESTS=ON -DTROJKATY_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-sanitizers -j"$rdzenie"
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-sanitizers --output-on-failure -j2
+
+echo "== Fuzzing"
+bash tools/fuzz.sh
+
+echo "== Budowa dla Windows (MinGW-w64)"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTROJKATY_TESTS=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build build-windows -j"$rdzenie"
+
+echo "== Kontrola statyczna"
+bash tools/sprawdz_statycznie.sh

@@ -1,0 +1,113 @@
+// The catalogue files: up to three record files in one input, read into the
+// three tables, then checked and measured as the program does at start.
+#include "catalogue/catalogue.h"
+#include "core/core.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Entries an input leaves alone hold a whole triangle (sides 14, 13, 15), so
+// the checker reaches the entries the input did set.
+constexpr int DOMYSLNE[] = {5, 9, 12};
+// Beyond the 973 entries read: the reader must never write there.
+constexpr int STRAZNIK = 0x5A5A5A5A;
+
+void przerwij_gdy(bool blad)
+{
+    if (blad)
+        __builtin_trap();
+}
+
+bool zaczyna_sie(const std::string& tekst, const char* poczatek)
+{
+    return tekst.compare(0, std::strlen(poczatek), poczatek) == 0;
+}
+
+// A file in a buffer of its exact size, so that ASan sees any read past its end.
+struct Plik {
+    std::unique_ptr<char[]> bajty;
+    std::size_t dlugosc;
+};
+
+// The files are split at the first two zero bytes; later ones stay in the third.
+std::vector<Plik> podziel(const std::uint8_t* dane, std::size_t n)
+{
+    std::vector<Plik> pliki;
+    std::size_t poczatek = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i < n && (dane[i] != 0 || pliki.size() == 2))
+            continue;
+        const std::size_t dlugosc = i - poczatek;
+        Plik plik{std::unique_ptr<char[]>(new char[dlugosc]), dlugosc};
+        std::memcpy(plik.bajty.get(), dane + poczatek, dlugosc);
+        pliki.push_back(std::move(plik));
+        poczatek = i + 1;
+    }
+    while (pliki.size() < 3)
+        pliki.push_back(Plik{std::unique_ptr<char[]>(new char[0]), 0});
+    return pliki;
+}
+
+// A failure names record N; the records before it were read whole, so reading
+// only those must succeed and give the same values.
+void sprawdz_blad_odczytu(const Plik& plik, const int* tabela, const std::string& blad)
+{
+    przerwij_gdy(!zaczyna_sie(blad, "rekord "));
+    char* za_numerem = nullptr;
+    const long zly = std::strtol(blad.c_str() + std::strlen("rekord "), &za_numerem, 10);
+    przerwij_gdy(zly < 1 || zly > ROZMIAR_KATALOGU || std::strncmp(za_numerem, ": ", 2) != 0);
+    const int dobre = static_cast<int>(zly) - 1;
+    std::vector<int> ponownie(static_cast<std::size_t>(dobre) + 1);
+    przerwij_gdy(!czytaj_rekordy(plik.bajty.get(), plik.dlugosc, ponownie.data(), dobre).empty());
+    przerwij_gdy(!std::equal(ponownie.begin(), ponownie.begin() + dobre, tabela));
+}
+
+void czytaj(const Plik& plik, int* tabela, int domyslna)
+{
+    std::fill(tabela, tabela + ROZMIAR_KATALOGU, domyslna);
+    std::fill(tabela + ROZMIAR_KATALOGU, tabela + POJEMNOSC_KATALOGU, STRAZNIK);
+    const std::string blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, tabela, ROZMIAR_KATALOGU);
+    przerwij_gdy(std::any_of(tabela + ROZMIAR_KATALOGU, tabela + POJEMNOSC_KATALOGU,
+                             [](int w) { return w != STRAZNIK; }));
+    if (!blad.empty())
+        sprawdz_blad_odczytu(plik, tabela, blad);
+}
+
+// After a clean check the sides are whole and the 32-bit measures exact.
+void zmierz(int i)
+{
+    oblicz_boki_wys(i);
+    const std::int64_t a1 = bok_a1[i], a2 = bok_a2[i], ha = wys_ha[i];
+    przerwij_gdy(bok_a != a1 + a2);
+    przerwij_gdy(std::int64_t{bok_b} * bok_b != a1 * a1 + ha * ha);
+    przerwij_gdy(std::int64_t{bok_c} * bok_c != a2 * a2 + ha * ha);
+    przerwij_gdy(pole != static_cast<double>((a1 + a2) * ha / 2));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
+{
+    const std::vector<Plik> pliki = podziel(dane, n);
+    int* const tabele[] = {bok_a1, bok_a2, wys_ha};
+    for (int t = 0; t < 3; ++t)
+        czytaj(pliki[t], tabele[t], DOMYSLNE[t]);
+
+    const std::string blad = sprawdz_katalog();
+    if (!blad.empty()) {
+        przerwij_gdy(!zaczyna_sie(blad, "Blad w pliku Dane/"));
+        return 0;
+    }
+    numer_2 = 0;
+    for (const int i : {0, 1, 2, 3, 4, 5, 6, 7, ROZMIAR_KATALOGU - 1})
+        zmierz(i);
+    return 0;
+}
