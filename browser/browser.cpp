@@ -34,10 +34,8 @@ void przerysuj_strone()
 {
     numer_3 = numer_2;
     czysc_ekran();
-    gotoxy(45, 1);
-    std::cout << "TROJKATY";
-    gotoxy(45, 2);
-    std::cout << "========";
+    napisz(45, 1, "TROJKATY");
+    napisz(45, 2, "========");
     wiersz = 2;
     for (int i = 0; i < 5; ++i) {
         numer_4 = numer_2 + i + 1;
@@ -100,11 +98,9 @@ void lista_trojkatow(int n)
     gotoxy(30, wiersz);
     std::cout << "c = " << bok_c;
     ++wiersz;
-    gotoxy(10, wiersz);
-    std::cout << "hb = ";
+    napisz(10, wiersz, "hb = ");
     wypisz_ulamek(std::cout, calosc_1, licznik_1, mianownik_1);
-    gotoxy(30, wiersz);
-    std::cout << "hc = ";
+    napisz(30, wiersz, "hc = ");
     wypisz_ulamek(std::cout, calosc_2, licznik_2, mianownik_2);
     ++wiersz;
     gotoxy(20, wiersz);
@@ -123,14 +119,10 @@ void lista_trojkatow(int n)
 
 void MENU_1()
 {
-    gotoxy(70, 12);
-    std::cout << "N - nastepne  P - poprzednie dane  R - numer ";
-    gotoxy(70, 14);
-    std::cout << "3/1/2 - zapamietanie kasowanie numeru 3/1/2";
-    gotoxy(70, 17);
-    std::cout << "Z - zapisywanie numerow 1 i 2 lub numeru 3";
-    gotoxy(70, 10);
-    std::cout << "K - koniec programu";
+    napisz(70, 12, "N - nastepne  P - poprzednie dane  R - numer ");
+    napisz(70, 14, "3/1/2 - zapamietanie kasowanie numeru 3/1/2");
+    napisz(70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3");
+    napisz(70, 10, "K - koniec programu");
     linia_pamieci(19, 1, pamiec_1);
     linia_pamieci(20, 2, pamiec_2);
     if (pamiec_3 != -1) {
@@ -179,11 +171,9 @@ void podaj_numer()
     numer = 0;
     while (numer < 1 || numer > ROZMIAR_KATALOGU) {
         for (const int rzad : {12, 14, 16}) {
-            gotoxy(70, rzad);
-            std::cout << PUSTE_48;
+            napisz(70, rzad, PUSTE_48);
         }
-        gotoxy(70, 14);
-        std::cout << "PODAJ NUMER (od 1 do 973): ";
+        napisz(70, 14, "PODAJ NUMER (od 1 do 973): ");
         wczytaj_liczbe(numer);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -21,6 +22,12 @@ bool bialy(char c)
 }
 
 } // namespace
+
+void napisz(int kolumna, int rzad, const std::string& tekst)
+{
+    gotoxy(kolumna, rzad);
+    std::cout << tekst;
+}
 
 bool czytaj_klawisz(const char* zbior)
 {

@@ -7,6 +7,8 @@
 
 void gotoxy(int kolumna, int rzad);
 void czysc_ekran();
+// A fixed text at its place on the screen.
+void napisz(int kolumna, int rzad, const std::string& tekst);
 
 // One key code, like the Windows console gives it: an extended key (arrow,
 // function key, Alt+letter) yields 0 or 224 first and its second code on the

@@ -119,6 +119,27 @@ Dekodowanie znak_zwykly(const unsigned char* b, std::size_t n, bool koniec, Klaw
     return Dekodowanie::klawisz;
 }
 
+// Whether the final byte of a sequence stands at i. If not, `wynik` says to
+// wait for more bytes, or `k` swallows what came: all of it when no more will
+// come, the part before another key that cut it off.
+bool jest_bajt_koncowy(const unsigned char* b, std::size_t n, std::size_t i, bool koniec, Dekodowanie& wynik,
+                       Klawisz& k)
+{
+    wynik = Dekodowanie::klawisz;
+    if (i == n) {
+        if (!koniec)
+            wynik = Dekodowanie::za_malo;
+        else
+            k = rozszerzony(NIEZNANY, 0, n);
+        return false;
+    }
+    if (b[i] < 0x40 || b[i] > 0x7E) {
+        k = rozszerzony(NIEZNANY, 0, i);
+        return false;
+    }
+    return true;
+}
+
 // "ESC [" parameters intermediates final, also linux's "ESC [ [ A".
 Dekodowanie csi(const unsigned char* b, std::size_t n, bool koniec, Klawisz& k)
 {
@@ -138,16 +159,9 @@ Dekodowanie csi(const unsigned char* b, std::size_t n, bool koniec, Klawisz& k)
         else if (b[i] >= '0' && b[i] <= '9' && ile < 2 && parametry[ile] < 1000)
             parametry[ile] = parametry[ile] * 10 + (b[i] - '0');
     }
-    if (i == n) {
-        if (!koniec)
-            return Dekodowanie::za_malo;
-        k = rozszerzony(NIEZNANY, 0, n);
-        return Dekodowanie::klawisz;
-    }
-    if (b[i] < 0x40 || b[i] > 0x7E) {
-        k = rozszerzony(NIEZNANY, 0, i);  // cut off by another key: swallow what came
-        return Dekodowanie::klawisz;
-    }
+    Dekodowanie wynik;
+    if (!jest_bajt_koncowy(b, n, i, koniec, wynik, k))
+        return wynik;
     const Nazwa nazwa = b[i] == '~' ? po_numerze(parametry[0]) : po_literze(b[i]);
     k = rozszerzony(nazwa, parametry[1], i + 1);
     return Dekodowanie::klawisz;
@@ -160,16 +174,9 @@ Dekodowanie ss3(const unsigned char* b, std::size_t n, bool koniec, Klawisz& k)
     int modyfikator = 0;
     if (i < n && b[i] >= '0' && b[i] <= '9')
         modyfikator = b[i++] - '0';
-    if (i == n) {
-        if (!koniec)
-            return Dekodowanie::za_malo;
-        k = rozszerzony(NIEZNANY, 0, n);
-        return Dekodowanie::klawisz;
-    }
-    if (b[i] < 0x40 || b[i] > 0x7E) {
-        k = rozszerzony(NIEZNANY, 0, i);
-        return Dekodowanie::klawisz;
-    }
+    Dekodowanie wynik;
+    if (!jest_bajt_koncowy(b, n, i, koniec, wynik, k))
+        return wynik;
     k = rozszerzony(po_literze(b[i]), modyfikator, i + 1);
     return Dekodowanie::klawisz;
 }

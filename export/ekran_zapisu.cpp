@@ -48,10 +48,8 @@ void krok_trojkata(int t, int k)
 
 void naglowek(const char* tytul, const char* podkreslenie)
 {
-    gotoxy(45, 1);
-    std::cout << tytul;
-    gotoxy(45, 2);
-    std::cout << podkreslenie;
+    napisz(45, 1, tytul);
+    napisz(45, 2, podkreslenie);
 }
 
 // The upper base widened by the parts of a under the slanted legs.
@@ -64,13 +62,10 @@ std::int64_t dolna_podstawa(int i, std::int64_t podstawa)
 
 void podaj_podstawe(int i, const char* tytul, int rzad)
 {
-    gotoxy(2, rzad);
-    std::cout << tytul;
+    napisz(2, rzad, tytul);
     for (;;) {
-        gotoxy(2, rzad + 1);
-        std::cout << std::string(SZEROKOSC_LINII, ' ');
-        gotoxy(2, rzad + 1);
-        std::cout << "Podaj gorna podstawe b= ";
+        napisz(2, rzad + 1, std::string(SZEROKOSC_LINII, ' '));
+        napisz(2, rzad + 1, "Podaj gorna podstawe b= ");
         int podstawa = 0;
         if (wczytaj_liczbe(podstawa) && podstawa_dozwolona(i, podstawa)) {
             g_podst[i] = podstawa;
@@ -99,11 +94,9 @@ void pokaz_bledy_zapisu()
         return;
     int rzad = 17;
     for (const std::string& blad : bledy_zapisu()) {
-        gotoxy(2, rzad++);
-        std::cout << blad;
+        napisz(2, rzad++, blad);
     }
-    gotoxy(2, rzad + 1);
-    std::cout << "Nacisnij dowolny klawisz, aby wrocic do listy.";
+    napisz(2, rzad + 1, "Nacisnij dowolny klawisz, aby wrocic do listy.");
     czekaj_na_klawisz();
 }
 
@@ -173,12 +166,9 @@ void zapis_dwoch_numerow_lub_3()
 
 void MENU_2()
 {
-    gotoxy(70, 5);
-    std::cout << "K - koniec programu";
-    gotoxy(70, 7);
-    std::cout << "P - zapisz plik i pokaz liste ";
-    gotoxy(70, 9);
-    std::cout << "N - nie zapisuj i pokaz liste ";
+    napisz(70, 5, "K - koniec programu");
+    napisz(70, 7, "P - zapisz plik i pokaz liste ");
+    napisz(70, 9, "N - nie zapisuj i pokaz liste ");
     // A resize leaves this screen as it is.
     while (!czytaj_klawisz("KkPpNn")) {
     }
