@@ -1,0 +1,177 @@
+// Drives the real program in a pseudo-terminal as a user would and prints each
+// figure beside its reference: the smallest program that could do the same,
+// or the least the screen could be redrawn with.
+#include "pomiary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <numeric>
+#include <stdexcept>
+#include <sys/utsname.h>
+
+namespace {
+
+constexpr int POWTORZENIA = 11;         // timings are the median of this many
+constexpr int POWTORZENIA_STARTU = 21;  // start-up is the noisiest: fork and exec
+constexpr int POWTORZENIA_PAMIECI = 5;
+
+double mediana(std::vector<double> wartosci)
+{
+    std::sort(wartosci.begin(), wartosci.end());
+    const std::size_t n = wartosci.size();
+    return n % 2 == 1 ? wartosci[n / 2] : (wartosci[n / 2 - 1] + wartosci[n / 2]) / 2;
+}
+
+double suma(const std::vector<long>& zapisy)
+{
+    return static_cast<double>(std::accumulate(zapisy.begin(), zapisy.end(), 0L));
+}
+
+double ile(const std::vector<long>& zapisy)
+{
+    return static_cast<double>(zapisy.size());
+}
+
+std::string maszyna()
+{
+    utsname u{};
+    const std::string nazwa = uname(&u) == 0 ? u.nodename : "?";
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string linia;
+    while (std::getline(cpuinfo, linia)) {
+        if (linia.rfind("model name", 0) == 0)
+            return nazwa + ", " + linia.substr(linia.find(':') + 2);
+    }
+    return nazwa + ", CPU model unknown";
+}
+
+std::string data()
+{
+    const std::time_t teraz = std::time(nullptr);
+    std::tm czas{};
+    localtime_r(&teraz, &czas);
+    char tekst[64];
+    (void)std::strftime(tekst, sizeof tekst, "%Y-%m-%d %H:%M:%S %Z", &czas);
+    return tekst;
+}
+
+std::string w_ms(double wartosc)
+{
+    char tekst[32];
+    (void)std::snprintf(tekst, sizeof tekst, "%.3f ms", wartosc);
+    return tekst;
+}
+
+void sekcja(const std::string& tytul)
+{
+    std::printf("\n%s\n", tytul.c_str());
+}
+
+// One figure, its reference and their ratio; `cel` > 0 is the highest ratio allowed.
+void pokaz(const std::string& co, double wartosc, double wzorzec, const std::string& jednostka,
+           const std::string& opis_wzorca, double cel = 0)
+{
+    const int miejsca = jednostka == "ms" ? 3 : 0;  // times in ms, else counts
+    const double iloraz = wartosc / wzorzec;
+    std::printf("  %-34s %10.*f %-3s  ref %10.*f %-3s  ratio %5.2f", co.c_str(), miejsca, wartosc, jednostka.c_str(),
+                miejsca, wzorzec, jednostka.c_str(), iloraz);
+    if (cel > 0) {
+        if (iloraz <= cel)
+            std::printf("  target <= %.2f: met", cel);
+        else
+            std::printf("  target <= %.2f: MISSED by %.0f%%", cel, (iloraz / cel - 1) * 100);
+    }
+    std::printf("\n  %34s ref: %s\n", "", opis_wzorca.c_str());
+}
+
+// The first run also warms the caches and captures the page minimalny draws.
+void start(const Katalog& katalog, std::string& ekran)
+{
+    start_programu(katalog, &ekran);
+    const auto plik_ekranu = katalog.sciezka() / "pierwszy_ekran.bin";
+    std::ofstream(plik_ekranu, std::ios::binary) << ekran;
+    start_minimalnego(katalog, plik_ekranu, ekran);
+    std::vector<double> program, minimalny;
+    for (int i = 0; i < POWTORZENIA_STARTU; ++i) {
+        program.push_back(start_programu(katalog));
+        minimalny.push_back(start_minimalnego(katalog, plik_ekranu, ekran));
+    }
+    sekcja("Start-up: fork to the last byte of the first page (median of " + std::to_string(POWTORZENIA_STARTU) + ")");
+    pokaz("first page", mediana(program), mediana(minimalny), "ms",
+          "minimalny, one write of the same " + std::to_string(ekran.size()) + " bytes", 1.5);
+}
+
+void ruch(const Katalog& katalog, const std::string& ekran)
+{
+    const Ruch r = ruch_ekranu(katalog);
+    const auto bajty_ekranu = static_cast<double>(ekran.size());
+    sekcja("Screen traffic: the program's write() calls to the terminal");
+    pokaz("first page, bytes", suma(r.pierwszy_ekran), bajty_ekranu, "B", "what the terminal received");
+    pokaz("first page, write calls", ile(r.pierwszy_ekran), 1, "", "one write", 1);
+    pokaz("key within a page (N 1->2), bytes", suma(r.w_stronie), static_cast<double>(budzet_klawisza(ekran)), "B",
+          "number column of the 5 rows + menu texts, as written", 1);
+    pokaz("key within a page, write calls", ile(r.w_stronie), 1, "", "one write", 1);
+    pokaz("page change (N 5->6), bytes", suma(r.zmiana_strony), bajty_ekranu, "B", "the first page, drawn in full too");
+    pokaz("page change, write calls", ile(r.zmiana_strony), 1, "", "one write", 1);
+}
+
+void klawisze_i_eksport(const Katalog& katalog)
+{
+    const CzasyKlawiszy czasy = czasy_klawiszy(katalog, POWTORZENIA);
+    const double w_stronie = mediana(czasy.w_stronie);
+    const double zmiana_strony = mediana(czasy.zmiana_strony);
+    std::vector<double> do_ekranu, do_plikow, wzorzec_plikow;
+    for (int i = 0; i < POWTORZENIA; ++i) {
+        const Eksport e = eksport(katalog);
+        do_ekranu.push_back(e.do_ekranu_zapisu);
+        do_plikow.push_back(e.do_plikow);
+    }
+    const std::vector<std::string> tresci = tresci_plikow(katalog);
+    for (int i = 0; i < POWTORZENIA; ++i)
+        wzorzec_plikow.push_back(zapis_wzorcowy(katalog.sciezka() / "wzorzec", tresci));
+    const double zapis = mediana(wzorzec_plikow);
+
+    sekcja("Keys and export: key to the last byte of its answer (median of " + std::to_string(POWTORZENIA) + ")");
+    pokaz("key within a page (P/N 5<->4)", w_stronie, zmiana_strony, "ms", "a key that redraws the page (N/P 5<->6)");
+    pokaz("Z to the save screen", mediana(do_ekranu), zmiana_strony, "ms", "a key that redraws the page (N/P 5<->6)");
+    pokaz("P to the three files on disk", mediana(do_plikow), w_stronie + zapis, "ms",
+          "key within a page + writing the same files here (" + w_ms(zapis) + ")");
+}
+
+void pamiec(const Katalog& katalog)
+{
+    std::vector<double> sesja, pusty, nic;
+    for (int i = 0; i < POWTORZENIA_PAMIECI; ++i) {
+        sesja.push_back(static_cast<double>(pamiec_sesji(katalog)));
+        pusty.push_back(static_cast<double>(pamiec_pustego(katalog, PUSTY)));
+        nic.push_back(static_cast<double>(pamiec_pustego(katalog, NIC)));
+    }
+    sekcja("Memory: peak resident set, ru_maxrss (median of " + std::to_string(POWTORZENIA_PAMIECI) + ")");
+    pokaz("browsing and export session", mediana(sesja), mediana(pusty), "KiB",
+          "pusty, a C++ program with the standard streams that only starts and ends", 1.2);
+    pokaz("browsing and export session", mediana(sesja), mediana(nic), "KiB",
+          "nic, an empty main: the linker drops the C++ library, so this is the C runtime alone", 1.2);
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("trojkaty in a 117x27 pseudo-terminal, LANG=C.UTF-8\nmachine: %s\ndate: %s\n", maszyna().c_str(),
+                data().c_str());
+    try {
+        const Katalog katalog;
+        std::string ekran;
+        start(katalog, ekran);
+        ruch(katalog, ekran);
+        klawisze_i_eksport(katalog);
+        pamiec(katalog);
+    } catch (const std::exception& e) {
+        (void)std::fflush(stdout);
+        (void)std::fprintf(stderr, "sesja: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
