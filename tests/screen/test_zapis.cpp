@@ -1,0 +1,785 @@
+// The save screen as the user sees it: the remembered triangles, the trapezoid
+// bases, the save menu, the files that P leaves in the working directory, and
+// what the screen says when a file cannot be written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "ekran.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AssertionFailure;
+using testing::AssertionResult;
+using testing::AssertionSuccess;
+
+const std::string NAGLOWEK_DWOCH = "ZAPAMIETANIE DWOCH TROJKATOW";
+const std::string NAGLOWEK_TRZECH = "ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW";
+const std::string PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b= ";
+const std::string PYTANIE_O_NUMER = "PODAJ NUMER (od 1 do 973): ";
+const std::string PROSBA_O_KLAWISZ = "Nacisnij dowolny klawisz, aby wrocic do listy.";
+const std::array<std::string, 3> TYTULY_TRAPEZOW{
+    "TRAPEZ ROZNORAMIENNY",
+    "TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)",
+    "TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)",
+};
+const std::string LEWA_STRZALKA = "\x1b[D";  // its second code is that of K
+
+int znaki(const std::string& s)
+{
+    int n = 0;
+    for (const char b : s)
+        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string liczba(int n)
+{
+    return std::to_string(n);
+}
+
+// ---- Measures, computed here from the catalogue files ----
+
+std::vector<int> kolumna_katalogu(const char* plik)
+{
+    std::ifstream we(fs::path(ZRODLA) / "Dane" / plik);
+    std::vector<int> wartosci;
+    std::string linia;
+    while (std::getline(we, linia))
+        if (!linia.empty())
+            wartosci.push_back(std::stoi(linia));
+    return wartosci;
+}
+
+std::string ulamek(int podwojne_pole, int bok)
+{
+    const int calosc = podwojne_pole / bok;
+    int licznik = podwojne_pole % bok;
+    int mianownik = bok;
+    if (licznik != 0) {
+        const int d = std::gcd(licznik, mianownik);
+        licznik /= d;
+        mianownik /= d;
+    }
+    const std::string czesc = liczba(licznik) + "/" + liczba(mianownik);
+    if (calosc == 0)
+        return czesc;
+    if (licznik == 0)
+        return liczba(calosc);
+    return liczba(calosc) + " " + czesc;
+}
+
+struct Miary {
+    int numer, a1, a2, ha, a, b, c, pole, obwod;
+    std::string hb, hc;
+};
+
+Miary miary(int numer)
+{
+    static const std::vector<int> a1 = kolumna_katalogu("bok_a1.txt");
+    static const std::vector<int> a2 = kolumna_katalogu("bok_a2.txt");
+    static const std::vector<int> ha = kolumna_katalogu("wys_ha.txt");
+    const auto k = static_cast<std::size_t>(numer - 1);
+    Miary m{};
+    m.numer = numer;
+    m.a1 = a1.at(k);
+    m.a2 = a2.at(k);
+    m.ha = ha.at(k);
+    m.a = m.a1 + m.a2;
+    m.b = static_cast<int>(std::lround(std::sqrt(m.a1 * m.a1 + m.ha * m.ha)));
+    m.c = static_cast<int>(std::lround(std::sqrt(m.a2 * m.a2 + m.ha * m.ha)));
+    m.pole = m.a * m.ha / 2;
+    m.obwod = m.a + m.b + m.c;
+    m.hb = ulamek(2 * m.pole, m.b);
+    m.hc = ulamek(2 * m.pole, m.c);
+    return m;
+}
+
+// ---- What the screen must show ----
+
+struct Napis {
+    int kolumna;
+    int rzad;
+    std::string tekst;
+};
+
+// A triangle block from row w, without its number column.
+std::vector<Napis> blok(const Miary& m, int w)
+{
+    const std::string znak = "\u25B2";
+    return {
+        {10, w, "b = " + liczba(m.b)},
+        {30, w, "c = " + liczba(m.c)},
+        {10, w + 1, "hb = " + m.hb},
+        {30, w + 1, "hc = " + m.hc},
+        {20, w + 2, "ha = " + liczba(m.ha)},
+        {20, w + 3, "a = " + liczba(m.a1) + " + " + liczba(m.a2) + " = " + liczba(m.a)},
+        {45, w + 2, "L" + znak + " = " + liczba(m.obwod)},
+        {45, w + 3, "P" + znak + " = " + liczba(m.pole)},
+        {1, w + 4, std::string(65, '*')},
+    };
+}
+
+// The save screen's number column: no current or memory marker.
+Napis numer_zapisu(int numer, int w)
+{
+    return {1, w, " " + liczba(numer) + ") "};
+}
+
+std::vector<Napis> menu_zapisu()
+{
+    return {
+        {70, 5, "K - koniec programu"},
+        {70, 7, "P - zapisz plik i pokaz liste "},
+        {70, 9, "N - nie zapisuj i pokaz liste "},
+    };
+}
+
+std::string blad_zapisu(const std::string& plik, const std::string& powod)
+{
+    return "Nie zapisano pliku " + plik + ": " + powod;
+}
+
+// ---- Files ----
+
+std::string czytaj(const fs::path& sciezka)
+{
+    std::ifstream plik(sciezka, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(plik), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> linie(const fs::path& sciezka)
+{
+    std::vector<std::string> wynik;
+    std::ifstream plik(sciezka, std::ios::binary);
+    std::string linia;
+    while (std::getline(plik, linia))
+        wynik.push_back(linia);
+    return wynik;
+}
+
+struct Wynik {
+    int status;
+    std::string wyjscie;
+};
+
+Wynik polecenie(const std::string& tekst)
+{
+    Wynik wynik{-1, ""};
+    FILE* potok = popen(tekst.c_str(), "r");
+    if (potok == nullptr)
+        return wynik;
+    char bufor[256];
+    std::size_t n = 0;
+    while ((n = std::fread(bufor, 1, sizeof bufor, potok)) > 0)
+        wynik.wyjscie.append(bufor, n);
+    const int status = pclose(potok);
+    wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    while (!wynik.wyjscie.empty() && (wynik.wyjscie.back() == '\n' || wynik.wyjscie.back() == ' '))
+        wynik.wyjscie.pop_back();
+    return wynik;
+}
+
+void sprawdz_xml(const fs::path& plik)
+{
+    const std::string nazwa = "'" + plik.string() + "'";
+    const Wynik poprawny = polecenie("xmllint --noout " + nazwa + " 2>&1");
+    EXPECT_EQ(poprawny.status, 0) << plik << "\n" << poprawny.wyjscie;
+    const Wynik korzen = polecenie("xmllint --xpath 'name(/*)' " + nazwa + " 2>&1");
+    EXPECT_EQ(korzen.status, 0) << plik;
+    EXPECT_EQ(korzen.wyjscie, "CaR") << plik;
+}
+
+void sprawdz_linie(const fs::path& plik, const std::vector<std::string>& oczekiwane)
+{
+    const std::vector<std::string> jest = linie(plik);
+    for (const std::string& linia : oczekiwane)
+        EXPECT_NE(std::find(jest.begin(), jest.end(), linia), jest.end())
+            << "no line\n  " << linia << "\nin " << plik << ":\n" << czytaj(plik);
+}
+
+// The opening of each Text element, as the construction files write it.
+std::string tekst(const std::string& nazwa)
+{
+    static const std::vector<std::pair<std::string, std::string>> kotwice{
+        {"Text10", " x=\"-7.5\" y=\"3.0\">"}, {"Text11", "  x=\"-6.0\" y=\"3.0\">"},
+        {"Text13", "  x=\"-7.5\" y=\"2.5\">"}, {"Text14", " x=\"-2.0\" y=\"3.0\">"},
+        {"Text15", " x=\"-2.0\" y=\"2.5\">"}, {"Text20", " x=\"0.5\" y=\"3.0\">"},
+        {"Text21", "  x=\"2.0\" y=\"3.0\">"}, {"Text23", "  x=\"0.5\" y=\"2.5\">"},
+        {"Text24", " x=\"6.0\" y=\"3.0\">"}, {"Text25", " x=\"6.0\" y=\"2.5\">"},
+    };
+    for (const auto& [imie, reszta] : kotwice)
+        if (imie == nazwa)
+            return "<Text name=\"" + imie + "\"" + reszta;
+    ADD_FAILURE() << "no anchor " << nazwa;
+    return "";
+}
+
+std::string plik_dwoch(int n1, int n2)
+{
+    return "trojkat_" + liczba(n1) + "_" + liczba(n2) + ".zir";
+}
+
+std::array<std::string, 3> pliki_trzech(int n)
+{
+    return {"trojkat_" + liczba(n) + "_trapez.zir", "trapezy_prostok_od_trojk_" + liczba(n) + ".zir",
+            "rownolegl_od_trojk_" + liczba(n) + ".zir"};
+}
+
+std::vector<std::string> linie_trojkata(const Miary& m, const std::string& miary_, const std::string& wysokosci)
+{
+    return {
+        tekst(miary_) + "a=" + liczba(m.a) + ", b =" + liczba(m.b) + ", c =" + liczba(m.c) + "</Text>",
+        tekst(wysokosci) + "ha =" + liczba(m.ha) + ", hb =" + m.hb + ", hc =" + m.hc + "</Text>",
+    };
+}
+
+void sprawdz_plik_dwoch(const fs::path& katalog, int n1, int n2)
+{
+    const fs::path plik = katalog / plik_dwoch(n1, n2);
+    sprawdz_xml(plik);
+    std::vector<std::string> oczekiwane{
+        tekst("Text10") + "Trojkat_" + liczba(n1) + "</Text>",
+        tekst("Text20") + "Trojkat_" + liczba(n2) + "</Text>",
+    };
+    for (const std::string& l : linie_trojkata(miary(n1), "Text11", "Text13"))
+        oczekiwane.push_back(l);
+    for (const std::string& l : linie_trojkata(miary(n2), "Text21", "Text23"))
+        oczekiwane.push_back(l);
+    sprawdz_linie(plik, oczekiwane);
+}
+
+// Upper bases as typed: scalene, right with b, right with c.
+void sprawdz_pliki_trzech(const fs::path& katalog, int n, const std::array<int, 3>& g)
+{
+    const Miary m = miary(n);
+    const std::array<std::string, 3> nazwy = pliki_trzech(n);
+    for (const std::string& nazwa : nazwy)
+        sprawdz_xml(katalog / nazwa);
+
+    const int d0 = g[0] + m.a;
+    std::vector<std::string> trapez{
+        tekst("Text10") + "Trojkat_" + liczba(n) + "</Text>",
+        tekst("Text20") + "Trapez roznor.</Text>",
+        tekst("Text21") + "a=" + liczba(d0) + ", b =" + liczba(g[0]) + ", h =" + liczba(m.ha) + "</Text>",
+        tekst("Text24") + "P =" + liczba((d0 + g[0]) * m.ha / 2) + " </Text>",
+        tekst("Text25") + "L =" + liczba(d0 + g[0] + m.b + m.c) + "</Text>",
+    };
+    for (const std::string& l : linie_trojkata(m, "Text11", "Text13"))
+        trapez.push_back(l);
+    sprawdz_linie(katalog / nazwy[0], trapez);
+
+    sprawdz_linie(katalog / nazwy[1],
+                  {
+                      tekst("Text10") + "Trapez_1</Text>",
+                      tekst("Text20") + "Trapez_2</Text>",
+                      tekst("Text11") + "a=" + liczba(g[1] + m.a1) + ", b =" + liczba(g[1]) + ", h =" +
+                          liczba(m.ha) + ", c =" + liczba(m.b) + "</Text>",
+                      tekst("Text21") + "a=" + liczba(g[2] + m.a2) + ", b =" + liczba(g[2]) + ", h =" +
+                          liczba(m.ha) + ", c =" + liczba(m.c) + "</Text>",
+                  });
+
+    sprawdz_linie(katalog / nazwy[2],
+                  {
+                      tekst("Text10") + "Rownol_1</Text>",
+                      tekst("Text20") + "Rownol_2</Text>",
+                      tekst("Text14") + "P =" + liczba(m.a1 * m.ha) + " </Text>",
+                      tekst("Text15") + "L =" + liczba((m.a1 + m.b) * 2) + "</Text>",
+                      tekst("Text24") + "P =" + liczba(m.a2 * m.ha) + " </Text>",
+                      tekst("Text25") + "L =" + liczba((m.a2 + m.c) * 2) + "</Text>",
+                  });
+}
+
+// ---- The program in a fresh working directory ----
+
+using Pamiec = std::vector<std::pair<int, char>>;  // triangle number, slot key
+
+class EkranZapisu : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        t_.reset();
+        for (const fs::path& katalog : katalogi_) {
+            std::error_code pomin;
+            fs::permissions(katalog, fs::perms::owner_all, fs::perm_options::add, pomin);
+            fs::remove_all(katalog, pomin);
+        }
+    }
+
+    Terminal& t() { return *t_; }
+
+    // A new working directory with a copy of the catalogue, the program in it,
+    // the first page waiting for a key. With `limit_rozmiaru` the program may
+    // not make any file longer than 0 bytes.
+    AssertionResult uruchom(bool limit_rozmiaru = false)
+    {
+        std::string wzor = (fs::temp_directory_path() / "ekran-zapisu-XXXXXX").string();
+        if (mkdtemp(wzor.data()) == nullptr)
+            return AssertionFailure() << "mkdtemp failed";
+        katalog_ = wzor;
+        katalogi_.push_back(katalog_);
+        fs::copy(fs::path(ZRODLA) / "Dane", katalog_ / "Dane");
+        t_ = std::make_unique<Terminal>();
+        TerminalOptions opcje;
+        opcje.dir = katalog_.string();
+        if (limit_rozmiaru)
+            t().start("/bin/sh", {"-c", "ulimit -f 0 && exec \"$0\"", PROGRAM}, opcje);
+        else
+            t().start(PROGRAM, {}, opcje);
+        const AssertionResult w = czekaj(45, 1, "TROJKATY");
+        return w ? czekaj_na_klawisz() : w;
+    }
+
+    AssertionResult czekaj(int kolumna, int rzad, const std::string& tekst)
+    {
+        if (t().wait_for(kolumna, rzad, tekst))
+            return AssertionSuccess();
+        return AssertionFailure() << "no \"" << tekst << "\" at (" << kolumna << "," << rzad << ")\n"
+                                  << t().dump();
+    }
+
+    // The program reads single keys (not lines) only inside a key read.
+    AssertionResult czekaj_na_klawisz()
+    {
+        if (t().wait_for([this] { return (t().settings().c_lflag & ICANON) == 0; }))
+            return AssertionSuccess();
+        return AssertionFailure() << "the program does not wait for a key\n" << t().dump();
+    }
+
+    AssertionResult zapamietaj(int numer, char slot)
+    {
+        t().send("R");
+        AssertionResult w = czekaj(70, 14, PYTANIE_O_NUMER);
+        if (!w)
+            return w;
+        t().send(liczba(numer) + "\r");
+        if (!(w = czekaj(2, 3 + 5 * ((numer - 1) % 5), liczba(numer) + ")* ")) || !(w = czekaj_na_klawisz()))
+            return w;
+        t().send(std::string(1, slot));
+        const std::string linia = std::string("Zapamietany nr ") + slot + ": " + liczba(numer);
+        if (!(w = czekaj(70, 18 + (slot - '0'), linia)))
+            return w;
+        return czekaj_na_klawisz();
+    }
+
+    AssertionResult zapamietaj(const Pamiec& pamiec)
+    {
+        for (const auto& [numer, slot] : pamiec)
+            if (AssertionResult w = zapamietaj(numer, slot); !w)
+                return w;
+        return AssertionSuccess();
+    }
+
+    AssertionResult zapis_dwoch()
+    {
+        t().send("Z");
+        AssertionResult w = czekaj(45, 1, NAGLOWEK_DWOCH);
+        if (!w || !(w = czekaj(70, 9, "N - nie zapisuj i pokaz liste")))
+            return w;
+        return czekaj_na_klawisz();
+    }
+
+    // Each base is typed only once its prompt is on the screen.
+    AssertionResult zapis_trzech(const std::array<std::string, 3>& podstawy)
+    {
+        t().send("Z");
+        AssertionResult w = czekaj(45, 1, NAGLOWEK_TRZECH);
+        if (!w)
+            return w;
+        for (int i = 0; i < 3; ++i) {
+            if (!(w = czekaj(2, 10 + 2 * i, TYTULY_TRAPEZOW[i])) || !(w = czekaj(2, 11 + 2 * i, PYTANIE_O_PODSTAWE)))
+                return w;
+            t().send(podstawy[i] + "\r");
+        }
+        if (!(w = czekaj(70, 9, "N - nie zapisuj i pokaz liste")))
+            return w;
+        return czekaj_na_klawisz();
+    }
+
+    // After P or N (or the key after a failed save): the first page, fresh.
+    AssertionResult powrot_do_listy(const std::string& klawisz)
+    {
+        t().send(klawisz);
+        const AssertionResult w = czekaj(45, 1, "TROJKATY");
+        return w ? czekaj_na_klawisz() : w;
+    }
+
+    void sprawdz_napisy(const std::vector<Napis>& napisy)
+    {
+        for (const Napis& n : napisy) {
+            const int dlugosc = znaki(n.tekst);
+            EXPECT_EQ(t().text(n.kolumna, n.rzad, dlugosc), n.tekst)
+                << "at (" << n.kolumna << "," << n.rzad << ")\n" << t().dump();
+            if (n.kolumna + dlugosc <= t().cols()) {
+                EXPECT_EQ(t().text(n.kolumna + dlugosc, n.rzad, 1), " ")
+                    << "after \"" << n.tekst << "\" at (" << n.kolumna << "," << n.rzad << ")\n" << t().dump();
+            }
+        }
+    }
+
+    void sprawdz_puste_rzedy(int od, int do_)
+    {
+        for (int r = od; r <= do_; ++r)
+            EXPECT_EQ(t().row(r), "") << "row " << r << "\n" << t().dump();
+    }
+
+    // Triangle 1 current, no memory marker or memory line, nothing of the save
+    // screen left.
+    void sprawdz_pierwsza_strone()
+    {
+        EXPECT_EQ(t().text(45, 1, 9), "TROJKATY ") << t().dump();
+        EXPECT_EQ(t().text(1, 3, 5), " 1)* ");
+        for (int n = 2; n <= 5; ++n)
+            EXPECT_EQ(t().text(1, 3 + 5 * (n - 1), 5), " " + liczba(n) + ")  ") << t().dump();
+        sprawdz_napisy(blok(miary(1), 3));
+        sprawdz_napisy(blok(miary(3), 13));
+        for (int r = 19; r <= 21; ++r)
+            EXPECT_EQ(t().text(70, r, 30), std::string(30, ' ')) << "memory line " << r << "\n" << t().dump();
+        EXPECT_EQ(t().text(70, 5, 30), std::string(30, ' ')) << t().dump();
+        EXPECT_EQ(t().text(70, 10, 19), "K - koniec programu");
+        EXPECT_FALSE(t().exited());
+    }
+
+    std::set<std::string> pliki() const
+    {
+        std::set<std::string> nazwy;
+        for (const fs::directory_entry& e : fs::directory_iterator(katalog_))
+            if (e.path().filename() != "Dane")
+                nazwy.insert(e.path().filename().string());
+        return nazwy;
+    }
+
+    fs::path katalog_;
+
+private:
+    std::unique_ptr<Terminal> t_;
+    std::vector<fs::path> katalogi_;
+};
+
+struct Para {
+    const char* opis;
+    int pierwszy;
+    int drugi;
+    Pamiec pamiec;
+    std::string klawisz;
+};
+
+TEST_F(EkranZapisu, DwaTrojkatyWKolejnosciSlotowIJedenPlik)
+{
+    const Para przypadki[] = {
+        {"slot 1 holds the smaller number", 7, 312, {{7, '1'}, {312, '2'}}, "P"},
+        {"slot 1 holds the larger number, remembered last", 312, 7, {{7, '2'}, {312, '1'}}, "p"},
+    };
+    for (const Para& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(uruchom());
+        ASSERT_TRUE(zapamietaj(p.pamiec));
+        ASSERT_TRUE(zapis_dwoch());
+
+        sprawdz_napisy({{45, 1, NAGLOWEK_DWOCH}, {45, 2, std::string(28, '=')}});
+        sprawdz_puste_rzedy(3, 4);
+        sprawdz_napisy({numer_zapisu(p.pierwszy, 5), numer_zapisu(p.drugi, 10)});
+        sprawdz_napisy(blok(miary(p.pierwszy), 5));
+        sprawdz_napisy(blok(miary(p.drugi), 10));
+        sprawdz_puste_rzedy(15, 27);
+        sprawdz_napisy(menu_zapisu());
+        EXPECT_TRUE(pliki().empty());
+
+        ASSERT_TRUE(powrot_do_listy(p.klawisz));
+        EXPECT_EQ(pliki(), std::set<std::string>{plik_dwoch(p.pierwszy, p.drugi)});
+        sprawdz_plik_dwoch(katalog_, p.pierwszy, p.drugi);
+        sprawdz_pierwsza_strone();
+    }
+}
+
+struct Trzy {
+    const char* opis;
+    Pamiec pamiec;
+    int trojkat;
+};
+
+TEST_F(EkranZapisu, TrojkatZeSlotu3TrapezyIRownoleglobokiWTrzechPlikach)
+{
+    const std::array<int, 3> podstawy{4, 4, 6};
+    const Trzy przypadki[] = {
+        {"slot 3 alone", {{100, '3'}}, 100},
+        {"slots 1 and 2 set as well", {{7, '1'}, {312, '2'}, {973, '3'}}, 973},
+    };
+    for (const Trzy& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(uruchom());
+        ASSERT_TRUE(zapamietaj(p.pamiec));
+        t().send("Z");
+        ASSERT_TRUE(czekaj(45, 1, NAGLOWEK_TRZECH));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(TYTULY_TRAPEZOW[i]);
+            const int rzad = 10 + 2 * i;
+            ASSERT_TRUE(czekaj(2, rzad + 1, PYTANIE_O_PODSTAWE));
+            // Nothing further is asked or offered before this base is typed.
+            EXPECT_EQ(t().row(rzad), " " + TYTULY_TRAPEZOW[i]);
+            sprawdz_puste_rzedy(rzad + 2, 27);
+            EXPECT_EQ(t().text(70, 5, 19), std::string(19, ' ')) << t().dump();
+            EXPECT_EQ(t().cursor(), (Terminal::Position{26, rzad + 1}));
+            t().send(liczba(podstawy[i]) + "\r");
+        }
+        ASSERT_TRUE(czekaj(70, 9, "N - nie zapisuj i pokaz liste"));
+        ASSERT_TRUE(czekaj_na_klawisz());
+
+        sprawdz_napisy({{45, 1, NAGLOWEK_TRZECH}, {45, 2, std::string(49, '=')}});
+        sprawdz_puste_rzedy(3, 4);
+        sprawdz_napisy({numer_zapisu(p.trojkat, 5)});
+        sprawdz_napisy(blok(miary(p.trojkat), 5));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t().row(10 + 2 * i), " " + TYTULY_TRAPEZOW[i]);
+            EXPECT_EQ(t().row(11 + 2 * i), " " + PYTANIE_O_PODSTAWE + liczba(podstawy[i]));
+        }
+        sprawdz_puste_rzedy(16, 27);
+        sprawdz_napisy(menu_zapisu());
+        EXPECT_TRUE(pliki().empty());
+
+        ASSERT_TRUE(powrot_do_listy("P"));
+        const std::array<std::string, 3> nazwy = pliki_trzech(p.trojkat);
+        EXPECT_EQ(pliki(), std::set<std::string>(nazwy.begin(), nazwy.end()));
+        sprawdz_pliki_trzech(katalog_, p.trojkat, podstawy);
+        sprawdz_pierwsza_strone();
+    }
+}
+
+struct ZlaLinia {
+    const char* opis;
+    std::string linia;
+};
+
+TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
+{
+    const ZlaLinia zle[] = {
+        {"text", "abc"},
+        {"text after the number", "4x"},
+        {"beyond 32 bits", "99999999999"},
+        {"lower base beyond 32 bits", "2147483647"},
+    };
+    // Zero and negative bases are taken as typed.
+    const std::array<int, 3> dobre{0, -3, 5};
+    ASSERT_TRUE(uruchom());
+    ASSERT_TRUE(zapamietaj(7, '3'));
+    t().send("Z");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(TYTULY_TRAPEZOW[i]);
+        const int rzad = 11 + 2 * i;
+        ASSERT_TRUE(czekaj(2, rzad, PYTANIE_O_PODSTAWE));
+        for (const ZlaLinia& zla : zle) {
+            SCOPED_TRACE(zla.opis);
+            t().mark();
+            t().send(zla.linia + "\r");
+            // The echo of the line, then the prompt written again.
+            ASSERT_TRUE(t().wait_for([&] {
+                const std::string& wyjscie = t().since_mark();
+                const std::size_t echo = wyjscie.find(zla.linia);
+                return echo != std::string::npos && wyjscie.find(PYTANIE_O_PODSTAWE, echo) != std::string::npos;
+            })) << t().dump();
+            ASSERT_TRUE(t().wait_quiet());
+            EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1))
+                << t().dump();
+            EXPECT_EQ(t().cursor(), (Terminal::Position{26, rzad}));
+            if (i < 2) {
+                EXPECT_EQ(t().row(rzad + 1), "") << t().dump();
+            } else {
+                EXPECT_EQ(t().text(70, 5, 19), std::string(19, ' ')) << t().dump();
+            }
+        }
+        t().send(liczba(dobre[i]) + "\r");
+    }
+    ASSERT_TRUE(czekaj(70, 9, "N - nie zapisuj i pokaz liste"));
+    ASSERT_TRUE(czekaj_na_klawisz());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t().row(11 + 2 * i), " " + PYTANIE_O_PODSTAWE + liczba(dobre[i]));
+
+    ASSERT_TRUE(powrot_do_listy("P"));
+    const std::array<std::string, 3> nazwy = pliki_trzech(7);
+    EXPECT_EQ(pliki(), std::set<std::string>(nazwy.begin(), nazwy.end()));
+    sprawdz_pliki_trzech(katalog_, 7, dobre);
+}
+
+struct Wyjscie {
+    const char* opis;
+    bool trzy_figury;
+    std::string klawisz;
+};
+
+TEST_F(EkranZapisu, NNieZapisujeNiczegoIWracaDoPierwszejStrony)
+{
+    const Wyjscie przypadki[] = {{"two triangles", false, "N"}, {"three figures", true, "n"}};
+    for (const Wyjscie& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(uruchom());
+        ASSERT_TRUE(zapamietaj({{7, '1'}, {312, '2'}}));
+        if (p.trzy_figury) {
+            ASSERT_TRUE(zapamietaj(973, '3'));
+            ASSERT_TRUE(zapis_trzech({"4", "4", "6"}));
+        } else {
+            ASSERT_TRUE(zapis_dwoch());
+        }
+        // Keys outside the menu, an arrow whose second code is K's among them,
+        // change nothing.
+        ASSERT_TRUE(t().wait_quiet());
+        t().mark();
+        t().send("x1Z" + LEWA_STRZALKA + "3");
+        EXPECT_TRUE(t().wait_quiet());
+        EXPECT_EQ(t().since_mark(), "");
+        EXPECT_FALSE(t().exited());
+
+        ASSERT_TRUE(powrot_do_listy(p.klawisz));
+        EXPECT_TRUE(pliki().empty());
+        sprawdz_pierwsza_strone();
+
+        // The slots are empty indeed: Z has nothing to save.
+        t().send("Z");
+        EXPECT_TRUE(t().wait_quiet());
+        ASSERT_TRUE(czekaj_na_klawisz());
+        EXPECT_EQ(t().text(45, 1, 9), "TROJKATY ") << t().dump();
+    }
+}
+
+TEST_F(EkranZapisu, KKonczyProgramBezZapisuZEkranemZapisuNaWidoku)
+{
+    const Wyjscie przypadki[] = {{"two triangles", false, "K"}, {"three figures", true, "k"}};
+    for (const Wyjscie& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(uruchom());
+        if (p.trzy_figury) {
+            ASSERT_TRUE(zapamietaj(7, '3'));
+            ASSERT_TRUE(zapis_trzech({"4", "4", "6"}));
+        } else {
+            ASSERT_TRUE(zapamietaj({{7, '1'}, {312, '2'}}));
+            ASSERT_TRUE(zapis_dwoch());
+        }
+        t().send(p.klawisz);
+        ASSERT_TRUE(t().wait_exit()) << t().dump();
+        EXPECT_EQ(t().exit_code(), 0);
+        EXPECT_EQ(t().text(45, 1, 12), "ZAPAMIETANIE") << t().dump();
+        sprawdz_napisy(menu_zapisu());
+        EXPECT_TRUE(pliki().empty());
+        EXPECT_TRUE(Terminal::same_settings(t().settings_at_start(), t().settings()))
+            << Terminal::describe(t().settings_at_start()) << "\n" << Terminal::describe(t().settings());
+    }
+}
+
+struct Przeszkoda {
+    const char* opis;
+    bool trzy_figury;
+    int ktory;  // which of the branch's files has a directory in its place
+    std::string klawisz;
+};
+
+TEST_F(EkranZapisu, KatalogONazwiePlikuZatrzymujeTylkoTenPlik)
+{
+    const Przeszkoda przypadki[] = {
+        {"three figures, first file", true, 0, " "},
+        {"three figures, second file", true, 1, "x"},
+        {"three figures, last file", true, 2, LEWA_STRZALKA},
+        {"two triangles", false, 0, "\r"},
+    };
+    for (const Przeszkoda& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(uruchom());
+        std::vector<std::string> nazwy{plik_dwoch(7, 312)};
+        if (p.trzy_figury) {
+            const std::array<std::string, 3> trzy = pliki_trzech(7);
+            nazwy.assign(trzy.begin(), trzy.end());
+            ASSERT_TRUE(zapamietaj(7, '3'));
+        } else {
+            ASSERT_TRUE(zapamietaj({{7, '1'}, {312, '2'}}));
+        }
+        const std::string zajety = nazwy[static_cast<std::size_t>(p.ktory)];
+        fs::create_directory(katalog_ / zajety);
+        ASSERT_TRUE(p.trzy_figury ? zapis_trzech({"4", "4", "6"}) : zapis_dwoch());
+
+        t().send("P");
+        ASSERT_TRUE(czekaj(2, 19, PROSBA_O_KLAWISZ));
+        ASSERT_TRUE(czekaj_na_klawisz());
+        ASSERT_TRUE(t().wait_quiet());
+        sprawdz_napisy({{2, 17, blad_zapisu(zajety, "istnieje katalog o tej nazwie")}, {2, 19, PROSBA_O_KLAWISZ}});
+        EXPECT_EQ(t().row(18), "") << t().dump();
+        EXPECT_EQ(t().text(45, 1, 12), "ZAPAMIETANIE");
+        EXPECT_EQ(pliki(), std::set<std::string>(nazwy.begin(), nazwy.end()));
+        EXPECT_TRUE(fs::is_directory(katalog_ / zajety));
+        EXPECT_TRUE(fs::is_empty(katalog_ / zajety));
+        for (const std::string& nazwa : nazwy)
+            if (nazwa != zajety)
+                sprawdz_xml(katalog_ / nazwa);
+
+        ASSERT_TRUE(powrot_do_listy(p.klawisz));
+        ASSERT_TRUE(t().wait_quiet());
+        sprawdz_pierwsza_strone();
+    }
+}
+
+TEST_F(EkranZapisu, LimitRozmiaruPlikuNieZostawiaNiczegoIOszczedzaStaryPlik)
+{
+    ASSERT_TRUE(uruchom(true));
+    ASSERT_TRUE(zapamietaj(7, '3'));
+    const std::array<std::string, 3> nazwy = pliki_trzech(7);
+    const std::string stara_tresc = "<CaR version=\"12.0\">\nstary zapis\n</CaR>\n";
+    std::ofstream(katalog_ / nazwy[2], std::ios::binary) << stara_tresc;
+    ASSERT_TRUE(zapis_trzech({"4", "4", "6"}));
+
+    t().send("P");
+    ASSERT_TRUE(czekaj(2, 21, PROSBA_O_KLAWISZ));
+    ASSERT_TRUE(czekaj_na_klawisz());
+    for (int i = 0; i < 3; ++i)
+        sprawdz_napisy({{2, 17 + i, blad_zapisu(nazwy[static_cast<std::size_t>(i)],
+                                                "przekroczony dozwolony rozmiar pliku")}});
+    EXPECT_EQ(t().row(20), "") << t().dump();
+    EXPECT_EQ(pliki(), std::set<std::string>{nazwy[2]});
+    EXPECT_EQ(czytaj(katalog_ / nazwy[2]), stara_tresc);
+
+    ASSERT_TRUE(powrot_do_listy(" "));
+    sprawdz_pierwsza_strone();
+    // The program goes on as usual.
+    t().send("N");
+    EXPECT_TRUE(czekaj(2, 8, "2)* "));
+    ASSERT_TRUE(czekaj_na_klawisz());
+    t().send("K");
+    ASSERT_TRUE(t().wait_exit()) << t().dump();
+    EXPECT_EQ(t().exit_code(), 0);
+}
+
+TEST_F(EkranZapisu, KatalogBezPrawaZapisu)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a 0555 directory, so there is no fault to show";
+    ASSERT_TRUE(uruchom());
+    ASSERT_TRUE(zapamietaj({{7, '1'}, {312, '2'}}));
+    ASSERT_TRUE(zapis_dwoch());
+    fs::permissions(katalog_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+    t().send("P");
+    ASSERT_TRUE(czekaj(2, 19, PROSBA_O_KLAWISZ));
+    ASSERT_TRUE(czekaj_na_klawisz());
+    sprawdz_napisy({{2, 17, blad_zapisu(plik_dwoch(7, 312), "brak uprawnien do zapisu w katalogu")}});
+    EXPECT_TRUE(pliki().empty());
+
+    ASSERT_TRUE(powrot_do_listy("x"));
+    sprawdz_pierwsza_strone();
+}
+
+}  // namespace
