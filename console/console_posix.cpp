@@ -310,6 +310,11 @@ void tryb_klawiszy(bool wlaczony)
     if (!terminal_na_wejsciu)
         return;
     if (!wlaczony) {
+        // Keys typed ahead move into our buffer first: left in the kernel's,
+        // they would turn into a finished line when line editing comes back,
+        // and a lone Ctrl-Space there into a false end of input.
+        while (tryb_zmieniony && doczytaj(0) == Odczyt::dane) {
+        }
         przywroc_tryb();
         return;
     }
