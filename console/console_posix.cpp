@@ -5,10 +5,10 @@
 
 #include "console/platforma.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <poll.h>
 #include <streambuf>
@@ -135,8 +135,6 @@ void po_sygnale(int sygnal)
     (void)std::signal(sygnal, SIG_DFL);
     (void)std::raise(sygnal);
 }
-
-void po_zatrzymaniu(int);
 
 void obsluguj(int sygnal, void (*funkcja)(int))
 {
