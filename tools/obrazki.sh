@@ -15,18 +15,7 @@ tlo='srgb(245,245,245)'  # CaRMetal's drawing area
 # The drawing area inside CaRMetal's window: menus above, tool palette on the right.
 obszar_lewo=5 obszar_gora=55 obszar_prawo=174 obszar_dol=57
 
-potrzebne=(carmetal xvfb openbox imagemagick xdotool x11-utils)
-brakujace=()
-for pakiet in "${potrzebne[@]}"; do
-  dpkg-query -W -f='${Status}' "$pakiet" 2>/dev/null | grep -q "install ok installed" || brakujace+=("$pakiet")
-done
-if [ ${#brakujace[@]} -gt 0 ]; then
-  echo "== Instaluje: ${brakujace[*]}"
-  jako_root=()
-  [ "$(id -u)" -eq 0 ] || jako_root=(sudo)
-  "${jako_root[@]}" apt-get update
-  "${jako_root[@]}" apt-get install -y "${brakujace[@]}"
-fi
+bash tools/zainstaluj.sh carmetal xvfb openbox imagemagick xdotool x11-utils
 
 cmake -S . -B "$budowa" > /dev/null
 cmake --build "$budowa" -j2 --target trojkaty

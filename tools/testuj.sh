@@ -5,19 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-potrzebne=(cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils
-           clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64)
-brakujace=()
-for pakiet in "${potrzebne[@]}"; do
-  dpkg-query -W -f='${Status}' "$pakiet" 2>/dev/null | grep -q "install ok installed" || brakujace+=("$pakiet")
-done
-if [ ${#brakujace[@]} -gt 0 ]; then
-  echo "== Instaluje: ${brakujace[*]}"
-  jako_root=()
-  [ "$(id -u)" -eq 0 ] || jako_root=(sudo)
-  "${jako_root[@]}" apt-get update
-  "${jako_root[@]}" apt-get install -y "${brakujace[@]}"
-fi
+bash tools/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
+  clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64
 
 rdzenie=$(nproc)
 
