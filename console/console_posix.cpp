@@ -199,6 +199,22 @@ Odczyt doczytaj(int ms, bool przerywalny = false)
     }
 }
 
+// A key that came in the instant between emptying the kernel's buffer and
+// line editing coming back is handed over as a finished line, and a lone
+// Ctrl-Space there as no bytes at all: take it as the key it was.
+void odbierz_spoznione()
+{
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0)
+        return;
+    char bufor[4096];
+    const ssize_t n = ::read(STDIN_FILENO, bufor, sizeof bufor);
+    if (n > 0)
+        wejscie.append(bufor, static_cast<std::size_t>(n));
+    else if (n == 0)
+        wejscie += '\0';
+}
+
 Klawisz nastepny_klawisz()
 {
     while (wejscie.empty()) {
@@ -311,9 +327,12 @@ void tryb_klawiszy(bool wlaczony)
         // Keys typed ahead move into our buffer first: left in the kernel's,
         // they would turn into a finished line when line editing comes back,
         // and a lone Ctrl-Space there into a false end of input.
-        while (tryb_zmieniony && doczytaj(0) == Odczyt::dane) {
+        if (!tryb_zmieniony)
+            return;
+        while (doczytaj(0) == Odczyt::dane) {
         }
         przywroc_tryb();
+        odbierz_spoznione();
         return;
     }
     tryb_zmieniony = 1;
