@@ -21,6 +21,18 @@ bool bialy(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
+// One whole key: an extended key is swallowed with its second code and
+// comes back as 'x'.
+std::uint16_t caly_klawisz()
+{
+    const int kod = pobierz_kod();
+    if (kod == 0 || kod == 224) {
+        pobierz_kod();
+        return KOD_X;
+    }
+    return static_cast<std::uint16_t>(kod);
+}
+
 } // namespace
 
 void napisz(int kolumna, int rzad, const std::string& tekst)
@@ -33,13 +45,8 @@ bool czytaj_klawisz(const char* zbior)
 {
     tryb_klawiszy(true);
     znak = KOD_X;
-    while (!w_zbiorze(znak, zbior) && znak != KOD_ODSWIEZENIA) {
-        znak = static_cast<std::uint16_t>(pobierz_kod());
-        if (znak == 0 || znak == 224) {
-            pobierz_kod();
-            znak = KOD_X;
-        }
-    }
+    while (!w_zbiorze(znak, zbior) && znak != KOD_ODSWIEZENIA)
+        znak = caly_klawisz();
     tryb_klawiszy(false);
     return znak != KOD_ODSWIEZENIA;
 }
@@ -47,11 +54,8 @@ bool czytaj_klawisz(const char* zbior)
 void czekaj_na_klawisz()
 {
     tryb_klawiszy(true);
-    int kod = KOD_ODSWIEZENIA;
-    while (kod == KOD_ODSWIEZENIA)
-        kod = pobierz_kod();
-    if (kod == 0 || kod == 224)
-        pobierz_kod();
+    while (caly_klawisz() == KOD_ODSWIEZENIA) {
+    }
     tryb_klawiszy(false);
 }
 

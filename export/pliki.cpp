@@ -78,6 +78,12 @@ void linia_podzialu(std::ostream& plik, const char* gora, const char* dol)
     odcinek(plik, "S00", gora, dol);
 }
 
+void pole_i_obwod(std::ostream& plik, int strona, int pole_, int obwod)
+{
+    tekst(plik, strona, POLE) << "P =" << pole_ << " </Text>\n";
+    tekst(plik, strona, OBWOD) << "L =" << obwod << "</Text>\n";
+}
+
 // The measure texts of the triangle of source slot k, on one side.
 void teksty_trojkata(std::ostream& plik, int k, int strona)
 {
@@ -88,14 +94,7 @@ void teksty_trojkata(std::ostream& plik, int k, int strona)
     plik << ", hc =";
     wypisz_ulamek(plik, c_hc3[k], l_hc3[k], m_hc3[k]);
     plik << "</Text>\n";
-    tekst(plik, strona, POLE) << "P =" << pole_3[k] << " </Text>\n";
-    tekst(plik, strona, OBWOD) << "L =" << obw_3[k] << "</Text>\n";
-}
-
-void pole_i_obwod(std::ostream& plik, int strona, int pole_, int obwod)
-{
-    tekst(plik, strona, POLE) << "P =" << pole_ << " </Text>\n";
-    tekst(plik, strona, OBWOD) << "L =" << obwod << "</Text>\n";
+    pole_i_obwod(plik, strona, pole_3[k], obw_3[k]);
 }
 
 // The triangle of figure slot 0, as the left figure.
