@@ -1,0 +1,30 @@
+# The install (program, catalogue, manual page) and the
+# Debian package (cpack -G DEB in the build folder).
+include(GNUInstallDirs)
+
+install(TARGETS trojkaty RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
+install(FILES docs/trojkaty.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME trojkaty)
+set(CPACK_PACKAGE_VENDOR trojkaty)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of 973 triangles with whole sides and a whole height")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Catalogue of 973 triangles with whole sides and one whole height.\n\
+A console browser and a command line for teachers: tables of the triangles\n\
+(text, CSV, JSON), searches by side, height, perimeter, area and shape, and\n\
+dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal) and SVG\n\
+pictures of triangles, trapezoids and parallelograms built from them.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "trojkaty <trojkaty@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+find_program(TROJKATY_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(TROJKATY_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+include(CPack)
