@@ -1,6 +1,7 @@
 // The save screen, the source slots and the construction files (.zir).
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -74,3 +75,28 @@ void tresc_2_trojk(std::ostream& plik);
 void tresc_trojk_trap(std::ostream& plik);
 void tresc_trap(std::ostream& plik);
 void tresc_rownol(std::ostream& plik);
+
+// One element of a construction, in file order.
+struct Element {
+    enum class Rodzaj { tekst, punkt, odcinek, kat };
+    Rodzaj rodzaj = Rodzaj::punkt;
+    std::string nazwa;                 // punkt, odcinek, kat
+    double x = 0;                      // punkt; tekst: its anchor
+    double y = 0;
+    std::array<std::string, 3> punkty; // odcinek: from, to; kat: first, root, second
+    int strona = 0;                    // tekst: 0 left, 1 right
+    int linia = 0;                     // tekst: its anchor on that side
+    std::string tresc;                 // tekst: what stands between the tags
+};
+
+struct Konstrukcja {
+    std::string nazwa_pliku;  // "trojkat_57_312.zir" and the like
+    std::vector<Element> elementy;
+};
+
+// A picture of the construction (an SVG document on an A4 landscape page):
+// its points with the y axis turned down, its segments, a right-angle mark for
+// each angle and its texts, scaled to fit the page. Throws std::invalid_argument
+// when a segment or an angle names a point the construction lacks, or a
+// coordinate is not finite.
+std::string tresc_svg(const Konstrukcja& konstrukcja);
