@@ -18,11 +18,11 @@ constexpr double WYSOKOSC_STRONY = 210.0;
 constexpr double MARGINES_STRONY = 10.0;
 
 // Sizes in the construction's own units, taken from the geometry program's
-// drawing (about 69 pixels a unit, 13-pixel letters).
-constexpr double ROZMIAR_TEKSTU = 0.19;
+// drawing (about 69 pixels a unit, 12-pixel letters).
+constexpr double ROZMIAR_TEKSTU = 0.18;
 constexpr double WYSOKOSC_WIERSZA = 1.2 * ROZMIAR_TEKSTU;
 constexpr double SZEROKOSC_ZNAKU = 0.55 * ROZMIAR_TEKSTU;  // an average letter, for the frame only
-constexpr double ROZMIAR_OPISU_KATA = 0.16;
+constexpr double ROZMIAR_OPISU_KATA = ROZMIAR_TEKSTU;
 constexpr double GRUBOSC_ODCINKA = 0.03;
 constexpr double GRUBOSC_ZNAKU_KATA = 0.015;
 constexpr double PROMIEN_PUNKTU = 0.045;
@@ -199,8 +199,9 @@ std::string kat(const Element& element, const Punkty& punkty, const Strona& stro
         wynik += "<polyline points=\"" + strona.x(a) + "," + strona.y(a) + " " + strona.x(b) + "," + strona.y(b) +
                  " " + strona.x(c) + "," + strona.y(c) + "\"/>\n";
         const Wektor suma = u + v;
-        // Arms in opposite directions: the value goes above the straight angle.
+        // Arms in opposite directions have no bisector: the value goes square to them.
         const Wektor dwusieczna = dlugosc(suma) > 1e-9 ? (1.0 / dlugosc(suma)) * suma : Wektor{-u.y, u.x};
+        // The baseline a third of a letter below the point centres the value on it.
         const Wektor opis = wierzcholek + ODLEGLOSC_OPISU_KATA * dwusieczna + Wektor{0.0, -0.35 * ROZMIAR_OPISU_KATA};
         const double cosinus = std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0);
         const long long stopnie = std::llround(std::acos(cosinus) * 180.0 / PI);
