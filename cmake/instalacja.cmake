@@ -1,6 +1,17 @@
-# The install (program, catalogue, manual page) and the
+# The command line, the install (program, catalogue, manual page) and the
 # Debian package (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
+
+set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
+# Found from the program's own place first, so that a moved prefix or an
+# unpacked package works too; the configured path is the fallback.
+file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
+
+target_sources(trojkaty PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp)
+target_compile_definitions(trojkaty PRIVATE
+  TROJKATY_WERSJA="${PROJECT_VERSION}"
+  TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_PROGRAMU}"
+  TROJKATY_DANE_INSTALACJI="${TROJKATY_DANE_INSTALACJI}")
 
 install(TARGETS trojkaty RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt

@@ -1,0 +1,599 @@
+// The command line: lista, szukaj, zapisz, rysuj, --help and --version.
+#include "main/polecenia.h"
+
+#include "catalogue/catalogue.h"
+#include "export/export.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int KOD_PLIKU = 1;
+constexpr int KOD_ARGUMENTOW = 2;
+
+// A command that cannot be done: its exit status and its one line.
+struct Niepowodzenie {
+    int kod;
+    std::string komunikat;
+};
+
+[[noreturn]] void zle_argumenty(const std::string& komunikat)
+{
+    throw Niepowodzenie{KOD_ARGUMENTOW, komunikat + " (zobacz: trojkaty --help)"};
+}
+
+const char* const POMOC =
+    "Uzycie:\n"
+    "  trojkaty                              przegladarka katalogu w terminalu\n"
+    "  trojkaty lista [OD [DO]] [--format F]  trojkaty o numerach od OD do DO (domyslnie wszystkie)\n"
+    "  trojkaty szukaj [FILTRY] [--format F]  trojkaty, ktore spelniaja wszystkie podane filtry:\n"
+    "      --bok N                  jeden z bokow a, b, c rowny N\n"
+    "      --ha N                   wysokosc ha rowna N\n"
+    "      --obwod N                obwod rowny N\n"
+    "      --pole N                 pole rowne N\n"
+    "      --rownoramienny          dwa boki rowne\n"
+    "      --prostokatny            kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)\n"
+    "      --calkowite-wysokosci    wysokosci hb i hc calkowite\n"
+    "  trojkaty zapisz N1 N2 [--katalog K]\n"
+    "                               plik trojkat_N1_N2.zir z trojkatami N1 i N2\n"
+    "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--katalog K]\n"
+    "                               trzy pliki trojkata N3; G1 to gorna podstawa trapezu\n"
+    "                               roznoramiennego, G2 i G3 trapezow prostokatnych\n"
+    "                               (z ramieniem z lewej i z prawej strony)\n"
+    "  trojkaty rysuj ...           te same argumenty co zapisz: obrazki .svg konstrukcji\n"
+    "  trojkaty --help, -h          ta pomoc\n"
+    "  trojkaty --version           wersja programu\n"
+    "\n"
+    "Formaty F: tekst (tabela, domyslny), csv, json. Numery trojkatow od 1 do 973.\n"
+    "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n"
+    "Katalog trojkatow: Dane/ w biezacym katalogu, a bez niego katalog zainstalowany.\n"
+    "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n";
+
+// Bytes of the user's text that could not be shown as they are become '?'.
+std::string widoczny(const std::string& tekst)
+{
+    std::string wynik = tekst;
+    std::replace_if(wynik.begin(), wynik.end(), [](char c) { return c < 32 || c > 126; }, '?');
+    return "\"" + wynik + "\"";
+}
+
+struct Opcja {
+    const char* nazwa;
+    bool z_wartoscia;
+};
+
+const Opcja OPCJE[] = {
+    {"--format", true},         {"--bok", true},          {"--ha", true},
+    {"--obwod", true},          {"--pole", true},         {"--rownoramienny", false},
+    {"--prostokatny", false},   {"--calkowite-wysokosci", false},
+    {"--podstawy", true},       {"--katalog", true},      {"--help", false},
+    {"-h", false},
+};
+
+// One argument after the command: an option with its value, or a
+// positional one (empty nazwa).
+struct Argument {
+    std::string nazwa;
+    std::string wartosc;
+};
+
+// "-5" is a number (and out of range), not an option.
+bool opcja(const std::string& tekst)
+{
+    return tekst.size() > 1 && tekst[0] == '-' && (tekst[1] < '0' || tekst[1] > '9');
+}
+
+// Options as "--name value" or "--name=value".
+std::vector<Argument> rozbierz(int argc, char** argv)
+{
+    std::vector<Argument> wynik;
+    for (int i = 2; i < argc; ++i) {
+        const std::string tekst = argv[i];
+        if (!opcja(tekst)) {
+            wynik.push_back({"", tekst});
+            continue;
+        }
+        const std::size_t rowna = tekst.find('=');
+        const std::string nazwa = tekst.substr(0, rowna);
+        const auto* znana = std::find_if(std::begin(OPCJE), std::end(OPCJE),
+                                         [&](const Opcja& o) { return nazwa == o.nazwa; });
+        if (znana == std::end(OPCJE))
+            zle_argumenty("nieznana opcja " + widoczny(nazwa));
+        if (!znana->z_wartoscia) {
+            if (rowna != std::string::npos)
+                zle_argumenty("opcja " + nazwa + " nie przyjmuje wartosci");
+            wynik.push_back({nazwa, ""});
+            continue;
+        }
+        std::string wartosc;
+        if (rowna != std::string::npos)
+            wartosc = tekst.substr(rowna + 1);
+        else if (i + 1 < argc)
+            wartosc = argv[++i];
+        if (wartosc.empty())
+            zle_argumenty("brak wartosci opcji " + nazwa);
+        wynik.push_back({nazwa, wartosc});
+    }
+    return wynik;
+}
+
+enum class Liczba { dobra, zla, za_duza };
+
+// A whole number written plainly, within 32 bits.
+Liczba liczba_calkowita(const std::string& tekst, int& wynik)
+{
+    const char* koniec = tekst.data() + tekst.size();
+    const auto [za_liczba, blad] = std::from_chars(tekst.data(), koniec, wynik);
+    if (za_liczba != koniec || (blad != std::errc() && blad != std::errc::result_out_of_range))
+        return Liczba::zla;
+    return blad == std::errc() ? Liczba::dobra : Liczba::za_duza;
+}
+
+int numer_trojkata(const std::string& tekst)
+{
+    int numer = 0;
+    const Liczba liczba = liczba_calkowita(tekst, numer);
+    if (liczba == Liczba::zla)
+        zle_argumenty("nieprawidlowy numer trojkata " + widoczny(tekst));
+    if (liczba == Liczba::za_duza || numer < 1 || numer > ROZMIAR_KATALOGU)
+        zle_argumenty("numer trojkata " + tekst + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
+    return numer;
+}
+
+int wartosc_opcji(const Argument& argument)
+{
+    int wartosc = 0;
+    if (liczba_calkowita(argument.wartosc, wartosc) != Liczba::dobra)
+        zle_argumenty("nieprawidlowa wartosc opcji " + argument.nazwa + ": " + widoczny(argument.wartosc));
+    return wartosc;
+}
+
+enum class Format { tekst, csv, json };
+
+Format format(const std::string& nazwa)
+{
+    if (nazwa == "tekst")
+        return Format::tekst;
+    if (nazwa == "csv")
+        return Format::csv;
+    if (nazwa == "json")
+        return Format::json;
+    zle_argumenty("nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
+}
+
+enum class Cecha { bok, ha, obwod, pole, rownoramienny, prostokatny, calkowite_wysokosci };
+
+struct Filtr {
+    Cecha cecha;
+    int wartosc;
+};
+
+struct NazwaFiltru {
+    const char* nazwa;
+    Cecha cecha;
+};
+
+const NazwaFiltru FILTRY[] = {
+    {"--bok", Cecha::bok},
+    {"--ha", Cecha::ha},
+    {"--obwod", Cecha::obwod},
+    {"--pole", Cecha::pole},
+    {"--rownoramienny", Cecha::rownoramienny},
+    {"--prostokatny", Cecha::prostokatny},
+    {"--calkowite-wysokosci", Cecha::calkowite_wysokosci},
+};
+
+bool kwadrat_sumy(std::int64_t x, std::int64_t y, std::int64_t z)
+{
+    return x * x == y * y + z * z;
+}
+
+bool spelnia(const Miary& m, const Filtr& filtr)
+{
+    const int a = m.bok_a, b = m.bok_b, c = m.bok_c;
+    switch (filtr.cecha) {
+    case Cecha::bok:
+        return a == filtr.wartosc || b == filtr.wartosc || c == filtr.wartosc;
+    case Cecha::ha:
+        return m.wys_ha == filtr.wartosc;
+    case Cecha::obwod:
+        return m.obwod == filtr.wartosc;
+    case Cecha::pole:
+        return m.pole == filtr.wartosc;
+    case Cecha::rownoramienny:
+        return a == b || b == c || a == c;
+    case Cecha::prostokatny:
+        return kwadrat_sumy(a, b, c) || kwadrat_sumy(b, a, c) || kwadrat_sumy(c, a, b);
+    case Cecha::calkowite_wysokosci:
+        return m.hb.licznik == 0 && m.hc.licznik == 0;
+    }
+    return false;
+}
+
+enum class Rodzaj { lista, szukaj, zapisz, rysuj };
+
+struct Polecenie {
+    Rodzaj rodzaj = Rodzaj::lista;
+    bool pomoc = false;
+    Format format = Format::tekst;
+    int od = 1;
+    int do_ = ROZMIAR_KATALOGU;
+    std::vector<Filtr> filtry;
+    std::vector<int> numery;
+    std::vector<std::string> podstawy;
+    std::string katalog;
+};
+
+Rodzaj rodzaj(const std::string& nazwa)
+{
+    const struct {
+        const char* nazwa;
+        Rodzaj rodzaj;
+    } RODZAJE[] = {{"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz},
+                   {"rysuj", Rodzaj::rysuj}};
+    for (const auto& r : RODZAJE) {
+        if (nazwa == r.nazwa)
+            return r.rodzaj;
+    }
+    if (opcja(nazwa))
+        zle_argumenty("nieznana opcja " + widoczny(nazwa));
+    zle_argumenty("nieznane polecenie " + widoczny(nazwa));
+}
+
+bool pasuje(Rodzaj r, const std::string& opcja_)
+{
+    if (opcja_ == "--format")
+        return r == Rodzaj::lista || r == Rodzaj::szukaj;
+    if (opcja_ == "--podstawy" || opcja_ == "--katalog")
+        return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
+    return r == Rodzaj::szukaj;  // the filters
+}
+
+std::vector<std::string> podziel(const std::string& tekst, char znak)
+{
+    std::vector<std::string> czesci(1);
+    for (const char c : tekst) {
+        if (c == znak)
+            czesci.emplace_back();
+        else
+            czesci.back() += c;
+    }
+    return czesci;
+}
+
+void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
+{
+    if (p.rodzaj == Rodzaj::szukaj && !pozycyjne.empty())
+        zle_argumenty("polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
+    if (p.rodzaj == Rodzaj::lista) {
+        if (pozycyjne.size() > 2)
+            zle_argumenty("za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
+        if (!pozycyjne.empty())
+            p.od = numer_trojkata(pozycyjne[0]);
+        if (pozycyjne.size() == 2)
+            p.do_ = numer_trojkata(pozycyjne[1]);
+        if (p.od > p.do_)
+            zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
+        return;
+    }
+    if (p.rodzaj != Rodzaj::zapisz && p.rodzaj != Rodzaj::rysuj)
+        return;
+    const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
+    if (pozycyjne.size() != potrzebne)
+        zle_argumenty(p.podstawy.empty() ? "polecenie " + nazwa + " potrzebuje dwoch numerow trojkatow N1 N2"
+                                               " albo jednego numeru z --podstawy"
+                                         : "z opcja --podstawy podaj jeden numer trojkata");
+    for (const std::string& tekst : pozycyjne)
+        p.numery.push_back(numer_trojkata(tekst));
+    // The browser cannot remember one triangle in both slots.
+    if (p.numery.size() == 2 && p.numery[0] == p.numery[1])
+        zle_argumenty("numery N1 i N2 musza byc rozne");
+}
+
+Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argumenty)
+{
+    Polecenie p;
+    p.rodzaj = rodzaj(nazwa);
+    std::vector<std::string> pozycyjne;
+    std::vector<std::string> podane;
+    for (const Argument& a : argumenty) {
+        if (a.nazwa.empty()) {
+            pozycyjne.push_back(a.wartosc);
+            continue;
+        }
+        if (a.nazwa == "--help" || a.nazwa == "-h") {
+            p.pomoc = true;
+            return p;
+        }
+        if (!pasuje(p.rodzaj, a.nazwa))
+            zle_argumenty("opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
+        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog";
+        if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
+            zle_argumenty("opcja " + a.nazwa + " podana wiecej niz raz");
+        podane.push_back(a.nazwa);
+        if (a.nazwa == "--format") {
+            p.format = format(a.wartosc);
+        } else if (a.nazwa == "--katalog") {
+            p.katalog = a.wartosc;
+        } else if (a.nazwa == "--podstawy") {
+            p.podstawy = podziel(a.wartosc, ',');
+        } else {
+            const auto* filtr = std::find_if(std::begin(FILTRY), std::end(FILTRY),
+                                             [&](const NazwaFiltru& f) { return a.nazwa == f.nazwa; });
+            const bool z_wartoscia = filtr->cecha == Cecha::bok || filtr->cecha == Cecha::ha
+                || filtr->cecha == Cecha::obwod || filtr->cecha == Cecha::pole;
+            p.filtry.push_back({filtr->cecha, z_wartoscia ? wartosc_opcji(a) : 0});
+        }
+    }
+    ustaw_pozycyjne(p, nazwa, pozycyjne);
+    return p;
+}
+
+// The three typed upper bases, checked as they are written.
+std::array<int, 3> podstawy(const std::vector<std::string>& teksty)
+{
+    if (teksty.size() != 3)
+        zle_argumenty("opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano "
+                      + std::to_string(teksty.size()));
+    std::array<int, 3> wynik{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (liczba_calkowita(teksty[i], wynik[i]) != Liczba::dobra)
+            zle_argumenty("nieprawidlowa podstawa " + widoczny(teksty[i]) + " w opcji --podstawy");
+    }
+    return wynik;
+}
+
+// --- Tables --------------------------------------------------------------
+
+constexpr std::size_t KOLUMN = 11;
+const std::array<const char*, KOLUMN> KOLUMNY = {"numer", "a1", "a2", "ha", "a", "b", "c",
+                                                   "hb", "hc", "obwod", "pole"};
+using Wiersz = std::array<std::string, KOLUMN>;
+
+// The heights are texts (mixed fractions); every other column is a number.
+bool kolumna_tekstowa(std::size_t k)
+{
+    return k == 7 || k == 8;
+}
+
+Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
+{
+    const Miary m = oblicz_boki_wys(katalog, numer);
+    const auto t = [](int n) { return std::to_string(n); };
+    return {t(numer),    t(m.bok_a1), t(m.bok_a2),           t(m.wys_ha),           t(m.bok_a), t(m.bok_b),
+            t(m.bok_c), ulamek_tekst(m.hb), ulamek_tekst(m.hc), t(m.obwod), liczba_tekst(m.pole)};
+}
+
+std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
+{
+    std::array<std::size_t, KOLUMN> szerokosc{};
+    for (std::size_t k = 0; k < KOLUMN; ++k) {
+        szerokosc[k] = std::string(KOLUMNY[k]).size();
+        for (const Wiersz& w : wiersze)
+            szerokosc[k] = std::max(szerokosc[k], w[k].size());
+    }
+    const auto linia = [&](const auto& pola) {
+        std::string wynik;
+        for (std::size_t k = 0; k < KOLUMN; ++k) {
+            const std::string pole(pola[k]);
+            wynik += std::string(k == 0 ? 0 : 2, ' ') + std::string(szerokosc[k] - pole.size(), ' ') + pole;
+        }
+        return wynik + "\n";
+    };
+    std::string wynik = linia(KOLUMNY);
+    for (const Wiersz& w : wiersze)
+        wynik += linia(w);
+    return wynik;
+}
+
+std::string tabela_csv(const std::vector<Wiersz>& wiersze)
+{
+    const auto linia = [](const auto& pola) {
+        std::string wynik;
+        for (std::size_t k = 0; k < KOLUMN; ++k)
+            wynik += (k == 0 ? "" : ",") + std::string(pola[k]);
+        return wynik + "\n";
+    };
+    std::string wynik = linia(KOLUMNY);
+    for (const Wiersz& w : wiersze)
+        wynik += linia(w);
+    return wynik;
+}
+
+std::string tabela_json(const std::vector<Wiersz>& wiersze)
+{
+    if (wiersze.empty())
+        return "[]\n";
+    std::string wynik = "[\n";
+    for (std::size_t i = 0; i < wiersze.size(); ++i) {
+        wynik += "  {";
+        for (std::size_t k = 0; k < KOLUMN; ++k) {
+            const std::string& pole = wiersze[i][k];
+            wynik += std::string(k == 0 ? "" : ", ") + "\"" + KOLUMNY[k] + "\": "
+                + (kolumna_tekstowa(k) ? "\"" + pole + "\"" : pole);
+        }
+        wynik += i + 1 < wiersze.size() ? "},\n" : "}\n";
+    }
+    return wynik + "]\n";
+}
+
+std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery)
+{
+    std::vector<Wiersz> wiersze;
+    for (const int numer : numery)
+        wiersze.push_back(wiersz_trojkata(katalog, numer));
+    switch (f) {
+    case Format::csv:
+        return tabela_csv(wiersze);
+    case Format::json:
+        return tabela_json(wiersze);
+    case Format::tekst:
+        break;
+    }
+    return tabela_tekst(wiersze);
+}
+
+std::vector<int> wybrane(const Katalog& katalog, const Polecenie& p)
+{
+    std::vector<int> numery;
+    for (int numer = p.od; numer <= p.do_; ++numer) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        if (std::all_of(p.filtry.begin(), p.filtry.end(), [&](const Filtr& f) { return spelnia(m, f); }))
+            numery.push_back(numer);
+    }
+    return numery;
+}
+
+// --- Files ---------------------------------------------------------------
+
+const char* const TYTULY_TRAPEZOW[3] = {"roznoramiennego", "prostokatnego z ramieniem z lewej strony",
+                                        "prostokatnego z ramieniem z prawej strony"};
+
+// The save's inputs, as the save screen would have them, with its base rules.
+Zapis zapis(const Katalog& katalog, const Polecenie& p)
+{
+    Zapis z;
+    if (p.numery.size() == 2) {
+        z.pamiec_1 = p.numery[0];
+        z.pamiec_2 = p.numery[1];
+        return z;
+    }
+    z.pamiec_3 = p.numery[0];
+    z.g_podst = podstawy(p.podstawy);
+    const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
+    for (int i = 0; i < 3; ++i) {
+        if (!podstawa_dozwolona(m, i, z.g_podst[i]))
+            zle_argumenty("gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+                          + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
+    }
+    return z;
+}
+
+std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
+{
+    std::vector<Plik> pliki;
+    for (const Konstrukcja& k : konstrukcje(katalog, z)) {
+        const std::string nazwa = fs::path(k.nazwa_pliku).replace_extension(".svg").string();
+        try {
+            pliki.push_back({nazwa, tresc_svg(k)});
+        } catch (const std::invalid_argument& blad) {
+            throw Niepowodzenie{KOD_PLIKU, "Nie zapisano pliku " + nazwa + ": " + blad.what()};
+        }
+    }
+    return pliki;
+}
+
+// File after file; the first that fails ends the command with the save
+// screen's line for it, and the later ones are not written.
+std::string zapisz(const Katalog& katalog, const Polecenie& p)
+{
+    const Zapis z = zapis(katalog, p);
+    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, z) : pliki_zapisu(katalog, z);
+    std::string nazwy;
+    for (const Plik& plik : pliki) {
+        const std::vector<std::string> bledy = zapisz_pliki({plik}, p.katalog);
+        if (!bledy.empty())
+            throw Niepowodzenie{KOD_PLIKU, bledy.front()};
+        nazwy += plik.nazwa + "\n";
+    }
+    return nazwy;
+}
+
+// --- Running -------------------------------------------------------------
+
+std::string wynik(int argc, char** argv)
+{
+    const std::string nazwa = argv[1];
+    if (nazwa == "--help" || nazwa == "-h" || nazwa == "--version") {
+        if (argc > 2)
+            zle_argumenty("po " + nazwa + " nie podaje sie argumentow");
+        return nazwa == "--version" ? std::string("trojkaty " TROJKATY_WERSJA "\n") : POMOC;
+    }
+    const Polecenie p = polecenie(nazwa, rozbierz(argc, argv));
+    if (p.pomoc)
+        return POMOC;
+    Katalog katalog;
+    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(), katalog);
+    if (!blad.empty())
+        throw Niepowodzenie{KOD_PLIKU, blad};
+    if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
+        return tabela(p.format, katalog, wybrane(katalog, p));
+    return zapisz(katalog, p);
+}
+
+std::string powod_wyjscia(int blad)
+{
+    switch (blad) {
+    case EPIPE:
+        return "odbiorca zamknal potok";
+    case EBADF:
+        return "standardowe wyjscie jest zamkniete";
+    case ENOSPC:
+        return "brak miejsca na dysku";
+    default:
+        return "blad zapisu (kod " + std::to_string(blad) + ")";
+    }
+}
+
+// The whole output in one go, after everything else has worked; a closed or
+// broken standard output is a failure, never a silent success.
+void wypisz(const std::string& tekst)
+{
+    errno = 0;
+    const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
+    if (std::fflush(stdout) != 0 || !calosc)
+        throw Niepowodzenie{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod_wyjscia(errno != 0 ? errno : EIO)};
+}
+
+// A reader that goes away (trojkaty lista | head) must not end the program
+// in the middle without a word: the write fails instead and is reported.
+void bez_sygnalu_potoku()
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+} // namespace
+
+std::string folder_katalogu()
+{
+    std::error_code blad;
+    if (fs::symlink_status("Dane", blad).type() != fs::file_type::not_found)
+        return "Dane";
+    const fs::path program = fs::read_symlink("/proc/self/exe", blad);
+    if (!blad) {
+        const fs::path obok = (program.parent_path() / TROJKATY_DANE_OD_PROGRAMU).lexically_normal();
+        if (fs::is_directory(obok, blad))
+            return obok.string();
+    }
+    if (fs::is_directory(TROJKATY_DANE_INSTALACJI, blad))
+        return TROJKATY_DANE_INSTALACJI;
+    return "Dane";
+}
+
+int wykonaj_polecenie(int argc, char** argv)
+{
+    bez_sygnalu_potoku();
+    try {
+        wypisz(wynik(argc, argv));
+        return 0;
+    } catch (const Niepowodzenie& n) {
+        std::fputs((n.komunikat + "\n").c_str(), stderr);
+        return n.kod;
+    }
+}

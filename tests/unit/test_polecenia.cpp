@@ -1,0 +1,595 @@
+// The command line, through the real program: every command and format
+// against the test-side model, every filter, the files of zapisz against those
+// the browser's save screen writes for the same keys, the bad-argument table,
+// and output that cannot be written.
+#include "catalogue/catalogue.h"
+#include "export/export.h"
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using wspolne::Trojkat;
+
+// Where the program's standard output goes.
+enum class Wyjscie { plik, zamkniete, potok_bez_czytelnika, pelne };
+
+struct Wynik {
+    int kod = -1;  // exit status; -1 when a signal ended the program
+    std::string wyjscie;
+    std::string bledy;
+};
+
+// Runs the program in `folder` with `wejscie` on its standard input; its
+// output and errors go to files outside `folder`, so that the folder holds
+// only what the program wrote.
+Wynik uruchom_program(const std::vector<std::string>& argumenty, const fs::path& folder, const fs::path& zapisy,
+                      const std::string& wejscie = "", Wyjscie wyjscie = Wyjscie::plik)
+{
+    const fs::path plik_wejscia = zapisy / "wejscie", plik_wyjscia = zapisy / "wyjscie", plik_bledow = zapisy / "bledy";
+    wspolne::zapisz(plik_wejscia, wejscie);
+    fs::remove(plik_wyjscia);
+    int potok[2] = {-1, -1};
+    if (wyjscie == Wyjscie::potok_bez_czytelnika) {
+        if (pipe(potok) != 0)
+            return {};
+        close(potok[0]);
+    }
+    std::vector<std::string> slowa = {PROGRAM};
+    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
+    std::vector<char*> argv;
+    for (std::string& s : slowa)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int we = open(plik_wejscia.c_str(), O_RDONLY);
+        const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int wy = -1;
+        if (wyjscie == Wyjscie::plik)
+            wy = open(plik_wyjscia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        else if (wyjscie == Wyjscie::pelne)
+            wy = open("/dev/full", O_WRONLY);
+        else if (wyjscie == Wyjscie::potok_bez_czytelnika)
+            wy = potok[1];
+        if (we < 0 || bl < 0 || chdir(folder.c_str()) != 0 || dup2(we, 0) < 0 || dup2(bl, 2) < 0)
+            _exit(126);
+        if (wy >= 0 ? dup2(wy, 1) < 0 : close(1) != 0)
+            _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (potok[1] >= 0)
+        close(potok[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Wynik w;
+    w.kod = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    w.wyjscie = wspolne::czytaj(plik_wyjscia);
+    w.bledy = wspolne::czytaj(plik_bledow);
+    return w;
+}
+
+const Trojkat& trojkat(int numer)
+{
+    return wspolne::dostarczony_katalog().trojkaty.at(static_cast<std::size_t>(numer - 1));
+}
+
+const char* const KLUCZE[] = {"numer", "a1", "a2", "ha", "a", "b", "c", "hb", "hc", "obwod", "pole"};
+
+// One row of the tables as the model works it out: the heights as the list
+// page's mixed fractions, every other column a whole number.
+std::vector<std::string> pola_modelu(int numer)
+{
+    const Trojkat& t = trojkat(numer);
+    const auto n = [](std::int64_t v) { return std::to_string(v); };
+    return {n(numer),  n(t.a1), n(t.a2), n(t.ha), n(t.a1 + t.a2),
+            n(t.b()),  n(t.c()), wspolne::wysokosc(2 * t.pole(), t.b()), wspolne::wysokosc(2 * t.pole(), t.c()),
+            n(t.obwod()), n(t.pole())};
+}
+
+std::string polacz(const std::vector<std::string>& czesci, const std::string& miedzy)
+{
+    std::string wynik;
+    for (std::size_t i = 0; i < czesci.size(); ++i)
+        wynik += (i == 0 ? "" : miedzy) + czesci[i];
+    return wynik;
+}
+
+std::string csv_modelu(const std::vector<int>& numery)
+{
+    std::string wynik = polacz({std::begin(KLUCZE), std::end(KLUCZE)}, ",") + "\n";
+    for (const int numer : numery)
+        wynik += polacz(pola_modelu(numer), ",") + "\n";
+    return wynik;
+}
+
+std::string json_modelu(const std::vector<int>& numery)
+{
+    std::vector<std::string> obiekty;
+    for (const int numer : numery) {
+        const std::vector<std::string> pola = pola_modelu(numer);
+        std::vector<std::string> pary;
+        for (std::size_t k = 0; k < pola.size(); ++k) {
+            const bool napis = std::string(KLUCZE[k]) == "hb" || std::string(KLUCZE[k]) == "hc";
+            pary.push_back("\"" + std::string(KLUCZE[k]) + "\": " + (napis ? "\"" + pola[k] + "\"" : pola[k]));
+        }
+        obiekty.push_back("  {" + polacz(pary, ", ") + "}");
+    }
+    return obiekty.empty() ? "[]\n" : "[\n" + polacz(obiekty, ",\n") + "\n]\n";
+}
+
+std::vector<std::string> linie(const std::string& tekst)
+{
+    std::vector<std::string> wynik;
+    std::istringstream wejscie(tekst);
+    for (std::string linia; std::getline(wejscie, linia);)
+        wynik.push_back(linia);
+    return wynik;
+}
+
+std::string bez_odstepow_wielokrotnych(const std::string& linia)
+{
+    std::istringstream slowa(linia);
+    std::vector<std::string> wynik;
+    for (std::string slowo; slowa >> slowo;)
+        wynik.push_back(slowo);
+    return polacz(wynik, " ");
+}
+
+// The table for people: the header and the model's rows, every line of one
+// width (the columns right-aligned), nothing but blanks between the fields.
+void sprawdz_tabele(const std::string& tabela, const std::vector<int>& numery)
+{
+    const std::vector<std::string> wiersze = linie(tabela);
+    ASSERT_EQ(wiersze.size(), numery.size() + 1) << tabela;
+    EXPECT_EQ(bez_odstepow_wielokrotnych(wiersze[0]), polacz({std::begin(KLUCZE), std::end(KLUCZE)}, " "));
+    for (std::size_t i = 0; i < numery.size(); ++i) {
+        EXPECT_EQ(bez_odstepow_wielokrotnych(wiersze[i + 1]), polacz(pola_modelu(numery[i]), " "));
+        EXPECT_EQ(wiersze[i + 1].size(), wiersze[0].size()) << wiersze[i + 1];
+        EXPECT_NE(wiersze[i + 1].back(), ' ');
+    }
+}
+
+std::vector<int> od_do(int od, int do_)
+{
+    std::vector<int> wynik;
+    for (int n = od; n <= do_; ++n)
+        wynik.push_back(n);
+    return wynik;
+}
+
+std::vector<int> wybrane(const std::function<bool(const Trojkat&)>& warunek)
+{
+    std::vector<int> wynik;
+    for (int n = 1; n <= 973; ++n) {
+        if (warunek(trojkat(n)))
+            wynik.push_back(n);
+    }
+    return wynik;
+}
+
+// The first column of a CSV table.
+std::vector<int> numery_z_csv(const std::string& csv)
+{
+    std::vector<int> wynik;
+    const std::vector<std::string> wiersze = linie(csv);
+    for (std::size_t i = 1; i < wiersze.size(); ++i)
+        wynik.push_back(std::stoi(wiersze[i].substr(0, wiersze[i].find(','))));
+    return wynik;
+}
+
+class Polecenia : public wspolne::FolderTymczasowy {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(praca());
+        fs::create_directory(zapisy());
+        fs::copy(fs::path(ZRODLA) / "Dane", praca() / "Dane", fs::copy_options::recursive);
+    }
+
+    // The working folder of the program, with the catalogue copied into it.
+    fs::path praca() const { return folder() / "praca"; }
+    // Standard input, output and errors of the program.
+    fs::path zapisy() const { return folder() / "zapisy"; }
+
+    Wynik uruchom(const std::vector<std::string>& argumenty, const std::string& wejscie = "",
+                  Wyjscie wyjscie = Wyjscie::plik) const
+    {
+        return uruchom_program(argumenty, praca(), zapisy(), wejscie, wyjscie);
+    }
+
+    // The names in a folder, with what each holds.
+    static std::map<std::string, std::string> pliki(const fs::path& katalog)
+    {
+        std::map<std::string, std::string> wynik;
+        for (const fs::directory_entry& wpis : fs::directory_iterator(katalog)) {
+            if (wpis.path().filename() != "Dane")
+                wynik[wpis.path().filename().string()] = wpis.is_regular_file() ? wspolne::czytaj(wpis.path()) : "";
+        }
+        return wynik;
+    }
+};
+
+struct PrzypadekZakresu {
+    std::vector<std::string> argumenty;
+    std::vector<int> numery;
+};
+
+TEST_F(Polecenia, ListaWKazdymFormacieZgadzaSieZModelem)
+{
+    const PrzypadekZakresu przypadki[] = {
+        {{"lista"}, od_do(1, 973)},
+        {{"lista", "57"}, od_do(57, 973)},
+        {{"lista", "56", "58"}, od_do(56, 58)},
+        {{"lista", "1", "1"}, {1}},
+        {{"lista", "973", "973"}, {973}},
+    };
+    for (const PrzypadekZakresu& p : przypadki) {
+        SCOPED_TRACE(polacz(p.argumenty, " "));
+        const Wynik domyslny = uruchom(p.argumenty);
+        ASSERT_EQ(domyslny.kod, 0) << domyslny.bledy;
+        EXPECT_EQ(domyslny.bledy, "");
+        sprawdz_tabele(domyslny.wyjscie, p.numery);
+        std::vector<std::string> argumenty = p.argumenty;
+        argumenty.insert(argumenty.end(), {"--format", "tekst"});
+        EXPECT_EQ(uruchom(argumenty).wyjscie, domyslny.wyjscie);
+        argumenty = p.argumenty;
+        argumenty.push_back("--format=csv");
+        EXPECT_EQ(uruchom(argumenty).wyjscie, csv_modelu(p.numery));
+        argumenty.back() = "--format=json";
+        EXPECT_EQ(uruchom(argumenty).wyjscie, json_modelu(p.numery));
+    }
+}
+
+TEST_F(Polecenia, WierszeJakNaStronieListy)
+{
+    // Written out by hand, so that a fault shared by the program and the
+    // model still shows: the heights as mixed fractions, the area as a whole.
+    const Wynik w = uruchom({"lista", "57", "57", "--format", "csv"});
+    ASSERT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_EQ(w.wyjscie, "numer,a1,a2,ha,a,b,c,hb,hc,obwod,pole\n57,15,48,20,63,25,52,50 2/5,24 3/13,140,630\n");
+    EXPECT_EQ(uruchom({"lista", "1", "1", "--format", "json"}).wyjscie,
+              "[\n  {\"numer\": 1, \"a1\": 3, \"a2\": 3, \"ha\": 4, \"a\": 6, \"b\": 5, \"c\": 5, "
+              "\"hb\": \"4 4/5\", \"hc\": \"4 4/5\", \"obwod\": 16, \"pole\": 12}\n]\n");
+}
+
+struct PrzypadekFiltru {
+    std::vector<std::string> filtry;
+    std::function<bool(const Trojkat&)> warunek;
+};
+
+bool ma_bok(const Trojkat& t, std::int64_t n)
+{
+    return t.a1 + t.a2 == n || t.b() == n || t.c() == n;
+}
+
+bool rownoramienny(const Trojkat& t)
+{
+    const std::int64_t a = t.a1 + t.a2;
+    return a == t.b() || a == t.c() || t.b() == t.c();
+}
+
+bool prostokatny(const Trojkat& t)
+{
+    const std::int64_t a = t.a1 + t.a2, b = t.b(), c = t.c();
+    return a * a == b * b + c * c || b * b == a * a + c * c || c * c == a * a + b * b;
+}
+
+bool calkowite_wysokosci(const Trojkat& t)
+{
+    return 2 * t.pole() % t.b() == 0 && 2 * t.pole() % t.c() == 0;
+}
+
+TEST_F(Polecenia, SzukajZKazdymFiltrem)
+{
+    const PrzypadekFiltru przypadki[] = {
+        {{}, [](const Trojkat&) { return true; }},
+        {{"--bok", "5"}, [](const Trojkat& t) { return ma_bok(t, 5); }},
+        {{"--bok=25"}, [](const Trojkat& t) { return ma_bok(t, 25); }},
+        {{"--ha", "12"}, [](const Trojkat& t) { return t.ha == 12; }},
+        {{"--obwod", "36"}, [](const Trojkat& t) { return t.obwod() == 36; }},
+        {{"--pole", "60"}, [](const Trojkat& t) { return t.pole() == 60; }},
+        {{"--rownoramienny"}, rownoramienny},
+        {{"--prostokatny"}, prostokatny},
+        {{"--calkowite-wysokosci"}, calkowite_wysokosci},
+        {{"--rownoramienny", "--obwod", "36"}, [](const Trojkat& t) { return rownoramienny(t) && t.obwod() == 36; }},
+        {{"--bok", "5", "--bok", "8"}, [](const Trojkat& t) { return ma_bok(t, 5) && ma_bok(t, 8); }},
+        {{"--prostokatny", "--calkowite-wysokosci", "--ha", "12"},
+         [](const Trojkat& t) { return prostokatny(t) && calkowite_wysokosci(t) && t.ha == 12; }},
+    };
+    for (const PrzypadekFiltru& p : przypadki) {
+        SCOPED_TRACE(polacz(p.filtry, " "));
+        const std::vector<int> oczekiwane = wybrane(p.warunek);
+        ASSERT_FALSE(oczekiwane.empty()) << "the case tells nothing on this catalogue";
+        ASSERT_LT(oczekiwane.size(), p.filtry.empty() ? 974u : 973u);
+        std::vector<std::string> argumenty = {"szukaj"};
+        argumenty.insert(argumenty.end(), p.filtry.begin(), p.filtry.end());
+        argumenty.insert(argumenty.end(), {"--format", "csv"});
+        const Wynik w = uruchom(argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_EQ(numery_z_csv(w.wyjscie), oczekiwane);
+        EXPECT_EQ(w.wyjscie, csv_modelu(oczekiwane));
+    }
+}
+
+TEST_F(Polecenia, SzukajBezWynikuDajePustaTabele)
+{
+    const std::vector<std::string> filtry = {"szukaj", "--obwod", "1"};
+    std::vector<std::string> argumenty = filtry;
+    const Wynik tekst = uruchom(argumenty);
+    EXPECT_EQ(tekst.kod, 0);
+    sprawdz_tabele(tekst.wyjscie, {});
+    argumenty.insert(argumenty.end(), {"--format", "csv"});
+    EXPECT_EQ(uruchom(argumenty).wyjscie, csv_modelu({}));
+    argumenty.back() = "json";
+    EXPECT_EQ(uruchom(argumenty).wyjscie, "[]\n");
+}
+
+TEST_F(Polecenia, DzialaWPotoku)
+{
+    const std::string polecenie =
+        "cd '" + praca().string() + "' && '" PROGRAM "' lista --format csv | tail -n 1";
+    const auto [wyjscie, kod] = wspolne::uruchom(polecenie);
+    EXPECT_EQ(kod, 0);
+    EXPECT_EQ(wyjscie, polacz(pola_modelu(973), ",") + "\n");
+}
+
+struct PrzypadekZapisu {
+    std::vector<int> numery;  // N1 N2, or N3 with the bases
+    std::vector<std::string> podstawy;
+    bool do_katalogu;  // --katalog instead of the working folder
+};
+
+// The keys that make the browser's save screen write the same files.
+std::string klawisze(const PrzypadekZapisu& p)
+{
+    const auto skok = [](int n) { return "R" + std::to_string(n) + "\n"; };
+    if (p.podstawy.empty())
+        return skok(p.numery[0]) + "1" + skok(p.numery[1]) + "2ZP";
+    return skok(p.numery[0]) + "3Z" + polacz(p.podstawy, "\n") + "\nP";
+}
+
+TEST_F(Polecenia, ZapiszPiszeToSamoCoEkranZapisu)
+{
+    const PrzypadekZapisu przypadki[] = {
+        {{57, 312}, {}, false},
+        {{312, 57}, {}, true},
+        {{1, 973}, {}, false},
+        {{57}, {"4", "4", "6"}, true},
+        {{1}, {"0", "0", "0"}, false},
+        {{973}, {"-5", "100", "7"}, true},
+    };
+    const fs::path przegladarka = folder() / "przegladarka";
+    fs::create_directory(przegladarka);
+    fs::copy(fs::path(ZRODLA) / "Dane", przegladarka / "Dane", fs::copy_options::recursive);
+    for (const PrzypadekZapisu& p : przypadki) {
+        std::vector<std::string> argumenty = {"zapisz"};
+        for (const int n : p.numery)
+            argumenty.push_back(std::to_string(n));
+        if (!p.podstawy.empty())
+            argumenty.insert(argumenty.end(), {"--podstawy", polacz(p.podstawy, ",")});
+        SCOPED_TRACE(polacz(argumenty, " "));
+        const fs::path cel = p.do_katalogu ? praca() / "arkusz" : praca();
+        if (p.do_katalogu) {
+            fs::create_directory(cel);
+            argumenty.insert(argumenty.end(), {"--katalog", "arkusz"});
+        }
+
+        const Wynik ekran = uruchom_program({}, przegladarka, zapisy(), klawisze(p));
+        ASSERT_EQ(ekran.kod, 0) << ekran.bledy;
+        const Wynik polecenie = uruchom(argumenty);
+        ASSERT_EQ(polecenie.kod, 0) << polecenie.bledy;
+        EXPECT_EQ(polecenie.bledy, "");
+
+        const std::map<std::string, std::string> z_ekranu = pliki(przegladarka);
+        ASSERT_EQ(z_ekranu.size(), p.podstawy.empty() ? 1u : 3u);
+        EXPECT_EQ(pliki(cel), z_ekranu);
+        std::set<std::string> wypisane;
+        for (const std::string& linia : linie(polecenie.wyjscie))
+            wypisane.insert(linia);
+        std::set<std::string> nazwy;
+        for (const auto& [nazwa, tresc] : z_ekranu) {
+            nazwy.insert(nazwa);
+            EXPECT_EQ(wspolne::sprawdz_xml(cel / nazwa), "") << nazwa;
+        }
+        EXPECT_EQ(wypisane, nazwy);
+        EXPECT_EQ(linie(polecenie.wyjscie).size(), nazwy.size());
+        for (const std::string& nazwa : nazwy) {
+            fs::remove(przegladarka / nazwa);
+            fs::remove(cel / nazwa);
+        }
+        fs::remove(praca() / "arkusz");
+    }
+}
+
+TEST_F(Polecenia, ZapiszPodajePlikiWKolejnosciZapisu)
+{
+    const Wynik w = uruchom({"zapisz", "57", "--podstawy", "4,4,6"});
+    ASSERT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_EQ(w.wyjscie, "trojkat_57_trapez.zir\ntrapezy_prostok_od_trojk_57.zir\nrownolegl_od_trojk_57.zir\n");
+}
+
+std::string xpath(const fs::path& plik, const std::string& wyrazenie)
+{
+    return wspolne::uruchom("xmllint --xpath '" + wyrazenie + "' '" + plik.string() + "' 2>&1").first;
+}
+
+TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
+{
+    Katalog katalog;
+    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha((fs::path(ZRODLA) / "Dane").string(), katalog), "");
+    Zapis dwa;
+    dwa.pamiec_1 = 57;
+    dwa.pamiec_2 = 312;
+    Zapis trzy;
+    trzy.pamiec_3 = 57;
+    trzy.g_podst = {4, 4, 6};
+    const struct {
+        std::vector<std::string> argumenty;
+        Zapis zapis;
+        std::string nazwy;
+    } przypadki[] = {
+        {{"rysuj", "57", "312"}, dwa, "trojkat_57_312.svg\n"},
+        {{"rysuj", "57", "--podstawy", "4,4,6", "--katalog", "arkusz"}, trzy,
+         "trojkat_57_trapez.svg\ntrapezy_prostok_od_trojk_57.svg\nrownolegl_od_trojk_57.svg\n"},
+    };
+    fs::create_directory(praca() / "arkusz");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(polacz(p.argumenty, " "));
+        const Wynik w = uruchom(p.argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_EQ(w.wyjscie, p.nazwy);
+        const fs::path cel = p.zapis.pamiec_3 == -1 ? praca() : praca() / "arkusz";
+        std::vector<std::string> nazwy;
+        for (const Konstrukcja& k : konstrukcje(katalog, p.zapis)) {
+            const fs::path plik = cel / fs::path(k.nazwa_pliku).replace_extension(".svg");
+            nazwy.push_back(plik.filename().string());
+            EXPECT_EQ(wspolne::czytaj(plik), tresc_svg(k)) << plik;
+            EXPECT_EQ(wspolne::uruchom("xmllint --noout '" + plik.string() + "' 2>&1"), std::make_pair(std::string(), 0));
+            EXPECT_EQ(xpath(plik, "namespace-uri(/*)"), "http://www.w3.org/2000/svg\n");
+            EXPECT_EQ(xpath(plik, "local-name(/*)"), "svg\n");
+        }
+        EXPECT_EQ(polacz(nazwy, "\n") + "\n", p.nazwy);
+        EXPECT_FALSE(fs::exists(cel / fs::path(nazwy[0]).replace_extension(".zir")));
+    }
+}
+
+struct ZlePolecenie {
+    std::vector<std::string> argumenty;
+    int kod;
+    std::string w_komunikacie;
+};
+
+// Every way of getting the arguments wrong, and the files that cannot be read
+// or written: one line on standard error, nothing on standard output, no file.
+TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
+{
+    const ZlePolecenie przypadki[] = {
+        {{"nieznane"}, 2, "nieznane polecenie \"nieznane\""},
+        {{"--nieznana"}, 2, "nieznana opcja"},
+        {{"--version", "lista"}, 2, "--version"},
+        {{"lista", "0"}, 2, "poza zakresem 1..973"},
+        {{"lista", "974"}, 2, "poza zakresem 1..973"},
+        {{"lista", "-5"}, 2, "poza zakresem 1..973"},
+        {{"lista", "99999999999"}, 2, "poza zakresem 1..973"},
+        {{"lista", "abc"}, 2, "nieprawidlowy numer trojkata \"abc\""},
+        {{"lista", "5x"}, 2, "nieprawidlowy numer"},
+        {{"lista", "5", "3"}, 2, "OD (5) wieksze niz DO (3)"},
+        {{"lista", "1", "2", "3"}, 2, "za duzo argumentow"},
+        {{"lista", "--format"}, 2, "brak wartosci opcji --format"},
+        {{"lista", "--format="}, 2, "brak wartosci opcji --format"},
+        {{"lista", "--format", "xml"}, 2, "nieznany format \"xml\""},
+        {{"lista", "--format=csv", "--format=json"}, 2, "wiecej niz raz"},
+        {{"lista", "--bok", "5"}, 2, "nie dotyczy polecenia lista"},
+        {{"lista", "--\x1b[2J"}, 2, "nieznana opcja \"--?[2J\""},
+        {{"szukaj", "--bok"}, 2, "brak wartosci opcji --bok"},
+        {{"szukaj", "--bok", "x"}, 2, "nieprawidlowa wartosc opcji --bok"},
+        {{"szukaj", "--pole", "5.5"}, 2, "nieprawidlowa wartosc opcji --pole"},
+        {{"szukaj", "--obwod", "99999999999"}, 2, "nieprawidlowa wartosc opcji --obwod"},
+        {{"szukaj", "--rownoramienny=tak"}, 2, "nie przyjmuje wartosci"},
+        {{"szukaj", "7"}, 2, "nie przyjmuje argumentu"},
+        {{"szukaj", "--podstawy", "1,2,3"}, 2, "nie dotyczy polecenia szukaj"},
+        {{"zapisz"}, 2, "dwoch numerow"},
+        {{"zapisz", "1"}, 2, "dwoch numerow"},
+        {{"zapisz", "1", "2", "3"}, 2, "dwoch numerow"},
+        {{"zapisz", "5", "5"}, 2, "musza byc rozne"},
+        {{"zapisz", "1", "974"}, 2, "poza zakresem"},
+        {{"zapisz", "1", "2", "--podstawy", "1,2,3"}, 2, "jeden numer"},
+        {{"zapisz", "1", "--podstawy", "1,2"}, 2, "trzech podstaw G1,G2,G3, podano 2"},
+        {{"zapisz", "1", "--podstawy", "1,2,3,4"}, 2, "podano 4"},
+        {{"zapisz", "1", "--podstawy", "1,,3"}, 2, "nieprawidlowa podstawa \"\""},
+        {{"zapisz", "1", "--podstawy", "1,b,3"}, 2, "nieprawidlowa podstawa \"b\""},
+        {{"zapisz", "1", "--podstawy", "2147483647,0,0"}, 2, "gorna podstawa 2147483647"},
+        {{"zapisz", "1", "--podstawy", "0,0,-2147483648"}, 2, "gorna podstawa -2147483648"},
+        {{"zapisz", "1", "2", "--katalog"}, 2, "brak wartosci opcji --katalog"},
+        {{"zapisz", "1", "2", "--format", "csv"}, 2, "nie dotyczy polecenia zapisz"},
+        {{"rysuj", "0", "1"}, 2, "poza zakresem"},
+        {{"rysuj", "1", "--podstawy", "1,2"}, 2, "podano 2"},
+        {{"zapisz", "1", "2", "--katalog", "brak"}, 1, "Nie zapisano pliku brak/trojkat_1_2.zir: nie ma takiego katalogu"},
+        {{"zapisz", "1", "2", "--katalog", "zajete"}, 1,
+         "Nie zapisano pliku zajete/trojkat_1_2.zir: istnieje katalog o tej nazwie"},
+        {{"rysuj", "1", "2", "--katalog", "zajete"}, 1, "Nie zapisano pliku zajete/trojkat_1_2.svg"},
+    };
+    // Folders standing where the files should go.
+    fs::create_directories(praca() / "zajete" / "trojkat_1_2.zir");
+    fs::create_directories(praca() / "zajete" / "trojkat_1_2.svg");
+    for (const ZlePolecenie& p : przypadki) {
+        SCOPED_TRACE(polacz(p.argumenty, " "));
+        const Wynik w = uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, p.kod);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_NE(w.bledy.find(p.w_komunikacie), std::string::npos) << w.bledy;
+        EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
+        EXPECT_EQ(w.bledy.back(), '\n');
+        EXPECT_TRUE(std::all_of(w.bledy.begin(), w.bledy.end(), [](char c) { return c == '\n' || (c >= 32 && c < 127); }))
+            << w.bledy;
+        EXPECT_EQ(pliki(praca()), (std::map<std::string, std::string>{{"zajete", ""}}));
+        EXPECT_EQ(pliki(praca() / "zajete"),
+                  (std::map<std::string, std::string>{{"trojkat_1_2.svg", ""}, {"trojkat_1_2.zir", ""}}));
+    }
+}
+
+TEST_F(Polecenia, KatalogZFolderuRoboczegoMaPierwszenstwo)
+{
+    // A broken Dane/ here is reported, even where an installed catalogue exists.
+    fs::remove(praca() / "Dane" / "wys_ha.txt");
+    for (const std::vector<std::string>& argumenty :
+         {std::vector<std::string>{"lista", "1", "1"}, {"szukaj", "--ha", "4"}, {"zapisz", "1", "2"}}) {
+        const Wynik w = uruchom(argumenty);
+        EXPECT_EQ(w.kod, 1);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_NE(w.bledy.find("Dane/wys_ha.txt"), std::string::npos) << w.bledy;
+        EXPECT_EQ(pliki(praca()), (std::map<std::string, std::string>{}));
+    }
+}
+
+TEST_F(Polecenia, WyjscieKtoregoNieDaSieZapisac)
+{
+    const std::vector<std::string> polecenia[] = {{"lista"}, {"lista", "1", "1"}, {"--help"}, {"--version"},
+                                                  {"szukaj", "--bok", "5", "--format", "json"}};
+    for (const Wyjscie wyjscie : {Wyjscie::zamkniete, Wyjscie::potok_bez_czytelnika, Wyjscie::pelne}) {
+        for (const std::vector<std::string>& argumenty : polecenia) {
+            SCOPED_TRACE(polacz(argumenty, " ") + ", output " + std::to_string(static_cast<int>(wyjscie)));
+            const Wynik w = uruchom(argumenty, "", wyjscie);
+            EXPECT_EQ(w.kod, 1);
+            EXPECT_EQ(w.bledy.rfind("Nie mozna wypisac wyniku: ", 0), 0u) << w.bledy;
+            EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
+        }
+    }
+}
+
+TEST_F(Polecenia, PomocIWersja)
+{
+    for (const std::vector<std::string>& argumenty :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"lista", "--help"}, {"zapisz", "-h"}}) {
+        const Wynik w = uruchom(argumenty);
+        EXPECT_EQ(w.kod, 0);
+        EXPECT_EQ(w.bledy, "");
+        for (const char* slowo : {"lista", "szukaj", "zapisz", "rysuj", "--format", "--bok", "--ha", "--obwod", "--pole",
+                                  "--rownoramienny", "--prostokatny", "--calkowite-wysokosci", "--podstawy",
+                                  "--katalog", "--version"})
+            EXPECT_NE(w.wyjscie.find(slowo), std::string::npos) << slowo;
+    }
+    const Wynik wersja = uruchom({"--version"});
+    EXPECT_EQ(wersja.kod, 0);
+    EXPECT_EQ(linie(wersja.wyjscie).size(), 1u);
+    EXPECT_EQ(wersja.wyjscie.rfind("trojkaty ", 0), 0u);
+}
+
+} // namespace

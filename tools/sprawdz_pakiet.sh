@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the built program into a scratch prefix and unpacks its Debian
+# package into a scratch root, then runs `trojkaty lista 1 1` from an empty
+# folder with each: both must find the installed catalogue and print what the
+# build prints in the project folder. Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
+set -euo pipefail
+zrodla=$(cd "$(dirname "$0")/.." && pwd)
+budowa=$(cd "${1:-$zrodla/build}" && pwd)
+roboczy=$(mktemp -d)
+trap 'rm -rf "$roboczy"' EXIT
+
+blad() {
+    echo "sprawdz_pakiet: $*" >&2
+    exit 1
+}
+
+oczekiwane=$(cd "$zrodla" && "$budowa/trojkaty" lista 1 1)
+[[ $oczekiwane == *"4 4/5"* ]] || blad "program z budowy nie wypisal trojkata 1: $oczekiwane"
+
+# $1: the root the files were put in, $2: its usr-like prefix inside it.
+sprawdz() {
+    local prefiks=$1/$2
+    for plik in bin/trojkaty share/trojkaty/Dane/bok_a1.txt share/trojkaty/Dane/bok_a2.txt \
+        share/trojkaty/Dane/wys_ha.txt share/man/man1/trojkaty.1; do
+        [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
+    done
+    local pusty=$roboczy/pusty
+    rm -rf "$pusty" && mkdir "$pusty"
+    local wynik
+    wynik=$(cd "$pusty" && "$prefiks/bin/trojkaty" lista 1 1) || blad "trojkaty lista 1 1 z $prefiks zakonczyl sie bledem"
+    [[ $wynik == "$oczekiwane" ]] || blad "trojkaty lista 1 1 z $prefiks wypisal: $wynik"
+    [[ -z $(ls -A "$pusty") ]] || blad "trojkaty lista zapisal pliki w katalogu roboczym"
+    echo "== $prefiks: trojkaty lista 1 1 z pustego katalogu dziala"
+}
+
+cmake --install "$budowa" --prefix "$roboczy/prefiks" >/dev/null
+sprawdz "$roboczy/prefiks" .
+
+(cd "$budowa" && cpack -G DEB -B "$roboczy/pakiet" >/dev/null)
+pakiety=("$roboczy"/pakiet/trojkaty_*.deb)
+[[ -f ${pakiety[0]} ]] || blad "cpack nie zrobil pakietu .deb"
+dpkg-deb -x "${pakiety[0]}" "$roboczy/korzen"
+sprawdz "$roboczy/korzen" usr
