@@ -63,12 +63,19 @@ std::string liczba(std::int64_t n)
     return std::to_string(static_cast<std::int32_t>(n));
 }
 
+// Where each text line hangs, [side][line]: the same places the .zir text
+// anchors name, so that a picture of the construction puts them there too.
+const double KOTWICE_X[2][6] = {{-7.5, -6.0, -4.0, -7.5, -2.0, -2.0}, {0.5, 2.0, 4.0, 0.5, 6.0, 6.0}};
+const double KOTWICE_Y[6] = {3.0, 3.0, 3.0, 2.5, 3.0, 2.5};
+
 Element tekst(int strona, Linia linia, std::string tresc)
 {
     Element e;
     e.rodzaj = Element::Rodzaj::tekst;
     e.strona = strona;
     e.linia = linia;
+    e.x = KOTWICE_X[strona][linia];
+    e.y = KOTWICE_Y[linia];
     e.tresc = std::move(tresc);
     return e;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -467,6 +468,39 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
         }
         EXPECT_EQ(polacz(nazwy, "\n") + "\n", p.nazwy);
         EXPECT_FALSE(fs::exists(cel / fs::path(nazwy[0]).replace_extension(".zir")));
+    }
+}
+
+// A picture can only put a text where the construction says it hangs: each
+// text element carries the anchor its .zir line names.
+TEST(KonstrukcjeDoRysunku, TekstyMajaKotwiceZPlikuZir)
+{
+    Katalog katalog;
+    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha((fs::path(ZRODLA) / "Dane").string(), katalog), "");
+    Zapis dwa;
+    dwa.pamiec_1 = 57;
+    dwa.pamiec_2 = 312;
+    Zapis trzy;
+    trzy.pamiec_3 = 57;
+    trzy.g_podst = {4, 4, 6};
+    const std::regex kotwica(R"re(^<Text name="Text\d\d" +x="([-0-9.]+)" y="([-0-9.]+)">)re");
+    for (const Zapis& z : {dwa, trzy}) {
+        for (const Konstrukcja& k : konstrukcje(katalog, z)) {
+            SCOPED_TRACE(k.nazwa_pliku);
+            std::vector<std::pair<double, double>> z_pliku;
+            for (const std::string& linia : linie(tresc_zir(k))) {
+                std::smatch m;
+                if (std::regex_search(linia, m, kotwica))
+                    z_pliku.emplace_back(std::stod(m[1]), std::stod(m[2]));
+            }
+            std::vector<std::pair<double, double>> z_elementow;
+            for (const Element& e : k.elementy) {
+                if (e.rodzaj == Element::Rodzaj::tekst)
+                    z_elementow.emplace_back(e.x, e.y);
+            }
+            EXPECT_GE(z_elementow.size(), 8u);
+            EXPECT_EQ(z_elementow, z_pliku);
+        }
     }
 }
 
