@@ -38,25 +38,30 @@ struct Niepowodzenie {
 
 const char* const POMOC =
     "Uzycie:\n"
-    "  trojkaty                              przegladarka katalogu w terminalu\n"
-    "  trojkaty lista [OD [DO]] [--format F]  trojkaty o numerach od OD do DO (domyslnie wszystkie)\n"
-    "  trojkaty szukaj [FILTRY] [--format F]  trojkaty, ktore spelniaja wszystkie podane filtry:\n"
-    "      --bok N                  jeden z bokow a, b, c rowny N\n"
-    "      --ha N                   wysokosc ha rowna N\n"
-    "      --obwod N                obwod rowny N\n"
-    "      --pole N                 pole rowne N\n"
-    "      --rownoramienny          dwa boki rowne\n"
-    "      --prostokatny            kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)\n"
-    "      --calkowite-wysokosci    wysokosci hb i hc calkowite\n"
+    "  trojkaty\n"
+    "      przegladarka katalogu w terminalu\n"
+    "  trojkaty lista [OD [DO]] [--format F]\n"
+    "      trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n"
+    "  trojkaty szukaj [FILTRY] [--format F]\n"
+    "      trojkaty, ktore spelniaja wszystkie podane filtry:\n"
+    "        --bok N                 jeden z bokow a, b, c rowny N\n"
+    "        --ha N                  wysokosc ha rowna N\n"
+    "        --obwod N               obwod rowny N\n"
+    "        --pole N                pole rowne N\n"
+    "        --rownoramienny         dwa boki rowne\n"
+    "        --prostokatny           kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)\n"
+    "        --calkowite-wysokosci   wysokosci hb i hc calkowite\n"
     "  trojkaty zapisz N1 N2 [--katalog K]\n"
-    "                               plik trojkat_N1_N2.zir z trojkatami N1 i N2\n"
+    "      plik trojkat_N1_N2.zir z trojkatami N1 i N2\n"
     "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--katalog K]\n"
-    "                               trzy pliki trojkata N3; G1 to gorna podstawa trapezu\n"
-    "                               roznoramiennego, G2 i G3 trapezow prostokatnych\n"
-    "                               (z ramieniem z lewej i z prawej strony)\n"
-    "  trojkaty rysuj ...           te same argumenty co zapisz: obrazki .svg konstrukcji\n"
-    "  trojkaty --help, -h          ta pomoc\n"
-    "  trojkaty --version           wersja programu\n"
+    "      trzy pliki trojkata N3; G1 to gorna podstawa trapezu roznoramiennego,\n"
+    "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
+    "  trojkaty rysuj (te same argumenty co zapisz)\n"
+    "      obrazki .svg tych samych konstrukcji\n"
+    "  trojkaty --help | -h\n"
+    "      ta pomoc\n"
+    "  trojkaty --version\n"
+    "      wersja programu\n"
     "\n"
     "Formaty F: tekst (tabela, domyslny), csv, json. Numery trojkatow od 1 do 973.\n"
     "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n"
@@ -245,10 +250,10 @@ Rodzaj rodzaj(const std::string& nazwa)
         Rodzaj rodzaj;
     } RODZAJE[] = {{"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz},
                    {"rysuj", Rodzaj::rysuj}};
-    for (const auto& r : RODZAJE) {
-        if (nazwa == r.nazwa)
-            return r.rodzaj;
-    }
+    const auto* znany = std::find_if(std::begin(RODZAJE), std::end(RODZAJE),
+                                     [&](const auto& r) { return nazwa == r.nazwa; });
+    if (znany != std::end(RODZAJE))
+        return znany->rodzaj;
     if (opcja(nazwa))
         zle_argumenty("nieznana opcja " + widoczny(nazwa));
     zle_argumenty("nieznane polecenie " + widoczny(nazwa));
@@ -275,23 +280,22 @@ std::vector<std::string> podziel(const std::string& tekst, char znak)
     return czesci;
 }
 
-void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
+// lista [OD [DO]]: from OD to the end when DO is not given.
+void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
-    if (p.rodzaj == Rodzaj::szukaj && !pozycyjne.empty())
-        zle_argumenty("polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
-    if (p.rodzaj == Rodzaj::lista) {
-        if (pozycyjne.size() > 2)
-            zle_argumenty("za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
-        if (!pozycyjne.empty())
-            p.od = numer_trojkata(pozycyjne[0]);
-        if (pozycyjne.size() == 2)
-            p.do_ = numer_trojkata(pozycyjne[1]);
-        if (p.od > p.do_)
-            zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
-        return;
-    }
-    if (p.rodzaj != Rodzaj::zapisz && p.rodzaj != Rodzaj::rysuj)
-        return;
+    if (pozycyjne.size() > 2)
+        zle_argumenty("za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
+    if (!pozycyjne.empty())
+        p.od = numer_trojkata(pozycyjne[0]);
+    if (pozycyjne.size() == 2)
+        p.do_ = numer_trojkata(pozycyjne[1]);
+    if (p.od > p.do_)
+        zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
+}
+
+// zapisz N1 N2, or zapisz N3 with --podstawy.
+void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
+{
     const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
     if (pozycyjne.size() != potrzebne)
         zle_argumenty(p.podstawy.empty() ? "polecenie " + nazwa + " potrzebuje dwoch numerow trojkatow N1 N2"
@@ -302,6 +306,40 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
     // The browser cannot remember one triangle in both slots.
     if (p.numery.size() == 2 && p.numery[0] == p.numery[1])
         zle_argumenty("numery N1 i N2 musza byc rozne");
+}
+
+void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
+{
+    switch (p.rodzaj) {
+    case Rodzaj::lista:
+        zakres_listy(p, pozycyjne);
+        break;
+    case Rodzaj::szukaj:
+        if (!pozycyjne.empty())
+            zle_argumenty("polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
+        break;
+    case Rodzaj::zapisz:
+    case Rodzaj::rysuj:
+        numery_zapisu(p, nazwa, pozycyjne);
+        break;
+    }
+}
+
+// An option already known to fit the command.
+void ustaw_opcje(Polecenie& p, const Argument& a)
+{
+    if (a.nazwa == "--format") {
+        p.format = format(a.wartosc);
+    } else if (a.nazwa == "--katalog") {
+        p.katalog = a.wartosc;
+    } else if (a.nazwa == "--podstawy") {
+        p.podstawy = podziel(a.wartosc, ',');
+    } else {
+        const auto* filtr = std::find_if(std::begin(FILTRY), std::end(FILTRY),
+                                         [&](const NazwaFiltru& f) { return a.nazwa == f.nazwa; });
+        // Only the flags come without a value.
+        p.filtry.push_back({filtr->cecha, a.wartosc.empty() ? 0 : wartosc_opcji(a)});
+    }
 }
 
 Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argumenty)
@@ -325,19 +363,7 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
             zle_argumenty("opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
-        if (a.nazwa == "--format") {
-            p.format = format(a.wartosc);
-        } else if (a.nazwa == "--katalog") {
-            p.katalog = a.wartosc;
-        } else if (a.nazwa == "--podstawy") {
-            p.podstawy = podziel(a.wartosc, ',');
-        } else {
-            const auto* filtr = std::find_if(std::begin(FILTRY), std::end(FILTRY),
-                                             [&](const NazwaFiltru& f) { return a.nazwa == f.nazwa; });
-            const bool z_wartoscia = filtr->cecha == Cecha::bok || filtr->cecha == Cecha::ha
-                || filtr->cecha == Cecha::obwod || filtr->cecha == Cecha::pole;
-            p.filtry.push_back({filtr->cecha, z_wartoscia ? wartosc_opcji(a) : 0});
-        }
+        ustaw_opcje(p, a);
     }
     ustaw_pozycyjne(p, nazwa, pozycyjne);
     return p;
@@ -433,9 +459,9 @@ std::string tabela_json(const std::vector<Wiersz>& wiersze)
 
 std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery)
 {
-    std::vector<Wiersz> wiersze;
-    for (const int numer : numery)
-        wiersze.push_back(wiersz_trojkata(katalog, numer));
+    std::vector<Wiersz> wiersze(numery.size());
+    std::transform(numery.begin(), numery.end(), wiersze.begin(),
+                   [&](int numer) { return wiersz_trojkata(katalog, numer); });
     switch (f) {
     case Format::csv:
         return tabela_csv(wiersze);
@@ -515,7 +541,7 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 
 // --- Running -------------------------------------------------------------
 
-std::string wynik(int argc, char** argv)
+std::string tresc_wyniku(int argc, char** argv)
 {
     const std::string nazwa = argv[1];
     if (nazwa == "--help" || nazwa == "-h" || nazwa == "--version") {
@@ -564,7 +590,8 @@ void wypisz(const std::string& tekst)
 void bez_sygnalu_potoku()
 {
 #ifdef SIGPIPE
-    std::signal(SIGPIPE, SIG_IGN);
+    // Should it fail, the signal still ends the program with a failure status.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 #endif
 }
 
@@ -590,10 +617,10 @@ int wykonaj_polecenie(int argc, char** argv)
 {
     bez_sygnalu_potoku();
     try {
-        wypisz(wynik(argc, argv));
+        wypisz(tresc_wyniku(argc, argv));
         return 0;
     } catch (const Niepowodzenie& n) {
-        std::fputs((n.komunikat + "\n").c_str(), stderr);
+        static_cast<void>(std::fputs((n.komunikat + "\n").c_str(), stderr));  // nowhere else to tell
         return n.kod;
     }
 }
