@@ -117,10 +117,10 @@ std::vector<Argument> rozbierz(int argc, char** argv)
         const auto* znana = std::find_if(std::begin(OPCJE), std::end(OPCJE),
                                          [&](const Opcja& o) { return nazwa == o.nazwa; });
         if (znana == std::end(OPCJE))
-            zle_argumenty("nieznana opcja " + widoczny(nazwa));
+            zle_argumenty("Nieznana opcja " + widoczny(nazwa));
         if (!znana->z_wartoscia) {
             if (rowna != std::string::npos)
-                zle_argumenty("opcja " + nazwa + " nie przyjmuje wartosci");
+                zle_argumenty("Opcja " + nazwa + " nie przyjmuje wartosci");
             wynik.push_back({nazwa, ""});
             continue;
         }
@@ -130,7 +130,7 @@ std::vector<Argument> rozbierz(int argc, char** argv)
         else if (i + 1 < argc)
             wartosc = argv[++i];
         if (wartosc.empty())
-            zle_argumenty("brak wartosci opcji " + nazwa);
+            zle_argumenty("Brak wartosci opcji " + nazwa);
         wynik.push_back({nazwa, wartosc});
     }
     return wynik;
@@ -153,9 +153,9 @@ int numer_trojkata(const std::string& tekst)
     int numer = 0;
     const Liczba liczba = liczba_calkowita(tekst, numer);
     if (liczba == Liczba::zla)
-        zle_argumenty("nieprawidlowy numer trojkata " + widoczny(tekst));
+        zle_argumenty("Nieprawidlowy numer trojkata " + widoczny(tekst));
     if (liczba == Liczba::za_duza || numer < 1 || numer > ROZMIAR_KATALOGU)
-        zle_argumenty("numer trojkata " + tekst + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
+        zle_argumenty("Numer trojkata " + tekst + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
     return numer;
 }
 
@@ -163,7 +163,7 @@ int wartosc_opcji(const Argument& argument)
 {
     int wartosc = 0;
     if (liczba_calkowita(argument.wartosc, wartosc) != Liczba::dobra)
-        zle_argumenty("nieprawidlowa wartosc opcji " + argument.nazwa + ": " + widoczny(argument.wartosc));
+        zle_argumenty("Nieprawidlowa wartosc opcji " + argument.nazwa + ": " + widoczny(argument.wartosc));
     return wartosc;
 }
 
@@ -177,7 +177,7 @@ Format format(const std::string& nazwa)
         return Format::csv;
     if (nazwa == "json")
         return Format::json;
-    zle_argumenty("nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
+    zle_argumenty("Nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
 }
 
 enum class Cecha { bok, ha, obwod, pole, rownoramienny, prostokatny, calkowite_wysokosci };
@@ -255,8 +255,8 @@ Rodzaj rodzaj(const std::string& nazwa)
     if (znany != std::end(RODZAJE))
         return znany->rodzaj;
     if (opcja(nazwa))
-        zle_argumenty("nieznana opcja " + widoczny(nazwa));
-    zle_argumenty("nieznane polecenie " + widoczny(nazwa));
+        zle_argumenty("Nieznana opcja " + widoczny(nazwa));
+    zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
 }
 
 bool pasuje(Rodzaj r, const std::string& opcja_)
@@ -284,7 +284,7 @@ std::vector<std::string> podziel(const std::string& tekst, char znak)
 void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
     if (pozycyjne.size() > 2)
-        zle_argumenty("za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
+        zle_argumenty("Za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
     if (!pozycyjne.empty())
         p.od = numer_trojkata(pozycyjne[0]);
     if (pozycyjne.size() == 2)
@@ -298,14 +298,14 @@ void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std
 {
     const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
     if (pozycyjne.size() != potrzebne)
-        zle_argumenty(p.podstawy.empty() ? "polecenie " + nazwa + " potrzebuje dwoch numerow trojkatow N1 N2"
+        zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa + " potrzebuje dwoch numerow trojkatow N1 N2"
                                                " albo jednego numeru z --podstawy"
-                                         : "z opcja --podstawy podaj jeden numer trojkata");
+                                         : "Z opcja --podstawy podaj jeden numer trojkata");
     for (const std::string& tekst : pozycyjne)
         p.numery.push_back(numer_trojkata(tekst));
     // The browser cannot remember one triangle in both slots.
     if (p.numery.size() == 2 && p.numery[0] == p.numery[1])
-        zle_argumenty("numery N1 i N2 musza byc rozne");
+        zle_argumenty("Numery N1 i N2 musza byc rozne");
 }
 
 void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
@@ -316,7 +316,7 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
         break;
     case Rodzaj::szukaj:
         if (!pozycyjne.empty())
-            zle_argumenty("polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
+            zle_argumenty("Polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
@@ -358,10 +358,10 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
             return p;
         }
         if (!pasuje(p.rodzaj, a.nazwa))
-            zle_argumenty("opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
+            zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
         const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog";
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
-            zle_argumenty("opcja " + a.nazwa + " podana wiecej niz raz");
+            zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
         ustaw_opcje(p, a);
     }
@@ -373,12 +373,12 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
 std::array<int, 3> podstawy(const std::vector<std::string>& teksty)
 {
     if (teksty.size() != 3)
-        zle_argumenty("opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano "
+        zle_argumenty("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano "
                       + std::to_string(teksty.size()));
     std::array<int, 3> wynik{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (liczba_calkowita(teksty[i], wynik[i]) != Liczba::dobra)
-            zle_argumenty("nieprawidlowa podstawa " + widoczny(teksty[i]) + " w opcji --podstawy");
+            zle_argumenty("Nieprawidlowa podstawa " + widoczny(teksty[i]) + " w opcji --podstawy");
     }
     return wynik;
 }
@@ -503,7 +503,7 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
     for (int i = 0; i < 3; ++i) {
         if (!podstawa_dozwolona(m, i, z.g_podst[i]))
-            zle_argumenty("gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
                           + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
     }
     return z;
@@ -546,7 +546,7 @@ std::string tresc_wyniku(int argc, char** argv)
     const std::string nazwa = argv[1];
     if (nazwa == "--help" || nazwa == "-h" || nazwa == "--version") {
         if (argc > 2)
-            zle_argumenty("po " + nazwa + " nie podaje sie argumentow");
+            zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");
         return nazwa == "--version" ? std::string("trojkaty " TROJKATY_WERSJA "\n") : POMOC;
     }
     const Polecenie p = polecenie(nazwa, rozbierz(argc, argv));
