@@ -400,8 +400,8 @@ Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
 {
     const Miary m = oblicz_boki_wys(katalog, numer);
     const auto t = [](int n) { return std::to_string(n); };
-    return {t(numer),    t(m.bok_a1), t(m.bok_a2),           t(m.wys_ha),           t(m.bok_a), t(m.bok_b),
-            t(m.bok_c), ulamek_tekst(m.hb), ulamek_tekst(m.hc), t(m.obwod), liczba_tekst(m.pole)};
+    return {t(numer), t(m.bok_a1), t(m.bok_a2), t(m.wys_ha), t(m.bok_a), t(m.bok_b), t(m.bok_c),
+            ulamek_tekst(m.hb), ulamek_tekst(m.hc), t(m.obwod), liczba_tekst(m.pole)};
 }
 
 std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
