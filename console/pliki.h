@@ -17,6 +17,10 @@ struct ZnanyKod {
 std::string powod_zapisu(unsigned long kod, const ZnanyKod* znane, std::size_t ile);
 std::string powod_zapisu(Powod powod);
 
+// ".<12 random letters and digits>.tmp": what a temporary name adds to the
+// target's, a fresh one on every call.
+std::string przyrostek_tymczasowy();
+
 // Owns one platform handle (a descriptor, a HANDLE) and closes it when it goes
 // out of scope. `Cechy` gives its type, its empty value and how it is closed.
 template <typename Cechy>

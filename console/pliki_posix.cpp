@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdint>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,24 +57,12 @@ std::string folder_pliku(const std::string& sciezka)
     return ukosnik == 0 ? "/" : sciezka.substr(0, ukosnik);
 }
 
-// "<name>.<12 random letters and digits>.tmp", beside the target.
-std::string nazwa_tymczasowa(const std::string& sciezka, std::random_device& los)
-{
-    static const char znaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> wybor(0, sizeof znaki - 2);
-    std::string nazwa = sciezka + ".";
-    for (int i = 0; i < 12; ++i)
-        nazwa += znaki[wybor(los)];
-    return nazwa + ".tmp";
-}
-
 // A fresh file that no one else has a name for: created exclusively, never
 // through a link. Returns the descriptor, or -1 with errno set.
 int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazwa)
 {
-    std::random_device los;
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = nazwa_tymczasowa(sciezka, los);
+        nazwa = sciezka + przyrostek_tymczasowy();
         const int fd = ::open(nazwa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -179,7 +166,7 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     struct stat swoj{};
     if (::fstat(plik.uchwyt(), &swoj) != 0) {
         const int blad = errno;
-        ::unlink(tymczasowy.c_str());  // nothing could have replaced it yet
+        ::unlink(tymczasowy.c_str());  // the name this save created an instant ago
         return powod(blad);
     }
     int blad = wypelnij(plik, tresc, zastepuje, stary);

@@ -6,7 +6,6 @@
 #include "console/pliki.h"
 
 #include <algorithm>
-#include <random>
 #include <windows.h>
 
 namespace {
@@ -39,22 +38,11 @@ std::string powod(DWORD blad)
     return powod_zapisu(blad, ZNANE_KODY, sizeof ZNANE_KODY / sizeof ZNANE_KODY[0]);
 }
 
-std::wstring nazwa_tymczasowa(const std::wstring& sciezka, std::random_device& los)
-{
-    static const wchar_t znaki[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> wybor(0, sizeof znaki / sizeof znaki[0] - 2);
-    std::wstring nazwa = sciezka + L".";
-    for (int i = 0; i < 12; ++i)
-        nazwa += znaki[wybor(los)];
-    return nazwa + L".tmp";
-}
-
 // A fresh file that did not exist before: CREATE_NEW fails on any existing name.
 HANDLE utworz_tymczasowy(const std::wstring& sciezka, std::wstring& nazwa)
 {
-    std::random_device los;
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = nazwa_tymczasowa(sciezka, los);
+        nazwa = sciezka + szeroki(przyrostek_tymczasowy());
         const HANDLE h = CreateFileW(nazwa.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE || (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS))
@@ -77,12 +65,16 @@ DWORD zapisz_wszystko(HANDLE h, const std::string& tresc)
     return FlushFileBuffers(h) ? 0 : GetLastError();
 }
 
-// Marks the still open temporary file for deletion: only the file this save made goes.
-void usun_swoj(HANDLE h)
+// Removes the temporary file through its open handle, so only the file this
+// save made can go; by its name only where the platform refuses that.
+void usun_swoj(Uchwyt& plik, const std::wstring& nazwa)
 {
     FILE_DISPOSITION_INFO usun{};
     usun.DeleteFile = TRUE;
-    SetFileInformationByHandle(h, FileDispositionInfo, &usun, sizeof usun);
+    const bool oznaczony = SetFileInformationByHandle(plik.uchwyt(), FileDispositionInfo, &usun, sizeof usun) != 0;
+    plik.zamknij();
+    if (!oznaczony)
+        DeleteFileW(nazwa.c_str());
 }
 
 } // namespace
@@ -135,7 +127,7 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
         return powod(GetLastError());
     DWORD blad = zapisz_wszystko(plik.uchwyt(), tresc);
     if (blad != 0) {
-        usun_swoj(plik.uchwyt());
+        usun_swoj(plik, tymczasowy);
         return powod(blad);
     }
     if (!plik.zamknij()) {
