@@ -40,9 +40,9 @@ public:
     // Closes now: false when the close itself failed, which is the last word on delayed writes.
     bool zamknij()
     {
-        const Typ uchwyt = uchwyt_;
+        const Typ zamykany = uchwyt_;
         uchwyt_ = Cechy::pusty();
-        return Cechy::zamknij(uchwyt);
+        return Cechy::zamknij(zamykany);
     }
 
 private:
