@@ -30,7 +30,7 @@ void znaczniki(int rzad)
         pisz_numer(")m3", rzad);
 }
 
-void przerysuj_strone()
+void przerysuj_strone(const Katalog& katalog)
 {
     numer_3 = numer_2;
     czysc_ekran();
@@ -43,7 +43,7 @@ void przerysuj_strone()
             continue;
         ++wiersz;
         znaczniki(wiersz);
-        lista_trojkatow(i);
+        lista_trojkatow(katalog, i);
     }
 }
 
@@ -76,7 +76,7 @@ void przelacz_slot(int& slot, bool mozna_zapamietac)
 
 } // namespace
 
-void wyswietl_liste()
+void wyswietl_liste(const Katalog& katalog)
 {
     iloraz = numer / 5;
     if (5 * iloraz == numer)
@@ -85,33 +85,30 @@ void wyswietl_liste()
     if (numer_2 == numer_3 && indeks == 2)
         odswiez_znaczniki();
     else
-        przerysuj_strone();
+        przerysuj_strone(katalog);
     indeks = 2;
 }
 
-void lista_trojkatow(int n)
+void lista_trojkatow(const Katalog& katalog, int n)
 {
-    oblicz_boki_wys(n);
-    const int k = numer_2 + n;
+    const Miary m = oblicz_boki_wys(katalog, numer_2 + n + 1);
     gotoxy(10, wiersz);
-    std::cout << "b = " << bok_b;
+    std::cout << "b = " << m.bok_b;
     gotoxy(30, wiersz);
-    std::cout << "c = " << bok_c;
+    std::cout << "c = " << m.bok_c;
     ++wiersz;
-    napisz(10, wiersz, "hb = ");
-    wypisz_ulamek(std::cout, calosc_1, licznik_1, mianownik_1);
-    napisz(30, wiersz, "hc = ");
-    wypisz_ulamek(std::cout, calosc_2, licznik_2, mianownik_2);
+    napisz(10, wiersz, "hb = " + ulamek_tekst(m.hb));
+    napisz(30, wiersz, "hc = " + ulamek_tekst(m.hc));
     ++wiersz;
     gotoxy(20, wiersz);
-    std::cout << "ha = " << wys_ha[k];
+    std::cout << "ha = " << m.wys_ha;
     ++wiersz;
     gotoxy(20, wiersz);
-    std::cout << "a = " << bok_a1[k] << " + " << bok_a2[k] << " = " << bok_a1[k] + bok_a2[k];
+    std::cout << "a = " << m.bok_a1 << " + " << m.bok_a2 << " = " << m.bok_a;
     gotoxy(45, wiersz - 1);
-    std::cout << "L" << trojkat << " = " << bok_a + bok_b + bok_c;
+    std::cout << "L" << trojkat << " = " << m.obwod;
     gotoxy(45, wiersz);
-    std::cout << "P" << trojkat << " = " << pole;
+    std::cout << "P" << trojkat << " = " << m.pole;
     ++wiersz;
     gotoxy(1, wiersz);
     std::cout << GWIAZDKI;

@@ -2,7 +2,6 @@
 
 #include "browser/browser.h"
 #include "console/console.h"
-#include "export/export.h"
 
 int numer = 1;
 int numer_2 = 0;
@@ -29,14 +28,14 @@ void dane_wejsciowe()
     czysc_ekran();
 }
 
-void petla_glowna()
+void petla_glowna(const Katalog& katalog)
 {
     while (prawdaa) {
         if (indeks == 1 || indeks == 2) {
-            wyswietl_liste();
+            wyswietl_liste(katalog);
             MENU_1();
         }
         if (indeks == 3)
-            zapis_dwoch_numerow_lub_3();
+            zapis_dwoch_numerow_lub_3(katalog);
     }
 }

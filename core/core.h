@@ -1,9 +1,9 @@
 // Browsing state shared by the list page, the menus and the export.
 #pragma once
 
-#include <cstdint>
+#include "catalogue/catalogue.h"
 
-constexpr int ROZMIAR_KATALOGU = 973;
+#include <cstdint>
 
 extern int numer;      // current triangle number, 1..973
 extern int numer_2;    // catalogue index of the first triangle measured
@@ -20,4 +20,4 @@ extern int wiersz;     // console row being written
 extern const char trojkat;  // the triangle sign, code 30
 
 void dane_wejsciowe();
-void petla_glowna();
+void petla_glowna(const Katalog& katalog);

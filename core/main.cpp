@@ -2,13 +2,20 @@
 #include "console/console.h"
 #include "core/core.h"
 
+#include <iostream>
+
 int main()
 {
-    odczyt_zbiorow_a1_a2_ha();
+    Katalog katalog;
+    const std::string blad = odczyt_zbiorow_a1_a2_ha("Dane", katalog);
+    if (!blad.empty()) {
+        std::cerr << blad << '\n';  // before the screen is touched
+        return 1;
+    }
     przygotuj_konsole();
     prawdaa = true;
     dane_wejsciowe();
-    petla_glowna();
+    petla_glowna(katalog);
     zakoncz_konsole();
     return 0;
 }
