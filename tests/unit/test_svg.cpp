@@ -236,18 +236,61 @@ TEST_P(SvgKonstrukcji, JestPoprawnymXmlemWPrzestrzeniNazwSvg)
     EXPECT_EQ(rysunek.xpath("string(" + element_svg("title") + ")"), konstrukcja().nazwa_pliku);
 }
 
-TEST_P(SvgKonstrukcji, MaKazdyTekstWKolejnosci)
+// The page position of construction point p is (a + s x, b - s y); a, s and b
+// are read off the dots of the leftmost and the rightmost point.
+struct Przeksztalcenie {
+    double a;
+    double b;
+    double s;
+};
+
+Przeksztalcenie przeksztalcenie(const Konstrukcja& konstrukcja, const std::map<std::string, NaStronie>& kropki_)
+{
+    const Element* lewy = nullptr;
+    const Element* prawy = nullptr;
+    for (const Element& e : konstrukcja.elementy) {
+        if (e.rodzaj != Element::Rodzaj::punkt)
+            continue;
+        if (lewy == nullptr || e.x < lewy->x)
+            lewy = &e;
+        if (prawy == nullptr || e.x > prawy->x)
+            prawy = &e;
+    }
+    if (lewy == nullptr || prawy->x - lewy->x < 1e-6)
+        throw std::invalid_argument("no two points apart in x");
+    const NaStronie l = kropki_.at(lewy->nazwa);
+    const NaStronie p = kropki_.at(prawy->nazwa);
+    const double s = (p.x - l.x) / (prawy->x - lewy->x);
+    return {l.x - s * lewy->x, l.y + s * lewy->y, s};
+}
+
+// Every text in order, hanging from its anchor: starting at the anchor's x, its
+// baseline less than a line below the anchor.
+TEST_P(SvgKonstrukcji, MaKazdyTekstPodJegoKotwica)
 {
     const Rysunek rysunek(tresc_svg(konstrukcja()));
+    const Przeksztalcenie p = przeksztalcenie(konstrukcja(), kropki(rysunek, konstrukcja()));
     const std::string teksty = element_svg("text") + "[@class=\"tekst\"]";
-    std::vector<std::string> oczekiwane;
+    std::vector<const Element*> oczekiwane;
+    std::vector<std::string> wyrazenia;
     for (const Element& e : konstrukcja().elementy) {
-        if (e.rodzaj == Element::Rodzaj::tekst)
-            oczekiwane.push_back(e.tresc);
+        if (e.rodzaj != Element::Rodzaj::tekst)
+            continue;
+        oczekiwane.push_back(&e);
+        const std::string i = "(" + teksty + ")[" + std::to_string(oczekiwane.size()) + "]";
+        wyrazenia.insert(wyrazenia.end(), {i + "/@x", i + "/@y"});
     }
     ASSERT_EQ(rysunek.xpath("count(" + teksty + ")"), std::to_string(oczekiwane.size()));
-    for (std::size_t i = 0; i < oczekiwane.size(); ++i)
-        EXPECT_EQ(rysunek.xpath("string((" + teksty + ")[" + std::to_string(i + 1) + "])"), oczekiwane[i]);
+    const std::vector<double> polozenia = rysunek.liczby(wyrazenia);
+    for (std::size_t i = 0; i < oczekiwane.size(); ++i) {
+        const Element& e = *oczekiwane[i];
+        SCOPED_TRACE(e.tresc);
+        EXPECT_EQ(rysunek.xpath("string((" + teksty + ")[" + std::to_string(i + 1) + "])"), e.tresc);
+        EXPECT_NEAR(polozenia[2 * i], p.a + p.s * e.x, 0.02);
+        const double kotwica_y = p.b - p.s * e.y;
+        EXPECT_GT(polozenia[2 * i + 1], kotwica_y);
+        EXPECT_LT(polozenia[2 * i + 1], kotwica_y + 0.3 * p.s);
+    }
 }
 
 // Each segment is there under its name and joins the dots of its two points;
@@ -370,6 +413,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Przypadek{"Rownoleglobki", [] { return z_zapisu(TROJKAT_57, 2); }},
                       Przypadek{"WysokaFigura", wysoka_figura}),
     [](const ::testing::TestParamInfo<Przypadek>& info) { return info.param.nazwa; });
+
+// The picture puts a text where the construction file does: each text's
+// anchor is the x and y of its line in the .zir text.
+TEST(SvgPrzykladu, KotwiceTekstowJakWPlikuZir)
+{
+    const std::regex linia_tekstu("<Text name=\"[^\"]*\" +x=\"([^\"]*)\" y=\"([^\"]*)\">(.*)</Text>");
+    for (const Zapis& zapis : {DWA_TROJKATY, TROJKAT_57}) {
+        for (const Konstrukcja& konstrukcja : konstrukcje(katalog(), zapis)) {
+            SCOPED_TRACE(konstrukcja.nazwa_pliku);
+            const std::string zir = tresc_zir(konstrukcja);
+            auto linia = std::sregex_iterator(zir.begin(), zir.end(), linia_tekstu);
+            for (const Element& e : konstrukcja.elementy) {
+                if (e.rodzaj != Element::Rodzaj::tekst)
+                    continue;
+                ASSERT_NE(linia, std::sregex_iterator()) << "no Text line for " << e.tresc;
+                EXPECT_EQ((*linia)[3].str(), e.tresc);
+                EXPECT_EQ(e.x, std::stod((*linia)[1].str())) << e.tresc;
+                EXPECT_EQ(e.y, std::stod((*linia)[2].str())) << e.tresc;
+                ++linia;
+            }
+            EXPECT_EQ(linia, std::sregex_iterator()) << "a Text line with no text element";
+        }
+    }
+}
 
 TEST(Svg, TekstZeZnakamiZnacznikowJestEscapowany)
 {
