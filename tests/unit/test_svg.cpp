@@ -457,13 +457,14 @@ TEST(Svg, PustaKonstrukcjaToPustaStrona)
     EXPECT_EQ(rysunek.xpath("count(//*[local-name()=\"line\" or local-name()=\"text\"])"), "0");
 }
 
-TEST(Svg, BrakujacyPunktLubNieskonczonaWspolrzednaToBlad)
+TEST(Svg, BrakujacyPunktLubNieskonczonyRysunekToBlad)
 {
     const Konstrukcja bledne[] = {
         {"odcinek.zir", {punkt("A", 0, 0), odcinek("S", "A", "B")}},
         {"kat.zir", {punkt("A", 0, 0), punkt("B", 1, 0), kat("k", "A", "B", "C")}},
         {"punkt.zir", {punkt("A", std::nan(""), 0)}},
         {"tekst.zir", {tekst(0, 0, 0, std::numeric_limits<double>::infinity(), "x")}},
+        {"ogromna.zir", {punkt("A", -1e308, 0), punkt("B", 1e308, 0)}},
     };
     for (const Konstrukcja& konstrukcja : bledne)
         EXPECT_THROW(tresc_svg(konstrukcja), std::invalid_argument) << konstrukcja.nazwa_pliku;
