@@ -63,9 +63,10 @@ std::string liczba(std::int64_t n)
     return std::to_string(static_cast<std::int32_t>(n));
 }
 
-// The x and y of each line's text anchor on the left; the right side's stand 8 further right.
-constexpr double KOTWICA_X[] = {-7.5, -6.0, -4.0, -7.5, -2.0, -2.0};
-constexpr double KOTWICA_Y[] = {3.0, 3.0, 3.0, 2.5, 3.0, 2.5};
+// Where each text line hangs, [side][line]: the same places the .zir text
+// anchors name, so that a picture of the construction puts them there too.
+const double KOTWICE_X[2][6] = {{-7.5, -6.0, -4.0, -7.5, -2.0, -2.0}, {0.5, 2.0, 4.0, 0.5, 6.0, 6.0}};
+const double KOTWICE_Y[6] = {3.0, 3.0, 3.0, 2.5, 3.0, 2.5};
 
 Element tekst(int strona, Linia linia, std::string tresc)
 {
@@ -73,8 +74,8 @@ Element tekst(int strona, Linia linia, std::string tresc)
     e.rodzaj = Element::Rodzaj::tekst;
     e.strona = strona;
     e.linia = linia;
-    e.x = KOTWICA_X[linia] + 8.0 * strona;
-    e.y = KOTWICA_Y[linia];
+    e.x = KOTWICE_X[strona][linia];
+    e.y = KOTWICE_Y[linia];
     e.tresc = std::move(tresc);
     return e;
 }
