@@ -92,5 +92,5 @@ std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std:
 // its points with the y axis turned down, its segments, a right-angle mark for
 // each angle and its texts, scaled to fit the page. Throws std::invalid_argument
 // when a segment or an angle names a point the construction lacks, or a
-// coordinate (or the drawing's extent) is not finite.
+// coordinate is not finite.
 std::string tresc_svg(const Konstrukcja& konstrukcja);
