@@ -154,6 +154,9 @@ public:
     {
         const double szerokosc = std::max(r.max_x - r.min_x + 2 * ODSTEP, 1e-9);
         const double wysokosc = std::max(r.max_y - r.min_y + 2 * ODSTEP, 1e-9);
+        // Coordinates near the limit of doubles give a width beyond it: no scale fits.
+        if (!std::isfinite(szerokosc) || !std::isfinite(wysokosc))
+            throw std::invalid_argument("rysunek wiekszy niz zakres liczb");
         skala_ = std::min((SZEROKOSC_STRONY - 2 * MARGINES_STRONY) / szerokosc,
                           (WYSOKOSC_STRONY - 2 * MARGINES_STRONY) / wysokosc);
         lewo_ = (SZEROKOSC_STRONY - szerokosc * skala_) / 2.0;

@@ -1,18 +1,21 @@
 // SVG pictures of the constructions, read back through xmllint: well-formed,
 // in the SVG namespace, every text and segment there, the points on the page
 // with the y axis turned down and one scale for both axes.
+#include "catalogue/catalogue.h"
 #include "export/export.h"
+#include "wspolne.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <limits>
@@ -26,6 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using wspolne::uruchom;
 
 const char* const SVG_NS = "http://www.w3.org/2000/svg";
 constexpr double SZEROKOSC_STRONY = 297.0;
@@ -72,27 +76,6 @@ Element kat(const std::string& nazwa, const std::string& pierwszy, const std::st
     return e;
 }
 
-// Two triangles beside the dividing line, as a two-triangle file lists them
-// (triangles with a1 = 5, a2 = 9, ha = 12 and a1 = 9, a2 = 16, ha = 12).
-Konstrukcja dwa_trojkaty()
-{
-    return {"trojkat_57_312.zir",
-            {tekst(0, 0, -7.5, 3.0, "Trojkat_57"), tekst(1, 0, 0.5, 3.0, "Trojkat_312"),
-             tekst(0, 1, -6.0, 3.0, "a=14, b =13, c =15"), tekst(0, 2, -4.0, 3.0, "(5 + 9= 14) "),
-             tekst(0, 3, -7.5, 2.5, "ha =12, hb =12 12/13, hc =11 1/5"), tekst(0, 4, -2.0, 3.0, "P =84 "),
-             tekst(0, 5, -2.0, 2.5, "L =42"), tekst(1, 1, 2.0, 3.0, "a=25, b =15, c =20"),
-             tekst(1, 2, 4.0, 3.0, "(9 + 16= 25) "), tekst(1, 3, 0.5, 2.5, "ha =12, hb =20, hc =15"),
-             tekst(1, 4, 6.0, 3.0, "P =150 "), tekst(1, 5, 6.0, 2.5, "L =60"),
-             punkt("P20", -1.33333, -3), punkt("P10", -4.33333, -3), punkt("P00", -6, -3),
-             punkt("P30", -4.33333, 1), odcinek("S01", "P20", "P10"), odcinek("S02", "P10", "P00"),
-             odcinek("S03", "P10", "P30"), odcinek("S04", "P00", "P30"), odcinek("S05", "P30", "P20"),
-             punkt("P01", 0.9375, -3), punkt("P11", 4.9375, -3), punkt("P21", 7.1875, -3), punkt("P31", 4.9375, 0),
-             odcinek("S11", "P01", "P11"), odcinek("S12", "P11", "P21"), odcinek("S13", "P11", "P31"),
-             odcinek("S14", "P01", "P31"), odcinek("S15", "P31", "P21"), kat("a1", "P30", "P10", "P00"),
-             kat("a2", "P31", "P11", "P21"), punkt("P41", 0, 4), punkt("P42", 0, -4),
-             odcinek("S00", "P41", "P42")}};
-}
-
 // A figure far from the origin, taller than wide, its segments listed before
 // its points and its right angle at the top.
 Konstrukcja wysoka_figura()
@@ -100,20 +83,6 @@ Konstrukcja wysoka_figura()
     return {"wysoka.zir",
             {odcinek("S1", "A", "B"), odcinek("S2", "B", "C"), odcinek("S3", "C", "A"), kat("k", "A", "C", "B"),
              punkt("A", 100, 40), punkt("B", 103, 10), punkt("C", 100, 10), tekst(0, 0, 99, 41, "Wysoka")}};
-}
-
-// Standard output and exit status of a shell command.
-std::pair<std::string, int> uruchom(const std::string& polecenie)
-{
-    FILE* potok = popen(polecenie.c_str(), "r");
-    if (potok == nullptr)
-        return {"", -1};
-    std::string wyjscie;
-    char bufor[256];
-    for (std::size_t n; (n = std::fread(bufor, 1, sizeof bufor, potok)) > 0;)
-        wyjscie.append(bufor, n);
-    const int status = pclose(potok);
-    return {wyjscie, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // One SVG picture on disk, asked through xmllint's XPath.
@@ -149,14 +118,25 @@ public:
         return wynik;
     }
 
-    double liczba(const std::string& wyrazenie) const
+    // The numbers of many XPath expressions in one run of xmllint; a missing
+    // or unreadable one fails the test and reads as NaN.
+    std::vector<double> liczby(const std::vector<std::string>& wyrazenia) const
     {
-        const std::string tekst = xpath(wyrazenie);
-        char* koniec = nullptr;
-        const double wartosc = std::strtod(tekst.c_str(), &koniec);
-        if (tekst.empty() || *koniec != '\0')
-            ADD_FAILURE() << wyrazenie << " gives \"" << tekst << "\"";
-        return wartosc;
+        std::string razem = "concat(\"\"";
+        for (const std::string& wyrazenie : wyrazenia)
+            razem += ", \" \", " + wyrazenie;
+        std::istringstream tekst(xpath(razem + ")"));
+        std::vector<double> wynik;
+        for (std::string slowo; tekst >> slowo;) {
+            char* koniec = nullptr;
+            const double wartosc = std::strtod(slowo.c_str(), &koniec);
+            wynik.push_back(*koniec == '\0' ? wartosc : std::nan(""));
+        }
+        if (wynik.size() != wyrazenia.size() ||
+            std::any_of(wynik.begin(), wynik.end(), [](double x) { return std::isnan(x); }))
+            ADD_FAILURE() << "expected " << wyrazenia.size() << " numbers from " << razem << ")";
+        wynik.resize(wyrazenia.size(), std::nan(""));
+        return wynik;
     }
 
 private:
@@ -173,10 +153,25 @@ struct NaStronie {
     double y;
 };
 
-NaStronie srodek_punktu(const Rysunek& rysunek, const std::string& nazwa)
+// The dot of each point of the construction, which must be drawn once.
+std::map<std::string, NaStronie> kropki(const Rysunek& rysunek, const Konstrukcja& konstrukcja)
 {
-    const std::string kolo = element_svg("circle") + "[@id=\"punkt_" + nazwa + "\"]";
-    return {rysunek.liczba("number(" + kolo + "/@cx)"), rysunek.liczba("number(" + kolo + "/@cy)")};
+    std::vector<std::string> nazwy;
+    std::vector<std::string> wyrazenia;
+    for (const Element& e : konstrukcja.elementy) {
+        if (e.rodzaj != Element::Rodzaj::punkt)
+            continue;
+        const std::string kolo = element_svg("circle") + "[@id=\"punkt_" + e.nazwa + "\"]";
+        nazwy.push_back(e.nazwa);
+        wyrazenia.insert(wyrazenia.end(), {"count(" + kolo + ")", kolo + "/@cx", kolo + "/@cy"});
+    }
+    const std::vector<double> wartosci = rysunek.liczby(wyrazenia);
+    std::map<std::string, NaStronie> wynik;
+    for (std::size_t i = 0; i < nazwy.size(); ++i) {
+        EXPECT_EQ(wartosci[3 * i], 1.0) << "dots of " << nazwy[i];
+        wynik[nazwy[i]] = {wartosci[3 * i + 1], wartosci[3 * i + 2]};
+    }
+    return wynik;
 }
 
 bool jest_xmllint()
@@ -184,14 +179,39 @@ bool jest_xmllint()
     return uruchom("xmllint --version >/dev/null 2>&1").second == 0;
 }
 
+// The shipped catalogue, read once.
+const Katalog& katalog()
+{
+    static const std::pair<Katalog, std::string> wczytany = [] {
+        Katalog k;
+        std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", k);
+        return std::make_pair(k, blad);
+    }();
+    EXPECT_EQ(wczytany.second, "");
+    return wczytany.first;
+}
+
+// Construction `ktora` of a save, as the program makes it.
+Konstrukcja z_zapisu(const Zapis& zapis, std::size_t ktora)
+{
+    const std::vector<Konstrukcja> wszystkie = konstrukcje(katalog(), zapis);
+    if (ktora >= wszystkie.size())
+        throw std::out_of_range("no construction " + std::to_string(ktora));
+    return wszystkie[ktora];
+}
+
+// The README's example: triangle 57 with 312 beside it, upper bases 4, 4 and 6.
+const Zapis DWA_TROJKATY{57, 312, -1, {}};
+const Zapis TROJKAT_57{-1, -1, 57, {4, 4, 6}};
+
 struct Przypadek {
     std::string nazwa;
-    Konstrukcja konstrukcja;
+    std::function<Konstrukcja()> konstrukcja;
 };
 
 void PrintTo(const Przypadek& przypadek, std::ostream* os)
 {
-    *os << przypadek.konstrukcja.nazwa_pliku;
+    *os << przypadek.nazwa;
 }
 
 class SvgKonstrukcji : public ::testing::TestWithParam<Przypadek> {
@@ -199,8 +219,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+        konstrukcja_ = GetParam().konstrukcja();
     }
-    const Konstrukcja& konstrukcja() const { return GetParam().konstrukcja; }
+    const Konstrukcja& konstrukcja() const { return konstrukcja_; }
+
+private:
+    Konstrukcja konstrukcja_;
 };
 
 TEST_P(SvgKonstrukcji, JestPoprawnymXmlemWPrzestrzeniNazwSvg)
@@ -212,18 +236,61 @@ TEST_P(SvgKonstrukcji, JestPoprawnymXmlemWPrzestrzeniNazwSvg)
     EXPECT_EQ(rysunek.xpath("string(" + element_svg("title") + ")"), konstrukcja().nazwa_pliku);
 }
 
-TEST_P(SvgKonstrukcji, MaKazdyTekstWKolejnosci)
+// The page position of construction point p is (a + s x, b - s y); a, s and b
+// are read off the dots of the leftmost and the rightmost point.
+struct Przeksztalcenie {
+    double a;
+    double b;
+    double s;
+};
+
+Przeksztalcenie przeksztalcenie(const Konstrukcja& konstrukcja, const std::map<std::string, NaStronie>& kropki_)
+{
+    const Element* lewy = nullptr;
+    const Element* prawy = nullptr;
+    for (const Element& e : konstrukcja.elementy) {
+        if (e.rodzaj != Element::Rodzaj::punkt)
+            continue;
+        if (lewy == nullptr || e.x < lewy->x)
+            lewy = &e;
+        if (prawy == nullptr || e.x > prawy->x)
+            prawy = &e;
+    }
+    if (lewy == nullptr || prawy->x - lewy->x < 1e-6)
+        throw std::invalid_argument("no two points apart in x");
+    const NaStronie l = kropki_.at(lewy->nazwa);
+    const NaStronie p = kropki_.at(prawy->nazwa);
+    const double s = (p.x - l.x) / (prawy->x - lewy->x);
+    return {l.x - s * lewy->x, l.y + s * lewy->y, s};
+}
+
+// Every text in order, hanging from its anchor: starting at the anchor's x, its
+// baseline less than a line below the anchor.
+TEST_P(SvgKonstrukcji, MaKazdyTekstPodJegoKotwica)
 {
     const Rysunek rysunek(tresc_svg(konstrukcja()));
+    const Przeksztalcenie p = przeksztalcenie(konstrukcja(), kropki(rysunek, konstrukcja()));
     const std::string teksty = element_svg("text") + "[@class=\"tekst\"]";
-    std::vector<std::string> oczekiwane;
+    std::vector<const Element*> oczekiwane;
+    std::vector<std::string> wyrazenia;
     for (const Element& e : konstrukcja().elementy) {
-        if (e.rodzaj == Element::Rodzaj::tekst)
-            oczekiwane.push_back(e.tresc);
+        if (e.rodzaj != Element::Rodzaj::tekst)
+            continue;
+        oczekiwane.push_back(&e);
+        const std::string i = "(" + teksty + ")[" + std::to_string(oczekiwane.size()) + "]";
+        wyrazenia.insert(wyrazenia.end(), {i + "/@x", i + "/@y"});
     }
     ASSERT_EQ(rysunek.xpath("count(" + teksty + ")"), std::to_string(oczekiwane.size()));
-    for (std::size_t i = 0; i < oczekiwane.size(); ++i)
-        EXPECT_EQ(rysunek.xpath("string((" + teksty + ")[" + std::to_string(i + 1) + "])"), oczekiwane[i]);
+    const std::vector<double> polozenia = rysunek.liczby(wyrazenia);
+    for (std::size_t i = 0; i < oczekiwane.size(); ++i) {
+        const Element& e = *oczekiwane[i];
+        SCOPED_TRACE(e.tresc);
+        EXPECT_EQ(rysunek.xpath("string((" + teksty + ")[" + std::to_string(i + 1) + "])"), e.tresc);
+        EXPECT_NEAR(polozenia[2 * i], p.a + p.s * e.x, 0.02);
+        const double kotwica_y = p.b - p.s * e.y;
+        EXPECT_GT(polozenia[2 * i + 1], kotwica_y);
+        EXPECT_LT(polozenia[2 * i + 1], kotwica_y + 0.3 * p.s);
+    }
 }
 
 // Each segment is there under its name and joins the dots of its two points;
@@ -236,19 +303,30 @@ TEST_P(SvgKonstrukcji, MaKazdyOdcinekMiedzyJegoPunktamiWJednejSkali)
         if (e.rodzaj == Element::Rodzaj::punkt)
             punkty[e.nazwa] = e;
     }
-    std::vector<double> skale;
+    const std::map<std::string, NaStronie> kropki_ = kropki(rysunek, konstrukcja());
+    std::vector<const Element*> odcinki;
+    std::vector<std::string> wyrazenia;
     for (const Element& e : konstrukcja().elementy) {
         if (e.rodzaj != Element::Rodzaj::odcinek)
             continue;
-        SCOPED_TRACE(e.nazwa);
         const std::string linia = element_svg("line") + "[@id=\"odcinek_" + e.nazwa + "\"]";
-        ASSERT_EQ(rysunek.xpath("count(" + linia + ")"), "1");
-        const NaStronie od = srodek_punktu(rysunek, e.punkty[0]);
-        const NaStronie do_ = srodek_punktu(rysunek, e.punkty[1]);
-        EXPECT_NEAR(rysunek.liczba("number(" + linia + "/@x1)"), od.x, 0.011);
-        EXPECT_NEAR(rysunek.liczba("number(" + linia + "/@y1)"), od.y, 0.011);
-        EXPECT_NEAR(rysunek.liczba("number(" + linia + "/@x2)"), do_.x, 0.011);
-        EXPECT_NEAR(rysunek.liczba("number(" + linia + "/@y2)"), do_.y, 0.011);
+        odcinki.push_back(&e);
+        wyrazenia.insert(wyrazenia.end(), {"count(" + linia + ")", linia + "/@x1", linia + "/@y1", linia + "/@x2",
+                                           linia + "/@y2"});
+    }
+    const std::vector<double> wartosci = rysunek.liczby(wyrazenia);
+    std::vector<double> skale;
+    for (std::size_t i = 0; i < odcinki.size(); ++i) {
+        const Element& e = *odcinki[i];
+        SCOPED_TRACE(e.nazwa);
+        const double* w = &wartosci[5 * i];
+        EXPECT_EQ(w[0], 1.0) << "lines";
+        const NaStronie od = kropki_.at(e.punkty[0]);
+        const NaStronie do_ = kropki_.at(e.punkty[1]);
+        EXPECT_NEAR(w[1], od.x, 0.011);
+        EXPECT_NEAR(w[2], od.y, 0.011);
+        EXPECT_NEAR(w[3], do_.x, 0.011);
+        EXPECT_NEAR(w[4], do_.y, 0.011);
         const Element& a = punkty.at(e.punkty[0]);
         const Element& b = punkty.at(e.punkty[1]);
         skale.push_back(std::hypot(od.x - do_.x, od.y - do_.y) / std::hypot(a.x - b.x, a.y - b.y));
@@ -262,11 +340,12 @@ TEST_P(SvgKonstrukcji, MaKazdyOdcinekMiedzyJegoPunktamiWJednejSkali)
 TEST_P(SvgKonstrukcji, PunktyNaStronieZOsiaYwDol)
 {
     const Rysunek rysunek(tresc_svg(konstrukcja()));
+    const std::map<std::string, NaStronie> kropki_ = kropki(rysunek, konstrukcja());
     std::vector<std::pair<Element, NaStronie>> punkty;
     for (const Element& e : konstrukcja().elementy) {
         if (e.rodzaj != Element::Rodzaj::punkt)
             continue;
-        const NaStronie p = srodek_punktu(rysunek, e.nazwa);
+        const NaStronie p = kropki_.at(e.nazwa);
         EXPECT_TRUE(p.x > 0 && p.x < SZEROKOSC_STRONY && p.y > 0 && p.y < WYSOKOSC_STRONY)
             << e.nazwa << " at " << p.x << "," << p.y;
         punkty.emplace_back(e, p);
@@ -289,6 +368,7 @@ TEST_P(SvgKonstrukcji, PunktyNaStronieZOsiaYwDol)
 TEST_P(SvgKonstrukcji, KazdyKatMaZnakKataProstego)
 {
     const Rysunek rysunek(tresc_svg(konstrukcja()));
+    const std::map<std::string, NaStronie> kropki_ = kropki(rysunek, konstrukcja());
     for (const Element& e : konstrukcja().elementy) {
         if (e.rodzaj != Element::Rodzaj::kat)
             continue;
@@ -302,7 +382,7 @@ TEST_P(SvgKonstrukcji, KazdyKatMaZnakKataProstego)
         for (std::string para; wierzcholki >> para;)
             rogi.push_back({std::stod(para.substr(0, para.find(','))), std::stod(para.substr(para.find(',') + 1))});
         ASSERT_EQ(rogi.size(), 3u);
-        const NaStronie korzen = srodek_punktu(rysunek, e.punkty[1]);
+        const NaStronie korzen = kropki_.at(e.punkty[1]);
         const double bok_1 = std::hypot(rogi[0].x - korzen.x, rogi[0].y - korzen.y);
         const double bok_2 = std::hypot(rogi[2].x - korzen.x, rogi[2].y - korzen.y);
         EXPECT_GT(bok_1, 0.5);
@@ -325,10 +405,38 @@ TEST_P(SvgKonstrukcji, LiczbyWStalejPostaci)
     EXPECT_GT(ile, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recznie, SvgKonstrukcji,
-                         ::testing::Values(Przypadek{"DwaTrojkaty", dwa_trojkaty()},
-                                           Przypadek{"WysokaFigura", wysoka_figura()}),
-                         [](const ::testing::TestParamInfo<Przypadek>& info) { return info.param.nazwa; });
+INSTANTIATE_TEST_SUITE_P(
+    Przyklad, SvgKonstrukcji,
+    ::testing::Values(Przypadek{"DwaTrojkaty", [] { return z_zapisu(DWA_TROJKATY, 0); }},
+                      Przypadek{"TrojkatITrapez", [] { return z_zapisu(TROJKAT_57, 0); }},
+                      Przypadek{"TrapezyProstokatne", [] { return z_zapisu(TROJKAT_57, 1); }},
+                      Przypadek{"Rownoleglobki", [] { return z_zapisu(TROJKAT_57, 2); }},
+                      Przypadek{"WysokaFigura", wysoka_figura}),
+    [](const ::testing::TestParamInfo<Przypadek>& info) { return info.param.nazwa; });
+
+// The picture puts a text where the construction file does: each text's
+// anchor is the x and y of its line in the .zir text.
+TEST(SvgPrzykladu, KotwiceTekstowJakWPlikuZir)
+{
+    const std::regex linia_tekstu("<Text name=\"[^\"]*\" +x=\"([^\"]*)\" y=\"([^\"]*)\">(.*)</Text>");
+    for (const Zapis& zapis : {DWA_TROJKATY, TROJKAT_57}) {
+        for (const Konstrukcja& konstrukcja : konstrukcje(katalog(), zapis)) {
+            SCOPED_TRACE(konstrukcja.nazwa_pliku);
+            const std::string zir = tresc_zir(konstrukcja);
+            auto linia = std::sregex_iterator(zir.begin(), zir.end(), linia_tekstu);
+            for (const Element& e : konstrukcja.elementy) {
+                if (e.rodzaj != Element::Rodzaj::tekst)
+                    continue;
+                ASSERT_NE(linia, std::sregex_iterator()) << "no Text line for " << e.tresc;
+                EXPECT_EQ((*linia)[3].str(), e.tresc);
+                EXPECT_EQ(e.x, std::stod((*linia)[1].str())) << e.tresc;
+                EXPECT_EQ(e.y, std::stod((*linia)[2].str())) << e.tresc;
+                ++linia;
+            }
+            EXPECT_EQ(linia, std::sregex_iterator()) << "a Text line with no text element";
+        }
+    }
+}
 
 TEST(Svg, TekstZeZnakamiZnacznikowJestEscapowany)
 {
@@ -349,13 +457,14 @@ TEST(Svg, PustaKonstrukcjaToPustaStrona)
     EXPECT_EQ(rysunek.xpath("count(//*[local-name()=\"line\" or local-name()=\"text\"])"), "0");
 }
 
-TEST(Svg, BrakujacyPunktLubNieskonczonaWspolrzednaToBlad)
+TEST(Svg, BrakujacyPunktLubNieskonczonyRysunekToBlad)
 {
     const Konstrukcja bledne[] = {
         {"odcinek.zir", {punkt("A", 0, 0), odcinek("S", "A", "B")}},
         {"kat.zir", {punkt("A", 0, 0), punkt("B", 1, 0), kat("k", "A", "B", "C")}},
         {"punkt.zir", {punkt("A", std::nan(""), 0)}},
         {"tekst.zir", {tekst(0, 0, 0, std::numeric_limits<double>::infinity(), "x")}},
+        {"ogromna.zir", {punkt("A", -1e308, 0), punkt("B", 1e308, 0)}},
     };
     for (const Konstrukcja& konstrukcja : bledne)
         EXPECT_THROW(tresc_svg(konstrukcja), std::invalid_argument) << konstrukcja.nazwa_pliku;
