@@ -67,7 +67,8 @@ struct Strona {
 
 std::string liczba(std::int64_t n)
 {
-    // The measures of a figure are int32 values: a product beyond it wraps as it always has.
+    // A figure's measures are int32 values; podstawa_dozwolona keeps typed bases
+    // within it, and beyond that the value wraps instead of overflowing.
     return std::to_string(static_cast<std::int32_t>(n));
 }
 
