@@ -33,7 +33,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 find_program(TROJKATY_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TROJKATY_DPKG_SHLIBDEPS)
+# A sanitizer build's package is only for the package test: its runtime
+# libraries need not be named.
+if(TROJKATY_DPKG_SHLIBDEPS AND NOT TROJKATY_SANITIZE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
