@@ -4,7 +4,8 @@
 #include "console/console.h"
 #include "core/core.h"
 
-#include <iostream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -14,8 +15,21 @@ const char* const PUSTE_48 = "                                                ";
 
 void pisz_numer(const char* znacznik, int rzad)
 {
-    gotoxy(2, rzad);
-    std::cout << numer_4 << znacznik;
+    napisz(2, rzad, std::to_string(numer_4) + znacznik);
+}
+
+std::string ulamek(int calosc, int licznik, int mianownik)
+{
+    std::ostringstream tekst;
+    wypisz_ulamek(tekst, calosc, licznik, mianownik);
+    return tekst.str();
+}
+
+std::string liczba(double wartosc)
+{
+    std::ostringstream tekst;
+    tekst << wartosc;
+    return tekst.str();
 }
 
 // Later writes cover the three marker characters of earlier ones.
@@ -62,11 +76,10 @@ void odswiez_znaczniki()
 
 void linia_pamieci(int rzad, int slot, int wartosc)
 {
-    gotoxy(70, rzad);
     if (wartosc == -1)
-        std::cout << PUSTE_21;
+        napisz(70, rzad, PUSTE_21);
     else
-        std::cout << "Zapamietany nr " << slot << ": " << wartosc;
+        napisz(70, rzad, "Zapamietany nr " + std::to_string(slot) + ": " + std::to_string(wartosc));
 }
 
 void przelacz_slot(int& slot, bool mozna_zapamietac)
@@ -93,28 +106,21 @@ void lista_trojkatow(int n)
 {
     oblicz_boki_wys(n);
     const int k = numer_2 + n;
-    gotoxy(10, wiersz);
-    std::cout << "b = " << bok_b;
-    gotoxy(30, wiersz);
-    std::cout << "c = " << bok_c;
+    const std::string trojkat(1, TROJKAT);
+    napisz(10, wiersz, "b = " + std::to_string(bok_b));
+    napisz(30, wiersz, "c = " + std::to_string(bok_c));
     ++wiersz;
-    napisz(10, wiersz, "hb = ");
-    wypisz_ulamek(std::cout, calosc_1, licznik_1, mianownik_1);
-    napisz(30, wiersz, "hc = ");
-    wypisz_ulamek(std::cout, calosc_2, licznik_2, mianownik_2);
+    napisz(10, wiersz, "hb = " + ulamek(calosc_1, licznik_1, mianownik_1));
+    napisz(30, wiersz, "hc = " + ulamek(calosc_2, licznik_2, mianownik_2));
     ++wiersz;
-    gotoxy(20, wiersz);
-    std::cout << "ha = " << wys_ha[k];
+    napisz(20, wiersz, "ha = " + std::to_string(wys_ha[k]));
     ++wiersz;
-    gotoxy(20, wiersz);
-    std::cout << "a = " << bok_a1[k] << " + " << bok_a2[k] << " = " << bok_a1[k] + bok_a2[k];
-    gotoxy(45, wiersz - 1);
-    std::cout << "L" << trojkat << " = " << bok_a + bok_b + bok_c;
-    gotoxy(45, wiersz);
-    std::cout << "P" << trojkat << " = " << pole;
+    napisz(20, wiersz, "a = " + std::to_string(bok_a1[k]) + " + " + std::to_string(bok_a2[k]) + " = " +
+                           std::to_string(bok_a1[k] + bok_a2[k]));
+    napisz(45, wiersz - 1, "L" + trojkat + " = " + std::to_string(bok_a + bok_b + bok_c));
+    napisz(45, wiersz, "P" + trojkat + " = " + liczba(pole));
     ++wiersz;
-    gotoxy(1, wiersz);
-    std::cout << GWIAZDKI;
+    napisz(1, wiersz, GWIAZDKI);
 }
 
 void MENU_1()
@@ -133,11 +139,7 @@ void MENU_1()
         linia_pamieci(21, 3, -1);
     }
 
-    if (!czytaj_klawisz("NnPpRr312ZzKk")) {
-        indeks = 1;  // resized or back from Ctrl-Z: draw the page again in full
-        return;
-    }
-    switch (znak) {
+    switch (czytaj_klawisz("NnPpRr312ZzKk")) {
     case 'N': case 'n':
         numer = numer + 1 > ROZMIAR_KATALOGU ? ROZMIAR_KATALOGU : numer + 1;
         break;

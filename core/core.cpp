@@ -14,9 +14,7 @@ int pamiec_2 = -1;
 int pamiec_3 = -1;
 int indeks = 1;
 bool prawdaa = true;
-std::uint16_t znak = 0;
 int wiersz = 0;
-const char trojkat = 30;
 
 void dane_wejsciowe()
 {

@@ -15,9 +15,7 @@ extern int pamiec_2;
 extern int pamiec_3;
 extern int indeks;     // screen state: 1 list to draw, 2 list shown, 3 save screen
 extern bool prawdaa;   // run flag of the main loop
-extern std::uint16_t znak;  // last key code a menu read
 extern int wiersz;     // console row being written
-extern const char trojkat;  // the triangle sign, code 30
 
 void dane_wejsciowe();
 void petla_glowna();

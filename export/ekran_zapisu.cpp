@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,8 +38,7 @@ constexpr std::size_t SZEROKOSC_LINII = 115;
 void krok_trojkata(int t, int k)
 {
     numer_2 = t - 1;
-    gotoxy(2, wiersz);
-    std::cout << t << ")";
+    napisz(2, wiersz, std::to_string(t) + ")");
     lista_trojkatow(0);
     podstaw_wartosci(k);
     wyliczenie_wsp(k);
@@ -169,10 +167,7 @@ void MENU_2()
     napisz(70, 5, "K - koniec programu");
     napisz(70, 7, "P - zapisz plik i pokaz liste ");
     napisz(70, 9, "N - nie zapisuj i pokaz liste ");
-    // A resize leaves this screen as it is.
-    while (!czytaj_klawisz("KkPpNn")) {
-    }
-    switch (znak) {
+    switch (czytaj_klawisz("KkPpNn")) {
     case 'K': case 'k':
         prawdaa = false;
         break;
