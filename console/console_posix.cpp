@@ -267,26 +267,29 @@ bool za_male_okno(int& kolumny, int& wiersze)
 }
 
 // While the window is too small the message stands alone on the screen; K
-// ends the program, other keys are dropped unseen.
+// ends the program, other keys are dropped unseen. The size is looked at
+// again before each key, so that keys typed after the window grew are kept.
 void czekaj_na_rozmiar()
 {
     int kolumny = 0;
     int wiersze = 0;
+    bool pokazany = false;
     while (za_male_okno(kolumny, wiersze)) {
-        char tekst[160];
-        const int n = std::snprintf(tekst, sizeof tekst,
-                                    "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
-                                    CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
-        zapisz_wszystko(tekst, static_cast<std::size_t>(n));
-        rzad_wyjscia = 1;
-        terminal.kolumna = 0;
-        for (;;) {
-            const Klawisz k = nastepny_klawisz();
-            if (k.kod == 'K' || k.kod == 'k' || k.kod == KOD_KONCA)
-                zakoncz_program();
-            if (k.kod == KOD_ODSWIEZENIA)
-                break;
+        if (!pokazany) {
+            char tekst[160];
+            const int n = std::snprintf(tekst, sizeof tekst,
+                                        "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
+                                        CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
+            zapisz_wszystko(tekst, static_cast<std::size_t>(n));
+            rzad_wyjscia = 1;
+            terminal.kolumna = 0;
+            pokazany = true;
         }
+        const Klawisz k = nastepny_klawisz();
+        if (k.kod == 'K' || k.kod == 'k' || k.kod == KOD_KONCA)
+            zakoncz_program();
+        if (k.kod == KOD_ODSWIEZENIA)
+            pokazany = false;
     }
 }
 

@@ -589,11 +589,10 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
             SCOPED_TRACE(zla.opis);
             t().mark();
             t().send(zla.linia + "\r");
-            // The echo of the line, then the prompt written again.
+            // The echo of the line, then the prompt alone again.
             ASSERT_TRUE(t().wait_for([&] {
-                const std::string& wyjscie = t().since_mark();
-                const std::size_t echo = wyjscie.find(zla.linia);
-                return echo != std::string::npos && wyjscie.find(PYTANIE_O_PODSTAWE, echo) != std::string::npos;
+                return t().since_mark().find(zla.linia) != std::string::npos &&
+                       t().row(rzad) == " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1);
             })) << t().dump();
             ASSERT_TRUE(t().wait_quiet());
             EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1))
