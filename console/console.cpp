@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char KOD_X = 'x';  // in no menu's set
+constexpr int KOD_ROZSZERZONY = 0x1000;  // an extended key, swallowed whole: in no set, not text
 constexpr int ENTER_CR = '\r';
 constexpr int ENTER_LF = '\n';
 constexpr int BACKSPACE = 8;  // Ctrl-H
@@ -65,14 +65,13 @@ int kod_po_odswiezeniu()
     }
 }
 
-// One whole key: an extended key is swallowed with its second code and
-// comes back as 'x'.
+// One whole key: an extended key is swallowed with its second code.
 int caly_klawisz()
 {
     const int kod = kod_po_odswiezeniu();
     if (kod == 0 || kod == 224) {
         pobierz_kod();
-        return KOD_X;
+        return KOD_ROZSZERZONY;
     }
     return kod;
 }
