@@ -3,7 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
+
+// Found by argument lookup from inside gtest.
+bool operator==(const Odcinek& a, const Odcinek& b)
+{
+    return a.kolumna == b.kolumna && a.rzad == b.rzad && a.tekst == b.tekst;
+}
+
+std::ostream& operator<<(std::ostream& o, const Odcinek& x)
+{
+    return o << "(" << x.kolumna << "," << x.rzad << ")|" << x.tekst << "|";
+}
 
 namespace {
 
@@ -94,6 +107,41 @@ TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
     }
     Dekodowanie wynik;
     EXPECT_EQ(dekoduj("\x1b", true, wynik).kod, 27) << "a lone Esc press";
+}
+
+Obraz z_tekstem(int kolumna, int rzad, const std::string& tekst)
+{
+    Obraz obraz = pusty_obraz();
+    for (std::size_t i = 0; i < tekst.size(); ++i)
+        obraz[rzad - 1][kolumna - 1 + i] = tekst[i];
+    return obraz;
+}
+
+struct Roznica {
+    const char* opis;
+    Obraz pokazany;
+    Obraz chciany;
+    std::vector<Odcinek> odcinki;
+};
+
+TEST(Obraz, RozniceWysylajaTylkoZmienioneKomorki)
+{
+    const Obraz pusty = pusty_obraz();
+    const Roznica przypadki[] = {
+        {"nothing changed", z_tekstem(2, 3, "1)* "), z_tekstem(2, 3, "1)* "), {}},
+        {"one cell: the current marker moves off", z_tekstem(2, 3, "1)* "), z_tekstem(2, 3, "1)  "), {{4, 3, " "}}},
+        {"a gap of equal cells shorter than a cursor move is sent along", z_tekstem(10, 5, "a1234567b"),
+         z_tekstem(10, 5, "x1234567y"), {{10, 5, "x1234567y"}}},
+        {"a longer gap splits the run", z_tekstem(10, 5, "a12345678b"), z_tekstem(10, 5, "x12345678y"),
+         {{10, 5, "x"}, {19, 5, "y"}}},
+        {"the last column", pusty, z_tekstem(117, 27, "z"), {{117, 27, "z"}}},
+        {"a text blanked", z_tekstem(1, 1, "TROJKATY"), pusty, {{1, 1, "        "}}},
+        {"the triangle sign is one cell", pusty, z_tekstem(45, 5, std::string("L") + TROJKAT), {{45, 5, "L\x1e"}}},
+    };
+    for (const Roznica& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        EXPECT_EQ(roznice(p.pokazany, p.chciany), p.odcinki);
+    }
 }
 
 TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
