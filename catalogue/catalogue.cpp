@@ -1,41 +1,35 @@
 #include "catalogue/catalogue.h"
 
-#include "core/core.h"
+#include "console/console.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-
-int bok_a1[POJEMNOSC_KATALOGU];
-int bok_a2[POJEMNOSC_KATALOGU];
-int wys_ha[POJEMNOSC_KATALOGU];
-char srednik;
-
-int bok_a;
-int bok_b;
-int bok_c;
-double pole;
-int calosc_1;
-int licznik_1;
-int mianownik_1;
-int calosc_2;
-int licznik_2;
-int mianownik_2;
+#include <sstream>
 
 namespace {
 
-const char* const PLIK_A1 = "Dane/bok_a1.txt";
-const char* const PLIK_A2 = "Dane/bok_a2.txt";
-const char* const PLIK_HA = "Dane/wys_ha.txt";
+const char* const NAZWY_PLIKOW[] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
+
+std::string sciezka(const std::string& folder, const char* nazwa)
+{
+    return folder.empty() ? std::string(nazwa) : folder + "/" + nazwa;
+}
 
 bool bialy(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool cyfra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t za_bialymi(const char* dane, std::size_t dlugosc, std::size_t p)
+{
+    while (p < dlugosc && bialy(dane[p]))
+        ++p;
+    return p;
 }
 
 std::string rekord(int numer_rekordu, const std::string& co)
@@ -51,19 +45,20 @@ std::string opis_znaku(char c)
     return "o kodzie " + std::to_string(u);
 }
 
-// The whole number of a record; `p` moves past it. Empty string when it fits.
-std::string czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
+enum class Liczba { wczytana, brak_cyfry, poza_zakresem };
+
+// The whole number of a record; `p` moves past it (or stops at the fault).
+Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
 {
-    const std::size_t poczatek = p;
     bool ujemna = false;
     if (p < dlugosc && (dane[p] == '+' || dane[p] == '-'))
         ujemna = dane[p++] == '-';
-    if (p == dlugosc || dane[p] < '0' || dane[p] > '9')
-        return "zamiast liczby znak " + opis_znaku(dane[p == dlugosc ? poczatek : p]);
+    if (p == dlugosc || !cyfra(dane[p]))
+        return Liczba::brak_cyfry;
     constexpr std::int64_t granica = std::int64_t{1} << 31;
     wartosc = 0;
     bool za_duza = false;
-    for (; p < dlugosc && dane[p] >= '0' && dane[p] <= '9'; ++p) {
+    for (; p < dlugosc && cyfra(dane[p]); ++p) {
         if (!za_duza)
             wartosc = wartosc * 10 + (dane[p] - '0');
         za_duza = za_duza || wartosc > granica;
@@ -71,30 +66,30 @@ std::string czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p,
     if (ujemna)
         wartosc = -wartosc;
     if (za_duza || wartosc >= granica || wartosc < -granica)
+        return Liczba::poza_zakresem;
+    return Liczba::wczytana;
+}
+
+std::string blad_liczby(Liczba blad, const char* dane, std::size_t dlugosc, std::size_t poczatek, std::size_t p)
+{
+    if (blad == Liczba::poza_zakresem)
         return "liczba poza zakresem 32 bitow";
-    return "";
+    return "zamiast liczby znak " + opis_znaku(dane[p == dlugosc ? poczatek : p]);
 }
 
-std::string czytaj_plik(const char* nazwa, int* tabela)
+// "3.0": the number and the digits after its point, as the file has them.
+std::string ulamek_dziesietny(std::int64_t wartosc, const char* dane, std::size_t dlugosc, std::size_t p)
 {
-    std::error_code pomin;
-    if (std::filesystem::is_directory(nazwa, pomin))
-        return std::string("Blad w pliku ") + nazwa + ": nie mozna odczytac pliku (to jest katalog)";
-    std::ifstream plik(nazwa, std::ios::binary);
-    if (!plik)
-        return std::string("Blad w pliku ") + nazwa + ": nie mozna otworzyc pliku (brak pliku lub brak dostepu)";
-    const std::string tresc((std::istreambuf_iterator<char>(plik)), std::istreambuf_iterator<char>());
-    if (plik.bad())
-        return std::string("Blad w pliku ") + nazwa + ": nie mozna odczytac pliku";
-    const std::string blad = czytaj_rekordy(tresc.data(), tresc.size(), tabela, ROZMIAR_KATALOGU);
-    if (!blad.empty())
-        return std::string("Blad w pliku ") + nazwa + ", " + blad;
-    return "";
+    std::string tekst = std::to_string(wartosc) + ".";
+    for (; p < dlugosc && cyfra(dane[p]) && tekst.size() < 24; ++p)
+        tekst += dane[p];
+    return "liczba " + tekst + " nie jest calkowita";
 }
 
-std::string blad_wpisu(const char* nazwa, int k, const std::string& co)
+std::string bez_separatora(int numer_rekordu, int wartosc)
 {
-    return std::string("Blad w pliku ") + nazwa + ", " + rekord(k + 1, co);
+    return rekord(numer_rekordu, "brak separatora \";\" po liczbie " + std::to_string(wartosc)
+                                     + " (zaraz po niej zaczyna sie nastepna liczba)");
 }
 
 bool kwadrat(std::int64_t s)
@@ -107,102 +102,117 @@ bool kwadrat(std::int64_t s)
     return r * r == s;
 }
 
-std::string sprawdz_wpis(int k)
+std::string blad_wpisu(const std::string& plik, int k, const std::string& co)
+{
+    return "Blad w pliku " + plik + ", " + rekord(k + 1, co);
+}
+
+std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, int k)
 {
     constexpr std::int64_t granica = std::int64_t{1} << 31;
-    const std::int64_t a1 = bok_a1[k], a2 = bok_a2[k], ha = wys_ha[k];
-    const struct { const char* plik; std::int64_t wartosc; } wartosci[] = {
-        {PLIK_A1, a1}, {PLIK_A2, a2}, {PLIK_HA, ha}};
-    const auto* zla = std::find_if(std::begin(wartosci), std::end(wartosci), [](const auto& w) { return w.wartosc <= 0; });
-    if (zla != std::end(wartosci))
-        return blad_wpisu(zla->plik, k, "wartosc " + std::to_string(zla->wartosc) + " nie jest dodatnia");
-    const std::string para = " (a1 = " + std::to_string(a1) + ", a2 = " + std::to_string(a2)
-        + ", ha = " + std::to_string(ha) + ")";
-    const struct { const char* plik; std::int64_t suma; const char* bok; } boki[] = {
-        {PLIK_A1, a1 * a1 + ha * ha, "b"}, {PLIK_A2, a2 * a2 + ha * ha, "c"}};
+    const std::size_t i = static_cast<std::size_t>(k);
+    const std::int64_t wartosci[] = {katalog.bok_a1[i], katalog.bok_a2[i], katalog.wys_ha[i]};
+    for (int w = 0; w < 3; ++w) {
+        if (wartosci[w] <= 0)
+            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[w]), k,
+                              "wartosc " + std::to_string(wartosci[w]) + " nie jest dodatnia");
+    }
+    const std::int64_t a1 = wartosci[0], a2 = wartosci[1], ha = wartosci[2];
+    const auto para = [&] {
+        return " (a1 = " + std::to_string(a1) + ", a2 = " + std::to_string(a2) + ", ha = " + std::to_string(ha) + ")";
+    };
+    const struct { int plik; std::int64_t suma; const char* bok; } boki[] = {
+        {0, a1 * a1 + ha * ha, "b"}, {1, a2 * a2 + ha * ha, "c"}};
     for (const auto& b : boki) {
         if (b.suma >= granica)
-            return blad_wpisu(b.plik, k, std::string("bok ") + b.bok + " za duzy dla liczb 32-bitowych" + para);
+            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
+                              std::string("bok ") + b.bok + " za duzy dla liczb 32-bitowych" + para());
         if (!kwadrat(b.suma))
-            return blad_wpisu(b.plik, k, std::string("bok ") + b.bok + " nie jest liczba calkowita" + para);
+            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
+                              std::string("bok ") + b.bok + " nie jest liczba calkowita" + para());
     }
     if ((a1 + a2) * ha >= granica)
-        return blad_wpisu(PLIK_HA, k, "pole za duze dla liczb 32-bitowych" + para);
+        return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[2]), k, "pole za duze dla liczb 32-bitowych" + para());
+    return "";
+}
+
+std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela)
+{
+    std::string tresc;
+    const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
+    if (!powod.empty())
+        return "Blad w pliku " + plik + ": " + powod;
+    const std::string blad = czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU);
+    if (!blad.empty())
+        return "Blad w pliku " + plik + ", " + blad;
     return "";
 }
 
 } // namespace
 
-void wysokosc_ulamkiem(double d, int bok, int& calosc, int& licznik, int& mianownik, int ktory)
-{
-    if (bok == 0) {
-        // Only zero catalogue entries give a zero side; show the height as 0/0.
-        calosc = 0;
-        licznik = 0;
-        mianownik = 0;
-        return;
-    }
-    calosc = static_cast<int>(d / bok);
-    licznik = static_cast<int>(d - static_cast<double>(bok * calosc));
-    mianownik = bok;
-    if (licznik != 0)
-        algorytm_euklidesa(licznik, mianownik, ktory);
-}
-
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile)
 {
     std::size_t p = 0;
+    int pierwszy_bez_separatora = 0;  // a record whose separator was the next number's first digit
     for (int i = 0; i < ile; ++i) {
-        while (p < dlugosc && bialy(dane[p]))
-            ++p;
+        p = za_bialymi(dane, dlugosc, p);
+        if (p == dlugosc && pierwszy_bez_separatora > 0)
+            return bez_separatora(pierwszy_bez_separatora, tabela[pierwszy_bez_separatora - 1]);
         if (p == dlugosc)
             return rekord(i + 1, "brak rekordu (plik ma tylko " + std::to_string(i) + " rekordow)");
+        const std::size_t poczatek = p;
         std::int64_t wartosc = 0;
-        const std::string blad = czytaj_liczbe(dane, dlugosc, p, wartosc);
-        if (!blad.empty())
-            return rekord(i + 1, blad);
+        const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
+        if (wynik != Liczba::wczytana)
+            return rekord(i + 1, blad_liczby(wynik, dane, dlugosc, poczatek, p));
         tabela[i] = static_cast<int>(wartosc);
-        while (p < dlugosc && bialy(dane[p]))
-            ++p;
-        if (p < dlugosc)
-            srednik = dane[p++];
+        p = za_bialymi(dane, dlugosc, p);
+        if (p == dlugosc)
+            continue;
+        const char separator = dane[p++];
+        if (separator == '.' && p < dlugosc && cyfra(dane[p]))
+            return rekord(i + 1, ulamek_dziesietny(wartosc, dane, dlugosc, p));
+        // The last record's separator may be missing: what follows it is not read.
+        if (cyfra(separator) && i + 1 < ile && pierwszy_bez_separatora == 0)
+            pierwszy_bez_separatora = i + 1;
     }
+    if (pierwszy_bez_separatora > 0)
+        return bez_separatora(pierwszy_bez_separatora, tabela[pierwszy_bez_separatora - 1]);
     return "";
 }
 
-std::string sprawdz_katalog()
+std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder)
 {
     for (int k = 0; k < ROZMIAR_KATALOGU; ++k) {
-        std::string blad = sprawdz_wpis(k);
+        std::string blad = sprawdz_wpis(katalog, folder, k);
         if (!blad.empty())
             return blad;
     }
     return "";
 }
 
-void odczyt_zbiorow_a1_a2_ha()
+std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
 {
-    indeks = ROZMIAR_KATALOGU;
-    const struct { const char* nazwa; int* tabela; } pliki[] = {
-        {PLIK_A1, bok_a1}, {PLIK_A2, bok_a2}, {PLIK_HA, wys_ha}};
-    std::string blad;
-    for (const auto& plik : pliki) {
-        blad = czytaj_plik(plik.nazwa, plik.tabela);
+    Katalog wczytany;
+    std::array<int, ROZMIAR_KATALOGU>* const tabele[] = {&wczytany.bok_a1, &wczytany.bok_a2, &wczytany.wys_ha};
+    for (int t = 0; t < 3; ++t) {
+        std::string blad = czytaj_tabele(sciezka(folder, NAZWY_PLIKOW[t]), *tabele[t]);
         if (!blad.empty())
-            break;
+            return blad;
     }
+    std::string blad = sprawdz_katalog(wczytany, folder);
     if (blad.empty())
-        blad = sprawdz_katalog();
-    if (!blad.empty()) {
-        std::cerr << blad << '\n';
-        std::exit(1);
-    }
+        katalog = wczytany;
+    return blad;
 }
 
-void algorytm_euklidesa(int x, int y, int ktory)
+Ulamek algorytm_euklidesa(Ulamek ulamek)
 {
+    int x = ulamek.licznik;
+    int y = ulamek.mianownik;
     if (x <= 0 || y <= 0)
-        return;  // the subtraction would never end
+        return ulamek;  // the subtraction would never end
+    // Repeated subtraction, the way the heights have always been reduced.
     while (x != y) {
         if (x < y)
             y -= x;
@@ -210,35 +220,66 @@ void algorytm_euklidesa(int x, int y, int ktory)
             x -= y;
     }
     if (x == 1)
-        return;
-    int& licznik = ktory == 1 ? licznik_1 : licznik_2;
-    int& mianownik = ktory == 1 ? mianownik_1 : mianownik_2;
-    licznik /= x;
-    mianownik /= x;
+        return ulamek;
+    ulamek.licznik /= x;
+    ulamek.mianownik /= x;
+    return ulamek;
 }
 
-void oblicz_boki_wys(int i)
+Ulamek wysokosc_ulamkiem(double podwojone_pole, int bok)
 {
-    const int k = numer_2 + i;
-    const int a1 = bok_a1[k];
-    const int a2 = bok_a2[k];
-    const int ha = wys_ha[k];
-    bok_a = a1 + a2;
-    bok_b = static_cast<int>(std::sqrt(static_cast<double>(ha * ha + a1 * a1)));
-    bok_c = static_cast<int>(std::sqrt(static_cast<double>(ha * ha + a2 * a2)));
-    const int polowa_iloczynu = (bok_a * ha) / 2;
-    pole = polowa_iloczynu;
-    const double podwojone = pole + pole;
-    wysokosc_ulamkiem(podwojone, bok_b, calosc_1, licznik_1, mianownik_1, 1);
-    wysokosc_ulamkiem(podwojone, bok_c, calosc_2, licznik_2, mianownik_2, 2);
+    // Only zero catalogue entries give a zero side; the height is then shown as 0/0.
+    if (bok == 0)
+        return {};
+    Ulamek u;
+    // Truncating double steps as the screens and files have always shown the heights.
+    u.calosc = static_cast<int>(podwojone_pole / bok);
+    u.licznik = static_cast<int>(podwojone_pole - static_cast<double>(bok * u.calosc));
+    u.mianownik = bok;
+    if (u.licznik != 0)
+        return algorytm_euklidesa(u);
+    return u;
 }
 
-void wypisz_ulamek(std::ostream& wyjscie, int calosc, int licznik, int mianownik)
+Miary oblicz_boki_wys(int bok_a1, int bok_a2, int wys_ha)
 {
-    if (calosc == 0)
-        wyjscie << licznik << '/' << mianownik;
-    else if (licznik == 0)
-        wyjscie << calosc;
-    else
-        wyjscie << calosc << ' ' << licznik << '/' << mianownik;
+    Miary m;
+    m.bok_a1 = bok_a1;
+    m.bok_a2 = bok_a2;
+    m.wys_ha = wys_ha;
+    m.bok_a = bok_a1 + bok_a2;
+    // Truncated double root of the int32 sum: the whole part where the sum is no square.
+    m.bok_b = static_cast<int>(std::sqrt(static_cast<double>(wys_ha * wys_ha + bok_a1 * bok_a1)));
+    m.bok_c = static_cast<int>(std::sqrt(static_cast<double>(wys_ha * wys_ha + bok_a2 * bok_a2)));
+    // Half of the int32 product, truncated, as the screens and files have always written it.
+    const int polowa_iloczynu = (m.bok_a * wys_ha) / 2;
+    m.pole = polowa_iloczynu;
+    m.obwod = m.bok_a + m.bok_b + m.bok_c;
+    const double podwojone = m.pole + m.pole;
+    m.hb = wysokosc_ulamkiem(podwojone, m.bok_b);
+    m.hc = wysokosc_ulamkiem(podwojone, m.bok_c);
+    return m;
+}
+
+Miary oblicz_boki_wys(const Katalog& katalog, int numer)
+{
+    const auto k = static_cast<std::size_t>(numer - 1);
+    return oblicz_boki_wys(katalog.bok_a1.at(k), katalog.bok_a2.at(k), katalog.wys_ha.at(k));
+}
+
+std::string ulamek_tekst(const Ulamek& ulamek)
+{
+    const std::string czesc = std::to_string(ulamek.licznik) + "/" + std::to_string(ulamek.mianownik);
+    if (ulamek.calosc == 0)
+        return czesc;
+    if (ulamek.licznik == 0)
+        return std::to_string(ulamek.calosc);
+    return std::to_string(ulamek.calosc) + " " + czesc;
+}
+
+std::string liczba_tekst(double wartosc)
+{
+    std::ostringstream tekst;
+    tekst << wartosc;
+    return tekst.str();
 }

@@ -1,49 +1,65 @@
 // The triangle catalogue (three tables read from Dane/) and the measures of one triangle.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 
-constexpr int POJEMNOSC_KATALOGU = 1000;
+constexpr int ROZMIAR_KATALOGU = 973;
+// The shipped files are a few KiB; anything larger is not a catalogue.
+constexpr std::size_t NAJWIEKSZY_PLIK_KATALOGU = std::size_t{1} << 20;
 
-extern int bok_a1[POJEMNOSC_KATALOGU];
-extern int bok_a2[POJEMNOSC_KATALOGU];
-extern int wys_ha[POJEMNOSC_KATALOGU];
-extern char srednik;
+// The three tables, by catalogue index (the triangle number minus 1).
+struct Katalog {
+    std::array<int, ROZMIAR_KATALOGU> bok_a1{};
+    std::array<int, ROZMIAR_KATALOGU> bok_a2{};
+    std::array<int, ROZMIAR_KATALOGU> wys_ha{};
+};
 
-// Measures of the triangle measured last.
-extern int bok_a;
-extern int bok_b;
-extern int bok_c;
-extern double pole;
-extern int calosc_1;
-extern int licznik_1;
-extern int mianownik_1;
-extern int calosc_2;
-extern int licznik_2;
-extern int mianownik_2;
+// Reads "bok_a1.txt", "bok_a2.txt" and "wys_ha.txt" from `folder` (the
+// program passes "Dane"). Returns "" on success, else the one plain-ASCII
+// line that names the file, the record and the fault.
+std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog);
 
-// Loads the three catalogue files. On any fault it prints one line to
-// standard error and ends the program with status 1.
-void odczyt_zbiorow_a1_a2_ha();
-
-// Reads `ile` records from `dane` into `tabela`. Returns an empty string on
-// success, else "rekord N: what is wrong" for the first bad record.
+// Reads `ile` records from `dane` into `tabela`. Returns "" on success, else
+// "rekord N: what is wrong" for the record at fault.
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile);
 
-// Checks that every entry meets the data model (positive, whole sides, 32-bit
-// products). Returns an empty string or "Blad w pliku ..., rekord N: ...".
-std::string sprawdz_katalog();
+// Checks every triangle against the data model (positive, whole sides, 32-bit
+// products). Returns "" or "Blad w pliku FOLDER/..., rekord N: ...".
+std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder);
 
-void oblicz_boki_wys(int i);
-void algorytm_euklidesa(int x, int y, int ktory);
+// A height as a mixed fraction: calosc + licznik/mianownik.
+struct Ulamek {
+    int calosc = 0;
+    int licznik = 0;
+    int mianownik = 0;
+};
 
-// A height as the list page and the construction files show it: "n/d" below
-// 1, the whole part alone when nothing is left, else "w n/d".
-void wypisz_ulamek(std::ostream& wyjscie, int calosc, int licznik, int mianownik);
+// The measures of one triangle, derived from its record.
+struct Miary {
+    int bok_a1 = 0;
+    int bok_a2 = 0;
+    int wys_ha = 0;
+    int bok_a = 0;
+    int bok_b = 0;
+    int bok_c = 0;
+    double pole = 0;  // truncated half product, as the screens write it
+    int obwod = 0;    // bok_a + bok_b + bok_c
+    Ulamek hb;
+    Ulamek hc;
+};
 
-// The height onto `bok` from twice the area `d`: whole part, then the
-// remainder over the side, reduced through algorytm_euklidesa(ktory) when
-// not 0. A zero side gives 0/0.
-void wysokosc_ulamkiem(double d, int bok, int& calosc, int& licznik, int& mianownik, int ktory);
+Miary oblicz_boki_wys(int bok_a1, int bok_a2, int wys_ha);
+// The measures of triangle `numer` (1..973).
+Miary oblicz_boki_wys(const Katalog& katalog, int numer);
+
+// The height onto `bok` from twice the area, reduced.
+Ulamek wysokosc_ulamkiem(double podwojone_pole, int bok);
+// The fraction licznik/mianownik divided by their greatest common divisor.
+Ulamek algorytm_euklidesa(Ulamek ulamek);
+
+// "n/d" below 1, the whole part alone when nothing is left, else "w n/d".
+std::string ulamek_tekst(const Ulamek& ulamek);
+// A double as the screens and files write it (the stream's default form).
+std::string liczba_tekst(double wartosc);

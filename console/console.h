@@ -75,3 +75,17 @@ enum class Dekodowanie { klawisz, za_malo };
 // `koniec` says no more bytes will come soon: a cut-off sequence is then
 // taken whole, and a lone Esc is the key 27.
 Dekodowanie dekoduj_klawisz(const unsigned char* bajty, std::size_t n, bool koniec, Klawisz& klawisz);
+
+// ---------------------------------------------------------------------------
+// Files, the platform's way (console/pliki_posix.cpp, console/pliki_windows.cpp).
+
+// Reads `sciezka` into `tresc` if it is a regular file of at most `limit`
+// bytes, without ever blocking on a pipe or a device. Returns "" or the
+// reason in plain-ASCII Polish.
+std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc);
+
+// Puts `tresc` under `sciezka` whole or not at all: a fresh temporary file
+// created exclusively beside it, the old file's permission bits kept, data
+// synced before the rename and the folder after it. Returns "" or the
+// reason in plain-ASCII Polish.
+std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);

@@ -1,76 +1,89 @@
-// The save screen, the source slots and the construction files (.zir).
+// The construction files (.zir): what a save writes, as values, and writing them to disk.
 #pragma once
 
-#include <iosfwd>
+#include "catalogue/catalogue.h"
+
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// Source slots: measures of the remembered triangles.
-extern int bok_a3[2];
-extern int bok_b3[2];
-extern int bok_c3[2];
-extern int ha_3[2];
-extern int pole_3[2];
-extern int obw_3[2];
-extern int c_hb3[4];  // entries 2 and 3: heights of the parallelograms
-extern int l_hb3[4];
-extern int m_hb3[4];
-extern int c_hc3[2];
-extern int l_hc3[2];
-extern int m_hc3[2];
-extern int bok_a13[2];
-extern int bok_a23[2];
+// What one save is made of: the triangles of memory slots 1 and 2 (slot 3
+// empty), or the triangle of slot 3 with the three typed upper bases.
+struct Zapis {
+    int pamiec_1 = -1;  // -1 empty, else a triangle number
+    int pamiec_2 = -1;
+    int pamiec_3 = -1;
+    std::array<int, 3> g_podst{};  // 0 scalene trapezoid, 1 right over a1, 2 right over a2
+};
 
-// Trapezoid bases: 0 scalene, 1 right with the leg b, 2 right with the leg c.
-extern int g_podst[3];
-extern int d_podst[3];
+// The lower base of trapezoid `i` (as in Zapis::g_podst) of triangle `m`.
+std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst);
+// A typed upper base that keeps every measure of trapezoid `i` within 32 bits.
+bool podstawa_dozwolona(const Miary& m, int i, int g_podst);
 
-// File-name state.
-extern std::string nazwa_zbioru;
-extern int dlugosc;
-extern int calosc;
-extern int cyfra[3];
-extern char cyfra_tekst;
+// Where one figure stands in the drawing: its x positions counted from the
+// left (each file says which point stands where) and its top line; the base
+// line is always y = -3.
+struct Figura {
+    std::array<double, 4> x{};
+    double y_gory = 0;
+};
 
-// Drawing tables, by figure slot 0..7.
-extern double bok_a14[8];
-extern double bok_a24[8];
-extern double ha_4[8];
-extern double g_podst4[3];
-extern double d_podst4[3];
-extern double wsp_x[4][8];
-extern double wsp_y[2][8];
-extern double iloraz_11;
-extern double iloraz_22;
-extern double wartosc;
+// The two figures of one file, left and right of the dividing line.
+struct Uklad {
+    Figura lewa;
+    Figura prawa;
+};
 
-void zapis_dwoch_numerow_lub_3();
-void podstaw_wartosci(int k);
-void podstaw_wartosci_zrodlo(int k);
-void MENU_2();
+Uklad uklad_dwoch_trojkatow(const Miary& lewy, const Miary& prawy);
+// The triangle on the left, the scalene trapezoid with upper base `g_podst` on the right.
+Uklad uklad_trojkata_i_trapezu(const Miary& m, int g_podst);
+// The right trapezoid over a1 (upper base `g_podst_1`) and the one over a2 (`g_podst_2`).
+Uklad uklad_trapezow_prostokatnych(const Miary& m, int g_podst_1, int g_podst_2);
+// The parallelograms made of the right triangles over a1 and over a2.
+Uklad uklad_rownoleglobokow(const Miary& m);
 
-// A typed upper base that keeps every measure of trapezoid i within 32 bits.
-bool podstawa_dozwolona(int i, int podstawa);
+// The decimal digits of a triangle number (1 to 999) for a file name.
+std::string zamiana_liczby_na_tekst(int n);
 
-void zamiana_liczby_na_tekst(int n);
-void cyfra_cyfra_tekst(int d);
+// One element of a construction, in file order.
+struct Element {
+    enum class Rodzaj { tekst, punkt, odcinek, kat };
+    Rodzaj rodzaj = Rodzaj::punkt;
+    std::string nazwa;                 // punkt, odcinek, kat
+    double x = 0;                      // punkt; tekst: its anchor
+    double y = 0;
+    std::array<std::string, 3> punkty; // odcinek: from, to; kat: first, root, second
+    int strona = 0;                    // tekst: 0 left, 1 right
+    int linia = 0;                     // tekst: its anchor on that side
+    std::string tresc;                 // tekst: what stands between the tags
+};
 
-void wyliczenie_wsp(int k);
-void wyliczenie_wsp_trojkat_trapez();
-void wyliczenie_wsp_trapezy_prostok();
-void wyliczenie_wsp_rownolegl();
+struct Konstrukcja {
+    std::string nazwa_pliku;  // "trojkat_57_312.zir" and the like
+    std::vector<Element> elementy;
+};
 
-// Each writer names its file and writes it whole or not at all; a failure is
-// kept for the save screen to show.
-void zapisz_zbior_2_trojk();
-void zapisz_zbiory_trojk_trap();
-void zapisz_zbiory_trap();
-void zapisz_zbiory_rownol();
-// "Nie zapisano pliku ...: why", one line for each file the last save lost.
-std::vector<std::string>& bledy_zapisu();
+// The two-triangle construction, from the measures of the triangles of slots 1 and 2.
+Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2);
+// The three constructions of the triangle of slot 3 with the typed upper bases.
+std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst);
 
-// The content of each file, from the same tables.
-void tresc_2_trojk(std::ostream& plik);
-void tresc_trojk_trap(std::ostream& plik);
-void tresc_trap(std::ostream& plik);
-void tresc_rownol(std::ostream& plik);
+// The constructions of one save, in the order they are written.
+std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis);
+// The .zir text of a construction.
+std::string tresc_zir(const Konstrukcja& konstrukcja);
+
+struct Plik {
+    std::string nazwa;
+    std::string tresc;
+};
+
+// The one entry point of a save: the files (name and .zir text).
+std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis);
+
+// Writes each file into `folder` ("" for the working folder) whole or not at
+// all. Returns one line for each file not written:
+// "Nie zapisano pliku NAME: why".
+std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);

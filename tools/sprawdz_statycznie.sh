@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-zrodla=(core/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp
-        console/console.cpp console/console_posix.cpp console/klawisze.cpp
+zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp
+        console/console.cpp console/console_posix.cpp console/klawisze.cpp console/pliki_posix.cpp
         tools/generuj_katalog.cpp)
 
 # cppcheck 2.10 takes members read through a lambda or a pointer for unused ones.

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
-  clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64
+  clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64 strace
 
 rdzenie=$(nproc)
 

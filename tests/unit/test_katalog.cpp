@@ -1,14 +1,17 @@
 // The catalogue reader, the measures of one triangle and the refusal of a
 // broken catalogue by the real program.
 #include "catalogue/catalogue.h"
-#include "core/core.h"
+
+#include "wspolne.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,21 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using wspolne::FolderTymczasowy;
+
 struct Pomiar {
     int a1, a2, ha;
     int a, b, c;
     double pole;
     int c1, l1, m1, c2, l2, m2;
 };
-
-void zmierz(int a1, int a2, int ha)
-{
-    numer_2 = 0;
-    bok_a1[2] = a1;
-    bok_a2[2] = a2;
-    wys_ha[2] = ha;
-    oblicz_boki_wys(2);
-}
 
 TEST(Miary, PrzykladyIPrzypadkiBrzegowe)
 {
@@ -53,37 +49,35 @@ TEST(Miary, PrzykladyIPrzypadkiBrzegowe)
     for (const Pomiar& p : przypadki) {
         SCOPED_TRACE(::testing::Message() << p.a1 << ", " << p.a2 << ", " << p.ha);
         for (int powtorzenie = 0; powtorzenie < 2; ++powtorzenie) {
-            zmierz(p.a1, p.a2, p.ha);
-            EXPECT_EQ(bok_a, p.a);
-            EXPECT_EQ(bok_b, p.b);
-            EXPECT_EQ(bok_c, p.c);
-            EXPECT_EQ(pole, p.pole);
-            EXPECT_EQ(calosc_1, p.c1);
-            EXPECT_EQ(licznik_1, p.l1);
-            EXPECT_EQ(mianownik_1, p.m1);
-            EXPECT_EQ(calosc_2, p.c2);
-            EXPECT_EQ(licznik_2, p.l2);
-            EXPECT_EQ(mianownik_2, p.m2);
+            const Miary m = oblicz_boki_wys(p.a1, p.a2, p.ha);
+            EXPECT_EQ(m.bok_a, p.a);
+            EXPECT_EQ(m.bok_b, p.b);
+            EXPECT_EQ(m.bok_c, p.c);
+            EXPECT_EQ(m.pole, p.pole);
+            EXPECT_EQ(m.hb.calosc, p.c1);
+            EXPECT_EQ(m.hb.licznik, p.l1);
+            EXPECT_EQ(m.hb.mianownik, p.m1);
+            EXPECT_EQ(m.hc.calosc, p.c2);
+            EXPECT_EQ(m.hc.licznik, p.l2);
+            EXPECT_EQ(m.hc.mianownik, p.m2);
+            EXPECT_EQ(m.obwod, p.a + p.b + p.c);
         }
     }
 }
 
 TEST(Miary, EuklidesSkracaWybranaPare)
 {
-    licznik_1 = 3;
-    mianownik_1 = 15;
-    licznik_2 = 12;
-    mianownik_2 = 20;
-    algorytm_euklidesa(3, 15, 1);
-    EXPECT_EQ(licznik_1, 1);
-    EXPECT_EQ(mianownik_1, 5);
-    EXPECT_EQ(licznik_2, 12);  // the other pair is untouched
-    algorytm_euklidesa(12, 20, 2);
-    EXPECT_EQ(licznik_2, 3);
-    EXPECT_EQ(mianownik_2, 5);
-    algorytm_euklidesa(8, 13, 1);  // already reduced
-    EXPECT_EQ(licznik_1, 1);
-    algorytm_euklidesa(0, 13, 1);  // must return, not loop
+    const Ulamek hb = algorytm_euklidesa({12, 3, 15});
+    const Ulamek hc{11, 12, 20};
+    EXPECT_EQ(hb.licznik, 1);
+    EXPECT_EQ(hb.mianownik, 5);
+    EXPECT_EQ(hb.calosc, 12);
+    EXPECT_EQ(hc.licznik, 12);  // the other pair is untouched
+    const Ulamek hc_skrocony = algorytm_euklidesa(hc);
+    EXPECT_EQ(hc_skrocony.licznik, 3);
+    EXPECT_EQ(hc_skrocony.mianownik, 5);
+    EXPECT_EQ(algorytm_euklidesa({0, 8, 13}).licznik, 8);  // already reduced
+    EXPECT_EQ(algorytm_euklidesa({0, 0, 13}).mianownik, 13);  // must return, not loop
 }
 
 TEST(Miary, UlamekWTrzechPostaciach)
@@ -91,11 +85,8 @@ TEST(Miary, UlamekWTrzechPostaciach)
     const struct { int c, l, m; const char* tekst; } przypadki[] = {
         {12, 12, 13, "12 12/13"}, {20, 0, 15, "20"}, {0, 7, 25, "7/25"}, {0, 0, 12, "0/12"},
     };
-    for (const auto& p : przypadki) {
-        std::ostringstream s;
-        wypisz_ulamek(s, p.c, p.l, p.m);
-        EXPECT_EQ(s.str(), p.tekst);
-    }
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ulamek_tekst({p.c, p.l, p.m}), p.tekst);
 }
 
 std::string czytaj(const std::string& dane, int ile, std::vector<int>& tabela)
@@ -148,20 +139,14 @@ TEST(Rekordy, BledyWskazujaRekord)
 }
 
 // The real program on a broken Dane/ in a temporary directory.
-class ProgramZKatalogiem : public ::testing::Test {
+class ProgramZKatalogiem : public FolderTymczasowy {
 protected:
+    // A fresh copy of the shipped catalogue.
     void SetUp() override
     {
-        katalog_ = fs::temp_directory_path() / ("trojkaty_kat_" + std::to_string(::getpid()) + "_"
-                                                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(katalog_);
-        fs::create_directories(katalog_);
-        fs::copy(fs::path(ZRODLA) / "Dane", katalog_ / "Dane");
-    }
-    void TearDown() override
-    {
-        fs::permissions(katalog_ / "Dane", fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(katalog_);
+        katalog_ = folder();
+        fs::remove_all(katalog_ / "Dane");
+        skopiuj_katalog();
     }
 
     void zapisz(const char* plik, const std::string& tresc)
@@ -180,9 +165,10 @@ protected:
         zapisz(plik, tresc);
     }
 
+    // A program that waits on a pipe would hang the test: it gets 10 seconds.
     int uruchom()
     {
-        const std::string polecenie = "cd '" + katalog_.string() + "' && '" PROGRAM "' </dev/null >wyjscie 2>bledy";
+        const std::string polecenie = "cd '" + katalog_.string() + "' && timeout 10 '" PROGRAM "' </dev/null >wyjscie 2>bledy";
         const int stan = std::system(polecenie.c_str());
         std::ifstream b(katalog_ / "bledy");
         bledy_.assign(std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
@@ -241,6 +227,108 @@ TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
     fs::create_directory(katalog_ / "Dane" / "wys_ha.txt");
     EXPECT_EQ(uruchom(), 1);
     EXPECT_EQ(bledy_.rfind("Blad w pliku Dane/wys_ha.txt: nie mozna", 0), 0u) << bledy_;
+}
+
+// A number that runs into the next one, or a decimal point, is blamed on the
+// record it stands in, not on a later one or on a missing record.
+TEST(Rekordy, BrakSeparatoraIUlamekWskazujaSwojRekord)
+{
+    const struct { const char* dane; const char* blad; } przypadki[] = {
+        {"5\n9\n12\n", "rekord 1: brak separatora \";\" po liczbie 5 (zaraz po niej zaczyna sie nastepna liczba)"},
+        {"5;\n9\n12;\n40;", "rekord 2: brak separatora \";\" po liczbie 9 (zaraz po niej zaczyna sie nastepna liczba)"},
+        {"3.0;\n9;\n12;", "rekord 1: liczba 3.0 nie jest calkowita"},
+        {"5;\n9;\n12.25;", "rekord 3: liczba 12.25 nie jest calkowita"},
+    };
+    for (const auto& p : przypadki) {
+        std::vector<int> t;
+        EXPECT_EQ(czytaj(p.dane, 3, t), p.blad) << p.dane;
+    }
+    // The last record's separator may be missing: what follows it is never read.
+    std::vector<int> t;
+    EXPECT_EQ(czytaj("5;\n9;\n12 40", 3, t), "");
+    EXPECT_EQ(t[2], 12);
+}
+
+// The whole shipped catalogue through the loader, against the test side's own reading and measures.
+TEST(Katalog, WczytanyKatalogIMiaryZgadzajaSieZModelem)
+{
+    Katalog katalog;
+    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", katalog), "");
+    const std::vector<wspolne::Trojkat>& model = wspolne::dostarczony_katalog().trojkaty;
+    ASSERT_EQ(model.size(), static_cast<std::size_t>(ROZMIAR_KATALOGU));
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const wspolne::Trojkat& t = model[static_cast<std::size_t>(numer - 1)];
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        SCOPED_TRACE(::testing::Message() << "triangle " << numer << " " << t);
+        ASSERT_EQ(m.bok_a1, t.a1);
+        ASSERT_EQ(m.bok_a2, t.a2);
+        ASSERT_EQ(m.wys_ha, t.ha);
+        EXPECT_EQ(m.bok_b, t.b());
+        EXPECT_EQ(m.bok_c, t.c());
+        EXPECT_EQ(m.pole, static_cast<double>(t.pole()));
+        EXPECT_EQ(m.obwod, t.obwod());
+        EXPECT_EQ(ulamek_tekst(m.hb), wspolne::wysokosc(2 * t.pole(), t.b()));
+        EXPECT_EQ(ulamek_tekst(m.hc), wspolne::wysokosc(2 * t.pole(), t.c()));
+    }
+}
+
+TEST_F(ProgramZKatalogiem, PlikBezSrednikowLubZUlamkiem)
+{
+    std::string bez_srednikow;
+    for (const wspolne::Trojkat& t : wspolne::dostarczony_katalog().trojkaty)
+        bez_srednikow += std::to_string(t.a1) + "\n";
+    zapisz("bok_a1.txt", bez_srednikow);
+    EXPECT_EQ(uruchom(), 1);
+    EXPECT_EQ(bledy_, "Blad w pliku Dane/bok_a1.txt, rekord 1: brak separatora \";\" po liczbie 3 "
+                      "(zaraz po niej zaczyna sie nastepna liczba)\n");
+    EXPECT_EQ(wyjscie_, "");
+
+    SetUp();
+    zmien_rekord("bok_a1.txt", 1, "3.0;");
+    EXPECT_EQ(uruchom(), 1);
+    EXPECT_EQ(bledy_, "Blad w pliku Dane/bok_a1.txt, rekord 1: liczba 3.0 nie jest calkowita\n");
+    EXPECT_EQ(wyjscie_, "");
+}
+
+// Only a regular file of at most 1 MiB is a catalogue file: anything else is
+// refused at once (no wait on a pipe, no endless read of a device).
+TEST_F(ProgramZKatalogiem, PlikKtoryNieJestZwyklymPlikiemLubJestZaDuzy)
+{
+    const std::string zly = "Blad w pliku Dane/wys_ha.txt: nie mozna odczytac pliku (to nie jest zwykly plik)\n";
+    const struct {
+        const char* opis;
+        void (*przygotuj)(const fs::path& plik);
+        const char* komunikat;
+    } przypadki[] = {
+        {"named pipe", [](const fs::path& plik) { fs::remove(plik); mkfifo(plik.c_str(), 0644); }, zly.c_str()},
+        {"link to /dev/zero", [](const fs::path& plik) { fs::remove(plik); fs::create_symlink("/dev/zero", plik); },
+         zly.c_str()},
+        {"link to /dev/null", [](const fs::path& plik) { fs::remove(plik); fs::create_symlink("/dev/null", plik); },
+         zly.c_str()},
+        {"1 MiB and one byte",
+         [](const fs::path& plik) { wspolne::zapisz(plik, wspolne::czytaj(plik) + std::string(1048577, ' ')); },
+         "Blad w pliku Dane/wys_ha.txt: plik jest za duzy (wiecej niz 1048576 bajtow)\n"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        SetUp();
+        p.przygotuj(katalog_ / "Dane" / "wys_ha.txt");
+        EXPECT_EQ(uruchom(), 1);
+        EXPECT_EQ(bledy_, p.komunikat);
+        EXPECT_EQ(wyjscie_, "");
+    }
+}
+
+// A catalogue file of exactly 1 MiB is still read.
+TEST_F(ProgramZKatalogiem, PlikDokladnie1MiBJestCzytany)
+{
+    const fs::path plik = katalog_ / "Dane" / "wys_ha.txt";
+    const std::string tresc = wspolne::czytaj(plik);
+    wspolne::zapisz(plik, tresc + std::string(1048576 - tresc.size(), '\n'));
+    ASSERT_EQ(fs::file_size(plik), 1048576u);
+    EXPECT_EQ(uruchom(), 0);
+    EXPECT_EQ(bledy_, "");
+    EXPECT_NE(wyjscie_.find("TROJKATY"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The shipped catalogue in Dane/: reproducible by the generator, in the shipped
 // record format, and every triangle meets the data model. The files are parsed
 // here on purpose, independently of the program's own loader.
+#include "wspolne.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,72 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using namespace wspolne;
+
 constexpr std::size_t LICZBA_REKORDOW = 973;
 constexpr std::int64_t LIMIT_WARTOSCI = std::int64_t{1} << 30;
-const char* const NAZWY_PLIKOW[] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
-
-std::string czytaj_plik(const fs::path& sciezka)
-{
-    std::ifstream plik(sciezka, std::ios::binary);
-    std::ostringstream zawartosc;
-    zawartosc << plik.rdbuf();
-    return zawartosc.str();
-}
-
-// Strict shipped format: every record is "<digits>;\n", no leading zero, no
-// other bytes. Returns an empty string or "rekord N: ...".
-std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& wartosci)
-{
-    wartosci.clear();
-    std::size_t poz = 0;
-    while (poz < dane.size()) {
-        const std::string numer = "rekord " + std::to_string(wartosci.size() + 1) + ": ";
-        std::size_t koniec = poz;
-        while (koniec < dane.size() && std::isdigit(static_cast<unsigned char>(dane[koniec]))) {
-            ++koniec;
-        }
-        const std::size_t cyfr = koniec - poz;
-        if (cyfr == 0) return numer + "brak liczby";
-        if (cyfr > 1 && dane[poz] == '0') return numer + "zero na poczatku";
-        if (cyfr > 12) return numer + "za dluga liczba";
-        if (dane.compare(koniec, 2, ";\n") != 0) return numer + "brak \";\\n\" po liczbie";
-        wartosci.push_back(std::stoll(dane.substr(poz, cyfr)));
-        poz = koniec + 2;
-    }
-    return "";
-}
-
-std::int64_t pierwiastek_calkowity(std::int64_t n)
-{
-    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n) --r;
-    while ((r + 1) * (r + 1) <= n) ++r;
-    return r;
-}
-
-bool kwadrat(std::int64_t n)
-{
-    const std::int64_t r = pierwiastek_calkowity(n);
-    return r * r == n;
-}
-
-struct Trojkat {
-    std::int64_t a1;
-    std::int64_t a2;
-    std::int64_t ha;
-
-    std::int64_t b() const { return pierwiastek_calkowity(a1 * a1 + ha * ha); }
-    std::int64_t c() const { return pierwiastek_calkowity(a2 * a2 + ha * ha); }
-    std::int64_t obwod() const { return a1 + a2 + b() + c(); }
-    // Catalogue order: perimeter, then ha, then a1.
-    auto klucz() const { return std::make_tuple(obwod(), ha, a1); }
-    bool operator==(const Trojkat& t) const { return a1 == t.a1 && a2 == t.a2 && ha == t.ha; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Trojkat& t)
-{
-    return os << "(a1=" << t.a1 << ", a2=" << t.a2 << ", ha=" << t.ha << ")";
-}
 
 // Every triangle of the model with perimeter up to `obwod_max`, by Euclid's
 // formula (a different route than the generator's search). Both sides b and c
@@ -132,27 +72,13 @@ int uruchom_generator(const fs::path& katalog, const fs::path& bledy)
     return std::system(polecenie.c_str());
 }
 
-class KatalogowyTmp : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string wzor = (fs::temp_directory_path() / "katalog_XXXXXX").string();
-        ASSERT_NE(mkdtemp(wzor.data()), nullptr);
-        tmp = wzor;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    }
-    fs::path tmp;
-};
+using KatalogowyTmp = FolderTymczasowy;
 
 TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
 {
-    const fs::path wyjscie = tmp / "wyjscie";
+    const fs::path wyjscie = folder() / "wyjscie";
     fs::create_directory(wyjscie);
-    ASSERT_EQ(uruchom_generator(wyjscie, tmp / "bledy.txt"), 0) << czytaj_plik(tmp / "bledy.txt");
+    ASSERT_EQ(uruchom_generator(wyjscie, folder() / "bledy.txt"), 0) << czytaj(folder() / "bledy.txt");
 
     std::set<std::string> utworzone;
     for (const auto& wpis : fs::directory_iterator(wyjscie)) {
@@ -161,18 +87,18 @@ TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
     EXPECT_EQ(utworzone, std::set<std::string>(std::begin(NAZWY_PLIKOW), std::end(NAZWY_PLIKOW)));
 
     for (const char* nazwa : NAZWY_PLIKOW) {
-        const std::string dostarczony = czytaj_plik(fs::path(ZRODLA) / "Dane" / nazwa);
+        const std::string dostarczony = czytaj(fs::path(ZRODLA) / "Dane" / nazwa);
         ASSERT_FALSE(dostarczony.empty()) << nazwa;
-        EXPECT_TRUE(czytaj_plik(wyjscie / nazwa) == dostarczony)
+        EXPECT_TRUE(czytaj(wyjscie / nazwa) == dostarczony)
             << nazwa << " differs from Dane/; run the `katalog` target";
     }
 }
 
 TEST_F(KatalogowyTmp, GeneratorZglaszaBrakMozliwosciZapisu)
 {
-    const int status = uruchom_generator(tmp / "nie_ma_takiego", tmp / "bledy.txt");
+    const int status = uruchom_generator(folder() / "nie_ma_takiego", folder() / "bledy.txt");
     EXPECT_NE(status, 0);
-    EXPECT_NE(czytaj_plik(tmp / "bledy.txt"), "");
+    EXPECT_NE(czytaj(folder() / "bledy.txt"), "");
 }
 
 // The format check itself must reject near misses, or the shipped-file test proves nothing.
@@ -201,32 +127,13 @@ TEST(FormatRekordow, OdrzucaZlyZapis)
     }
 }
 
+// The shipped catalogue as the test side reads it.
 class DostarczonyKatalog : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::vector<std::int64_t> kolumny[3];
-        for (int i = 0; i < 3; ++i) {
-            const std::string blad =
-                parsuj_rekordy(czytaj_plik(fs::path(ZRODLA) / "Dane" / NAZWY_PLIKOW[i]), kolumny[i]);
-            if (!blad.empty()) bledy_formatu += std::string(NAZWY_PLIKOW[i]) + ": " + blad + "\n";
-            liczby_rekordow[i] = kolumny[i].size();
-        }
-        const std::size_t ile = std::min({kolumny[0].size(), kolumny[1].size(), kolumny[2].size()});
-        trojkaty.clear();
-        for (std::size_t k = 0; k < ile; ++k) {
-            trojkaty.push_back({kolumny[0][k], kolumny[1][k], kolumny[2][k]});
-        }
-    }
-
-    static std::string bledy_formatu;
-    static std::size_t liczby_rekordow[3];
-    static std::vector<Trojkat> trojkaty;
+    const std::string& bledy_formatu = dostarczony_katalog().bledy;
+    const std::size_t (&liczby_rekordow)[3] = dostarczony_katalog().liczby_rekordow;
+    const std::vector<Trojkat>& trojkaty = dostarczony_katalog().trojkaty;
 };
-
-std::string DostarczonyKatalog::bledy_formatu;
-std::size_t DostarczonyKatalog::liczby_rekordow[3];
-std::vector<Trojkat> DostarczonyKatalog::trojkaty;
 
 TEST_F(DostarczonyKatalog, KazdyPlikMa973RekordyWeWlasciwymFormacie)
 {

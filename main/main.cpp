@@ -1,0 +1,39 @@
+// The entry point and the main loop, which owns the browsing state.
+#include "browser/browser.h"
+#include "catalogue/catalogue.h"
+#include "console/console.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+void petla_glowna(const Katalog& katalog, Przegladanie& stan)
+{
+    while (stan.prawdaa) {
+        if (stan.indeks == 1 || stan.indeks == 2) {
+            wyswietl_liste(katalog, stan);
+            MENU_1(stan);
+        }
+        if (stan.indeks == 3)
+            zapis_dwoch_numerow_lub_3(katalog, stan);
+    }
+}
+
+} // namespace
+
+int main()
+{
+    Katalog katalog;
+    const std::string blad = odczyt_zbiorow_a1_a2_ha("Dane", katalog);
+    if (!blad.empty()) {
+        std::cerr << blad << '\n';  // before the screen is touched
+        return 1;
+    }
+    przygotuj_konsole();
+    Przegladanie stan;
+    dane_wejsciowe(stan);
+    petla_glowna(katalog, stan);
+    zakoncz_konsole();
+    return 0;
+}

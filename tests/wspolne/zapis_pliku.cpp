@@ -1,0 +1,19 @@
+// Saves one file the way the program does: zapis_pliku PATH TEXT. Prints the
+// reason of a failure and exits 1; the tests trace it with strace.
+#include "console/console.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: zapis_pliku PATH TEXT\n";
+        return 2;
+    }
+    const std::string powod = zapisz_plik(argv[1], argv[2]);
+    if (!powod.empty()) {
+        std::cerr << powod << '\n';
+        return 1;
+    }
+    return 0;
+}
