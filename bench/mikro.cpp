@@ -1,83 +1,63 @@
-// Micro-benchmarks: the measures of every catalogue triangle, and each
-// construction file built in memory from the tables the save screen fills.
+// Micro-benchmarks: loading the catalogue, the measures of every catalogue
+// triangle, the files of both kinds of save built in memory, and a three-file
+// save on disk, the safe way beside the old way.
 #include "catalogue/catalogue.h"
-#include "core/core.h"
 #include "export/export.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The triangles and the base the session bench (sesja) saves too.
 constexpr int PIERWSZY = 1;
 constexpr int DRUGI = 2;
 constexpr int PODSTAWA = 5;
 
+const std::string DANE = std::string(ZRODLA) + "/Dane";
+
 // The shipped catalogue, loaded once the way the program loads it.
-void wczytaj_katalog()
+const Katalog& katalog()
 {
-    static const bool wczytany = [] {
-        if (chdir(ZRODLA) != 0) {
-            std::perror(ZRODLA);
+    static const Katalog wczytany = [] {
+        Katalog k;
+        const std::string blad = odczyt_zbiorow_a1_a2_ha(DANE, k);
+        if (!blad.empty()) {
+            std::fprintf(stderr, "%s\n", blad.c_str());
             std::exit(1);
         }
-        odczyt_zbiorow_a1_a2_ha();
-        return true;
+        return k;
     }();
-    (void)wczytany;
+    return wczytany;
 }
 
-// Measures a catalogue triangle and keeps it in source slot k, as the save
-// screen does for each remembered triangle.
-void zrodlo(int trojkat, int k)
-{
-    numer_2 = trojkat - 1;
-    oblicz_boki_wys(0);
-    podstaw_wartosci(k);
-    wyliczenie_wsp(k);
-}
+const Zapis DWA_TROJKATY{PIERWSZY, DRUGI, -1, {}};
+const Zapis TROJKAT_3{-1, -1, PIERWSZY, {PODSTAWA, PODSTAWA, PODSTAWA}};
 
-void przygotuj_dwa_trojkaty()
+void odczyt_katalogu(benchmark::State& stan)
 {
-    wczytaj_katalog();
-    pamiec_1 = PIERWSZY;
-    pamiec_2 = DRUGI;
-    pamiec_3 = -1;
-    zrodlo(PIERWSZY, 0);
-    zrodlo(DRUGI, 1);
+    for (auto _ : stan) {
+        Katalog k;
+        benchmark::DoNotOptimize(odczyt_zbiorow_a1_a2_ha(DANE, k));
+        benchmark::ClobberMemory();
+    }
 }
-
-// Slot 3 with the same typed base for the three trapezoids.
-void przygotuj_trojkat_3()
-{
-    wczytaj_katalog();
-    pamiec_1 = -1;
-    pamiec_2 = -1;
-    pamiec_3 = PIERWSZY;
-    zrodlo(PIERWSZY, 0);
-    for (int i = 0; i < 3; ++i)
-        g_podst[i] = PODSTAWA;
-    d_podst[0] = PODSTAWA + bok_a13[0] + bok_a23[0];
-    d_podst[1] = PODSTAWA + bok_a13[0];
-    d_podst[2] = PODSTAWA + bok_a23[0];
-    podstaw_wartosci(2);
-    wyliczenie_wsp_trojkat_trapez();
-    wyliczenie_wsp_trapezy_prostok();
-    wyliczenie_wsp_rownolegl();
-}
+BENCHMARK(odczyt_katalogu);
 
 void oblicz_caly_katalog(benchmark::State& stan)
 {
-    wczytaj_katalog();
-    numer_2 = 0;
+    const Katalog& k = katalog();
     for (auto _ : stan) {
-        for (int i = 0; i < ROZMIAR_KATALOGU; ++i)
-            oblicz_boki_wys(i);
+        for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer)
+            benchmark::DoNotOptimize(oblicz_boki_wys(k, numer));
         benchmark::ClobberMemory();
     }
     stan.SetItemsProcessed(stan.iterations() * ROZMIAR_KATALOGU);
@@ -86,23 +66,80 @@ void oblicz_caly_katalog(benchmark::State& stan)
 }
 BENCHMARK(oblicz_caly_katalog);
 
-// A fresh buffer each time, as each save builds the file whole before writing it.
-void plik(benchmark::State& stan, void (*przygotuj)(), void (*tresc)(std::ostream&))
+// The files of a save built whole in memory: measures, layouts, elements, texts.
+void pliki_w_pamieci(benchmark::State& stan, const Zapis& zapis)
 {
-    przygotuj();
-    std::streamoff bajty = 0;
+    const Katalog& k = katalog();
+    std::size_t bajty = 0;
     for (auto _ : stan) {
-        std::ostringstream bufor;
-        tresc(bufor);
-        bajty = bufor.tellp();
+        bajty = 0;
+        for (const Plik& p : pliki_zapisu(k, zapis))
+            bajty += p.tresc.size();
         benchmark::DoNotOptimize(bajty);
     }
-    stan.SetBytesProcessed(stan.iterations() * bajty);
+    stan.SetBytesProcessed(static_cast<std::int64_t>(stan.iterations() * bajty));
     stan.counters["bajty"] = static_cast<double>(bajty);
 }
-BENCHMARK_CAPTURE(plik, trojkat_1_2, przygotuj_dwa_trojkaty, tresc_2_trojk);
-BENCHMARK_CAPTURE(plik, trojkat_1_trapez, przygotuj_trojkat_3, tresc_trojk_trap);
-BENCHMARK_CAPTURE(plik, trapezy_prostok_od_trojk_1, przygotuj_trojkat_3, tresc_trap);
-BENCHMARK_CAPTURE(plik, rownolegl_od_trojk_1, przygotuj_trojkat_3, tresc_rownol);
+BENCHMARK_CAPTURE(pliki_w_pamieci, trojkat_1_2, DWA_TROJKATY);
+BENCHMARK_CAPTURE(pliki_w_pamieci, trzy_pliki_trojkata_1, TROJKAT_3);
+
+// A folder of its own in the working folder (a real disk, where /tmp may be
+// memory), removed when the benchmark ends.
+class FolderZapisu {
+public:
+    FolderZapisu()
+    {
+        std::string wzor = "zapis-XXXXXX";
+        if (mkdtemp(wzor.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        sciezka_ = wzor;
+    }
+    FolderZapisu(const FolderZapisu&) = delete;
+    FolderZapisu& operator=(const FolderZapisu&) = delete;
+    ~FolderZapisu()
+    {
+        std::error_code pomin;
+        fs::remove_all(sciezka_, pomin);
+    }
+    const std::string& sciezka() const { return sciezka_; }
+
+private:
+    std::string sciezka_;
+};
+
+// The way saves were written before: a plain truncating write of <name>.tmp,
+// then the rename, with no sync.
+bool zapisz_po_staremu(const std::vector<Plik>& pliki, const std::string& folder)
+{
+    bool wszystkie = true;
+    for (const Plik& p : pliki) {
+        const std::string cel = folder + "/" + p.nazwa;
+        {
+            std::ofstream plik(cel + ".tmp", std::ios::binary | std::ios::trunc);
+            plik.write(p.tresc.data(), static_cast<std::streamsize>(p.tresc.size()));
+            wszystkie = wszystkie && static_cast<bool>(plik.flush());
+        }
+        wszystkie = wszystkie && std::rename((cel + ".tmp").c_str(), cel.c_str()) == 0;
+    }
+    return wszystkie;
+}
+
+// The three files of slot 3, over older files of the same names, as a repeated save finds them.
+void zapis_trzech_plikow(benchmark::State& stan, bool bezpieczny)
+{
+    const std::vector<Plik> pliki = pliki_zapisu(katalog(), TROJKAT_3);
+    const FolderZapisu folder;
+    zapisz_po_staremu(pliki, folder.sciezka());
+    for (auto _ : stan) {
+        const bool udany = bezpieczny ? zapisz_pliki(pliki, folder.sciezka()).empty()
+                                      : zapisz_po_staremu(pliki, folder.sciezka());
+        if (!udany)
+            stan.SkipWithError("a file was not written");
+    }
+}
+BENCHMARK_CAPTURE(zapis_trzech_plikow, bezpieczny_fsync, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(zapis_trzech_plikow, po_staremu_bez_fsync, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

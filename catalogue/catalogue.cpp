@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
 
 namespace {
 
@@ -279,7 +279,8 @@ std::string ulamek_tekst(const Ulamek& ulamek)
 
 std::string liczba_tekst(double wartosc)
 {
-    std::ostringstream tekst;
-    tekst << wartosc;
-    return tekst.str();
+    // "%g" is the stream's default form (6 significant digits), without a stream per number.
+    char tekst[32];
+    std::snprintf(tekst, sizeof tekst, "%g", wartosc);
+    return tekst;
 }

@@ -74,15 +74,6 @@ bool czytaj_trojkat(const std::string& tekst, Trojkat& t)
     return true;
 }
 
-void ustaw_zrodlo(const Trojkat& t)
-{
-    bok_a13[0] = t.a1;
-    bok_a23[0] = t.a2;
-    ha_3[0] = t.ha;
-    bok_b3[0] = t.b;
-    bok_c3[0] = t.c;
-}
-
 // Every value the program computes for trapezoid i, in 64 bits.
 bool wszystko_miesci_sie(const Trojkat& t, int i, std::int64_t g)
 {
@@ -125,9 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
     Trojkat t{};
     if (!przyjeta || koniec_linii == std::string::npos || !czytaj_trojkat(wejscie.substr(koniec_linii + 1), t))
         return 0;
-    ustaw_zrodlo(t);
+    const Miary m = oblicz_boki_wys(t.a1, t.a2, t.ha);
+    przerwij_gdy(m.bok_b != t.b || m.bok_c != t.c);
     for (int i = 0; i < 3; ++i) {
-        const bool dozwolona = podstawa_dozwolona(i, podstawa);
+        const bool dozwolona = podstawa_dozwolona(m, i, podstawa);
         if (dozwolona)
             zmierz_trapez(t, i, podstawa);
         // Nor may it turn away a base whose measures all fit.

@@ -1,9 +1,9 @@
 // The catalogue files: up to three record files in one input, read into the
 // three tables, then checked and measured as the program does at start.
 #include "catalogue/catalogue.h"
-#include "core/core.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +19,7 @@ namespace {
 constexpr int DOMYSLNE[] = {5, 9, 12};
 // Beyond the 973 entries read: the reader must never write there.
 constexpr int STRAZNIK = 0x5A5A5A5A;
+constexpr int ZAPAS = 27;
 
 void przerwij_gdy(bool blad)
 {
@@ -70,26 +71,26 @@ void sprawdz_blad_odczytu(const Plik& plik, const int* tabela, const std::string
     przerwij_gdy(!std::equal(ponownie.begin(), ponownie.begin() + dobre, tabela));
 }
 
-void czytaj(const Plik& plik, int* tabela, int domyslna)
+void czytaj(const Plik& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, int domyslna)
 {
-    std::fill(tabela, tabela + ROZMIAR_KATALOGU, domyslna);
-    std::fill(tabela + ROZMIAR_KATALOGU, tabela + POJEMNOSC_KATALOGU, STRAZNIK);
-    const std::string blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, tabela, ROZMIAR_KATALOGU);
-    przerwij_gdy(std::any_of(tabela + ROZMIAR_KATALOGU, tabela + POJEMNOSC_KATALOGU,
-                             [](int w) { return w != STRAZNIK; }));
+    std::vector<int> bufor(ROZMIAR_KATALOGU + ZAPAS, STRAZNIK);
+    std::fill(bufor.begin(), bufor.begin() + ROZMIAR_KATALOGU, domyslna);
+    const std::string blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, bufor.data(), ROZMIAR_KATALOGU);
+    przerwij_gdy(std::any_of(bufor.begin() + ROZMIAR_KATALOGU, bufor.end(), [](int w) { return w != STRAZNIK; }));
     if (!blad.empty())
-        sprawdz_blad_odczytu(plik, tabela, blad);
+        sprawdz_blad_odczytu(plik, bufor.data(), blad);
+    std::copy(bufor.begin(), bufor.begin() + ROZMIAR_KATALOGU, tabela.begin());
 }
 
 // After a clean check the sides are whole and the 32-bit measures exact.
-void zmierz(int i)
+void zmierz(const Katalog& katalog, int numer)
 {
-    oblicz_boki_wys(i);
-    const std::int64_t a1 = bok_a1[i], a2 = bok_a2[i], ha = wys_ha[i];
-    przerwij_gdy(bok_a != a1 + a2);
-    przerwij_gdy(std::int64_t{bok_b} * bok_b != a1 * a1 + ha * ha);
-    przerwij_gdy(std::int64_t{bok_c} * bok_c != a2 * a2 + ha * ha);
-    przerwij_gdy(pole != static_cast<double>((a1 + a2) * ha / 2));
+    const Miary m = oblicz_boki_wys(katalog, numer);
+    const std::int64_t a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha;
+    przerwij_gdy(m.bok_a != a1 + a2);
+    przerwij_gdy(std::int64_t{m.bok_b} * m.bok_b != a1 * a1 + ha * ha);
+    przerwij_gdy(std::int64_t{m.bok_c} * m.bok_c != a2 * a2 + ha * ha);
+    przerwij_gdy(m.pole != static_cast<double>((a1 + a2) * ha / 2));
 }
 
 } // namespace
@@ -97,17 +98,17 @@ void zmierz(int i)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
 {
     const std::vector<Plik> pliki = podziel(dane, n);
-    int* const tabele[] = {bok_a1, bok_a2, wys_ha};
+    Katalog katalog;
+    std::array<int, ROZMIAR_KATALOGU>* const tabele[] = {&katalog.bok_a1, &katalog.bok_a2, &katalog.wys_ha};
     for (int t = 0; t < 3; ++t)
-        czytaj(pliki[t], tabele[t], DOMYSLNE[t]);
+        czytaj(pliki[t], *tabele[t], DOMYSLNE[t]);
 
-    const std::string blad = sprawdz_katalog();
+    const std::string blad = sprawdz_katalog(katalog, "Dane");
     if (!blad.empty()) {
         przerwij_gdy(!zaczyna_sie(blad, "Blad w pliku Dane/"));
         return 0;
     }
-    numer_2 = 0;
-    for (const int i : {0, 1, 2, 3, 4, 5, 6, 7, ROZMIAR_KATALOGU - 1})
-        zmierz(i);
+    for (const int numer : {1, 2, 3, 4, 5, 6, 7, 8, ROZMIAR_KATALOGU})
+        zmierz(katalog, numer);
     return 0;
 }
