@@ -351,8 +351,8 @@ void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int r
         terminal.kolumna = kolumna;
         terminal.rzad = rzad;
     }
+    rzad_wyjscia = ostatni_rzad;  // before the write: a signal may come the moment it is shown
     zapisz_wszystko(bajty.data(), bajty.size());
-    rzad_wyjscia = ostatni_rzad;
 }
 
 void przygotuj_konsole()
