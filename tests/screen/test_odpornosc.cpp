@@ -336,13 +336,8 @@ std::string sprawdz_pliki(const fs::path& katalog, int& sprawdzone) {
     const std::string korzen = korzen_xml(p);
     if (korzen != "CaR") bledy += p.filename().string() + ": korzen '" + korzen + "'\n";
   }
-  const fs::path raport = katalog / "xmllint.txt";
-  const int wynik = std::system(("xmllint --noout" + lista + " >'" + raport.string() + "' 2>&1").c_str());
-  if (wynik != 0) {
-    std::ifstream we(raport);
-    bledy += "xmllint:\n" + std::string((std::istreambuf_iterator<char>(we)), std::istreambuf_iterator<char>());
-  }
-  fs::remove(raport);
+  const WynikPolecenia xmllint = polecenie("xmllint --noout" + lista + " 2>&1");
+  if (xmllint.status != 0) bledy += "xmllint:\n" + xmllint.wyjscie;
   for (const fs::path& p : pliki) fs::remove(p);
   sprawdzone += static_cast<int>(pliki.size());
   return bledy;
@@ -507,7 +502,7 @@ constexpr long kZiarnoBurzy = 20261216;
 // BURZA_SEKWENCJE sets the number of sequences (by default as many as fit in about 60 s),
 // BURZA_ZIARNO the seed; no sequence starts after 70 s.
 TEST(BurzaKlawiszy, ProgramOdpowiadaNiePadaIZostawiaCalePliki) {
-  ASSERT_EQ(std::system("xmllint --version >/dev/null 2>&1"), 0) << "xmllint not found (Debian package libxml2-utils)";
+  ASSERT_EQ(polecenie("xmllint --version 2>&1").status, 0) << "xmllint not found (Debian package libxml2-utils)";
   const long zadane = zmienna_liczbowa("BURZA_SEKWENCJE", 0);
   const std::uint64_t ziarno = static_cast<std::uint64_t>(
       zmienna_liczbowa("BURZA_ZIARNO", kZiarnoBurzy));

@@ -176,34 +176,12 @@ std::vector<std::string> linie(const fs::path& sciezka)
     return wynik;
 }
 
-struct Wynik {
-    int status;
-    std::string wyjscie;
-};
-
-Wynik polecenie(const std::string& tekst)
-{
-    Wynik wynik{-1, ""};
-    FILE* potok = popen(tekst.c_str(), "r");
-    if (potok == nullptr)
-        return wynik;
-    char bufor[256];
-    std::size_t n = 0;
-    while ((n = std::fread(bufor, 1, sizeof bufor, potok)) > 0)
-        wynik.wyjscie.append(bufor, n);
-    const int status = pclose(potok);
-    wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    while (!wynik.wyjscie.empty() && (wynik.wyjscie.back() == '\n' || wynik.wyjscie.back() == ' '))
-        wynik.wyjscie.pop_back();
-    return wynik;
-}
-
 void sprawdz_xml(const fs::path& plik)
 {
     const std::string nazwa = "'" + plik.string() + "'";
-    const Wynik poprawny = polecenie("xmllint --noout " + nazwa + " 2>&1");
+    const WynikPolecenia poprawny = polecenie("xmllint --noout " + nazwa + " 2>&1");
     EXPECT_EQ(poprawny.status, 0) << plik << "\n" << poprawny.wyjscie;
-    const Wynik korzen = polecenie("xmllint --xpath 'name(/*)' " + nazwa + " 2>&1");
+    const WynikPolecenia korzen = polecenie("xmllint --xpath 'name(/*)' " + nazwa + " 2>&1");
     EXPECT_EQ(korzen.status, 0) << plik;
     EXPECT_EQ(korzen.wyjscie, "CaR") << plik;
 }
