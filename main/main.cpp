@@ -3,7 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -27,7 +27,9 @@ int main()
     Katalog katalog;
     const std::string blad = odczyt_zbiorow_a1_a2_ha("Dane", katalog);
     if (!blad.empty()) {
-        std::cerr << blad << '\n';  // before the screen is touched
+        // Before the screen is touched. No iostreams in the program: they would
+        // cost start-up time and memory for this one line.
+        std::fprintf(stderr, "%s\n", blad.c_str());
         return 1;
     }
     przygotuj_konsole();
