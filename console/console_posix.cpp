@@ -46,7 +46,9 @@ volatile std::sig_atomic_t program_w_trybie_surowym = 0;  // from start to the e
 volatile std::sig_atomic_t do_odswiezenia = 0;   // resized, or back after Ctrl-Z
 volatile std::sig_atomic_t rzad_wyjscia = 0;     // the lowest row used, 0 before any
 
-const int SYGNALY_KONCA[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS};
+// Every signal whose default action ends the program and that can be caught.
+const int SYGNALY_KONCA[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,   SIGFPE,  SIGBUS, SIGILL,
+                             SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 bool jezyk_utf8()
 {
