@@ -8,8 +8,8 @@
 namespace {
 
 const char* const GWIAZDKI = "*****************************************************************";
-const std::string PUSTE_21(21, ' ');
-const std::string PUSTE_48(48, ' ');
+const char* const PUSTE_21 = "                     ";
+const char* const PUSTE_48 = "                                                ";
 
 void pisz_numer(const Przegladanie& stan, int numer_4, int rzad)
 {

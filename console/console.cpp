@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -34,10 +35,8 @@ Ekran ekran;
 
 std::size_t koszt(const std::vector<Odcinek>& odcinki)
 {
-    std::size_t bajty = 0;
-    for (const Odcinek& o : odcinki)
-        bajty += o.tekst.size() + KOSZT_RUCHU;
-    return bajty;
+    return std::accumulate(odcinki.begin(), odcinki.end(), std::size_t{0},
+                           [](std::size_t bajty, const Odcinek& o) { return bajty + o.tekst.size() + KOSZT_RUCHU; });
 }
 
 // One flush: the cells that differ, or the whole picture on a cleared screen
@@ -99,7 +98,7 @@ void pokaz_pole(int kolumna, int rzad, const std::string& tekst)
 
 } // namespace
 
-Obraz pusty_obraz()
+Obraz pusty_obraz() noexcept
 {
     Obraz obraz;
     for (auto& wiersz : obraz)

@@ -17,7 +17,7 @@ constexpr char TROJKAT = 30;
 
 // One character a cell, row by row; blanks where nothing is drawn.
 using Obraz = std::array<std::array<char, KOLUMNY_EKRANU>, WIERSZE_EKRANU>;
-Obraz pusty_obraz();
+Obraz pusty_obraz() noexcept;
 
 // A run of cells to send: `tekst` from (kolumna, rzad), 1-based.
 struct Odcinek {

@@ -362,7 +362,7 @@ void przygotuj_konsole()
     terminal.na_wyjsciu = isatty(STDOUT_FILENO) == 1;
     const char* term = std::getenv("TERM");
     if (terminal.na_wyjsciu && term != nullptr && std::strcmp(term, "dumb") == 0) {
-        std::fputs("trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)\n", stderr);
+        (void)std::fputs("trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)\n", stderr);
         std::exit(1);
     }
     terminal.trojkat = jezyk_utf8() ? "\xE2\x96\xB2" : "^";

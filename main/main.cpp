@@ -29,7 +29,7 @@ int main()
     if (!blad.empty()) {
         // Before the screen is touched. No iostreams in the program: they would
         // cost start-up time and memory for this one line.
-        std::fprintf(stderr, "%s\n", blad.c_str());
+        (void)std::fprintf(stderr, "%s\n", blad.c_str());
         return 1;
     }
     przygotuj_konsole();
