@@ -9,6 +9,7 @@
 namespace {
 
 const char* const NAZWY_PLIKOW[] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
+std::array<int, ROZMIAR_KATALOGU> Katalog::* const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
 
 std::string sciezka(const std::string& folder, const char* nazwa)
 {
@@ -194,9 +195,8 @@ std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder)
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
 {
     Katalog wczytany;
-    std::array<int, ROZMIAR_KATALOGU>* const tabele[] = {&wczytany.bok_a1, &wczytany.bok_a2, &wczytany.wys_ha};
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(sciezka(folder, NAZWY_PLIKOW[t]), *tabele[t]);
+        std::string blad = czytaj_tabele(sciezka(folder, NAZWY_PLIKOW[t]), wczytany.*TABELE[t]);
         if (!blad.empty())
             return blad;
     }
@@ -281,6 +281,6 @@ std::string liczba_tekst(double wartosc)
 {
     // "%g" is the stream's default form (6 significant digits), without a stream per number.
     char tekst[32];
-    std::snprintf(tekst, sizeof tekst, "%g", wartosc);
+    (void)std::snprintf(tekst, sizeof tekst, "%g", wartosc);
     return tekst;
 }

@@ -2,68 +2,31 @@
 // device, and saves that never open, follow or remove a name they did not create.
 #include "console/console.h"
 
+#include "console/pliki.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdint>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak dostepu)";
-const char* const NIE_ZWYKLY = "nie mozna odczytac pliku (to nie jest zwykly plik)";
-
-// Closes the descriptor it holds when it goes out of scope.
-class Deskryptor {
-public:
-    explicit Deskryptor(int fd) : fd_(fd) {}
-    Deskryptor(const Deskryptor&) = delete;
-    Deskryptor& operator=(const Deskryptor&) = delete;
-    ~Deskryptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int fd() const { return fd_; }
-    // Closes now; the error of close() is the last word on delayed writes.
-    int zamknij()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
+struct CechyDeskryptora {
+    using Typ = int;
+    static int pusty() { return -1; }
+    static bool zamknij(int fd) { return ::close(fd) == 0; }
 };
+using Deskryptor = Zasob<CechyDeskryptora>;
 
-std::string powod_zapisu(int blad)
-{
-    switch (blad) {
-    case EACCES:
-    case EPERM:
-        return "brak uprawnien do zapisu w katalogu";
-    case ENOSPC:
-    case EDQUOT:
-        return "brak miejsca na dysku";
-    case EISDIR:
-        return "istnieje katalog o tej nazwie";
-    case EROFS:
-        return "system plikow tylko do odczytu";
-    case EFBIG:
-        return "przekroczony dozwolony rozmiar pliku";
-    case ENOENT:
-    case ENOTDIR:
-        return "nie ma takiego katalogu";
-    default:
-        return "blad zapisu (kod " + std::to_string(blad) + ")";
-    }
-}
+const ZnanyKod ZNANE_KODY[] = {
+    {EACCES, Powod::brak_uprawnien}, {EPERM, Powod::brak_uprawnien}, {ENOSPC, Powod::brak_miejsca},
+    {EDQUOT, Powod::brak_miejsca}, {EISDIR, Powod::jest_katalog}, {EROFS, Powod::tylko_do_odczytu},
+    {EFBIG, Powod::za_duzy_plik}, {ENOENT, Powod::brak_katalogu}, {ENOTDIR, Powod::brak_katalogu}};
 
-std::string za_duzy(std::size_t limit)
+std::string powod(int blad)
 {
-    return "plik jest za duzy (wiecej niz " + std::to_string(limit) + " bajtow)";
+    return powod_zapisu(static_cast<unsigned long>(blad), ZNANE_KODY, sizeof ZNANE_KODY / sizeof ZNANE_KODY[0]);
 }
 
 std::string odczytaj(int fd, std::size_t limit, std::string& tresc)
@@ -75,12 +38,12 @@ std::string odczytaj(int fd, std::size_t limit, std::string& tresc)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return "nie mozna odczytac pliku";
+            return BLAD_ODCZYTU;
         if (n == 0)
             break;
         wczytane.append(bufor, static_cast<std::size_t>(n));
         if (wczytane.size() > limit)
-            return za_duzy(limit);  // it grew since it was measured
+            return za_duzy_plik(limit);  // it grew since it was measured
     }
     tresc.swap(wczytane);
     return "";
@@ -94,24 +57,12 @@ std::string folder_pliku(const std::string& sciezka)
     return ukosnik == 0 ? "/" : sciezka.substr(0, ukosnik);
 }
 
-// "<name>.<12 random letters and digits>.tmp", beside the target.
-std::string nazwa_tymczasowa(const std::string& sciezka, std::random_device& los)
-{
-    static const char znaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> wybor(0, sizeof znaki - 2);
-    std::string nazwa = sciezka + ".";
-    for (int i = 0; i < 12; ++i)
-        nazwa += znaki[wybor(los)];
-    return nazwa + ".tmp";
-}
-
 // A fresh file that no one else has a name for: created exclusively, never
 // through a link. Returns the descriptor, or -1 with errno set.
 int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazwa)
 {
-    std::random_device los;
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = nazwa_tymczasowa(sciezka, los);
+        nazwa = sciezka + przyrostek_tymczasowy();
         const int fd = ::open(nazwa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -144,13 +95,15 @@ int przejmij_wlasnosci(int fd, const struct stat& stary)
 // Writes, syncs and closes the temporary file; 0 or the errno of the first fault.
 int wypelnij(Deskryptor& plik, const std::string& tresc, bool zastepuje, const struct stat& stary)
 {
-    int blad = zastepuje ? przejmij_wlasnosci(plik.fd(), stary) : 0;
+    int blad = zastepuje ? przejmij_wlasnosci(plik.uchwyt(), stary) : 0;
     if (blad == 0)
-        blad = zapisz_wszystko(plik.fd(), tresc);
-    if (blad == 0 && ::fsync(plik.fd()) != 0)
+        blad = zapisz_wszystko(plik.uchwyt(), tresc);
+    if (blad == 0 && ::fsync(plik.uchwyt()) != 0)
         blad = errno;
-    const int blad_zamkniecia = plik.zamknij();
-    return blad != 0 ? blad : blad_zamkniecia;
+    const bool zamkniety = plik.zamknij();
+    if (blad == 0 && !zamkniety)
+        blad = errno;
+    return blad;
 }
 
 // Removes the temporary name only while it still is the file this save made.
@@ -170,7 +123,7 @@ void synchronizuj_folder(const std::string& folder)
     if (fd < 0)
         return;
     const Deskryptor katalog(fd);
-    (void)::fsync(katalog.fd());
+    (void)::fsync(katalog.uchwyt());
 }
 
 } // namespace
@@ -182,18 +135,18 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     if (::stat(sciezka.c_str(), &opis) != 0)
         return BRAK_PLIKU;
     if (S_ISDIR(opis.st_mode))
-        return "nie mozna odczytac pliku (to jest katalog)";
+        return PLIK_JEST_KATALOGIEM;
     if (!S_ISREG(opis.st_mode))
-        return NIE_ZWYKLY;
+        return NIE_ZWYKLY_PLIK;
     if (static_cast<std::uintmax_t>(opis.st_size) > limit)
-        return za_duzy(limit);
+        return za_duzy_plik(limit);
     const int fd = ::open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return BRAK_PLIKU;
     const Deskryptor plik(fd);
-    if (::fstat(plik.fd(), &opis) != 0 || !S_ISREG(opis.st_mode))
-        return NIE_ZWYKLY;  // swapped for something else between the two looks
-    return odczytaj(plik.fd(), limit, tresc);
+    if (::fstat(plik.uchwyt(), &opis) != 0 || !S_ISREG(opis.st_mode))
+        return NIE_ZWYKLY_PLIK;  // swapped for something else between the two looks
+    return odczytaj(plik.uchwyt(), limit, tresc);
 }
 
 std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
@@ -201,27 +154,27 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     struct stat stary{};
     const bool istnieje = ::lstat(sciezka.c_str(), &stary) == 0;
     if (istnieje && S_ISDIR(stary.st_mode))
-        return powod_zapisu(EISDIR);
+        return powod_zapisu(Powod::jest_katalog);
     const bool zastepuje = istnieje && S_ISREG(stary.st_mode);
 
     std::string tymczasowy;
     // A new file gets 0666 under the umask; a replaced one gets its old bits below.
     const int fd = utworz_tymczasowy(sciezka, zastepuje ? 0600 : 0666, tymczasowy);
     if (fd < 0)
-        return powod_zapisu(errno);
+        return powod(errno);
     Deskryptor plik(fd);
     struct stat swoj{};
-    if (::fstat(plik.fd(), &swoj) != 0) {
+    if (::fstat(plik.uchwyt(), &swoj) != 0) {
         const int blad = errno;
-        ::unlink(tymczasowy.c_str());  // nothing could have replaced it yet
-        return powod_zapisu(blad);
+        ::unlink(tymczasowy.c_str());  // the name this save created an instant ago
+        return powod(blad);
     }
     int blad = wypelnij(plik, tresc, zastepuje, stary);
     if (blad == 0 && ::rename(tymczasowy.c_str(), sciezka.c_str()) != 0)
         blad = errno;
     if (blad != 0) {
         usun_swoj(tymczasowy, swoj);
-        return powod_zapisu(blad);
+        return powod(blad);
     }
     synchronizuj_folder(folder_pliku(sciezka));
     return "";

@@ -3,38 +3,19 @@
 // target with write-through.
 #include "console/console.h"
 
+#include "console/pliki.h"
+
 #include <algorithm>
-#include <random>
 #include <windows.h>
 
 namespace {
 
-const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak dostepu)";
-
-// Closes the handle it holds when it goes out of scope.
-class Uchwyt {
-public:
-    explicit Uchwyt(HANDLE h) : h_(h) {}
-    Uchwyt(const Uchwyt&) = delete;
-    Uchwyt& operator=(const Uchwyt&) = delete;
-    ~Uchwyt()
-    {
-        if (h_ != INVALID_HANDLE_VALUE)
-            CloseHandle(h_);
-    }
-    HANDLE h() const { return h_; }
-    bool wazny() const { return h_ != INVALID_HANDLE_VALUE; }
-    // Closes now; false when the close itself failed.
-    bool zamknij()
-    {
-        const HANDLE h = h_;
-        h_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(h) != 0;
-    }
-
-private:
-    HANDLE h_;
+struct CechyUchwytu {
+    using Typ = HANDLE;
+    static HANDLE pusty() { return INVALID_HANDLE_VALUE; }
+    static bool zamknij(HANDLE h) { return CloseHandle(h) != 0; }
 };
+using Uchwyt = Zasob<CechyUchwytu>;
 
 // Paths are UTF-8 in the program and UTF-16 for the platform.
 std::wstring szeroki(const std::string& tekst)
@@ -47,46 +28,21 @@ std::wstring szeroki(const std::string& tekst)
     return wynik;
 }
 
-std::string powod_zapisu(DWORD blad)
-{
-    switch (blad) {
-    case ERROR_ACCESS_DENIED:
-        return "brak uprawnien do zapisu w katalogu";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return "brak miejsca na dysku";
-    case ERROR_WRITE_PROTECT:
-        return "system plikow tylko do odczytu";
-    case ERROR_FILE_TOO_LARGE:
-        return "przekroczony dozwolony rozmiar pliku";
-    case ERROR_PATH_NOT_FOUND:
-        return "nie ma takiego katalogu";
-    default:
-        return "blad zapisu (kod " + std::to_string(blad) + ")";
-    }
-}
+const ZnanyKod ZNANE_KODY[] = {
+    {ERROR_ACCESS_DENIED, Powod::brak_uprawnien}, {ERROR_DISK_FULL, Powod::brak_miejsca},
+    {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca}, {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
+    {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik}, {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu}};
 
-std::string za_duzy(std::size_t limit)
+std::string powod(DWORD blad)
 {
-    return "plik jest za duzy (wiecej niz " + std::to_string(limit) + " bajtow)";
-}
-
-std::wstring nazwa_tymczasowa(const std::wstring& sciezka, std::random_device& los)
-{
-    static const wchar_t znaki[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> wybor(0, sizeof znaki / sizeof znaki[0] - 2);
-    std::wstring nazwa = sciezka + L".";
-    for (int i = 0; i < 12; ++i)
-        nazwa += znaki[wybor(los)];
-    return nazwa + L".tmp";
+    return powod_zapisu(blad, ZNANE_KODY, sizeof ZNANE_KODY / sizeof ZNANE_KODY[0]);
 }
 
 // A fresh file that did not exist before: CREATE_NEW fails on any existing name.
 HANDLE utworz_tymczasowy(const std::wstring& sciezka, std::wstring& nazwa)
 {
-    std::random_device los;
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = nazwa_tymczasowa(sciezka, los);
+        nazwa = sciezka + szeroki(przyrostek_tymczasowy());
         const HANDLE h = CreateFileW(nazwa.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE || (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS))
@@ -109,12 +65,16 @@ DWORD zapisz_wszystko(HANDLE h, const std::string& tresc)
     return FlushFileBuffers(h) ? 0 : GetLastError();
 }
 
-// Marks the still open temporary file for deletion: only the file this save made goes.
-void usun_swoj(HANDLE h)
+// Removes the temporary file through its open handle, so only the file this
+// save made can go; by its name only where the platform refuses that.
+void usun_swoj(Uchwyt& plik, const std::wstring& nazwa)
 {
     FILE_DISPOSITION_INFO usun{};
     usun.DeleteFile = TRUE;
-    SetFileInformationByHandle(h, FileDispositionInfo, &usun, sizeof usun);
+    const bool oznaczony = SetFileInformationByHandle(plik.uchwyt(), FileDispositionInfo, &usun, sizeof usun) != 0;
+    plik.zamknij();
+    if (!oznaczony)
+        DeleteFileW(nazwa.c_str());
 }
 
 } // namespace
@@ -126,29 +86,29 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     if (atrybuty == INVALID_FILE_ATTRIBUTES)
         return BRAK_PLIKU;
     if ((atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return "nie mozna odczytac pliku (to jest katalog)";
+        return PLIK_JEST_KATALOGIEM;
     const Uchwyt plik(CreateFileW(nazwa.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!plik.wazny())
         return BRAK_PLIKU;
-    if (GetFileType(plik.h()) != FILE_TYPE_DISK)
-        return "nie mozna odczytac pliku (to nie jest zwykly plik)";
+    if (GetFileType(plik.uchwyt()) != FILE_TYPE_DISK)
+        return NIE_ZWYKLY_PLIK;
     LARGE_INTEGER rozmiar{};
-    if (!GetFileSizeEx(plik.h(), &rozmiar))
-        return "nie mozna odczytac pliku";
+    if (!GetFileSizeEx(plik.uchwyt(), &rozmiar))
+        return BLAD_ODCZYTU;
     if (static_cast<unsigned long long>(rozmiar.QuadPart) > limit)
-        return za_duzy(limit);
+        return za_duzy_plik(limit);
     std::string wczytane;
     char bufor[65536];
     for (;;) {
         DWORD n = 0;
-        if (!ReadFile(plik.h(), bufor, sizeof bufor, &n, nullptr))
-            return "nie mozna odczytac pliku";
+        if (!ReadFile(plik.uchwyt(), bufor, sizeof bufor, &n, nullptr))
+            return BLAD_ODCZYTU;
         if (n == 0)
             break;
         wczytane.append(bufor, n);
         if (wczytane.size() > limit)
-            return za_duzy(limit);
+            return za_duzy_plik(limit);
     }
     tresc.swap(wczytane);
     return "";
@@ -159,27 +119,27 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     const std::wstring cel = szeroki(sciezka);
     const DWORD atrybuty = GetFileAttributesW(cel.c_str());
     if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return "istnieje katalog o tej nazwie";
+        return powod_zapisu(Powod::jest_katalog);
 
     std::wstring tymczasowy;
     Uchwyt plik(utworz_tymczasowy(cel, tymczasowy));
     if (!plik.wazny())
-        return powod_zapisu(GetLastError());
-    DWORD blad = zapisz_wszystko(plik.h(), tresc);
+        return powod(GetLastError());
+    DWORD blad = zapisz_wszystko(plik.uchwyt(), tresc);
     if (blad != 0) {
-        usun_swoj(plik.h());
-        return powod_zapisu(blad);
+        usun_swoj(plik, tymczasowy);
+        return powod(blad);
     }
     if (!plik.zamknij()) {
         blad = GetLastError();
         DeleteFileW(tymczasowy.c_str());
-        return powod_zapisu(blad);
+        return powod(blad);
     }
     // Write-through: the move is on disk when the call returns.
     if (!MoveFileExW(tymczasowy.c_str(), cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         blad = GetLastError();
         DeleteFileW(tymczasowy.c_str());
-        return powod_zapisu(blad);
+        return powod(blad);
     }
     return "";
 }

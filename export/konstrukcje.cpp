@@ -2,6 +2,8 @@
 // dividing line from the measures and the layout.
 #include "export/export.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -27,8 +29,8 @@ enum Szkic {
     ROWNOLEGLOBOK_PRAWY,
 };
 
-// Each figure's points, in file order.
-const std::vector<Wierzcholek> PUNKTY[] = {
+// Each figure's points, in file order (a row ends at its first empty entry).
+constexpr Wierzcholek PUNKTY[][6] = {
     {{"P20", 2, 0}, {"P10", 1, 0}, {"P00", 0, 0}, {"P30", 1, 1}},
     {{"P01", 0, 0}, {"P11", 1, 0}, {"P21", 2, 0}, {"P31", 1, 1}},
     {{"P01", 0, 0}, {"P11", 1, 0}, {"P21", 2, 0}, {"P31", 3, 0}, {"P41", 2, 1}, {"P51", 1, 1}},
@@ -38,8 +40,14 @@ const std::vector<Wierzcholek> PUNKTY[] = {
     {{"P01", 0, 1}, {"P11", 1, 1}, {"P21", 1, 0}, {"P31", 2, 0}},
 };
 
-// Each figure's segments, in file order: S01, S02 ... on the left, S11, S12 ... on the right.
-const std::vector<std::pair<const char*, const char*>> ODCINKI[] = {
+struct Odcinek {
+    const char* od;
+    const char* do_;
+};
+
+// Each figure's segments, in file order: S01, S02 ... on the left, S11, S12 ...
+// on the right (a row ends at its first empty entry).
+constexpr Odcinek ODCINKI[][7] = {
     {{"P20", "P10"}, {"P10", "P00"}, {"P10", "P30"}, {"P00", "P30"}, {"P30", "P20"}},
     {{"P01", "P11"}, {"P11", "P21"}, {"P11", "P31"}, {"P01", "P31"}, {"P31", "P21"}},
     {{"P01", "P11"}, {"P11", "P21"}, {"P21", "P31"}, {"P31", "P41"}, {"P41", "P51"}, {"P51", "P01"}, {"P11", "P51"}},
@@ -59,7 +67,8 @@ struct Strona {
 
 std::string liczba(std::int64_t n)
 {
-    // The measures of a figure are int32 values: a product beyond it wraps as it always has.
+    // A figure's measures are int32 values; podstawa_dozwolona keeps typed bases
+    // within it, and beyond that the value wraps instead of overflowing.
     return std::to_string(static_cast<std::int32_t>(n));
 }
 
@@ -105,12 +114,17 @@ std::vector<Element> linia_podzialu(const char* gora, const char* dol)
 
 void dodaj_figure(std::vector<Element>& elementy, int strona, Szkic szkic, const Figura& figura)
 {
-    for (const Wierzcholek& w : PUNKTY[szkic])
+    for (const Wierzcholek& w : PUNKTY[szkic]) {
+        if (w.nazwa == nullptr)
+            break;
         elementy.push_back(punkt(w.nazwa, figura.x[static_cast<std::size_t>(w.x)], w.y == 0 ? -3.0 : figura.y_gory));
+    }
     int numer = 0;
-    for (const auto& [od, do_] : ODCINKI[szkic]) {
+    for (const Odcinek& o : ODCINKI[szkic]) {
+        if (o.od == nullptr)
+            break;
         const std::string nazwa = "S" + std::to_string(strona) + std::to_string(++numer);
-        elementy.push_back(laczenie(Element::Rodzaj::odcinek, nazwa, {od, do_, ""}));
+        elementy.push_back(laczenie(Element::Rodzaj::odcinek, nazwa, {o.od, o.do_, ""}));
     }
 }
 
@@ -152,17 +166,16 @@ std::vector<std::pair<Linia, std::string>> teksty_trojkata(const Miary& m)
         {PODZIAL, "(" + liczba(m.bok_a1) + " + " + liczba(m.bok_a2) + "= " + liczba(m.bok_a) + ") "},
         {WYSOKOSCI, "ha =" + liczba(m.wys_ha) + ", hb =" + ulamek_tekst(m.hb) + ", hc =" + ulamek_tekst(m.hc)},
     };
-    for (auto& t : pole_i_obwod(static_cast<int>(m.pole), m.obwod))
-        teksty.push_back(std::move(t));
+    const auto pole_obwod = pole_i_obwod(static_cast<int>(m.pole), m.obwod);
+    teksty.insert(teksty.end(), pole_obwod.begin(), pole_obwod.end());
     return teksty;
 }
 
 // A side with its measures line first, then its area and perimeter.
 std::vector<std::pair<Linia, std::string>> miary_pole_obwod(std::string miary, std::int64_t pole, std::int64_t obwod)
 {
-    std::vector<std::pair<Linia, std::string>> teksty = {{MIARY, std::move(miary)}};
-    for (auto& t : pole_i_obwod(pole, obwod))
-        teksty.push_back(std::move(t));
+    std::vector<std::pair<Linia, std::string>> teksty = pole_i_obwod(pole, obwod);
+    teksty.insert(teksty.begin(), {MIARY, std::move(miary)});
     return teksty;
 }
 
@@ -228,9 +241,8 @@ Konstrukcja rownolegloboki(const Miary& m, int numer)
 Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2)
 {
     const Uklad uklad = uklad_dwoch_trojkatow(lewy, prawy);
-    std::vector<Element> koniec = {kat("a1", "P30", "P10", "P00"), kat("a2", "P31", "P11", "P21")};
-    for (Element& e : linia_podzialu("P41", "P42"))
-        koniec.push_back(std::move(e));
+    std::vector<Element> koniec = linia_podzialu("P41", "P42");
+    koniec.insert(koniec.begin(), {kat("a1", "P30", "P10", "P00"), kat("a2", "P31", "P11", "P21")});
     return zloz("trojkat_" + zamiana_liczby_na_tekst(pamiec_1) + "_" + zamiana_liczby_na_tekst(pamiec_2) + ".zir",
                 strona_trojkata(lewy, pamiec_1, TROJKAT_LEWY, uklad.lewa),
                 strona_trojkata(prawy, pamiec_2, TROJKAT_PRAWY, uklad.prawa), koniec);
@@ -252,8 +264,9 @@ std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis)
 
 std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis)
 {
+    const std::vector<Konstrukcja> zapisywane = konstrukcje(katalog, zapis);
     std::vector<Plik> pliki;
-    for (const Konstrukcja& k : konstrukcje(katalog, zapis))
-        pliki.push_back({k.nazwa_pliku, tresc_zir(k)});
+    std::transform(zapisywane.begin(), zapisywane.end(), std::back_inserter(pliki),
+                   [](const Konstrukcja& k) { return Plik{k.nazwa_pliku, tresc_zir(k)}; });
     return pliki;
 }

@@ -17,8 +17,8 @@ constexpr int PRAWA = 1;
 // finite. The truncations are kept: the files users have depend on them.
 double dzielnik_skali(int iloraz_szerokosci, int ha)
 {
+    const int iloraz_wysokosci = ha / 4;
     double dzielnik = iloraz_szerokosci;
-    const double iloraz_wysokosci = ha / 4;
     if (iloraz_wysokosci > dzielnik)
         dzielnik = iloraz_wysokosci;
     return dzielnik < 1.0 ? 1.0 : dzielnik;

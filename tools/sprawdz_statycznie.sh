@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp
-        console/console.cpp console/console_posix.cpp console/klawisze.cpp console/pliki_posix.cpp
+        console/console.cpp console/console_posix.cpp console/klawisze.cpp console/pliki.cpp console/pliki_posix.cpp
         tools/generuj_katalog.cpp)
 
 # cppcheck 2.10 takes members read through a lambda or a pointer for unused ones.

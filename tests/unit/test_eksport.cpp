@@ -523,6 +523,18 @@ TEST_F(Eksport, JedenUtraconyPlikZTrzech)
     EXPECT_EQ(czytaj("rownolegl_od_trojk_57.zir"), PLIK_ROWNOL);
 }
 
+// A folder given to the save: the files go there, a failure names the path.
+TEST_F(Eksport, PlikiWPodanymFolderze)
+{
+    fs::create_directory("wyniki");
+    EXPECT_TRUE(::zapisz_pliki(trzy_figury(T57, PODSTAWY_PRZYKLADU), "wyniki").empty());
+    EXPECT_EQ(czytaj("wyniki/trojkat_57_trapez.zir"), PLIK_TROJK_TRAP);
+    EXPECT_EQ(czytaj("wyniki/rownolegl_od_trojk_57.zir"), PLIK_ROWNOL);
+    EXPECT_EQ(::zapisz_pliki({dwa_trojkaty(T57, T312)}, "nie_ma"),
+              std::vector<std::string>{komunikat("nie_ma/trojkat_57_312.zir", "nie ma takiego katalogu")});
+    EXPECT_EQ(wpisy(), std::set<std::string>{"wyniki"});
+}
+
 // A longer older file is replaced whole, and a second save gives the same bytes.
 TEST_F(Eksport, ZapisZastepujeStaryPlikIPowtorzonyDajeToSamo)
 {

@@ -105,6 +105,7 @@ TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
         "5;\n9;\n12",            // no separator after the last record
         "5;\n9;\n12;\n40;\n1",   // records after the last are ignored
         "+5,9|12x",              // any non-blank separator
+        "5;\n9;\n12 40",          // the last record's separator may be missing: 40 is never read
     };
     for (const std::string& dane : postacie) {
         SCOPED_TRACE(dane);
@@ -128,6 +129,12 @@ TEST(Rekordy, BledyWskazujaRekord)
         {"5;\n99999999999999999999;\n1;", "rekord 2: liczba poza zakresem 32 bitow"},
         // without a separator the next number's first digit is taken as one
         {"5\n9;\n12;", "rekord 2: zamiast liczby znak \";\""},
+        // ... and where no later record fails, the record that ran into the next number is named
+        {"5\n9\n12\n", "rekord 1: brak separatora \";\" po liczbie 5 (zaraz po niej zaczyna sie nastepna liczba)"},
+        {"5;\n9\n12;\n40;", "rekord 2: brak separatora \";\" po liczbie 9 (zaraz po niej zaczyna sie nastepna liczba)"},
+        // a decimal point is not a separator: the record with the fraction is named
+        {"3.0;\n9;\n12;", "rekord 1: liczba 3.0 nie jest calkowita"},
+        {"5;\n9;\n12.25;", "rekord 3: liczba 12.25 nie jest calkowita"},
     };
     for (const auto& p : przypadki) {
         std::vector<int> t;
@@ -227,26 +234,6 @@ TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
     fs::create_directory(katalog_ / "Dane" / "wys_ha.txt");
     EXPECT_EQ(uruchom(), 1);
     EXPECT_EQ(bledy_.rfind("Blad w pliku Dane/wys_ha.txt: nie mozna", 0), 0u) << bledy_;
-}
-
-// A number that runs into the next one, or a decimal point, is blamed on the
-// record it stands in, not on a later one or on a missing record.
-TEST(Rekordy, BrakSeparatoraIUlamekWskazujaSwojRekord)
-{
-    const struct { const char* dane; const char* blad; } przypadki[] = {
-        {"5\n9\n12\n", "rekord 1: brak separatora \";\" po liczbie 5 (zaraz po niej zaczyna sie nastepna liczba)"},
-        {"5;\n9\n12;\n40;", "rekord 2: brak separatora \";\" po liczbie 9 (zaraz po niej zaczyna sie nastepna liczba)"},
-        {"3.0;\n9;\n12;", "rekord 1: liczba 3.0 nie jest calkowita"},
-        {"5;\n9;\n12.25;", "rekord 3: liczba 12.25 nie jest calkowita"},
-    };
-    for (const auto& p : przypadki) {
-        std::vector<int> t;
-        EXPECT_EQ(czytaj(p.dane, 3, t), p.blad) << p.dane;
-    }
-    // The last record's separator may be missing: what follows it is never read.
-    std::vector<int> t;
-    EXPECT_EQ(czytaj("5;\n9;\n12 40", 3, t), "");
-    EXPECT_EQ(t[2], 12);
 }
 
 // The whole shipped catalogue through the loader, against the test side's own reading and measures.

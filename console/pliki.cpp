@@ -1,0 +1,61 @@
+#include "console/pliki.h"
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <random>
+
+const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak dostepu)";
+const char* const PLIK_JEST_KATALOGIEM = "nie mozna odczytac pliku (to jest katalog)";
+const char* const NIE_ZWYKLY_PLIK = "nie mozna odczytac pliku (to nie jest zwykly plik)";
+const char* const BLAD_ODCZYTU = "nie mozna odczytac pliku";
+
+std::string za_duzy_plik(std::size_t limit)
+{
+    return "plik jest za duzy (wiecej niz " + std::to_string(limit) + " bajtow)";
+}
+
+std::string powod_zapisu(Powod powod)
+{
+    // In the order of Powod.
+    static const char* const TEKSTY[] = {
+        "brak uprawnien do zapisu w katalogu", "brak miejsca na dysku", "istnieje katalog o tej nazwie",
+        "system plikow tylko do odczytu", "przekroczony dozwolony rozmiar pliku", "nie ma takiego katalogu"};
+    return TEKSTY[static_cast<int>(powod)];
+}
+
+std::string powod_zapisu(unsigned long kod, const ZnanyKod* znane, std::size_t ile)
+{
+    for (std::size_t i = 0; i < ile; ++i) {
+        if (znane[i].kod == kod)
+            return powod_zapisu(znane[i].powod);
+    }
+    return "blad zapisu (kod " + std::to_string(kod) + ")";
+}
+
+namespace {
+
+// The system's random source; where it fails, the clock (the exclusive create
+// keeps a save safe either way, the randomness only keeps its name unguessed).
+std::uint64_t ziarno()
+{
+    try {
+        std::random_device los;
+        return (std::uint64_t{los()} << 32) ^ los();
+    } catch (const std::exception&) {
+        return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
+}
+
+} // namespace
+
+std::string przyrostek_tymczasowy()
+{
+    static const char znaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937_64 los(ziarno());
+    std::uniform_int_distribution<std::size_t> wybor(0, sizeof znaki - 2);
+    std::string przyrostek = ".";
+    for (int i = 0; i < 12; ++i)
+        przyrostek += znaki[wybor(los)];
+    return przyrostek + ".tmp";
+}
