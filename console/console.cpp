@@ -166,6 +166,23 @@ void czekaj_na_klawisz()
         zakoncz_program();
 }
 
+Edycja edytuj_linie(std::string& linia, int kod)
+{
+    if (kod == ENTER_CR || kod == ENTER_LF)
+        return Edycja::przyjeta;
+    if (kod == CTRL_D && linia.empty())
+        return Edycja::koniec_wejscia;
+    if (kod == BACKSPACE || kod == DEL) {
+        if (!linia.empty())
+            linia.pop_back();
+    } else if (kod == CTRL_U) {
+        linia.clear();
+    } else if (drukowalny(kod) && linia.size() < SZEROKOSC_POLA) {
+        linia += static_cast<char>(kod);
+    }
+    return Edycja::dalej;
+}
+
 std::string czytaj_linie()
 {
     const int kolumna = ekran.kolumna;
@@ -174,21 +191,13 @@ std::string czytaj_linie()
     for (;;) {
         pokaz_pole(kolumna, rzad, linia);
         const int kod = caly_klawisz();
-        if (kod == KOD_KONCA || (kod == CTRL_D && linia.empty())) {
-            if (linia.empty())
-                zakoncz_program();
+        if (kod == KOD_KONCA && !linia.empty())
             return linia;  // a last line without its line end
-        }
-        if (kod == ENTER_CR || kod == ENTER_LF)
+        const Edycja edycja = kod == KOD_KONCA ? Edycja::koniec_wejscia : edytuj_linie(linia, kod);
+        if (edycja == Edycja::koniec_wejscia)
+            zakoncz_program();
+        if (edycja == Edycja::przyjeta)
             return linia;
-        if (kod == BACKSPACE || kod == DEL) {
-            if (!linia.empty())
-                linia.pop_back();
-        } else if (kod == CTRL_U) {
-            linia.clear();
-        } else if (drukowalny(kod) && linia.size() < SZEROKOSC_POLA) {
-            linia += static_cast<char>(kod);
-        }
     }
 }
 

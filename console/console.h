@@ -49,6 +49,12 @@ void czekaj_na_klawisz();
 constexpr int SZEROKOSC_POLA = 11;  // any 32-bit number with its sign
 std::string czytaj_linie();
 
+// One key applied to the line being typed: text up to the field's width,
+// Backspace (DEL or Ctrl-H), Ctrl-U, Enter (CR or LF); Ctrl-D on an empty line
+// is end of input; every other key changes nothing.
+enum class Edycja { dalej, przyjeta, koniec_wejscia };
+Edycja edytuj_linie(std::string& linia, int kod);
+
 // A line from the editor parsed as a whole number. False when it is not one
 // (the caller asks again).
 bool wczytaj_liczbe(int& wynik);

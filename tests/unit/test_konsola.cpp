@@ -144,6 +144,43 @@ TEST(Obraz, RozniceWysylajaTylkoZmienioneKomorki)
     }
 }
 
+struct Pisanie {
+    const char* opis;
+    std::string klawisze;  // one code a byte, in order
+    std::string linia;     // what the field holds after them
+    Edycja ostatnia;       // what the last key did
+};
+
+TEST(EdycjaLinii, KlawiszPoKlawiszu)
+{
+    const Pisanie przypadki[] = {
+        {"digits", "123", "123", Edycja::dalej},
+        {"Enter as CR accepts", "12\r", "12", Edycja::przyjeta},
+        {"Enter as LF accepts", "7\n", "7", Edycja::przyjeta},
+        {"DEL deletes the last", "12\x7f" "3", "13", Edycja::dalej},
+        {"Ctrl-H deletes the last", "12\x08", "1", Edycja::dalej},
+        {"Backspace on an empty line", "\x7f\x08", "", Edycja::dalej},
+        {"Ctrl-U clears", "-45\x15" "9", "9", Edycja::dalej},
+        {"eleven characters, a twelfth refused", "-21474836489", "-2147483648", Edycja::dalej},
+        {"blanks and letters are typed, the prompt rejects them", " 4x", " 4x", Edycja::dalej},
+        {"Ctrl-S, Ctrl-Q, Ctrl-V, Tab, Esc change nothing", "5\x13\x11\x16\t\x1b", "5", Edycja::dalej},
+        {"Ctrl-D on an empty line is end of input", "\x04", "", Edycja::koniec_wejscia},
+        {"Ctrl-D after text changes nothing", "3\x04", "3", Edycja::dalej},
+    };
+    for (const Pisanie& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::string linia;
+        Edycja edycja = Edycja::dalej;
+        for (const char c : p.klawisze)
+            edycja = edytuj_linie(linia, static_cast<unsigned char>(c));
+        EXPECT_EQ(linia, p.linia);
+        EXPECT_EQ(edycja, p.ostatnia);
+    }
+    std::string linia = "1";
+    EXPECT_EQ(edytuj_linie(linia, 0xFFFD), Edycja::dalej) << "a non-ASCII character";
+    EXPECT_EQ(linia, "1");
+}
+
 TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
 {
     const struct { const char* linia; bool dobra; int wartosc; } przypadki[] = {
