@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <sys/inotify.h>
@@ -18,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b= ";
+// Without its last blank: a cell that already shows a blank is not sent again.
+const char* const PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b=";
 const char* const PYTANIE_O_NUMER = "PODAJ NUMER";
 const char* const MENU_ZAPISU = "N - nie zapisuj i pokaz liste";
 const char* const PODSTAWA = "5\n";
@@ -132,12 +132,14 @@ double start_programu(const Katalog& katalog, std::string* ekran)
     return ms(strona - t.start());
 }
 
-double start_minimalnego(const Katalog& katalog, const fs::path& plik_ekranu, const std::string& ekran)
+double start_minimalnego(const Katalog& katalog, const char* program, const fs::path& plik_ekranu,
+                         const std::string& ekran)
 {
-    Terminal t({{MINIMALNY, plik_ekranu.string()}, katalog.sciezka(), ""});
+    Terminal t({{program, plik_ekranu.string()}, katalog.sciezka(), ""});
     const Chwila strona = t.czekaj_na_cisze();
     if (t.odpowiedz() != ekran)
-        throw std::runtime_error("minimalny drew another page");
+        throw std::runtime_error(std::string(program) + " drew another page");
+    t.wyslij("k");
     t.czekaj_na_koniec();
     return ms(strona - t.start());
 }
@@ -147,31 +149,16 @@ Ruch ruch_ekranu(const Katalog& katalog)
     Terminal t(program(katalog, true));
     Ruch ruch;
     t.czekaj_na_cisze();
-    ruch.pierwszy_ekran = t.zapisy();
+    ruch.pierwszy_ekran = t.wywolania();
     klawisz(t, "n");
-    ruch.w_stronie = t.zapisy();
+    ruch.w_stronie = t.wywolania();
     for (int i = 0; i < 3; ++i)
         klawisz(t, "n");
-    t.zapisy();
+    t.wywolania();
     klawisz(t, "n");
-    ruch.zmiana_strony = t.zapisy();
+    ruch.zmiana_strony = t.wywolania();
     koniec_programu(t);
     return ruch;
-}
-
-long budzet_klawisza(const std::string& ekran)
-{
-    static const std::regex ruch_kursora("\x1b\\[([0-9]+);([0-9]+)H");
-    long budzet = 0;
-    for (std::sregex_iterator it(ekran.begin(), ekran.end(), ruch_kursora), koniec; it != koniec; ++it) {
-        const int kolumna = std::stoi((*it)[2]);
-        if (kolumna != 2 && kolumna != 70)
-            continue;
-        const auto poczatek = static_cast<std::size_t>(it->position());
-        const std::size_t nastepny = std::min(ekran.find("\x1b[", poczatek + 1), ekran.size());
-        budzet += static_cast<long>(nastepny - poczatek);
-    }
-    return budzet;
 }
 
 // Around the border of pages 1 and 2, the two kinds in turn, so that a busy
@@ -269,5 +256,13 @@ long pamiec_sesji(const Katalog& katalog)
 long pamiec_pustego(const Katalog& katalog, const char* program)
 {
     Terminal t({{program}, katalog.sciezka(), ""});
+    return t.czekaj_na_koniec();
+}
+
+long pamiec_minimalnego(const Katalog& katalog, const fs::path& plik_ekranu)
+{
+    Terminal t({{MINIMALNY, plik_ekranu.string()}, katalog.sciezka(), ""});
+    t.czekaj_na_cisze();
+    t.wyslij("k");
     return t.czekaj_na_koniec();
 }

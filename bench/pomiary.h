@@ -1,6 +1,8 @@
 // The sessions the bench drives, each giving its raw samples; times in ms.
 #pragma once
 
+#include "terminal.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,20 +22,17 @@ private:
 
 // From the fork to the last byte of the first page; `ekran` gets the page.
 double start_programu(const Katalog& katalog, std::string* ekran = nullptr);
-// The same for minimalny drawing `ekran` (kept in `plik_ekranu`).
-double start_minimalnego(const Katalog& katalog, const std::filesystem::path& plik_ekranu, const std::string& ekran);
+// The same for a minimal C program (`program`) drawing `ekran`, kept in `plik_ekranu`.
+double start_minimalnego(const Katalog& katalog, const char* program, const std::filesystem::path& plik_ekranu,
+                         const std::string& ekran);
 
-// Bytes of each write() to the terminal.
+// The writes and mode calls of each step.
 struct Ruch {
-    std::vector<long> pierwszy_ekran;
-    std::vector<long> w_stronie;     // N from 1 to 2
-    std::vector<long> zmiana_strony; // N from 5 to 6
+    Wywolania pierwszy_ekran;
+    Wywolania w_stronie;     // N from 1 to 2
+    Wywolania zmiana_strony; // N from 5 to 6
 };
 Ruch ruch_ekranu(const Katalog& katalog);
-
-// The least a key within the page can redraw: the number column of the five
-// rows and the menu texts, each with its cursor move, as `ekran` has them.
-long budzet_klawisza(const std::string& ekran);
 
 // Key to the last byte of its answer.
 struct CzasyKlawiszy {
@@ -51,6 +50,8 @@ std::vector<std::string> tresci_plikow(const Katalog& katalog);
 // Writing those files from the bench into `katalog` as the program does.
 double zapis_wzorcowy(const std::filesystem::path& katalog, const std::vector<std::string>& tresci);
 
-// Peak resident memory in KiB: a whole browsing and export session, and pusty.
+// Peak resident memory in KiB: a whole browsing and export session, pusty,
+// and the minimal C program drawing the first page and reading a key.
 long pamiec_sesji(const Katalog& katalog);
 long pamiec_pustego(const Katalog& katalog, const char* program);
+long pamiec_minimalnego(const Katalog& katalog, const std::filesystem::path& plik_ekranu);

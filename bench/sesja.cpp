@@ -86,35 +86,47 @@ void pokaz(const std::string& co, double wartosc, double wzorzec, const std::str
     std::printf("\n  %34s ref: %s\n", "", opis_wzorca.c_str());
 }
 
-// The first run also warms the caches and captures the page minimalny draws.
+// The first run also warms the caches and captures the page the C programs draw.
 void start(const Katalog& katalog, std::string& ekran)
 {
     start_programu(katalog, &ekran);
     const auto plik_ekranu = katalog.sciezka() / "pierwszy_ekran.bin";
     std::ofstream(plik_ekranu, std::ios::binary) << ekran;
-    start_minimalnego(katalog, plik_ekranu, ekran);
-    std::vector<double> program, minimalny;
+    start_minimalnego(katalog, MINIMALNY, plik_ekranu, ekran);
+    start_minimalnego(katalog, MINIMALNY_STATYCZNY, plik_ekranu, ekran);
+    std::vector<double> program, dynamiczny, statyczny;
     for (int i = 0; i < POWTORZENIA_STARTU; ++i) {
         program.push_back(start_programu(katalog));
-        minimalny.push_back(start_minimalnego(katalog, plik_ekranu, ekran));
+        dynamiczny.push_back(start_minimalnego(katalog, MINIMALNY, plik_ekranu, ekran));
+        statyczny.push_back(start_minimalnego(katalog, MINIMALNY_STATYCZNY, plik_ekranu, ekran));
     }
     sekcja("Start-up: fork to the last byte of the first page (median of " + std::to_string(POWTORZENIA_STARTU) + ")");
-    pokaz("first page", mediana(program), mediana(minimalny), "ms",
-          "minimalny, one write of the same " + std::to_string(ekran.size()) + " bytes", 1.5);
+    const std::string bajty = std::to_string(ekran.size()) + " bytes";
+    pokaz("first page", mediana(program), mediana(dynamiczny), "ms",
+          "minimalny, C dynamically linked: raw mode, one write of the same " + bajty + ", one key", 1.5);
+    pokaz("first page", mediana(program), mediana(statyczny), "ms",
+          "minimalny_statyczny, the same C program statically linked");
 }
 
-void ruch(const Katalog& katalog, const std::string& ekran)
+// A key within a page: only the changed cells, at most this many bytes.
+constexpr double BUDZET_KLAWISZA = 64;
+
+void ruch(const std::string& ekran, const Ruch& r)
 {
-    const Ruch r = ruch_ekranu(katalog);
     const auto bajty_ekranu = static_cast<double>(ekran.size());
-    sekcja("Screen traffic: the program's write() calls to the terminal");
-    pokaz("first page, bytes", suma(r.pierwszy_ekran), bajty_ekranu, "B", "what the terminal received");
-    pokaz("first page, write calls", ile(r.pierwszy_ekran), 1, "", "one write", 1);
-    pokaz("key within a page (N 1->2), bytes", suma(r.w_stronie), static_cast<double>(budzet_klawisza(ekran)), "B",
-          "number column of the 5 rows + menu texts, as written", 1);
-    pokaz("key within a page, write calls", ile(r.w_stronie), 1, "", "one write", 1);
-    pokaz("page change (N 5->6), bytes", suma(r.zmiana_strony), bajty_ekranu, "B", "the first page, drawn in full too");
-    pokaz("page change, write calls", ile(r.zmiana_strony), 1, "", "one write", 1);
+    sekcja("Screen traffic: the program's write() calls to the terminal and its terminal-mode calls");
+    pokaz("first page, bytes", suma(r.pierwszy_ekran.zapisy), bajty_ekranu, "B", "what the terminal received");
+    pokaz("first page, write calls", ile(r.pierwszy_ekran.zapisy), 1, "", "one write", 1);
+    pokaz("key within a page (N 1->2), bytes", suma(r.w_stronie.zapisy), BUDZET_KLAWISZA, "B",
+          "the budget: the changed cells only", 1);
+    pokaz("key within a page, write calls", ile(r.w_stronie.zapisy), 1, "", "one write", 1);
+    std::printf("  %-34s %10ld      (tcgetattr, tcsetattr, ioctl)  target 0: %s\n", "key within a page, mode calls",
+                r.w_stronie.tryb, r.w_stronie.tryb == 0 ? "met" : "MISSED");
+    pokaz("page change (N 5->6), bytes", suma(r.zmiana_strony.zapisy), bajty_ekranu, "B",
+          "the first page, drawn in full");
+    pokaz("page change, write calls", ile(r.zmiana_strony.zapisy), 1, "", "one write", 1);
+    std::printf("  %-34s %10ld      (tcgetattr, tcsetattr, ioctl)  target 0: %s\n", "page change, mode calls",
+                r.zmiana_strony.tryb, r.zmiana_strony.tryb == 0 ? "met" : "MISSED");
 }
 
 void klawisze_i_eksport(const Katalog& katalog)
@@ -142,17 +154,18 @@ void klawisze_i_eksport(const Katalog& katalog)
 
 void pamiec(const Katalog& katalog)
 {
-    std::vector<double> sesja, pusty, nic;
+    const auto plik_ekranu = katalog.sciezka() / "pierwszy_ekran.bin";
+    std::vector<double> sesja, pusty, minimalny;
     for (int i = 0; i < POWTORZENIA_PAMIECI; ++i) {
         sesja.push_back(static_cast<double>(pamiec_sesji(katalog)));
         pusty.push_back(static_cast<double>(pamiec_pustego(katalog, PUSTY)));
-        nic.push_back(static_cast<double>(pamiec_pustego(katalog, NIC)));
+        minimalny.push_back(static_cast<double>(pamiec_minimalnego(katalog, plik_ekranu)));
     }
     sekcja("Memory: peak resident set, ru_maxrss (median of " + std::to_string(POWTORZENIA_PAMIECI) + ")");
+    pokaz("browsing and export session", mediana(sesja), mediana(minimalny), "KiB",
+          "minimalny, the C program (dynamically linked) drawing the first page and reading a key", 2);
     pokaz("browsing and export session", mediana(sesja), mediana(pusty), "KiB",
-          "pusty, a C++ program with the standard streams that only starts and ends", 1.2);
-    pokaz("browsing and export session", mediana(sesja), mediana(nic), "KiB",
-          "nic, an empty main: the linker drops the C++ library, so this is the C runtime alone", 1.2);
+          "pusty, a C++ program with the shared C++ library's standard streams that only starts and ends");
 }
 
 } // namespace
@@ -165,7 +178,7 @@ int main()
         const Katalog katalog;
         std::string ekran;
         start(katalog, ekran);
-        ruch(katalog, ekran);
+        ruch(ekran, ruch_ekranu(katalog));
         klawisze_i_eksport(katalog);
         pamiec(katalog);
     } catch (const std::exception& e) {

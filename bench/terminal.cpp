@@ -169,7 +169,7 @@ const std::string& Terminal::odpowiedz()
     return odpowiedz_;
 }
 
-std::vector<long> Terminal::zapisy()
+Wywolania Terminal::wywolania()
 {
     pollfd p{rura_, POLLIN, 0};
     char bufor[4096];
@@ -179,10 +179,14 @@ std::vector<long> Terminal::zapisy()
             break;
         raporty_.append(bufor, static_cast<std::size_t>(n));
     }
-    std::vector<long> wynik;
+    Wywolania wynik;
     std::size_t koniec_linii;
     while ((koniec_linii = raporty_.find('\n')) != std::string::npos) {
-        wynik.push_back(std::stol(raporty_.substr(0, koniec_linii)));
+        const std::string linia = raporty_.substr(0, koniec_linii);
+        if (linia == "t")
+            ++wynik.tryb;
+        else
+            wynik.zapisy.push_back(std::stol(linia));
         raporty_.erase(0, koniec_linii + 1);
     }
     return wynik;

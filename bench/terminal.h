@@ -10,6 +10,12 @@
 using Zegar = std::chrono::steady_clock;
 using Chwila = Zegar::time_point;
 
+// What the program asked of the terminal (needs the counter preloaded).
+struct Wywolania {
+    std::vector<long> zapisy;  // bytes of each write() to standard output
+    long tryb = 0;             // calls that read or change the terminal's mode
+};
+
 struct Uruchomienie {
     std::vector<std::string> argumenty;  // the program first
     std::string katalog;                 // its working directory
@@ -38,8 +44,8 @@ public:
     Chwila czekaj_na_tekst(const std::string& tekst);
     const std::string& odpowiedz();
 
-    // Bytes of each write() the program made since the last call (needs the counter).
-    std::vector<long> zapisy();
+    // The program's writes and mode calls since the last call.
+    Wywolania wywolania();
 
     // Waits for the program to end with status 0; its peak resident memory in KiB.
     long czekaj_na_koniec();

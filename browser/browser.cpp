@@ -1,10 +1,9 @@
+// The list page and the browser menu beside it.
 #include "browser/browser.h"
 
-#include "catalogue/catalogue.h"
 #include "console/console.h"
-#include "core/core.h"
 
-#include <iostream>
+#include <string>
 
 namespace {
 
@@ -12,165 +11,170 @@ const char* const GWIAZDKI = "**************************************************
 const char* const PUSTE_21 = "                     ";
 const char* const PUSTE_48 = "                                                ";
 
-void pisz_numer(const char* znacznik, int rzad)
+void pisz_numer(const Przegladanie& stan, int numer_4, int rzad)
 {
-    gotoxy(2, rzad);
-    std::cout << numer_4 << znacznik;
+    napisz(2, rzad, std::to_string(numer_4) + znacznik(stan, numer_4));
 }
 
-// Later writes cover the three marker characters of earlier ones.
-void znaczniki(int rzad)
+void przerysuj_strone(const Katalog& katalog, Przegladanie& stan, int numer_2)
 {
-    pisz_numer(numer_4 == numer ? ")* " : ")  ", rzad);
-    if (numer_4 == pamiec_1 && pamiec_3 == -1)
-        pisz_numer(")m1", rzad);
-    if (numer_4 == pamiec_2 && pamiec_3 == -1)
-        pisz_numer(")m2", rzad);
-    if (numer_4 == pamiec_3)
-        pisz_numer(")m3", rzad);
-}
-
-void przerysuj_strone(const Katalog& katalog)
-{
-    numer_3 = numer_2;
+    stan.numer_3 = numer_2;
     czysc_ekran();
     napisz(45, 1, "TROJKATY");
     napisz(45, 2, "========");
-    wiersz = 2;
+    int wiersz = 2;
     for (int i = 0; i < 5; ++i) {
-        numer_4 = numer_2 + i + 1;
+        const int numer_4 = numer_2 + i + 1;
         if (numer_4 > ROZMIAR_KATALOGU)
             continue;
         ++wiersz;
-        znaczniki(wiersz);
-        lista_trojkatow(katalog, i);
+        pisz_numer(stan, numer_4, wiersz);
+        lista_trojkatow(oblicz_boki_wys(katalog, numer_4), wiersz);
+        wiersz += 4;
     }
 }
 
 // The page is already on the screen: only its number column changes.
-void odswiez_znaczniki()
+void odswiez_znaczniki(const Przegladanie& stan, int numer_2)
 {
     int rzad = -2;
     for (int i = 0; i < 5; ++i) {
-        numer_4 = numer_2 + i + 1;
+        const int numer_4 = numer_2 + i + 1;
         if (numer_4 > ROZMIAR_KATALOGU)
             continue;
         rzad += 5;
-        znaczniki(rzad);
+        pisz_numer(stan, numer_4, rzad);
     }
 }
 
 void linia_pamieci(int rzad, int slot, int wartosc)
 {
-    gotoxy(70, rzad);
     if (wartosc == -1)
-        std::cout << PUSTE_21;
+        napisz(70, rzad, PUSTE_21);
     else
-        std::cout << "Zapamietany nr " << slot << ": " << wartosc;
+        napisz(70, rzad, "Zapamietany nr " + std::to_string(slot) + ": " + std::to_string(wartosc));
 }
 
-void przelacz_slot(int& slot, bool mozna_zapamietac)
+void przelacz_slot(int& slot, int numer, bool mozna_zapamietac)
 {
     slot = (slot == -1 && mozna_zapamietac) ? numer : -1;
 }
 
 } // namespace
 
-void wyswietl_liste(const Katalog& katalog)
+void dane_wejsciowe(Przegladanie& stan)
 {
-    iloraz = numer / 5;
+    stan.numer = 1;
+    stan.indeks = 1;
+    stan.numer_3 = 0;
+    stan.pamiec_1 = -1;
+    stan.pamiec_2 = -1;
+    stan.pamiec_3 = -1;
+    czysc_ekran();
+}
+
+// A multiple of five is the last number of its page, not the first of the next.
+int poczatek_strony(int numer)
+{
+    int iloraz = numer / 5;
     if (5 * iloraz == numer)
         --iloraz;
-    numer_2 = 5 * iloraz;
-    if (numer_2 == numer_3 && indeks == 2)
-        odswiez_znaczniki();
-    else
-        przerysuj_strone(katalog);
-    indeks = 2;
+    return 5 * iloraz;
 }
 
-void lista_trojkatow(const Katalog& katalog, int n)
+// The last of the marker writes is what stays: a memory marker wins over the
+// current one, and while slot 3 is set only ")m3" shows.
+const char* znacznik(const Przegladanie& stan, int numer_4)
 {
-    const Miary m = oblicz_boki_wys(katalog, numer_2 + n + 1);
-    gotoxy(10, wiersz);
-    std::cout << "b = " << m.bok_b;
-    gotoxy(30, wiersz);
-    std::cout << "c = " << m.bok_c;
-    ++wiersz;
-    napisz(10, wiersz, "hb = " + ulamek_tekst(m.hb));
-    napisz(30, wiersz, "hc = " + ulamek_tekst(m.hc));
-    ++wiersz;
-    gotoxy(20, wiersz);
-    std::cout << "ha = " << m.wys_ha;
-    ++wiersz;
-    gotoxy(20, wiersz);
-    std::cout << "a = " << m.bok_a1 << " + " << m.bok_a2 << " = " << m.bok_a;
-    gotoxy(45, wiersz - 1);
-    std::cout << "L" << trojkat << " = " << m.obwod;
-    gotoxy(45, wiersz);
-    std::cout << "P" << trojkat << " = " << m.pole;
-    ++wiersz;
-    gotoxy(1, wiersz);
-    std::cout << GWIAZDKI;
+    if (numer_4 == stan.pamiec_3)
+        return ")m3";
+    if (numer_4 == stan.pamiec_2 && stan.pamiec_3 == -1)
+        return ")m2";
+    if (numer_4 == stan.pamiec_1 && stan.pamiec_3 == -1)
+        return ")m1";
+    return numer_4 == stan.numer ? ")* " : ")  ";
 }
 
-void MENU_1()
+void wyswietl_liste(const Katalog& katalog, Przegladanie& stan)
+{
+    const int numer_2 = poczatek_strony(stan.numer);
+    if (numer_2 == stan.numer_3 && stan.indeks == 2)
+        odswiez_znaczniki(stan, numer_2);
+    else
+        przerysuj_strone(katalog, stan, numer_2);
+    stan.indeks = 2;
+}
+
+void lista_trojkatow(const Miary& m, int wiersz)
+{
+    const std::string trojkat(1, TROJKAT);
+    napisz(10, wiersz, "b = " + std::to_string(m.bok_b));
+    napisz(30, wiersz, "c = " + std::to_string(m.bok_c));
+    napisz(10, wiersz + 1, "hb = " + ulamek_tekst(m.hb));
+    napisz(30, wiersz + 1, "hc = " + ulamek_tekst(m.hc));
+    napisz(20, wiersz + 2, "ha = " + std::to_string(m.wys_ha));
+    napisz(20, wiersz + 3, "a = " + std::to_string(m.bok_a1) + " + " + std::to_string(m.bok_a2) + " = " +
+                               std::to_string(m.bok_a1 + m.bok_a2));
+    napisz(45, wiersz + 2, "L" + trojkat + " = " + std::to_string(m.obwod));
+    napisz(45, wiersz + 3, "P" + trojkat + " = " + liczba_tekst(m.pole));
+    napisz(1, wiersz + 4, GWIAZDKI);
+}
+
+void MENU_1(Przegladanie& stan)
 {
     napisz(70, 12, "N - nastepne  P - poprzednie dane  R - numer ");
     napisz(70, 14, "3/1/2 - zapamietanie kasowanie numeru 3/1/2");
     napisz(70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3");
     napisz(70, 10, "K - koniec programu");
-    linia_pamieci(19, 1, pamiec_1);
-    linia_pamieci(20, 2, pamiec_2);
-    if (pamiec_3 != -1) {
-        linia_pamieci(21, 3, pamiec_3);
+    linia_pamieci(19, 1, stan.pamiec_1);
+    linia_pamieci(20, 2, stan.pamiec_2);
+    if (stan.pamiec_3 != -1) {
+        linia_pamieci(21, 3, stan.pamiec_3);
         linia_pamieci(19, 1, -1);
         linia_pamieci(20, 2, -1);
     } else {
         linia_pamieci(21, 3, -1);
     }
 
-    if (!czytaj_klawisz("NnPpRr312ZzKk")) {
-        indeks = 1;  // resized or back from Ctrl-Z: draw the page again in full
-        return;
-    }
-    switch (znak) {
+    const int numer = stan.numer;
+    switch (czytaj_klawisz("NnPpRr312ZzKk")) {
     case 'N': case 'n':
-        numer = numer + 1 > ROZMIAR_KATALOGU ? ROZMIAR_KATALOGU : numer + 1;
+        stan.numer = numer + 1 > ROZMIAR_KATALOGU ? ROZMIAR_KATALOGU : numer + 1;
         break;
     case 'P': case 'p':
-        numer = numer - 1 < 1 ? 1 : numer - 1;
+        stan.numer = numer - 1 < 1 ? 1 : numer - 1;
         break;
     case 'R': case 'r':
-        podaj_numer();
+        podaj_numer(stan);
         break;
     case '3':
-        przelacz_slot(pamiec_3, numer != pamiec_1 && numer != pamiec_2);
+        przelacz_slot(stan.pamiec_3, numer, numer != stan.pamiec_1 && numer != stan.pamiec_2);
         break;
     case '1':
-        przelacz_slot(pamiec_1, numer != pamiec_2);
+        przelacz_slot(stan.pamiec_1, numer, numer != stan.pamiec_2);
         break;
     case '2':
-        przelacz_slot(pamiec_2, numer != pamiec_1);
+        przelacz_slot(stan.pamiec_2, numer, numer != stan.pamiec_1);
         break;
     case 'Z': case 'z':
-        if ((pamiec_1 != -1 && pamiec_2 != -1) || pamiec_3 != -1)
-            indeks = 3;
+        if ((stan.pamiec_1 != -1 && stan.pamiec_2 != -1) || stan.pamiec_3 != -1)
+            stan.indeks = 3;
         break;
     default:  // K or k
-        prawdaa = false;
+        stan.prawdaa = false;
         break;
     }
 }
 
-void podaj_numer()
+void podaj_numer(Przegladanie& stan)
 {
-    numer = 0;
+    int numer = 0;
     while (numer < 1 || numer > ROZMIAR_KATALOGU) {
-        for (const int rzad : {12, 14, 16}) {
+        for (const int rzad : {12, 14, 16})
             napisz(70, rzad, PUSTE_48);
-        }
         napisz(70, 14, "PODAJ NUMER (od 1 do 973): ");
-        wczytaj_liczbe(numer);
+        if (!wczytaj_liczbe(numer))
+            numer = 0;
     }
+    stan.numer = numer;
 }

@@ -1,15 +1,79 @@
+// The picture of the window, the key rule of the menus and the line editor
+// of the prompts: the same on every platform.
 #include "console/console.h"
 
 #include "console/platforma.h"
-#include "core/core.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
+#include <numeric>
 
 namespace {
 
-constexpr std::uint16_t KOD_X = 120;  // 'x', in no menu's set
+constexpr int KOD_ROZSZERZONY = 0x1000;  // an extended key, swallowed whole: in no set, not text
+constexpr int ENTER_CR = '\r';
+constexpr int ENTER_LF = '\n';
+constexpr int BACKSPACE = 8;  // Ctrl-H
+constexpr int DEL = 127;
+constexpr int CTRL_U = 21;
+constexpr int CTRL_D = 4;
+// A cursor move costs about this many bytes: shorter gaps are sent as they are.
+constexpr int KOSZT_RUCHU = 8;
+
+// What the screens drew, what the terminal shows, and where the cursor rests.
+struct Ekran {
+    Obraz chciany = pusty_obraz();
+    Obraz pokazany = pusty_obraz();
+    bool nieznany = true;  // nothing drawn yet, or the terminal lost it
+    int kolumna = 1;
+    int rzad = 1;
+    int ostatni_rzad = 0;  // lowest row written since the picture was blanked
+};
+
+Ekran ekran;
+
+std::size_t koszt(const std::vector<Odcinek>& odcinki)
+{
+    return std::accumulate(odcinki.begin(), odcinki.end(), std::size_t{0},
+                           [](std::size_t bajty, const Odcinek& o) { return bajty + o.tekst.size() + KOSZT_RUCHU; });
+}
+
+// One flush: the cells that differ, or the whole picture on a cleared screen
+// when that is shorter or the terminal's content is unknown.
+void odswiez()
+{
+    std::vector<Odcinek> zmiany = roznice(ekran.pokazany, ekran.chciany);
+    std::vector<Odcinek> calosc = roznice(pusty_obraz(), ekran.chciany);
+    const bool od_nowa = ekran.nieznany || koszt(calosc) + KOSZT_RUCHU < koszt(zmiany);
+    pokaz(od_nowa ? calosc : zmiany, od_nowa, ekran.kolumna, ekran.rzad, ekran.ostatni_rzad);
+    ekran.pokazany = ekran.chciany;
+    ekran.nieznany = false;
+}
+
+// The next code after the screen is shown; a lost screen is drawn again whole.
+int kod_po_odswiezeniu()
+{
+    odswiez();
+    for (;;) {
+        const int kod = pobierz_kod();
+        if (kod != KOD_ODSWIEZENIA)
+            return kod;
+        ekran.nieznany = true;
+        odswiez();
+    }
+}
+
+// One whole key: an extended key is swallowed with its second code.
+int caly_klawisz()
+{
+    const int kod = kod_po_odswiezeniu();
+    if (kod == 0 || kod == 224) {
+        pobierz_kod();
+        return KOD_ROZSZERZONY;
+    }
+    return kod;
+}
 
 bool w_zbiorze(int kod, const char* zbior)
 {
@@ -21,42 +85,120 @@ bool bialy(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// One whole key: an extended key is swallowed with its second code and
-// comes back as 'x'.
-std::uint16_t caly_klawisz()
+bool drukowalny(int kod)
 {
-    const int kod = pobierz_kod();
-    if (kod == 0 || kod == 224) {
-        pobierz_kod();
-        return KOD_X;
-    }
-    return static_cast<std::uint16_t>(kod);
+    return kod >= 32 && kod < 127;
+}
+
+void pokaz_pole(int kolumna, int rzad, const std::string& tekst)
+{
+    napisz(kolumna, rzad, tekst + std::string(SZEROKOSC_POLA - tekst.size(), ' '));
+    ekran.kolumna = kolumna + static_cast<int>(tekst.size());
 }
 
 } // namespace
 
-void napisz(int kolumna, int rzad, const std::string& tekst)
+Obraz pusty_obraz() noexcept
 {
-    gotoxy(kolumna, rzad);
-    std::cout << tekst;
+    Obraz obraz;
+    for (auto& wiersz : obraz)
+        wiersz.fill(' ');
+    return obraz;
 }
 
-bool czytaj_klawisz(const char* zbior)
+std::vector<Odcinek> roznice(const Obraz& pokazany, const Obraz& chciany)
 {
-    tryb_klawiszy(true);
-    znak = KOD_X;
-    while (!w_zbiorze(znak, zbior) && znak != KOD_ODSWIEZENIA)
-        znak = caly_klawisz();
-    tryb_klawiszy(false);
-    return znak != KOD_ODSWIEZENIA;
+    std::vector<Odcinek> odcinki;
+    for (int r = 0; r < WIERSZE_EKRANU; ++r) {
+        const auto& jest = pokazany[r];
+        const auto& ma_byc = chciany[r];
+        int k = 0;
+        while (k < KOLUMNY_EKRANU) {
+            if (jest[k] == ma_byc[k]) {
+                ++k;
+                continue;
+            }
+            int koniec = k + 1;  // one past the last differing cell of the run
+            for (int j = koniec; j < KOLUMNY_EKRANU && j - koniec < KOSZT_RUCHU; ++j)
+                if (jest[j] != ma_byc[j])
+                    koniec = j + 1;
+            odcinki.push_back({k + 1, r + 1, std::string(ma_byc.begin() + k, ma_byc.begin() + koniec)});
+            k = koniec;
+        }
+    }
+    return odcinki;
+}
+
+void czysc_ekran()
+{
+    ekran.chciany = pusty_obraz();
+    ekran.kolumna = 1;
+    ekran.rzad = 1;
+    ekran.ostatni_rzad = 1;
+}
+
+void napisz(int kolumna, int rzad, const std::string& tekst)
+{
+    if (rzad < 1 || rzad > WIERSZE_EKRANU || kolumna < 1)
+        return;
+    auto& wiersz = ekran.chciany[rzad - 1];
+    for (std::size_t i = 0; i < tekst.size() && kolumna + static_cast<int>(i) <= KOLUMNY_EKRANU; ++i)
+        wiersz[kolumna - 1 + i] = tekst[i];
+    ekran.kolumna = std::min(kolumna + static_cast<int>(tekst.size()), KOLUMNY_EKRANU);
+    ekran.rzad = rzad;
+    ekran.ostatni_rzad = std::max(ekran.ostatni_rzad, rzad);
+}
+
+char czytaj_klawisz(const char* zbior)
+{
+    for (;;) {
+        const int kod = caly_klawisz();
+        if (kod == KOD_KONCA)
+            zakoncz_program();
+        if (w_zbiorze(kod, zbior))
+            return static_cast<char>(kod);
+    }
 }
 
 void czekaj_na_klawisz()
 {
-    tryb_klawiszy(true);
-    while (caly_klawisz() == KOD_ODSWIEZENIA) {
+    if (caly_klawisz() == KOD_KONCA)
+        zakoncz_program();
+}
+
+Edycja edytuj_linie(std::string& linia, int kod)
+{
+    if (kod == ENTER_CR || kod == ENTER_LF)
+        return Edycja::przyjeta;
+    if (kod == CTRL_D && linia.empty())
+        return Edycja::koniec_wejscia;
+    if (kod == BACKSPACE || kod == DEL) {
+        if (!linia.empty())
+            linia.pop_back();
+    } else if (kod == CTRL_U) {
+        linia.clear();
+    } else if (drukowalny(kod) && linia.size() < SZEROKOSC_POLA) {
+        linia += static_cast<char>(kod);
     }
-    tryb_klawiszy(false);
+    return Edycja::dalej;
+}
+
+std::string czytaj_linie()
+{
+    const int kolumna = ekran.kolumna;
+    const int rzad = ekran.rzad;
+    std::string linia;
+    for (;;) {
+        pokaz_pole(kolumna, rzad, linia);
+        const int kod = caly_klawisz();
+        if (kod == KOD_KONCA && !linia.empty())
+            return linia;  // a last line without its line end
+        const Edycja edycja = kod == KOD_KONCA ? Edycja::koniec_wejscia : edytuj_linie(linia, kod);
+        if (edycja == Edycja::koniec_wejscia)
+            zakoncz_program();
+        if (edycja == Edycja::przyjeta)
+            return linia;
+    }
 }
 
 bool parsuj_liczbe(const std::string& linia, int& wynik)
@@ -91,8 +233,5 @@ bool parsuj_liczbe(const std::string& linia, int& wynik)
 
 bool wczytaj_liczbe(int& wynik)
 {
-    std::string linia;
-    if (!czytaj_linie(linia))
-        zakoncz_program();
-    return parsuj_liczbe(linia, wynik);
+    return parsuj_liczbe(czytaj_linie(), wynik);
 }

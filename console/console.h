@@ -1,44 +1,77 @@
-// Console operations: cursor placement, screen clearing, key and line input.
-// The only code that touches the platform.
+// Console operations: a picture of the window that the screens draw into,
+// keys, and our own line editor for the prompts. The only code that touches
+// the platform.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
-void gotoxy(int kolumna, int rzad);
+constexpr int KOLUMNY_EKRANU = 117;
+constexpr int WIERSZE_EKRANU = 27;
+// The triangle sign in a text: drawn as the terminal can (a solid triangle or ^).
+constexpr char TROJKAT = 30;
+
+// ---- The picture of the window ----
+
+// One character a cell, row by row; blanks where nothing is drawn.
+using Obraz = std::array<std::array<char, KOLUMNY_EKRANU>, WIERSZE_EKRANU>;
+Obraz pusty_obraz() noexcept;
+
+// A run of cells to send: `tekst` from (kolumna, rzad), 1-based.
+struct Odcinek {
+    int kolumna;
+    int rzad;
+    std::string tekst;
+};
+// The runs that turn `pokazany` into `chciany`; gaps of a few equal cells
+// inside a run are sent along, as a cursor move would cost more.
+std::vector<Odcinek> roznice(const Obraz& pokazany, const Obraz& chciany);
+
+// Blanks the picture (the screen follows at the next key wait).
 void czysc_ekran();
-// A fixed text at its place on the screen.
+// A text at its place in the picture; the cursor rests after it.
 void napisz(int kolumna, int rzad, const std::string& tekst);
 
-// One key code, like the Windows console gives it: an extended key (arrow,
-// function key, Alt+letter) yields 0 or 224 first and its second code on the
-// next call.
-int pobierz_kod();
+// ---- Keys ----
 
-// Given by pobierz_kod instead of a key when the screen must be drawn again
-// (the window was resized, or the program is back from Ctrl-Z).
-constexpr int KOD_ODSWIEZENIA = 0xFFFE;
-
-// The key-reading rule of every menu: waits until a key of `zbior` comes,
-// ignoring every other key and every extended key whole; leaves it in znak.
-// False instead when the screen must be drawn again.
-bool czytaj_klawisz(const char* zbior);
-
+// The key-reading rule of every menu: shows the picture, then waits until a
+// key of `zbior` comes, ignoring every other key and every extended key whole.
+char czytaj_klawisz(const char* zbior);
 // Waits for any one key (an extended key whole).
 void czekaj_na_klawisz();
 
-// Reads one line and parses it as a whole number. False when the line is not
-// one (the caller asks again). End of input ends the program as K does.
-bool wczytaj_liczbe(int& wynik);
+// The prompt's line editor, at the cursor (after the prompt's text): up to
+// SZEROKOSC_POLA characters echoed in a field that never wraps, Backspace
+// deletes, Ctrl-U clears, Enter accepts. Returns the typed line. End of input
+// on an empty field ends the program as K does.
+constexpr int SZEROKOSC_POLA = 11;  // any 32-bit number with its sign
+std::string czytaj_linie();
 
+// One key applied to the line being typed: text up to the field's width,
+// Backspace (DEL or Ctrl-H), Ctrl-U, Enter (CR or LF); Ctrl-D on an empty line
+// is end of input; every other key changes nothing.
+enum class Edycja { dalej, przyjeta, koniec_wejscia };
+Edycja edytuj_linie(std::string& linia, int kod);
+
+// A line from the editor parsed as a whole number. False when it is not one
+// (the caller asks again).
+bool wczytaj_liczbe(int& wynik);
 // A whole number alone on the line (blanks around it allowed), within 32 bits.
 bool parsuj_liczbe(const std::string& linia, int& wynik);
 
+// ---- The program's run ----
+
+// Takes the terminal for the whole run. On a terminal that cannot place the
+// cursor it says so on standard error and ends the program with status 1.
 void przygotuj_konsole();
+// Gives the terminal back as it was, the last screen left on it.
 void zakoncz_konsole();
 [[noreturn]] void zakoncz_program();
 
-// Escape-sequence decoding of POSIX terminals, one key at a time.
+// ---- Escape-sequence decoding of POSIX terminals, one key at a time ----
+
 struct Klawisz {
     int kod;             // 0 or 224 for an extended key, else the character code
     int drugi_kod;       // second code of an extended key

@@ -1,6 +1,7 @@
-// The console on POSIX terminals: escape sequences for the cursor and the
-// screen, raw mode only while a menu waits for a key, one input buffer for
-// keys and lines.
+// The console on POSIX terminals: raw mode from start to end, entered in
+// przygotuj_konsole and given back in przywroc_tryb on every way out; the
+// picture's changes sent as escape sequences in one write; keys decoded from
+// one input buffer.
 #include "console/console.h"
 
 #include "console/platforma.h"
@@ -8,10 +9,11 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
-#include <streambuf>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,20 +22,33 @@ namespace {
 
 // How long the rest of an escape sequence may take to arrive after Esc.
 constexpr int CZEKANIE_NA_SEKWENCJE_MS = 50;
-constexpr int KOLUMNY_EKRANU = 117;
-constexpr int WIERSZE_EKRANU = 27;
+constexpr const char* CZYSZCZENIE = "\x1b[H\x1b[2J";
 
-termios oryginalny{};
-termios surowy{};  // the mode of a menu waiting for a key
-bool terminal_na_wejsciu = false;
-volatile std::sig_atomic_t tryb_zmieniony = 0;
-volatile std::sig_atomic_t ekran_do_odswiezenia = 0;  // resized, or back after Ctrl-Z
-volatile std::sig_atomic_t ostatni_rzad = 0;  // lowest row written since the screen was cleared, 0 before any
-int biezacy_rzad = 1;
+// The terminal as the program found it and as it runs. Signal handlers read
+// the volatile ones.
+struct Terminal {
+    termios oryginalny{};
+    termios surowy{};
+    bool na_wejsciu = false;  // standard input is a terminal
+    bool na_wyjsciu = false;  // standard output is a terminal
+    const char* trojkat = "^";
+    int kolumna = 0;  // where the terminal's cursor is, 0 when unknown
+    int rzad = 0;
+    std::string wejscie;  // bytes read but not yet taken as keys
+    int oczekujacy_kod = -1;  // second code of an extended key
+    bool koniec_wejscia = false;
+    int pobudka[2] = {-1, -1};  // signal handlers wake the key wait through this pipe
+};
 
-std::string wejscie;   // bytes read but not yet taken as keys or lines
-int oczekujacy_kod = -1;  // second code of an extended key
-std::streambuf* bufor_standardowy = nullptr;
+Terminal terminal;
+volatile std::sig_atomic_t w_trybie_surowym = 0;
+volatile std::sig_atomic_t program_w_trybie_surowym = 0;  // from start to the end of the run
+volatile std::sig_atomic_t do_odswiezenia = 0;   // resized, or back after Ctrl-Z
+volatile std::sig_atomic_t rzad_wyjscia = 0;     // the lowest row used, 0 before any
+
+// Every signal whose default action ends the program and that can be caught.
+const int SYGNALY_KONCA[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,   SIGFPE,  SIGBUS, SIGILL,
+                             SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 bool jezyk_utf8()
 {
@@ -49,6 +64,7 @@ bool jezyk_utf8()
     return false;
 }
 
+// Async-signal-safe.
 void zapisz_wszystko(const char* dane, std::size_t n)
 {
     while (n > 0) {
@@ -62,78 +78,56 @@ void zapisz_wszystko(const char* dane, std::size_t n)
     }
 }
 
-// Holds a whole screen until the program waits for input, so that it reaches
-// the terminal in one write; shows the triangle sign the terminal can draw.
-class BuforEkranu : public std::streambuf {
-public:
-    BuforEkranu() : trojkat_(jezyk_utf8() ? "\xE2\x96\xB2" : "^") {}
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            dopisz(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        for (std::streamsize i = 0; i < n; ++i)
-            dopisz(s[i]);
-        return n;
-    }
-    int sync() override
-    {
-        zapisz_wszystko(tresc_.data(), tresc_.size());
-        tresc_.clear();
-        return 0;
-    }
-
-private:
-    void dopisz(char c)
-    {
-        if (c == 30)
-            tresc_ += trojkat_;
-        else
-            tresc_ += c;
-    }
-    const char* trojkat_;
-    std::string tresc_;
-};
-
-// Async-signal-safe: moves the cursor below the last row used.
+// Async-signal-safe: "ESC [ n ; 1 H" then a line end, below the last row used.
 void zejdz_pod_ekran()
 {
-    if (ostatni_rzad == 0) {
-        zapisz_wszystko("\r\n", 2);  // nothing drawn yet: just end the line
-        return;
-    }
     char tekst[32] = "\x1b[";
     std::size_t n = 2;
-    char cyfry[12];
-    std::size_t ile = 0;
-    for (int r = ostatni_rzad; r > 0 || ile == 0; r /= 10)
-        cyfry[ile++] = static_cast<char>('0' + r % 10);
-    while (ile > 0)
-        tekst[n++] = cyfry[--ile];
-    for (const char c : {';', '1', 'H', '\r', '\n'})
-        tekst[n++] = c;
+    const int rzad = rzad_wyjscia;
+    if (rzad > 0) {
+        char cyfry[12];
+        std::size_t ile = 0;
+        for (int r = rzad; r > 0; r /= 10)
+            cyfry[ile++] = static_cast<char>('0' + r % 10);
+        while (ile > 0)
+            tekst[n++] = cyfry[--ile];
+        for (const char c : {';', '1', 'H'})
+            tekst[n++] = c;
+    } else {
+        n = 0;
+    }
+    tekst[n++] = '\r';
+    tekst[n++] = '\n';
     zapisz_wszystko(tekst, n);
 }
 
+// The one place that gives the terminal back; async-signal-safe.
 void przywroc_tryb()
 {
-    if (tryb_zmieniony) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &oryginalny);
-        tryb_zmieniony = 0;
+    if (w_trybie_surowym) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &terminal.oryginalny);
+        w_trybie_surowym = 0;
     }
 }
 
-void po_sygnale(int sygnal)
+// The one place that takes it: no echo, no line editing, no flow control
+// (Ctrl-S and Ctrl-Q are keys), no Ctrl-V; Ctrl-C, Ctrl-\ and Ctrl-Z still
+// send their signals.
+void wlacz_tryb_surowy()
 {
-    przywroc_tryb();
-    zejdz_pod_ekran();
-    (void)std::signal(sygnal, SIG_DFL);
-    (void)std::raise(sygnal);
+    if (!terminal.na_wejsciu)
+        return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.surowy);
+    w_trybie_surowym = 1;
+    program_w_trybie_surowym = 1;
+}
+
+void obudz()
+{
+    const char bajt = 0;
+    const int zachowany = errno;
+    (void)::write(terminal.pobudka[1], &bajt, 1);
+    errno = zachowany;
 }
 
 void obsluguj(int sygnal, void (*funkcja)(int))
@@ -144,14 +138,23 @@ void obsluguj(int sygnal, void (*funkcja)(int))
     sigaction(sygnal, &akcja, nullptr);
 }
 
-// Ctrl-Z: the shell gets the terminal in its ordinary mode; after fg the
-// menu's mode comes back and the screen is drawn again.
-void po_zatrzymaniu(int)
+// Every signal that ends the program, crashes included: the terminal back,
+// then the signal again with its default action.
+void po_sygnale(int sygnal)
 {
-    const bool surowy_byl = tryb_zmieniony != 0;
     przywroc_tryb();
     zejdz_pod_ekran();
-    (void)std::signal(SIGTSTP, SIG_DFL);
+    obsluguj(sygnal, SIG_DFL);
+    (void)std::raise(sygnal);
+}
+
+// Ctrl-Z: the shell gets the terminal as it was; SIGCONT takes it back.
+void po_zatrzymaniu(int)
+{
+    const int zachowany = errno;
+    przywroc_tryb();
+    zejdz_pod_ekran();
+    obsluguj(SIGTSTP, SIG_DFL);
     sigset_t zatrzymanie;
     sigemptyset(&zatrzymanie);
     sigaddset(&zatrzymanie, SIGTSTP);
@@ -159,38 +162,59 @@ void po_zatrzymaniu(int)
     (void)std::raise(SIGTSTP);
     // Continued here after fg.
     obsluguj(SIGTSTP, po_zatrzymaniu);
-    if (surowy_byl) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &surowy);
-        tryb_zmieniony = 1;
-    }
-    ekran_do_odswiezenia = 1;
+    if (program_w_trybie_surowym && !w_trybie_surowym)
+        wlacz_tryb_surowy();
+    errno = zachowany;
+}
+
+void po_wznowieniu(int)
+{
+    const int zachowany = errno;
+    if (program_w_trybie_surowym && !w_trybie_surowym)
+        wlacz_tryb_surowy();
+    do_odswiezenia = 1;
+    obudz();
+    errno = zachowany;
 }
 
 void po_zmianie_rozmiaru(int)
 {
-    ekran_do_odswiezenia = 1;
+    do_odswiezenia = 1;
+    obudz();
+}
+
+void oproznij_pobudke()
+{
+    char bufor[64];
+    while (::read(terminal.pobudka[0], bufor, sizeof bufor) > 0) {
+    }
 }
 
 enum class Odczyt { dane, koniec_czasu, koniec_wejscia, odswiezenie };
 
-// `przerywalny`: a resize or a return from Ctrl-Z ends the wait.
-Odczyt doczytaj(int ms, bool przerywalny = false)
+// `ms` < 0 waits without end; a resize or a return from Ctrl-Z ends the wait.
+Odczyt doczytaj(int ms)
 {
     for (;;) {
-        if (przerywalny && ekran_do_odswiezenia)
+        if (do_odswiezenia) {
+            do_odswiezenia = 0;
+            oproznij_pobudke();
             return Odczyt::odswiezenie;
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        const int r = poll(&p, 1, ms);
+        }
+        pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal.pobudka[0], POLLIN, 0}};
+        const int r = poll(p, 2, ms);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             return Odczyt::koniec_wejscia;
         if (r == 0)
             return Odczyt::koniec_czasu;
+        if (p[0].revents == 0)
+            continue;  // only the wake-up pipe: the flag says why
         char bufor[4096];
         const ssize_t n = ::read(STDIN_FILENO, bufor, sizeof bufor);
         if (n > 0) {
-            wejscie.append(bufor, static_cast<std::size_t>(n));
+            terminal.wejscie.append(bufor, static_cast<std::size_t>(n));
             return Odczyt::dane;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
@@ -199,61 +223,33 @@ Odczyt doczytaj(int ms, bool przerywalny = false)
     }
 }
 
-// A key that came in the instant between emptying the kernel's buffer and
-// line editing coming back is handed over as a finished line, and a lone
-// Ctrl-Space there as no bytes at all: take it as the key it was.
-void odbierz_spoznione()
-{
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0)
-        return;
-    char bufor[4096];
-    const ssize_t n = ::read(STDIN_FILENO, bufor, sizeof bufor);
-    if (n > 0)
-        wejscie.append(bufor, static_cast<std::size_t>(n));
-    else if (n == 0)
-        wejscie += '\0';
-}
-
+// The next key from the buffer, reading more when needed.
 Klawisz nastepny_klawisz()
 {
-    while (wejscie.empty()) {
-        const Odczyt odczyt = doczytaj(-1, true);
+    while (terminal.wejscie.empty()) {
+        if (terminal.koniec_wejscia)
+            return {KOD_KONCA, 0, 0};
+        const Odczyt odczyt = doczytaj(-1);
         if (odczyt == Odczyt::koniec_wejscia)
-            zakoncz_program();
-        if (odczyt == Odczyt::odswiezenie) {
-            ekran_do_odswiezenia = 0;
+            terminal.koniec_wejscia = true;
+        if (odczyt == Odczyt::odswiezenie)
             return {KOD_ODSWIEZENIA, 0, 0};
-        }
     }
     Klawisz k{};
-    const auto* bajty = reinterpret_cast<const unsigned char*>(wejscie.data());
-    while (dekoduj_klawisz(bajty, wejscie.size(), false, k) == Dekodowanie::za_malo) {
-        if (doczytaj(CZEKANIE_NA_SEKWENCJE_MS) != Odczyt::dane) {
-            bajty = reinterpret_cast<const unsigned char*>(wejscie.data());
-            dekoduj_klawisz(bajty, wejscie.size(), true, k);
+    auto bajty = [] { return reinterpret_cast<const unsigned char*>(terminal.wejscie.data()); };
+    while (dekoduj_klawisz(bajty(), terminal.wejscie.size(), terminal.koniec_wejscia, k) == Dekodowanie::za_malo) {
+        const Odczyt odczyt = doczytaj(CZEKANIE_NA_SEKWENCJE_MS);
+        if (odczyt == Odczyt::odswiezenie)
+            do_odswiezenia = 1;  // after this key
+        if (odczyt == Odczyt::koniec_wejscia)
+            terminal.koniec_wejscia = true;
+        if (odczyt != Odczyt::dane) {
+            dekoduj_klawisz(bajty(), terminal.wejscie.size(), true, k);
             break;
         }
-        bajty = reinterpret_cast<const unsigned char*>(wejscie.data());
     }
-    wejscie.erase(0, k.dlugosc);
+    terminal.wejscie.erase(0, k.dlugosc);
     return k;
-}
-
-// Keys typed ahead were read in raw mode and never echoed: show the part
-// that now belongs to the line, as the terminal would have.
-void pokaz_wpisane_wczesniej()
-{
-    if (!terminal_na_wejsciu || wejscie.empty())
-        return;
-    const std::size_t koniec_linii = wejscie.find('\n');
-    std::string echo;
-    for (std::size_t i = 0; i < wejscie.size() && i < koniec_linii; ++i)
-        if (wejscie[i] >= 32 && wejscie[i] < 127)
-            echo += wejscie[i];
-    if (koniec_linii != std::string::npos)
-        echo += "\r\n";
-    zapisz_wszystko(echo.data(), echo.size());
 }
 
 bool rozmiar_terminala(int& kolumny, int& wiersze)
@@ -266,130 +262,141 @@ bool rozmiar_terminala(int& kolumny, int& wiersze)
     return true;
 }
 
-// The screens need 117x27: in a smaller window say so and wait for a resize or K.
-void poczekaj_na_rozmiar()
+bool za_male_okno(int& kolumny, int& wiersze)
+{
+    return terminal.na_wyjsciu && rozmiar_terminala(kolumny, wiersze) &&
+           (kolumny < KOLUMNY_EKRANU || wiersze < WIERSZE_EKRANU);
+}
+
+// While the window is too small the message stands alone on the screen; K
+// ends the program, other keys are dropped unseen. The size is looked at
+// again before each key, so that keys typed after the window grew are kept.
+void czekaj_na_rozmiar()
 {
     int kolumny = 0;
     int wiersze = 0;
-    if (!isatty(STDOUT_FILENO) || !rozmiar_terminala(kolumny, wiersze))
-        return;
-    if (kolumny >= KOLUMNY_EKRANU && wiersze >= WIERSZE_EKRANU)
-        return;
-    tryb_klawiszy(true);
-    while (kolumny < KOLUMNY_EKRANU || wiersze < WIERSZE_EKRANU) {
-        std::cout << "\r\x1b[2KZa male okno: potrzeba " << KOLUMNY_EKRANU << 'x' << WIERSZE_EKRANU << ", jest "
-                  << kolumny << 'x' << wiersze << ". Powieksz okno lub nacisnij K.";
-        std::cout.flush();
-        const int kod = nastepny_klawisz().kod;
-        if (kod == 'K' || kod == 'k')
+    bool pokazany = false;
+    while (za_male_okno(kolumny, wiersze)) {
+        if (!pokazany) {
+            char tekst[160];
+            const int n = std::snprintf(tekst, sizeof tekst,
+                                        "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
+                                        CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
+            zapisz_wszystko(tekst, static_cast<std::size_t>(n));
+            rzad_wyjscia = 1;
+            terminal.kolumna = 0;
+            pokazany = true;
+        }
+        const Klawisz k = nastepny_klawisz();
+        if (k.kod == 'K' || k.kod == 'k' || k.kod == KOD_KONCA)
             zakoncz_program();
-        rozmiar_terminala(kolumny, wiersze);
+        if (k.kod == KOD_ODSWIEZENIA)
+            pokazany = false;
     }
-    tryb_klawiszy(false);
+}
+
+void dopisz_liczbe(std::string& s, int n)
+{
+    char cyfry[12];
+    const int ile = std::snprintf(cyfry, sizeof cyfry, "%d", n);
+    s.append(cyfry, static_cast<std::size_t>(ile));
+}
+
+void dopisz_ruch(std::string& s, int kolumna, int rzad)
+{
+    s += "\x1b[";
+    dopisz_liczbe(s, rzad);
+    s += ';';
+    dopisz_liczbe(s, kolumna);
+    s += 'H';
 }
 
 } // namespace
 
-void gotoxy(int kolumna, int rzad)
-{
-    std::cout << "\x1b[" << rzad << ';' << kolumna << 'H';
-    biezacy_rzad = rzad;
-    if (rzad > ostatni_rzad)
-        ostatni_rzad = rzad;
-}
-
-void czysc_ekran()
-{
-    std::cout << "\x1b[H\x1b[2J";
-    biezacy_rzad = 1;
-    ostatni_rzad = 1;
-}
-
 int pobierz_kod()
 {
-    if (oczekujacy_kod >= 0) {
-        const int kod = oczekujacy_kod;
-        oczekujacy_kod = -1;
+    if (terminal.oczekujacy_kod >= 0) {
+        const int kod = terminal.oczekujacy_kod;
+        terminal.oczekujacy_kod = -1;
         return kod;
     }
-    std::cout.flush();
     const Klawisz k = nastepny_klawisz();
+    if (k.kod == KOD_ODSWIEZENIA) {
+        czekaj_na_rozmiar();
+        return KOD_ODSWIEZENIA;
+    }
     if (k.kod == 0 || k.kod == 224)
-        oczekujacy_kod = k.drugi_kod;
+        terminal.oczekujacy_kod = k.drugi_kod;
     return k.kod;
 }
 
-void tryb_klawiszy(bool wlaczony)
+void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int ostatni_rzad)
 {
-    if (!terminal_na_wejsciu)
-        return;
-    if (!wlaczony) {
-        // Keys typed ahead move into our buffer first: left in the kernel's,
-        // they would turn into a finished line when line editing comes back,
-        // and a lone Ctrl-Space there into a false end of input.
-        if (!tryb_zmieniony)
-            return;
-        while (doczytaj(0) == Odczyt::dane) {
-        }
-        przywroc_tryb();
-        odbierz_spoznione();
-        return;
+    std::string bajty;
+    if (od_nowa) {
+        bajty = CZYSZCZENIE;
+        terminal.kolumna = 1;
+        terminal.rzad = 1;
     }
-    tryb_zmieniony = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &surowy);
-}
-
-bool czytaj_linie(std::string& linia)
-{
-    std::cout.flush();
-    pokaz_wpisane_wczesniej();
-    for (;;) {
-        const std::size_t koniec_linii = wejscie.find('\n');
-        if (koniec_linii != std::string::npos) {
-            linia = wejscie.substr(0, koniec_linii);
-            wejscie.erase(0, koniec_linii + 1);
-            break;
-        }
-        if (doczytaj(-1) == Odczyt::koniec_wejscia) {
-            if (wejscie.empty())
-                return false;
-            linia.swap(wejscie);  // a last line without its line end
-            wejscie.clear();
-            break;
-        }
+    for (const Odcinek& o : odcinki) {
+        if (o.kolumna != terminal.kolumna || o.rzad != terminal.rzad)
+            dopisz_ruch(bajty, o.kolumna, o.rzad);
+        for (const char c : o.tekst)
+            bajty += c == TROJKAT ? terminal.trojkat : std::string(1, c);
+        terminal.kolumna = o.kolumna + static_cast<int>(o.tekst.size());
+        terminal.rzad = o.rzad;
+        if (terminal.kolumna > KOLUMNY_EKRANU)
+            terminal.kolumna = 0;  // at the right edge the terminal's cursor waits to wrap
     }
-    if (biezacy_rzad + 1 > ostatni_rzad)
-        ostatni_rzad = biezacy_rzad + 1;  // Enter moved the cursor down
-    return true;
+    if (kolumna != terminal.kolumna || rzad != terminal.rzad) {
+        dopisz_ruch(bajty, kolumna, rzad);
+        terminal.kolumna = kolumna;
+        terminal.rzad = rzad;
+    }
+    rzad_wyjscia = ostatni_rzad;  // before the write: a signal may come the moment it is shown
+    zapisz_wszystko(bajty.data(), bajty.size());
 }
 
 void przygotuj_konsole()
 {
-    static BuforEkranu bufor;
-    bufor_standardowy = std::cout.rdbuf(&bufor);
-    terminal_na_wejsciu = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &oryginalny) == 0;
-    surowy = oryginalny;
-    surowy.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    surowy.c_cc[VMIN] = 1;
-    surowy.c_cc[VTIME] = 0;
-    for (const int sygnal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    terminal.na_wyjsciu = isatty(STDOUT_FILENO) == 1;
+    const char* term = std::getenv("TERM");
+    if (terminal.na_wyjsciu && term != nullptr && std::strcmp(term, "dumb") == 0) {
+        (void)std::fputs("trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)\n", stderr);
+        std::exit(1);
+    }
+    terminal.trojkat = jezyk_utf8() ? "\xE2\x96\xB2" : "^";
+    if (pipe(terminal.pobudka) == 0) {
+        for (const int koniec : terminal.pobudka) {
+            fcntl(koniec, F_SETFL, fcntl(koniec, F_GETFL) | O_NONBLOCK);
+            fcntl(koniec, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    terminal.na_wejsciu = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &terminal.oryginalny) == 0;
+    terminal.surowy = terminal.oryginalny;
+    terminal.surowy.c_iflag &= static_cast<tcflag_t>(~(BRKINT | ICRNL | INPCK | ISTRIP | IXON));
+    terminal.surowy.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    terminal.surowy.c_cflag |= CS8;
+    terminal.surowy.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN));
+    terminal.surowy.c_cc[VMIN] = 1;
+    terminal.surowy.c_cc[VTIME] = 0;
+    for (const int sygnal : SYGNALY_KONCA)
         obsluguj(sygnal, po_sygnale);
     obsluguj(SIGTSTP, po_zatrzymaniu);
+    obsluguj(SIGCONT, po_wznowieniu);
     obsluguj(SIGWINCH, po_zmianie_rozmiaru);
     // A closed output or a file-size limit must show as a failed write, not end the program.
     (void)std::signal(SIGPIPE, SIG_IGN);
     (void)std::signal(SIGXFSZ, SIG_IGN);
-    poczekaj_na_rozmiar();
+    wlacz_tryb_surowy();
+    czekaj_na_rozmiar();
 }
 
 void zakoncz_konsole()
 {
-    std::cout.flush();
+    program_w_trybie_surowym = 0;
     przywroc_tryb();
     zejdz_pod_ekran();
-    // The buffer is a static that dies before the stream's last flush at exit.
-    if (bufor_standardowy != nullptr)
-        std::cout.rdbuf(bufor_standardowy);
 }
 
 void zakoncz_program()

@@ -1,12 +1,11 @@
-// The console on Windows: the console API for the cursor and the screen,
-// _getch for keys, whole lines from the standard input.
+// The console on Windows: the picture's changes through the console API,
+// _getch for keys (without echo and without Enter on its own).
 #include "console/console.h"
 
 #include "console/platforma.h"
 
 #include <conio.h>
 #include <cstdlib>
-#include <iostream>
 #include <windows.h>
 
 namespace {
@@ -16,22 +15,16 @@ HANDLE wyjscie_konsoli()
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
-} // namespace
-
-// The cursor moves by an API call, outside the stream: flush first.
-void gotoxy(int kolumna, int rzad)
+void ustaw_kursor(HANDLE konsola, int kolumna, int rzad)
 {
-    std::cout.flush();
     COORD pozycja;
     pozycja.X = static_cast<SHORT>(kolumna - 1);
     pozycja.Y = static_cast<SHORT>(rzad - 1);
-    SetConsoleCursorPosition(wyjscie_konsoli(), pozycja);
+    SetConsoleCursorPosition(konsola, pozycja);
 }
 
-void czysc_ekran()
+void wyczysc(HANDLE konsola)
 {
-    std::cout.flush();
-    const HANDLE konsola = wyjscie_konsoli();
     CONSOLE_SCREEN_BUFFER_INFO informacje;
     if (!GetConsoleScreenBufferInfo(konsola, &informacje))
         return;
@@ -40,24 +33,27 @@ void czysc_ekran()
     DWORD zapisane = 0;
     FillConsoleOutputCharacterA(konsola, ' ', komorek, poczatek, &zapisane);
     FillConsoleOutputAttribute(konsola, informacje.wAttributes, komorek, poczatek, &zapisane);
-    SetConsoleCursorPosition(konsola, poczatek);
 }
+
+} // namespace
 
 int pobierz_kod()
 {
-    std::cout.flush();
     return _getch();
 }
 
-void tryb_klawiszy(bool)
+// Code 30 is written as it is: the console's code page draws it as the triangle.
+void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int)
 {
-    // _getch reads without echo and without Enter on its own.
-}
-
-bool czytaj_linie(std::string& linia)
-{
-    std::cout.flush();
-    return static_cast<bool>(std::getline(std::cin, linia));
+    const HANDLE konsola = wyjscie_konsoli();
+    if (od_nowa)
+        wyczysc(konsola);
+    for (const Odcinek& o : odcinki) {
+        ustaw_kursor(konsola, o.kolumna, o.rzad);
+        DWORD zapisane = 0;
+        WriteConsoleA(konsola, o.tekst.data(), static_cast<DWORD>(o.tekst.size()), &zapisane, nullptr);
+    }
+    ustaw_kursor(konsola, kolumna, rzad);
 }
 
 void przygotuj_konsole()
@@ -66,8 +62,8 @@ void przygotuj_konsole()
 
 void zakoncz_konsole()
 {
-    std::cout << '\n';
-    std::cout.flush();
+    DWORD zapisane = 0;
+    WriteConsoleA(wyjscie_konsoli(), "\r\n", 2, &zapisane, nullptr);
 }
 
 void zakoncz_program()

@@ -1,8 +1,19 @@
 // Inside the console folder only: what each platform supplies to the shared code.
 #pragma once
 
-#include <string>
+#include "console/console.h"
 
-void tryb_klawiszy(bool wlaczony);
-// One input line without its line end. False at end of input.
-bool czytaj_linie(std::string& linia);
+#include <vector>
+
+// Given by pobierz_kod instead of a key.
+constexpr int KOD_ODSWIEZENIA = 0xFFFE;  // the terminal lost the screen: draw it again whole
+constexpr int KOD_KONCA = 0xFFFF;        // end of input, from now on
+
+// One key code, like the Windows console gives it: an extended key yields 0
+// or 224 first and its second code on the next call.
+int pobierz_kod();
+
+// Sends the runs in one go (after clearing the screen when `od_nowa`), then
+// rests the cursor at (kolumna, rzad). `ostatni_rzad`: the lowest row the
+// screen has used, under which the program leaves the cursor at the end.
+void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int ostatni_rzad);

@@ -397,3 +397,17 @@ void Terminal::resize(int cols, int rows) {
 void Terminal::send_signal(int sig) {
   if (pid_ > 0 && !reaped_) kill(pid_, sig);
 }
+
+WynikPolecenia polecenie(const std::string& tekst) {
+  WynikPolecenia wynik{-1, ""};
+  FILE* potok = popen(tekst.c_str(), "r");
+  if (potok == nullptr) return wynik;
+  char bufor[256];
+  std::size_t n = 0;
+  while ((n = std::fread(bufor, 1, sizeof bufor, potok)) > 0) wynik.wyjscie.append(bufor, n);
+  const int status = pclose(potok);
+  wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  while (!wynik.wyjscie.empty() && (wynik.wyjscie.back() == '\n' || wynik.wyjscie.back() == ' '))
+    wynik.wyjscie.pop_back();
+  return wynik;
+}

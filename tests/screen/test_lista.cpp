@@ -245,13 +245,6 @@ AssertionResult pod(const Terminal& t, const Tekst& w) {
                             << t.dump();
 }
 
-// Cursor moves as the program writes them: ESC [ row ; column H.
-std::string bajty(const std::vector<Tekst>& zapisy) {
-  std::string s;
-  for (const Tekst& z : zapisy) s += "\x1b[" + liczba(z.rzad) + ";" + liczba(z.kolumna) + "H" + z.tekst;
-  return s;
-}
-
 // ---- The program in a terminal, with waits that follow its screens ----
 
 class Przegladarka {
@@ -273,17 +266,12 @@ class Przegladarka {
   }
   AssertionResult pokazuje(const Stan& s) { return pokazuje(strona(s)); }
 
-  // An accepted key: waits for its answer, the menu written again or the number prompt.
+  // An accepted key: waits until the program has answered it (a key that changes nothing
+  // sends nothing, so the answer is the output falling quiet).
   AssertionResult klawisz(std::string_view k) {
     t.mark();
     if (!wpisz(k)) return AssertionFailure() << "cannot type " << czytelnie(k);
-    const bool odpowiedz = t.wait_for(
-        [&] {
-          const std::string& s = t.since_mark();
-          return s.find(KLAWISZ_K) != std::string::npos || s.find(PODPOWIEDZ) != std::string::npos;
-        },
-        CZEKANIE);
-    if (odpowiedz) return AssertionSuccess();
+    if (t.wait_quiet(Ms{200}, CZEKANIE) && !t.exited()) return AssertionSuccess();
     return AssertionFailure() << "no answer to " << czytelnie(k) << "\n" << t.dump();
   }
 
@@ -295,21 +283,10 @@ class Przegladarka {
     return AssertionSuccess();
   }
 
-  // The key's page and menu in full: the screen as `po` and the menu's last write arrived.
+  // The key's page and menu in full: the screen as `po`.
   AssertionResult klawisz(std::string_view k, const Stan& po) {
     AssertionResult r = klawisz(k);
-    if (r) r = pokazuje(po);
-    if (!r) return r;
-    const std::string ostatni_zapis = bajty({menu(po).back()});
-    const auto& s = t.since_mark();
-    const bool calosc = t.wait_for(
-        [&] {
-          return s.size() >= ostatni_zapis.size() &&
-                 s.compare(s.size() - ostatni_zapis.size(), ostatni_zapis.size(), ostatni_zapis) == 0;
-        },
-        CZEKANIE);
-    if (calosc) return AssertionSuccess();
-    return AssertionFailure() << "output does not end with the menu: " << czytelnie(s);
+    return r ? pokazuje(po) : r;
   }
 
   // The number prompt alone on its blanked line, the cursor right after it.
@@ -480,13 +457,8 @@ TEST_F(ListaTrojkatow, NumerSpozaZakresuPytaPonownieNaPustejLinii) {
   const std::vector<std::string> zle{"974", "0", "-1", "abc", "12abc", "", "99999999999"};
   for (const std::string& linia : zle) {
     SCOPED_TRACE("typed |" + linia + "|");
-    p.t.mark();
-    ASSERT_TRUE(p.t.send(linia + "\r"));
-    ASSERT_TRUE(p.t.wait_for(
-        [&] { return p.t.since_mark().find(PODPOWIEDZ) != std::string::npos; }, CZEKANIE))
-        << "not asked again\n"
-        << p.t.dump();
-    ASSERT_TRUE(p.podpowiedz());
+    ASSERT_TRUE(p.klawisz(linia + "\r"));
+    ASSERT_TRUE(p.podpowiedz()) << "not asked again";
     EXPECT_TRUE(pod(p.t, {70, 12, PUSTE_48}));
     EXPECT_TRUE(pod(p.t, {70, 16, PUSTE_48}));
     EXPECT_TRUE(pod(p.t, {70, 10, KLAWISZ_K}));
@@ -691,7 +663,16 @@ struct Odswiezenie {
   Stan po;
 };
 
-TEST_F(ListaTrojkatow, OdswiezenieZnacznikowPiszeTylkoKolumneNumerowIMenu) {
+bool te_same(const Obraz& a, const Obraz& b) {
+  for (int r = 1; r <= WIERSZE; ++r)
+    if (a.wiersz(r) != b.wiersz(r)) return false;
+  return true;
+}
+
+// A key within a page sends only the cells that change: a few short runs, at most 64
+// bytes, never the screen cleared nor the unchanged menu again; nothing when nothing
+// changes. (The benchmark counts that it goes out in one write.)
+TEST_F(ListaTrojkatow, OdswiezenieZnacznikowWysylaTylkoZmienioneKomorki) {
   const std::vector<Odswiezenie> przypadki{
       {"1 to 2", {}, {1}, "N", {2}},
       {"back with slots 1 and 2 on the page", {"1", "N", "N", "2", "N"}, {4, 1, 3}, "P", {3, 1, 3}},
@@ -706,13 +687,17 @@ TEST_F(ListaTrojkatow, OdswiezenieZnacznikowPiszeTylkoKolumneNumerowIMenu) {
     ASSERT_TRUE(p.klawisze(o.przed));
     ASSERT_TRUE(p.pokazuje(o.stan_przed));
     ASSERT_TRUE(p.t.wait_quiet());
-    const std::string oczekiwane = bajty(kolumna_numerow(o.po)) + bajty(menu(o.po));
-    p.t.mark();
-    ASSERT_TRUE(p.t.send(o.klawisz));
-    p.t.wait_for([&] { return p.t.since_mark().size() >= oczekiwane.size(); }, CZEKANIE);
-    ASSERT_TRUE(p.t.wait_quiet());
-    EXPECT_EQ(czytelnie(p.t.since_mark()), czytelnie(oczekiwane));
+    ASSERT_TRUE(p.klawisz(o.klawisz));
     EXPECT_TRUE(p.pokazuje(o.po));
+    const std::string wyslane = p.t.since_mark();
+    if (te_same(strona(o.stan_przed), strona(o.po))) {
+      EXPECT_EQ(czytelnie(wyslane), "");
+    } else {
+      EXPECT_GT(wyslane.size(), 0u);
+      EXPECT_LE(wyslane.size(), 64u) << czytelnie(wyslane);
+    }
+    EXPECT_EQ(wyslane.find("\x1b[2J"), std::string::npos) << czytelnie(wyslane);
+    EXPECT_EQ(wyslane.find(KLAWISZ_K), std::string::npos) << czytelnie(wyslane);
   }
 }
 

@@ -176,34 +176,12 @@ std::vector<std::string> linie(const fs::path& sciezka)
     return wynik;
 }
 
-struct Wynik {
-    int status;
-    std::string wyjscie;
-};
-
-Wynik polecenie(const std::string& tekst)
-{
-    Wynik wynik{-1, ""};
-    FILE* potok = popen(tekst.c_str(), "r");
-    if (potok == nullptr)
-        return wynik;
-    char bufor[256];
-    std::size_t n = 0;
-    while ((n = std::fread(bufor, 1, sizeof bufor, potok)) > 0)
-        wynik.wyjscie.append(bufor, n);
-    const int status = pclose(potok);
-    wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    while (!wynik.wyjscie.empty() && (wynik.wyjscie.back() == '\n' || wynik.wyjscie.back() == ' '))
-        wynik.wyjscie.pop_back();
-    return wynik;
-}
-
 void sprawdz_xml(const fs::path& plik)
 {
     const std::string nazwa = "'" + plik.string() + "'";
-    const Wynik poprawny = polecenie("xmllint --noout " + nazwa + " 2>&1");
+    const WynikPolecenia poprawny = polecenie("xmllint --noout " + nazwa + " 2>&1");
     EXPECT_EQ(poprawny.status, 0) << plik << "\n" << poprawny.wyjscie;
-    const Wynik korzen = polecenie("xmllint --xpath 'name(/*)' " + nazwa + " 2>&1");
+    const WynikPolecenia korzen = polecenie("xmllint --xpath 'name(/*)' " + nazwa + " 2>&1");
     EXPECT_EQ(korzen.status, 0) << plik;
     EXPECT_EQ(korzen.wyjscie, "CaR") << plik;
 }
@@ -589,11 +567,10 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
             SCOPED_TRACE(zla.opis);
             t().mark();
             t().send(zla.linia + "\r");
-            // The echo of the line, then the prompt written again.
+            // The echo of the line, then the prompt alone again.
             ASSERT_TRUE(t().wait_for([&] {
-                const std::string& wyjscie = t().since_mark();
-                const std::size_t echo = wyjscie.find(zla.linia);
-                return echo != std::string::npos && wyjscie.find(PYTANIE_O_PODSTAWE, echo) != std::string::npos;
+                return t().since_mark().find(zla.linia) != std::string::npos &&
+                       t().row(rzad) == " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1);
             })) << t().dump();
             ASSERT_TRUE(t().wait_quiet());
             EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1))

@@ -3,7 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
+
+// Found by argument lookup from inside gtest.
+bool operator==(const Odcinek& a, const Odcinek& b)
+{
+    return a.kolumna == b.kolumna && a.rzad == b.rzad && a.tekst == b.tekst;
+}
+
+std::ostream& operator<<(std::ostream& o, const Odcinek& x)
+{
+    return o << "(" << x.kolumna << "," << x.rzad << ")|" << x.tekst << "|";
+}
 
 namespace {
 
@@ -94,6 +107,78 @@ TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
     }
     Dekodowanie wynik;
     EXPECT_EQ(dekoduj("\x1b", true, wynik).kod, 27) << "a lone Esc press";
+}
+
+Obraz z_tekstem(int kolumna, int rzad, const std::string& tekst)
+{
+    Obraz obraz = pusty_obraz();
+    for (std::size_t i = 0; i < tekst.size(); ++i)
+        obraz[rzad - 1][kolumna - 1 + i] = tekst[i];
+    return obraz;
+}
+
+struct Roznica {
+    const char* opis;
+    Obraz pokazany;
+    Obraz chciany;
+    std::vector<Odcinek> odcinki;
+};
+
+TEST(Obraz, RozniceWysylajaTylkoZmienioneKomorki)
+{
+    const Obraz pusty = pusty_obraz();
+    const Roznica przypadki[] = {
+        {"nothing changed", z_tekstem(2, 3, "1)* "), z_tekstem(2, 3, "1)* "), {}},
+        {"one cell: the current marker moves off", z_tekstem(2, 3, "1)* "), z_tekstem(2, 3, "1)  "), {{4, 3, " "}}},
+        {"a gap of equal cells shorter than a cursor move is sent along", z_tekstem(10, 5, "a1234567b"),
+         z_tekstem(10, 5, "x1234567y"), {{10, 5, "x1234567y"}}},
+        {"a longer gap splits the run", z_tekstem(10, 5, "a12345678b"), z_tekstem(10, 5, "x12345678y"),
+         {{10, 5, "x"}, {19, 5, "y"}}},
+        {"the last column", pusty, z_tekstem(117, 27, "z"), {{117, 27, "z"}}},
+        {"a text blanked", z_tekstem(1, 1, "TROJKATY"), pusty, {{1, 1, "        "}}},
+        {"the triangle sign is one cell", pusty, z_tekstem(45, 5, std::string("L") + TROJKAT), {{45, 5, "L\x1e"}}},
+    };
+    for (const Roznica& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        EXPECT_EQ(roznice(p.pokazany, p.chciany), p.odcinki);
+    }
+}
+
+struct Pisanie {
+    const char* opis;
+    std::string klawisze;  // one code a byte, in order
+    std::string linia;     // what the field holds after them
+    Edycja ostatnia;       // what the last key did
+};
+
+TEST(EdycjaLinii, KlawiszPoKlawiszu)
+{
+    const Pisanie przypadki[] = {
+        {"digits", "123", "123", Edycja::dalej},
+        {"Enter as CR accepts", "12\r", "12", Edycja::przyjeta},
+        {"Enter as LF accepts", "7\n", "7", Edycja::przyjeta},
+        {"DEL deletes the last", "12\x7f" "3", "13", Edycja::dalej},
+        {"Ctrl-H deletes the last", "12\x08", "1", Edycja::dalej},
+        {"Backspace on an empty line", "\x7f\x08", "", Edycja::dalej},
+        {"Ctrl-U clears", "-45\x15" "9", "9", Edycja::dalej},
+        {"eleven characters, a twelfth refused", "-21474836489", "-2147483648", Edycja::dalej},
+        {"blanks and letters are typed, the prompt rejects them", " 4x", " 4x", Edycja::dalej},
+        {"Ctrl-S, Ctrl-Q, Ctrl-V, Tab, Esc change nothing", "5\x13\x11\x16\t\x1b", "5", Edycja::dalej},
+        {"Ctrl-D on an empty line is end of input", "\x04", "", Edycja::koniec_wejscia},
+        {"Ctrl-D after text changes nothing", "3\x04", "3", Edycja::dalej},
+    };
+    for (const Pisanie& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::string linia;
+        Edycja edycja = Edycja::dalej;
+        for (const char c : p.klawisze)
+            edycja = edytuj_linie(linia, static_cast<unsigned char>(c));
+        EXPECT_EQ(linia, p.linia);
+        EXPECT_EQ(edycja, p.ostatnia);
+    }
+    std::string linia = "1";
+    EXPECT_EQ(edytuj_linie(linia, 0xFFFD), Edycja::dalej) << "a non-ASCII character";
+    EXPECT_EQ(linia, "1");
 }
 
 TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)

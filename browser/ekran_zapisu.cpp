@@ -1,0 +1,99 @@
+// The save screen: the remembered triangles, the trapezoid bases, MENU_2.
+#include "browser/browser.h"
+
+#include "console/console.h"
+#include "export/export.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// From column 2 to the right edge: clears a prompt line and what was typed on it.
+constexpr std::size_t SZEROKOSC_LINII = 115;
+
+const char* const TYTULY_TRAPEZOW[3] = {
+    "TRAPEZ ROZNORAMIENNY",
+    "TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)",
+    "TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)",
+};
+
+// Triangle `t` with its number, without a marker, from row `wiersz`.
+Miary krok_trojkata(const Katalog& katalog, int t, int wiersz)
+{
+    const Miary m = oblicz_boki_wys(katalog, t);
+    napisz(2, wiersz, std::to_string(t) + ")");
+    lista_trojkatow(m, wiersz);
+    return m;
+}
+
+void naglowek(const char* tytul, const char* podkreslenie)
+{
+    napisz(45, 1, tytul);
+    napisz(45, 2, podkreslenie);
+}
+
+int podaj_podstawe(const Miary& m, int i, int rzad)
+{
+    napisz(2, rzad, TYTULY_TRAPEZOW[i]);
+    for (;;) {
+        napisz(2, rzad + 1, std::string(SZEROKOSC_LINII, ' '));
+        napisz(2, rzad + 1, "Podaj gorna podstawe b= ");
+        int podstawa = 0;
+        if (wczytaj_liczbe(podstawa) && podstawa_dozwolona(m, i, podstawa))
+            return podstawa;
+    }
+}
+
+// A failed save is never silent: say which file and why, then wait.
+void pokaz_bledy_zapisu(const std::vector<std::string>& bledy)
+{
+    if (bledy.empty())
+        return;
+    int rzad = 17;
+    for (const std::string& blad : bledy)
+        napisz(2, rzad++, blad);
+    napisz(2, rzad + 1, "Nacisnij dowolny klawisz, aby wrocic do listy.");
+    czekaj_na_klawisz();
+}
+
+void MENU_2(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
+{
+    napisz(70, 5, "K - koniec programu");
+    napisz(70, 7, "P - zapisz plik i pokaz liste ");
+    napisz(70, 9, "N - nie zapisuj i pokaz liste ");
+    switch (czytaj_klawisz("KkPpNn")) {
+    case 'K': case 'k':
+        stan.prawdaa = false;
+        return;
+    case 'P': case 'p':
+        pokaz_bledy_zapisu(zapisz_pliki(pliki_zapisu(katalog, zapis), ""));
+        break;
+    default:  // N or n
+        break;
+    }
+    dane_wejsciowe(stan);
+}
+
+} // namespace
+
+void zapis_dwoch_numerow_lub_3(const Katalog& katalog, Przegladanie& stan)
+{
+    Zapis zapis;
+    zapis.pamiec_1 = stan.pamiec_1;
+    zapis.pamiec_2 = stan.pamiec_2;
+    zapis.pamiec_3 = stan.pamiec_3;
+    czysc_ekran();
+    if (stan.pamiec_3 == -1) {
+        naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
+        krok_trojkata(katalog, stan.pamiec_1, 5);
+        krok_trojkata(katalog, stan.pamiec_2, 10);
+    } else {
+        naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
+                 "=================================================");
+        const Miary m = krok_trojkata(katalog, stan.pamiec_3, 5);
+        for (int i = 0; i < 3; ++i)
+            zapis.g_podst[i] = podaj_podstawe(m, i, 10 + 2 * i);
+    }
+    MENU_2(katalog, zapis, stan);
+}

@@ -1,0 +1,44 @@
+// The entry point and the main loop, which owns the browsing state.
+#include "browser/browser.h"
+#include "catalogue/catalogue.h"
+#include "console/console.h"
+#include "main/polecenia.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void petla_glowna(const Katalog& katalog, Przegladanie& stan)
+{
+    while (stan.prawdaa) {
+        if (stan.indeks == 1 || stan.indeks == 2) {
+            wyswietl_liste(katalog, stan);
+            MENU_1(stan);
+        }
+        if (stan.indeks == 3)
+            zapis_dwoch_numerow_lub_3(katalog, stan);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        return wykonaj_polecenie(argc, argv);
+    Katalog katalog;
+    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(), katalog);
+    if (!blad.empty()) {
+        // Before the screen is touched. No iostreams in the program: they would
+        // cost start-up time and memory for this one line.
+        (void)std::fprintf(stderr, "%s\n", blad.c_str());
+        return 1;
+    }
+    przygotuj_konsole();
+    Przegladanie stan;
+    dane_wejsciowe(stan);
+    petla_glowna(katalog, stan);
+    zakoncz_konsole();
+    return 0;
+}
