@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename Funkcja>
-Funkcja prawdziwa(const char* nazwa)
+template <typename Funkcja> Funkcja prawdziwa(const char* nazwa)
 {
     return reinterpret_cast<Funkcja>(dlsym(RTLD_NEXT, nazwa));
 }
@@ -41,7 +40,7 @@ void zglos(const char* linia, int dlugosc)
         prawdziwy_zapis()(rura(), linia, static_cast<size_t>(dlugosc));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" ssize_t write(int deskryptor, const void* dane, size_t n)
 {

@@ -133,8 +133,8 @@ void zapis_trzech_plikow(benchmark::State& stan, bool bezpieczny)
     const FolderZapisu folder;
     zapisz_po_staremu(pliki, folder.sciezka());
     for (auto _ : stan) {
-        const bool udany = bezpieczny ? zapisz_pliki(pliki, folder.sciezka()).empty()
-                                      : zapisz_po_staremu(pliki, folder.sciezka());
+        const bool udany =
+            bezpieczny ? zapisz_pliki(pliki, folder.sciezka()).empty() : zapisz_po_staremu(pliki, folder.sciezka());
         if (!udany)
             stan.SkipWithError("a file was not written");
     }
@@ -142,4 +142,4 @@ void zapis_trzech_plikow(benchmark::State& stan, bool bezpieczny)
 BENCHMARK_CAPTURE(zapis_trzech_plikow, bezpieczny_fsync, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(zapis_trzech_plikow, po_staremu_bez_fsync, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-} // namespace
+}  // namespace

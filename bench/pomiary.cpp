@@ -23,8 +23,8 @@ const char* const PYTANIE_O_NUMER = "PODAJ NUMER";
 const char* const MENU_ZAPISU = "N - nie zapisuj i pokaz liste";
 const char* const PODSTAWA = "5\n";
 // What P on the save screen writes for slot 3 holding triangle 1.
-constexpr std::array<const char*, 3> PLIKI = {
-    "trojkat_1_trapez.zir", "trapezy_prostok_od_trojk_1.zir", "rownolegl_od_trojk_1.zir"};
+constexpr std::array<const char*, 3> PLIKI = {"trojkat_1_trapez.zir", "trapezy_prostok_od_trojk_1.zir",
+                                              "rownolegl_od_trojk_1.zir"};
 
 // Reports the files moved into a directory, as each save of the program ends.
 class Obserwator {
@@ -105,7 +105,7 @@ void skok(Terminal& t, const std::string& numer)
     t.czekaj_na_cisze();
 }
 
-} // namespace
+}  // namespace
 
 Katalog::Katalog()
 {

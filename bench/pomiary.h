@@ -29,8 +29,8 @@ double start_minimalnego(const Katalog& katalog, const char* program, const std:
 // The writes and mode calls of each step.
 struct Ruch {
     Wywolania pierwszy_ekran;
-    Wywolania w_stronie;     // N from 1 to 2
-    Wywolania zmiana_strony; // N from 5 to 6
+    Wywolania w_stronie;      // N from 1 to 2
+    Wywolania zmiana_strony;  // N from 5 to 6
 };
 Ruch ruch_ekranu(const Katalog& katalog);
 

@@ -168,7 +168,7 @@ void pamiec(const Katalog& katalog)
           "pusty, a C++ program with the shared C++ library's standard streams that only starts and ends");
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -63,7 +63,7 @@ std::vector<char*> wskazniki(std::vector<std::string>& teksty)
     return wynik;
 }
 
-} // namespace
+}  // namespace
 
 Terminal::Terminal(const Uruchomienie& jak)
 {

@@ -60,7 +60,7 @@ void przelacz_slot(int& slot, int numer, bool mozna_zapamietac)
     slot = (slot == -1 && mozna_zapamietac) ? numer : -1;
 }
 
-} // namespace
+}  // namespace
 
 void dane_wejsciowe(Przegladanie& stan)
 {
@@ -113,8 +113,9 @@ void lista_trojkatow(const Miary& m, int wiersz)
     napisz(10, wiersz + 1, "hb = " + ulamek_tekst(m.hb));
     napisz(30, wiersz + 1, "hc = " + ulamek_tekst(m.hc));
     napisz(20, wiersz + 2, "ha = " + std::to_string(m.wys_ha));
-    napisz(20, wiersz + 3, "a = " + std::to_string(m.bok_a1) + " + " + std::to_string(m.bok_a2) + " = " +
-                               std::to_string(m.bok_a1 + m.bok_a2));
+    napisz(20, wiersz + 3,
+           "a = " + std::to_string(m.bok_a1) + " + " + std::to_string(m.bok_a2) + " = "
+               + std::to_string(m.bok_a1 + m.bok_a2));
     napisz(45, wiersz + 2, "L" + trojkat + " = " + std::to_string(m.obwod));
     napisz(45, wiersz + 3, "P" + trojkat + " = " + liczba_tekst(m.pole));
     napisz(1, wiersz + 4, GWIAZDKI);
@@ -138,13 +139,16 @@ void MENU_1(Przegladanie& stan)
 
     const int numer = stan.numer;
     switch (czytaj_klawisz("NnPpRr312ZzKk")) {
-    case 'N': case 'n':
+    case 'N':
+    case 'n':
         stan.numer = numer + 1 > ROZMIAR_KATALOGU ? ROZMIAR_KATALOGU : numer + 1;
         break;
-    case 'P': case 'p':
+    case 'P':
+    case 'p':
         stan.numer = numer - 1 < 1 ? 1 : numer - 1;
         break;
-    case 'R': case 'r':
+    case 'R':
+    case 'r':
         podaj_numer(stan);
         break;
     case '3':
@@ -156,7 +160,8 @@ void MENU_1(Przegladanie& stan)
     case '2':
         przelacz_slot(stan.pamiec_2, numer, numer != stan.pamiec_1);
         break;
-    case 'Z': case 'z':
+    case 'Z':
+    case 'z':
         if ((stan.pamiec_1 != -1 && stan.pamiec_2 != -1) || stan.pamiec_3 != -1)
             stan.indeks = 3;
         break;

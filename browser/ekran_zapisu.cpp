@@ -63,10 +63,12 @@ void MENU_2(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
     napisz(70, 7, "P - zapisz plik i pokaz liste ");
     napisz(70, 9, "N - nie zapisuj i pokaz liste ");
     switch (czytaj_klawisz("KkPpNn")) {
-    case 'K': case 'k':
+    case 'K':
+    case 'k':
         stan.prawdaa = false;
         return;
-    case 'P': case 'p':
+    case 'P':
+    case 'p':
         pokaz_bledy_zapisu(zapisz_pliki(pliki_zapisu(katalog, zapis), ""));
         break;
     default:  // N or n
@@ -75,7 +77,7 @@ void MENU_2(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
     dane_wejsciowe(stan);
 }
 
-} // namespace
+}  // namespace
 
 void zapis_dwoch_numerow_lub_3(const Katalog& katalog, Przegladanie& stan)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 const char* const NAZWY_PLIKOW[] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
-std::array<int, ROZMIAR_KATALOGU> Katalog::* const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
+std::array<int, ROZMIAR_KATALOGU> Katalog::*const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
 
 std::string sciezka(const std::string& folder, const char* nazwa)
 {
@@ -89,8 +89,9 @@ std::string ulamek_dziesietny(std::int64_t wartosc, const char* dane, std::size_
 
 std::string bez_separatora(int numer_rekordu, int wartosc)
 {
-    return rekord(numer_rekordu, "brak separatora \";\" po liczbie " + std::to_string(wartosc)
-                                     + " (zaraz po niej zaczyna sie nastepna liczba)");
+    return rekord(numer_rekordu,
+                  "brak separatora \";\" po liczbie " + std::to_string(wartosc)
+                      + " (zaraz po niej zaczyna sie nastepna liczba)");
 }
 
 bool kwadrat(std::int64_t s)
@@ -122,8 +123,11 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, int 
     const auto para = [&] {
         return " (a1 = " + std::to_string(a1) + ", a2 = " + std::to_string(a2) + ", ha = " + std::to_string(ha) + ")";
     };
-    const struct { int plik; std::int64_t suma; const char* bok; } boki[] = {
-        {0, a1 * a1 + ha * ha, "b"}, {1, a2 * a2 + ha * ha, "c"}};
+    const struct {
+        int plik;
+        std::int64_t suma;
+        const char* bok;
+    } boki[] = {{0, a1 * a1 + ha * ha, "b"}, {1, a2 * a2 + ha * ha, "c"}};
     for (const auto& b : boki) {
         if (b.suma >= granica)
             return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
@@ -149,7 +153,7 @@ std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATAL
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile)
 {

@@ -96,7 +96,7 @@ void pokaz_pole(int kolumna, int rzad, const std::string& tekst)
     ekran.kolumna = kolumna + static_cast<int>(tekst.size());
 }
 
-} // namespace
+}  // namespace
 
 Obraz pusty_obraz() noexcept
 {

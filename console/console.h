@@ -73,9 +73,9 @@ void zakoncz_konsole();
 // ---- Escape-sequence decoding of POSIX terminals, one key at a time ----
 
 struct Klawisz {
-    int kod;             // 0 or 224 for an extended key, else the character code
-    int drugi_kod;       // second code of an extended key
-    std::size_t dlugosc; // bytes the key took
+    int kod;              // 0 or 224 for an extended key, else the character code
+    int drugi_kod;        // second code of an extended key
+    std::size_t dlugosc;  // bytes the key took
 };
 enum class Dekodowanie { klawisz, za_malo };
 // `koniec` says no more bytes will come soon: a cut-off sequence is then

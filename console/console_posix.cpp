@@ -34,7 +34,7 @@ struct Terminal {
     const char* trojkat = "^";
     int kolumna = 0;  // where the terminal's cursor is, 0 when unknown
     int rzad = 0;
-    std::string wejscie;  // bytes read but not yet taken as keys
+    std::string wejscie;      // bytes read but not yet taken as keys
     int oczekujacy_kod = -1;  // second code of an extended key
     bool koniec_wejscia = false;
     int pobudka[2] = {-1, -1};  // signal handlers wake the key wait through this pipe
@@ -43,11 +43,11 @@ struct Terminal {
 Terminal terminal;
 volatile std::sig_atomic_t w_trybie_surowym = 0;
 volatile std::sig_atomic_t program_w_trybie_surowym = 0;  // from start to the end of the run
-volatile std::sig_atomic_t do_odswiezenia = 0;   // resized, or back after Ctrl-Z
-volatile std::sig_atomic_t rzad_wyjscia = 0;     // the lowest row used, 0 before any
+volatile std::sig_atomic_t do_odswiezenia = 0;            // resized, or back after Ctrl-Z
+volatile std::sig_atomic_t rzad_wyjscia = 0;              // the lowest row used, 0 before any
 
 // Every signal whose default action ends the program and that can be caught.
-const int SYGNALY_KONCA[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,   SIGFPE,  SIGBUS, SIGILL,
+const int SYGNALY_KONCA[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT, SIGFPE,    SIGBUS, SIGILL,
                              SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 bool jezyk_utf8()
@@ -132,7 +132,7 @@ void obudz()
 
 void obsluguj(int sygnal, void (*funkcja)(int))
 {
-    struct sigaction akcja{};
+    struct sigaction akcja { };
     akcja.sa_handler = funkcja;
     sigemptyset(&akcja.sa_mask);
     sigaction(sygnal, &akcja, nullptr);
@@ -186,8 +186,7 @@ void po_zmianie_rozmiaru(int)
 void oproznij_pobudke()
 {
     char bufor[64];
-    while (::read(terminal.pobudka[0], bufor, sizeof bufor) > 0) {
-    }
+    while (::read(terminal.pobudka[0], bufor, sizeof bufor) > 0) { }
 }
 
 enum class Odczyt { dane, koniec_czasu, koniec_wejscia, odswiezenie };
@@ -264,8 +263,8 @@ bool rozmiar_terminala(int& kolumny, int& wiersze)
 
 bool za_male_okno(int& kolumny, int& wiersze)
 {
-    return terminal.na_wyjsciu && rozmiar_terminala(kolumny, wiersze) &&
-           (kolumny < KOLUMNY_EKRANU || wiersze < WIERSZE_EKRANU);
+    return terminal.na_wyjsciu && rozmiar_terminala(kolumny, wiersze)
+        && (kolumny < KOLUMNY_EKRANU || wiersze < WIERSZE_EKRANU);
 }
 
 // While the window is too small the message stands alone on the screen; K
@@ -311,7 +310,7 @@ void dopisz_ruch(std::string& s, int kolumna, int rzad)
     s += 'H';
 }
 
-} // namespace
+}  // namespace
 
 int pobierz_kod()
 {

@@ -35,7 +35,7 @@ void wyczysc(HANDLE konsola)
     FillConsoleOutputAttribute(konsola, informacje.wAttributes, komorek, poczatek, &zapisane);
 }
 
-} // namespace
+}  // namespace
 
 int pobierz_kod()
 {
@@ -56,9 +56,7 @@ void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int r
     ustaw_kursor(konsola, kolumna, rzad);
 }
 
-void przygotuj_konsole()
-{
-}
+void przygotuj_konsole() { }
 
 void zakoncz_konsole()
 {

@@ -16,35 +16,60 @@ struct Kody {
     int zwykly, shift, ctrl, alt;
 };
 
-enum Nazwa { GORA, DOL, PRAWO, LEWO, HOME, END, INSERT, DELETE, PGUP, PGDN,
-             F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, SHIFT_TAB, NIEZNANY };
+enum Nazwa {
+    GORA,
+    DOL,
+    PRAWO,
+    LEWO,
+    HOME,
+    END,
+    INSERT,
+    DELETE,
+    PGUP,
+    PGDN,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    SHIFT_TAB,
+    NIEZNANY
+};
 
 constexpr Kody KODY[] = {
-    {224, 72, 72, 141, 152},  {224, 80, 80, 145, 160},  {224, 77, 77, 116, 157},
-    {224, 75, 75, 115, 155},  {224, 71, 71, 119, 151},  {224, 79, 79, 117, 159},
-    {224, 82, 82, 146, 162},  {224, 83, 83, 147, 163},  {224, 73, 73, 134, 153},
-    {224, 81, 81, 118, 161},
-    {0, 59, 84, 94, 104},  {0, 60, 85, 95, 105},  {0, 61, 86, 96, 106},  {0, 62, 87, 97, 107},
-    {0, 63, 88, 98, 108},  {0, 64, 89, 99, 109},  {0, 65, 90, 100, 110}, {0, 66, 91, 101, 111},
-    {0, 67, 92, 102, 112}, {0, 68, 93, 103, 113},
-    {224, 133, 135, 137, 139}, {224, 134, 136, 138, 140},
-    {0, 15, 15, 15, 15},
-    {0, 0, 0, 0, 0},
+    {224, 72, 72, 141, 152},   {224, 80, 80, 145, 160},   {224, 77, 77, 116, 157}, {224, 75, 75, 115, 155},
+    {224, 71, 71, 119, 151},   {224, 79, 79, 117, 159},   {224, 82, 82, 146, 162}, {224, 83, 83, 147, 163},
+    {224, 73, 73, 134, 153},   {224, 81, 81, 118, 161},   {0, 59, 84, 94, 104},    {0, 60, 85, 95, 105},
+    {0, 61, 86, 96, 106},      {0, 62, 87, 97, 107},      {0, 63, 88, 98, 108},    {0, 64, 89, 99, 109},
+    {0, 65, 90, 100, 110},     {0, 66, 91, 101, 111},     {0, 67, 92, 102, 112},   {0, 68, 93, 103, 113},
+    {224, 133, 135, 137, 139}, {224, 134, 136, 138, 140}, {0, 15, 15, 15, 15},     {0, 0, 0, 0, 0},
 };
 
 // Final byte of "ESC [ ..." or "ESC O ..." without a number before it.
-struct Litera { unsigned char znak; Nazwa klawisz; };
+struct Litera {
+    unsigned char znak;
+    Nazwa klawisz;
+};
 constexpr Litera LITERY[] = {
-    {'A', GORA}, {'B', DOL}, {'C', PRAWO}, {'D', LEWO}, {'H', HOME}, {'F', END},
-    {'P', F1}, {'Q', F2}, {'R', F3}, {'S', F4}, {'Z', SHIFT_TAB},
+    {'A', GORA}, {'B', DOL}, {'C', PRAWO}, {'D', LEWO}, {'H', HOME},      {'F', END},
+    {'P', F1},   {'Q', F2},  {'R', F3},    {'S', F4},   {'Z', SHIFT_TAB},
 };
 
 // "ESC [ n ~" by its number n.
-struct Numer { int n; Nazwa klawisz; };
+struct Numer {
+    int n;
+    Nazwa klawisz;
+};
 constexpr Numer NUMERY[] = {
-    {1, HOME}, {2, INSERT}, {3, DELETE}, {4, END}, {5, PGUP}, {6, PGDN}, {7, HOME}, {8, END},
-    {11, F1}, {12, F2}, {13, F3}, {14, F4}, {15, F5}, {17, F6}, {18, F7}, {19, F8},
-    {20, F9}, {21, F10}, {23, F11}, {24, F12},
+    {1, HOME}, {2, INSERT}, {3, DELETE}, {4, END}, {5, PGUP}, {6, PGDN}, {7, HOME}, {8, END},  {11, F1},  {12, F2},
+    {13, F3},  {14, F4},    {15, F5},    {17, F6}, {18, F7},  {19, F8},  {20, F9},  {21, F10}, {23, F11}, {24, F12},
 };
 
 // Windows second codes of Alt with a letter or digit.
@@ -181,7 +206,7 @@ Dekodowanie ss3(const unsigned char* b, std::size_t n, bool koniec, Klawisz& k)
     return Dekodowanie::klawisz;
 }
 
-} // namespace
+}  // namespace
 
 Dekodowanie dekoduj_klawisz(const unsigned char* b, std::size_t n, bool koniec, Klawisz& k)
 {

@@ -18,9 +18,9 @@ std::string za_duzy_plik(std::size_t limit)
 std::string powod_zapisu(Powod powod)
 {
     // In the order of Powod.
-    static const char* const TEKSTY[] = {
-        "brak uprawnien do zapisu w katalogu", "brak miejsca na dysku", "istnieje katalog o tej nazwie",
-        "system plikow tylko do odczytu", "przekroczony dozwolony rozmiar pliku", "nie ma takiego katalogu"};
+    static const char* const TEKSTY[] = {"brak uprawnien do zapisu w katalogu",  "brak miejsca na dysku",
+                                         "istnieje katalog o tej nazwie",        "system plikow tylko do odczytu",
+                                         "przekroczony dozwolony rozmiar pliku", "nie ma takiego katalogu"};
     return TEKSTY[static_cast<int>(powod)];
 }
 
@@ -47,7 +47,7 @@ std::uint64_t ziarno()
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string przyrostek_tymczasowy()
 {

@@ -23,11 +23,10 @@ std::string przyrostek_tymczasowy();
 
 // Owns one platform handle (a descriptor, a HANDLE) and closes it when it goes
 // out of scope. `Cechy` gives its type, its empty value and how it is closed.
-template <typename Cechy>
-class Zasob {
+template <typename Cechy> class Zasob {
 public:
     using Typ = typename Cechy::Typ;
-    explicit Zasob(Typ uchwyt) : uchwyt_(uchwyt) {}
+    explicit Zasob(Typ uchwyt) : uchwyt_(uchwyt) { }
     Zasob(const Zasob&) = delete;
     Zasob& operator=(const Zasob&) = delete;
     ~Zasob()

@@ -5,8 +5,8 @@
 #include "console/pliki.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdint>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,8 +21,8 @@ using Deskryptor = Zasob<CechyDeskryptora>;
 
 const ZnanyKod ZNANE_KODY[] = {
     {EACCES, Powod::brak_uprawnien}, {EPERM, Powod::brak_uprawnien}, {ENOSPC, Powod::brak_miejsca},
-    {EDQUOT, Powod::brak_miejsca}, {EISDIR, Powod::jest_katalog}, {EROFS, Powod::tylko_do_odczytu},
-    {EFBIG, Powod::za_duzy_plik}, {ENOENT, Powod::brak_katalogu}, {ENOTDIR, Powod::brak_katalogu}};
+    {EDQUOT, Powod::brak_miejsca},   {EISDIR, Powod::jest_katalog},  {EROFS, Powod::tylko_do_odczytu},
+    {EFBIG, Powod::za_duzy_plik},    {ENOENT, Powod::brak_katalogu}, {ENOTDIR, Powod::brak_katalogu}};
 
 std::string powod(int blad)
 {
@@ -109,7 +109,7 @@ int wypelnij(Deskryptor& plik, const std::string& tresc, bool zastepuje, const s
 // Removes the temporary name only while it still is the file this save made.
 void usun_swoj(const std::string& nazwa, const struct stat& swoj)
 {
-    struct stat teraz{};
+    struct stat teraz { };
     if (::lstat(nazwa.c_str(), &teraz) == 0 && teraz.st_dev == swoj.st_dev && teraz.st_ino == swoj.st_ino)
         ::unlink(nazwa.c_str());
 }
@@ -126,12 +126,12 @@ void synchronizuj_folder(const std::string& folder)
     (void)::fsync(katalog.uchwyt());
 }
 
-} // namespace
+}  // namespace
 
 std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {
     // Looked at before it is opened: opening a pipe or a device could block or act.
-    struct stat opis{};
+    struct stat opis { };
     if (::stat(sciezka.c_str(), &opis) != 0)
         return BRAK_PLIKU;
     if (S_ISDIR(opis.st_mode))
@@ -151,7 +151,7 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
 
 std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
 {
-    struct stat stary{};
+    struct stat stary { };
     const bool istnieje = ::lstat(sciezka.c_str(), &stary) == 0;
     if (istnieje && S_ISDIR(stary.st_mode))
         return powod_zapisu(Powod::jest_katalog);
@@ -163,7 +163,7 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     if (fd < 0)
         return powod(errno);
     Deskryptor plik(fd);
-    struct stat swoj{};
+    struct stat swoj { };
     if (::fstat(plik.uchwyt(), &swoj) != 0) {
         const int blad = errno;
         ::unlink(tymczasowy.c_str());  // the name this save created an instant ago

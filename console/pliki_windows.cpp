@@ -29,9 +29,9 @@ std::wstring szeroki(const std::string& tekst)
 }
 
 const ZnanyKod ZNANE_KODY[] = {
-    {ERROR_ACCESS_DENIED, Powod::brak_uprawnien}, {ERROR_DISK_FULL, Powod::brak_miejsca},
+    {ERROR_ACCESS_DENIED, Powod::brak_uprawnien},  {ERROR_DISK_FULL, Powod::brak_miejsca},
     {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca}, {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
-    {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik}, {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu}};
+    {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik},   {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu}};
 
 std::string powod(DWORD blad)
 {
@@ -43,9 +43,10 @@ HANDLE utworz_tymczasowy(const std::wstring& sciezka, std::wstring& nazwa)
 {
     for (int proba = 0; proba < 100; ++proba) {
         nazwa = sciezka + szeroki(przyrostek_tymczasowy());
-        const HANDLE h = CreateFileW(nazwa.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE || (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS))
+        const HANDLE h =
+            CreateFileW(nazwa.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE
+            || (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS))
             return h;
     }
     return INVALID_HANDLE_VALUE;
@@ -77,7 +78,7 @@ void usun_swoj(Uchwyt& plik, const std::wstring& nazwa)
         DeleteFileW(nazwa.c_str());
 }
 
-} // namespace
+}  // namespace
 
 std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {

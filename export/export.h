@@ -51,13 +51,13 @@ std::string zamiana_liczby_na_tekst(int n);
 struct Element {
     enum class Rodzaj { tekst, punkt, odcinek, kat };
     Rodzaj rodzaj = Rodzaj::punkt;
-    std::string nazwa;                 // punkt, odcinek, kat
-    double x = 0;                      // punkt; tekst: its anchor
+    std::string nazwa;  // punkt, odcinek, kat
+    double x = 0;       // punkt; tekst: its anchor
     double y = 0;
-    std::array<std::string, 3> punkty; // odcinek: from, to; kat: first, root, second
-    int strona = 0;                    // tekst: 0 left, 1 right
-    int linia = 0;                     // tekst: its anchor on that side
-    std::string tresc;                 // tekst: what stands between the tags
+    std::array<std::string, 3> punkty;  // odcinek: from, to; kat: first, root, second
+    int strona = 0;                     // tekst: 0 left, 1 right
+    int linia = 0;                      // tekst: its anchor on that side
+    std::string tresc;                  // tekst: what stands between the tags
 };
 
 struct Konstrukcja {

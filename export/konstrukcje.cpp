@@ -243,7 +243,7 @@ Konstrukcja rownolegloboki(const Miary& m, int numer)
                 katy_i_podzial(kat("a1", "P00", "P20", "P10"), kat("a2", "P11", "P21", "P31"), false));
 }
 
-} // namespace
+}  // namespace
 
 Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2)
 {
@@ -273,7 +273,8 @@ std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis)
 {
     const std::vector<Konstrukcja> zapisywane = konstrukcje(katalog, zapis);
     std::vector<Plik> pliki;
-    std::transform(zapisywane.begin(), zapisywane.end(), std::back_inserter(pliki),
-                   [](const Konstrukcja& k) { return Plik{k.nazwa_pliku, tresc_zir(k)}; });
+    std::transform(zapisywane.begin(), zapisywane.end(), std::back_inserter(pliki), [](const Konstrukcja& k) {
+        return Plik{k.nazwa_pliku, tresc_zir(k)};
+    });
     return pliki;
 }

@@ -37,10 +37,22 @@ struct Wektor {
     double y;
 };
 
-Wektor operator+(Wektor a, Wektor b) { return {a.x + b.x, a.y + b.y}; }
-Wektor operator-(Wektor a, Wektor b) { return {a.x - b.x, a.y - b.y}; }
-Wektor operator*(double k, Wektor a) { return {k * a.x, k * a.y}; }
-double dlugosc(Wektor a) { return std::hypot(a.x, a.y); }
+Wektor operator+(Wektor a, Wektor b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Wektor operator-(Wektor a, Wektor b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+Wektor operator*(double k, Wektor a)
+{
+    return {k * a.x, k * a.y};
+}
+double dlugosc(Wektor a)
+{
+    return std::hypot(a.x, a.y);
+}
 
 // Two decimals with a point, whatever the locale: the same picture everywhere.
 std::string liczba(double wartosc)
@@ -48,8 +60,8 @@ std::string liczba(double wartosc)
     const long long setne = std::llround(wartosc * 100.0);
     const unsigned long long bez_znaku = static_cast<unsigned long long>(std::llabs(setne));
     const unsigned long long reszta = bez_znaku % 100;
-    return std::string(setne < 0 ? "-" : "") + std::to_string(bez_znaku / 100) + "." +
-           (reszta < 10 ? "0" : "") + std::to_string(reszta);
+    return std::string(setne < 0 ? "-" : "") + std::to_string(bez_znaku / 100) + "." + (reszta < 10 ? "0" : "")
+        + std::to_string(reszta);
 }
 
 // Text and attribute values: markup characters as entities, and control
@@ -60,11 +72,21 @@ std::string ucieczka(const std::string& tekst)
     wynik.reserve(tekst.size());
     for (const char znak : tekst) {
         switch (znak) {
-        case '&': wynik += "&amp;"; break;
-        case '<': wynik += "&lt;"; break;
-        case '>': wynik += "&gt;"; break;
-        case '"': wynik += "&quot;"; break;
-        case '\'': wynik += "&apos;"; break;
+        case '&':
+            wynik += "&amp;";
+            break;
+        case '<':
+            wynik += "&lt;";
+            break;
+        case '>':
+            wynik += "&gt;";
+            break;
+        case '"':
+            wynik += "&quot;";
+            break;
+        case '\'':
+            wynik += "&apos;";
+            break;
         default:
             if (static_cast<unsigned char>(znak) < 0x20 && znak != '\t' && znak != '\n' && znak != '\r')
                 wynik += "\xEF\xBF\xBD";
@@ -78,9 +100,8 @@ std::string ucieczka(const std::string& tekst)
 // Characters, not bytes, of a UTF-8 text.
 std::size_t liczba_znakow(const std::string& tekst)
 {
-    return static_cast<std::size_t>(std::count_if(tekst.begin(), tekst.end(), [](char znak) {
-        return (static_cast<unsigned char>(znak) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tekst.begin(), tekst.end(), [](char znak) { return (static_cast<unsigned char>(znak) & 0xC0) != 0x80; }));
 }
 
 Wektor skonczony(const Element& element)
@@ -149,8 +170,7 @@ Ramka ramka(const Konstrukcja& konstrukcja, const Punkty& punkty)
 // y axis turned down, the drawing centred.
 class Strona {
 public:
-    explicit Strona(const Ramka& r)
-        : min_x_(r.min_x - ODSTEP), max_y_(r.max_y + ODSTEP)
+    explicit Strona(const Ramka& r) : min_x_(r.min_x - ODSTEP), max_y_(r.max_y + ODSTEP)
     {
         const double szerokosc = std::max(r.max_x - r.min_x + 2 * ODSTEP, 1e-9);
         const double wysokosc = std::max(r.max_y - r.min_y + 2 * ODSTEP, 1e-9);
@@ -180,8 +200,8 @@ std::string odcinek(const Element& element, const Punkty& punkty, const Strona& 
 {
     const Wektor od = punkt(punkty, element.punkty[0], element);
     const Wektor do_ = punkt(punkty, element.punkty[1], element);
-    return "<line class=\"odcinek\" id=\"odcinek_" + ucieczka(element.nazwa) + "\" x1=\"" + strona.x(od) +
-           "\" y1=\"" + strona.y(od) + "\" x2=\"" + strona.x(do_) + "\" y2=\"" + strona.y(do_) + "\"/>\n";
+    return "<line class=\"odcinek\" id=\"odcinek_" + ucieczka(element.nazwa) + "\" x1=\"" + strona.x(od) + "\" y1=\""
+        + strona.y(od) + "\" x2=\"" + strona.x(do_) + "\" y2=\"" + strona.y(do_) + "\"/>\n";
 }
 
 // The mark spans the two arms from the root (a square for a right angle), its
@@ -199,8 +219,8 @@ std::string kat(const Element& element, const Punkty& punkty, const Strona& stro
         const Wektor a = wierzcholek + BOK_ZNAKU_KATA * u;
         const Wektor b = a + BOK_ZNAKU_KATA * v;
         const Wektor c = wierzcholek + BOK_ZNAKU_KATA * v;
-        wynik += "<polyline points=\"" + strona.x(a) + "," + strona.y(a) + " " + strona.x(b) + "," + strona.y(b) +
-                 " " + strona.x(c) + "," + strona.y(c) + "\"/>\n";
+        wynik += "<polyline points=\"" + strona.x(a) + "," + strona.y(a) + " " + strona.x(b) + "," + strona.y(b) + " "
+            + strona.x(c) + "," + strona.y(c) + "\"/>\n";
         const Wektor suma = u + v;
         // Arms in opposite directions have no bisector: the value goes square to them.
         const Wektor dwusieczna = dlugosc(suma) > 1e-9 ? (1.0 / dlugosc(suma)) * suma : Wektor{-u.y, u.x};
@@ -208,8 +228,8 @@ std::string kat(const Element& element, const Punkty& punkty, const Strona& stro
         const Wektor opis = wierzcholek + ODLEGLOSC_OPISU_KATA * dwusieczna + Wektor{0.0, -0.35 * ROZMIAR_OPISU_KATA};
         const double cosinus = std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0);
         const long long stopnie = std::llround(std::acos(cosinus) * 180.0 / PI);
-        wynik += "<text fill=\"#000000\" stroke=\"none\" text-anchor=\"middle\" x=\"" + strona.x(opis) +
-                 "\" y=\"" + strona.y(opis) + "\">" + std::to_string(stopnie) + "\u00b0</text>\n";
+        wynik += "<text fill=\"#000000\" stroke=\"none\" text-anchor=\"middle\" x=\"" + strona.x(opis) + "\" y=\""
+            + strona.y(opis) + "\">" + std::to_string(stopnie) + "\u00b0</text>\n";
     }
     return wynik + "</g>\n";
 }
@@ -217,8 +237,8 @@ std::string kat(const Element& element, const Punkty& punkty, const Strona& stro
 std::string punkt_rysunku(const Element& element, const Strona& strona)
 {
     const Wektor p = skonczony(element);
-    return "<circle class=\"punkt\" id=\"punkt_" + ucieczka(element.nazwa) + "\" cx=\"" + strona.x(p) + "\" cy=\"" +
-           strona.y(p) + "\" r=\"" + strona.dlugosc(PROMIEN_PUNKTU) + "\"/>\n";
+    return "<circle class=\"punkt\" id=\"punkt_" + ucieczka(element.nazwa) + "\" cx=\"" + strona.x(p) + "\" cy=\""
+        + strona.y(p) + "\" r=\"" + strona.dlugosc(PROMIEN_PUNKTU) + "\"/>\n";
 }
 
 // The anchor is the text's top left corner; the baseline lies one letter
@@ -226,23 +246,30 @@ std::string punkt_rysunku(const Element& element, const Strona& strona)
 std::string tekst(const Element& element, const Strona& strona)
 {
     const Wektor linia_bazowa = skonczony(element) + Wektor{0.0, -ROZMIAR_TEKSTU};
-    return "<text class=\"tekst\" data-strona=\"" + std::to_string(element.strona) + "\" data-linia=\"" +
-           std::to_string(element.linia) + "\" x=\"" + strona.x(linia_bazowa) + "\" y=\"" +
-           strona.y(linia_bazowa) + "\">" + ucieczka(element.tresc) + "</text>\n";
+    return "<text class=\"tekst\" data-strona=\"" + std::to_string(element.strona) + "\" data-linia=\""
+        + std::to_string(element.linia) + "\" x=\"" + strona.x(linia_bazowa) + "\" y=\"" + strona.y(linia_bazowa)
+        + "\">" + ucieczka(element.tresc) + "</text>\n";
 }
 
-std::string grupa(const Konstrukcja& konstrukcja, Element::Rodzaj rodzaj, const Punkty& punkty,
-                  const Strona& strona)
+std::string grupa(const Konstrukcja& konstrukcja, Element::Rodzaj rodzaj, const Punkty& punkty, const Strona& strona)
 {
     std::string wynik;
     for (const Element& element : konstrukcja.elementy) {
         if (element.rodzaj != rodzaj)
             continue;
         switch (rodzaj) {
-        case Element::Rodzaj::odcinek: wynik += odcinek(element, punkty, strona); break;
-        case Element::Rodzaj::kat: wynik += kat(element, punkty, strona); break;
-        case Element::Rodzaj::punkt: wynik += punkt_rysunku(element, strona); break;
-        case Element::Rodzaj::tekst: wynik += tekst(element, strona); break;
+        case Element::Rodzaj::odcinek:
+            wynik += odcinek(element, punkty, strona);
+            break;
+        case Element::Rodzaj::kat:
+            wynik += kat(element, punkty, strona);
+            break;
+        case Element::Rodzaj::punkt:
+            wynik += punkt_rysunku(element, strona);
+            break;
+        case Element::Rodzaj::tekst:
+            wynik += tekst(element, strona);
+            break;
         }
     }
     return wynik;
@@ -257,17 +284,16 @@ std::string tresc_svg(const Konstrukcja& konstrukcja)
     using R = Element::Rodzaj;
     const std::string czcionka = "font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\"";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           liczba(SZEROKOSC_STRONY) + "mm\" height=\"" + liczba(WYSOKOSC_STRONY) + "mm\" viewBox=\"0 0 " +
-           liczba(SZEROKOSC_STRONY) + " " + liczba(WYSOKOSC_STRONY) + "\" xml:space=\"preserve\">\n" +
-           "<title>" + ucieczka(konstrukcja.nazwa_pliku) + "</title>\n" +
-           "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" +
-           "<g class=\"katy\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" +
-           strona.dlugosc(GRUBOSC_ZNAKU_KATA) + "\" font-size=\"" + strona.dlugosc(ROZMIAR_OPISU_KATA) + "\" " +
-           czcionka + ">\n" + grupa(konstrukcja, R::kat, punkty, strona) + "</g>\n" +
-           "<g class=\"odcinki\" stroke=\"#000000\" stroke-width=\"" + strona.dlugosc(GRUBOSC_ODCINKA) +
-           "\" stroke-linecap=\"round\">\n" + grupa(konstrukcja, R::odcinek, punkty, strona) + "</g>\n" +
-           "<g class=\"punkty\" fill=\"#000000\">\n" + grupa(konstrukcja, R::punkt, punkty, strona) + "</g>\n" +
-           "<g class=\"teksty\" fill=\"#000000\" font-size=\"" + strona.dlugosc(ROZMIAR_TEKSTU) + "\" " + czcionka +
-           ">\n" + grupa(konstrukcja, R::tekst, punkty, strona) + "</g>\n" + "</svg>\n";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
+        + liczba(SZEROKOSC_STRONY) + "mm\" height=\"" + liczba(WYSOKOSC_STRONY) + "mm\" viewBox=\"0 0 "
+        + liczba(SZEROKOSC_STRONY) + " " + liczba(WYSOKOSC_STRONY) + "\" xml:space=\"preserve\">\n" + "<title>"
+        + ucieczka(konstrukcja.nazwa_pliku) + "</title>\n" + "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        + "<g class=\"katy\" fill=\"none\" stroke=\"#000000\" stroke-width=\"" + strona.dlugosc(GRUBOSC_ZNAKU_KATA)
+        + "\" font-size=\"" + strona.dlugosc(ROZMIAR_OPISU_KATA) + "\" " + czcionka + ">\n"
+        + grupa(konstrukcja, R::kat, punkty, strona) + "</g>\n"
+        + "<g class=\"odcinki\" stroke=\"#000000\" stroke-width=\"" + strona.dlugosc(GRUBOSC_ODCINKA)
+        + "\" stroke-linecap=\"round\">\n" + grupa(konstrukcja, R::odcinek, punkty, strona) + "</g>\n"
+        + "<g class=\"punkty\" fill=\"#000000\">\n" + grupa(konstrukcja, R::punkt, punkty, strona) + "</g>\n"
+        + "<g class=\"teksty\" fill=\"#000000\" font-size=\"" + strona.dlugosc(ROZMIAR_TEKSTU) + "\" " + czcionka
+        + ">\n" + grupa(konstrukcja, R::tekst, punkty, strona) + "</g>\n" + "</svg>\n";
 }

@@ -51,7 +51,7 @@ Figura trojkat(const Miary& m, int strona)
     return w_rzedzie(strona, (6.0 - a1 - a2) / 2.0, {a2, a1}, m.wys_ha / dzielnik);
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst)
 {

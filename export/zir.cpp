@@ -3,12 +3,11 @@
 
 namespace {
 
-const char* const NAGLOWEK =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<CaR version=\"12.0\">\n"
-    "<Construction>\n"
-    "<Window x=\"0.0\" y=\"0.0\" w=\"8.0\"/>\n"
-    "<Objects>\n";
+const char* const NAGLOWEK = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<CaR version=\"12.0\">\n"
+                             "<Construction>\n"
+                             "<Window x=\"0.0\" y=\"0.0\" w=\"8.0\"/>\n"
+                             "<Objects>\n";
 const char* const ZAKONCZENIE = "</Objects>\n</Construction>\n</CaR>\n";
 
 // Text anchors: [side][line] with side 0 left, 1 right; the blanks belong to them.
@@ -40,7 +39,7 @@ std::string linia(const Element& e)
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::string tresc_zir(const Konstrukcja& konstrukcja)
 {

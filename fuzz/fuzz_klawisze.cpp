@@ -38,7 +38,7 @@ void sprawdz_kod(const unsigned char* b, const Klawisz& k)
         przerwij_gdy(k.kod != b[0] || k.dlugosc != 1);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
 {

@@ -99,7 +99,7 @@ void zmierz_trapez(const Trojkat& t, int i, int g)
     przerwij_gdy(obwod != d64 + g + (i == 0 ? std::int64_t{t.b} + t.c : std::int64_t{i == 1 ? t.b : t.c} + t.ha));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
 {

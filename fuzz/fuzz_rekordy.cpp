@@ -93,7 +93,7 @@ void zmierz(const Katalog& katalog, int numer)
     przerwij_gdy(m.pole != static_cast<double>((a1 + a2) * ha / 2));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
 {

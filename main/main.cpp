@@ -21,7 +21,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -72,7 +72,8 @@ const char* const POMOC =
 std::string widoczny(const std::string& tekst)
 {
     std::string wynik = tekst;
-    std::replace_if(wynik.begin(), wynik.end(), [](char c) { return c < 32 || c > 126; }, '?');
+    std::replace_if(
+        wynik.begin(), wynik.end(), [](char c) { return c < 32 || c > 126; }, '?');
     return "\"" + wynik + "\"";
 }
 
@@ -82,11 +83,12 @@ struct Opcja {
 };
 
 const Opcja OPCJE[] = {
-    {"--format", true},         {"--bok", true},          {"--ha", true},
-    {"--obwod", true},          {"--pole", true},         {"--rownoramienny", false},
-    {"--prostokatny", false},   {"--calkowite-wysokosci", false},
-    {"--podstawy", true},       {"--katalog", true},      {"--help", false},
-    {"-h", false},
+    {"--format", true},       {"--bok", true},
+    {"--ha", true},           {"--obwod", true},
+    {"--pole", true},         {"--rownoramienny", false},
+    {"--prostokatny", false}, {"--calkowite-wysokosci", false},
+    {"--podstawy", true},     {"--katalog", true},
+    {"--help", false},        {"-h", false},
 };
 
 // One argument after the command: an option with its value, or a
@@ -114,8 +116,8 @@ std::vector<Argument> rozbierz(int argc, char** argv)
         }
         const std::size_t rowna = tekst.find('=');
         const std::string nazwa = tekst.substr(0, rowna);
-        const auto* znana = std::find_if(std::begin(OPCJE), std::end(OPCJE),
-                                         [&](const Opcja& o) { return nazwa == o.nazwa; });
+        const auto* znana =
+            std::find_if(std::begin(OPCJE), std::end(OPCJE), [&](const Opcja& o) { return nazwa == o.nazwa; });
         if (znana == std::end(OPCJE))
             zle_argumenty("Nieznana opcja " + widoczny(nazwa));
         if (!znana->z_wartoscia) {
@@ -248,10 +250,10 @@ Rodzaj rodzaj(const std::string& nazwa)
     const struct {
         const char* nazwa;
         Rodzaj rodzaj;
-    } RODZAJE[] = {{"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz},
-                   {"rysuj", Rodzaj::rysuj}};
-    const auto* znany = std::find_if(std::begin(RODZAJE), std::end(RODZAJE),
-                                     [&](const auto& r) { return nazwa == r.nazwa; });
+    } RODZAJE[] = {
+        {"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz}, {"rysuj", Rodzaj::rysuj}};
+    const auto* znany =
+        std::find_if(std::begin(RODZAJE), std::end(RODZAJE), [&](const auto& r) { return nazwa == r.nazwa; });
     if (znany != std::end(RODZAJE))
         return znany->rodzaj;
     if (opcja(nazwa))
@@ -298,8 +300,9 @@ void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std
 {
     const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
     if (pozycyjne.size() != potrzebne)
-        zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa + " potrzebuje dwoch numerow trojkatow N1 N2"
-                                               " albo jednego numeru z --podstawy"
+        zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa
+                              + " potrzebuje dwoch numerow trojkatow N1 N2"
+                                " albo jednego numeru z --podstawy"
                                          : "Z opcja --podstawy podaj jeden numer trojkata");
     for (const std::string& tekst : pozycyjne)
         p.numery.push_back(numer_trojkata(tekst));
@@ -373,8 +376,7 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
 std::array<int, 3> podstawy(const std::vector<std::string>& teksty)
 {
     if (teksty.size() != 3)
-        zle_argumenty("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano "
-                      + std::to_string(teksty.size()));
+        zle_argumenty("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano " + std::to_string(teksty.size()));
     std::array<int, 3> wynik{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (liczba_calkowita(teksty[i], wynik[i]) != Liczba::dobra)
@@ -386,8 +388,7 @@ std::array<int, 3> podstawy(const std::vector<std::string>& teksty)
 // --- Tables --------------------------------------------------------------
 
 constexpr std::size_t KOLUMN = 11;
-const std::array<const char*, KOLUMN> KOLUMNY = {"numer", "a1", "a2", "ha", "a", "b", "c",
-                                                   "hb", "hc", "obwod", "pole"};
+const std::array<const char*, KOLUMN> KOLUMNY = {"numer", "a1", "a2", "ha", "a", "b", "c", "hb", "hc", "obwod", "pole"};
 using Wiersz = std::array<std::string, KOLUMN>;
 
 // The heights are texts (mixed fractions); every other column is a number.
@@ -400,8 +401,8 @@ Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
 {
     const Miary m = oblicz_boki_wys(katalog, numer);
     const auto t = [](int n) { return std::to_string(n); };
-    return {t(numer), t(m.bok_a1), t(m.bok_a2), t(m.wys_ha), t(m.bok_a), t(m.bok_b), t(m.bok_c),
-            ulamek_tekst(m.hb), ulamek_tekst(m.hc), t(m.obwod), liczba_tekst(m.pole)};
+    return {t(numer),   t(m.bok_a1),        t(m.bok_a2),        t(m.wys_ha), t(m.bok_a),          t(m.bok_b),
+            t(m.bok_c), ulamek_tekst(m.hb), ulamek_tekst(m.hc), t(m.obwod),  liczba_tekst(m.pole)};
 }
 
 std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
@@ -449,8 +450,8 @@ std::string tabela_json(const std::vector<Wiersz>& wiersze)
         wynik += "  {";
         for (std::size_t k = 0; k < KOLUMN; ++k) {
             const std::string& pole = wiersze[i][k];
-            wynik += std::string(k == 0 ? "" : ", ") + "\"" + KOLUMNY[k] + "\": "
-                + (kolumna_tekstowa(k) ? "\"" + pole + "\"" : pole);
+            wynik += std::string(k == 0 ? "" : ", ") + "\"" + KOLUMNY[k]
+                + "\": " + (kolumna_tekstowa(k) ? "\"" + pole + "\"" : pole);
         }
         wynik += i + 1 < wiersze.size() ? "},\n" : "}\n";
     }
@@ -595,7 +596,7 @@ void bez_sygnalu_potoku()
 #endif
 }
 
-} // namespace
+}  // namespace
 
 std::string folder_katalogu()
 {

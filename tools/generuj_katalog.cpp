@@ -32,16 +32,20 @@ struct Trojkat {
 // grows with a2), so the order is total.
 bool przed(const Trojkat& x, const Trojkat& y)
 {
-    if (x.obwod() != y.obwod()) return x.obwod() < y.obwod();
-    if (x.ha != y.ha) return x.ha < y.ha;
+    if (x.obwod() != y.obwod())
+        return x.obwod() < y.obwod();
+    if (x.ha != y.ha)
+        return x.ha < y.ha;
     return x.a1 < y.a1;
 }
 
 std::int64_t pierwiastek_calkowity(std::int64_t n)
 {
     auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n) --r;
-    while ((r + 1) * (r + 1) <= n) ++r;
+    while (r * r > n)
+        --r;
+    while ((r + 1) * (r + 1) <= n)
+        ++r;
     return r;
 }
 
@@ -60,7 +64,8 @@ std::map<std::int64_t, std::vector<Przyprostokatna>> przyprostokatne(std::int64_
         for (std::int64_t x = 1; x * x + ha * ha <= granica2; ++x) {
             const std::int64_t z2 = x * x + ha * ha;
             const std::int64_t z = pierwiastek_calkowity(z2);
-            if (z * z == z2) wynik[ha].push_back({x, z});
+            if (z * z == z2)
+                wynik[ha].push_back({x, z});
         }
     }
     return wynik;
@@ -73,8 +78,7 @@ std::vector<Trojkat> trojkaty_do(std::int64_t granica)
     for (const auto& [ha, nogi] : przyprostokatne(granica)) {
         for (std::size_t i = 0; i < nogi.size(); ++i) {
             for (std::size_t j = i; j < nogi.size(); ++j) {
-                wynik.push_back({nogi[i].x, nogi[j].x, ha,
-                                 nogi[i].przeciwprostokatna, nogi[j].przeciwprostokatna});
+                wynik.push_back({nogi[i].x, nogi[j].x, ha, nogi[i].przeciwprostokatna, nogi[j].przeciwprostokatna});
             }
         }
     }
@@ -91,8 +95,7 @@ std::vector<Trojkat> katalog()
 {
     for (std::int64_t granica = 64;; granica *= 2) {
         std::vector<Trojkat> wszystkie = trojkaty_do(granica);
-        if (wszystkie.size() >= LICZBA_TROJKATOW &&
-            wszystkie[LICZBA_TROJKATOW - 1].obwod() <= 2 * granica) {
+        if (wszystkie.size() >= LICZBA_TROJKATOW && wszystkie[LICZBA_TROJKATOW - 1].obwod() <= 2 * granica) {
             wszystkie.resize(LICZBA_TROJKATOW);
             return wszystkie;
         }
@@ -100,11 +103,11 @@ std::vector<Trojkat> katalog()
 }
 
 // Binary mode keeps the records "N;\n" on every system.
-bool zapisz(const std::string& sciezka, const std::vector<Trojkat>& trojkaty,
-            std::int64_t Trojkat::*pole)
+bool zapisz(const std::string& sciezka, const std::vector<Trojkat>& trojkaty, std::int64_t Trojkat::*pole)
 {
     std::ofstream plik(sciezka, std::ios::binary | std::ios::trunc);
-    for (const Trojkat& t : trojkaty) plik << t.*pole << ";\n";
+    for (const Trojkat& t : trojkaty)
+        plik << t.*pole << ";\n";
     plik.close();
     if (!plik) {
         std::cerr << "generuj_katalog: nie mozna zapisac pliku " << sciezka << '\n';
@@ -123,8 +126,8 @@ int main(int argc, char** argv)
     }
     const std::string katalog_docelowy = argv[1];
     const std::vector<Trojkat> trojkaty = katalog();
-    const bool dobrze = zapisz(katalog_docelowy + "/bok_a1.txt", trojkaty, &Trojkat::a1) &&
-                        zapisz(katalog_docelowy + "/bok_a2.txt", trojkaty, &Trojkat::a2) &&
-                        zapisz(katalog_docelowy + "/wys_ha.txt", trojkaty, &Trojkat::ha);
+    const bool dobrze = zapisz(katalog_docelowy + "/bok_a1.txt", trojkaty, &Trojkat::a1)
+        && zapisz(katalog_docelowy + "/bok_a2.txt", trojkaty, &Trojkat::a2)
+        && zapisz(katalog_docelowy + "/wys_ha.txt", trojkaty, &Trojkat::ha);
     return dobrze ? 0 : 1;
 }

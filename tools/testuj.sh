@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
-  clang libclang-rt-14-dev clang-tidy cppcheck g++-mingw-w64-x86-64 strace
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace
 
 rdzenie=$(nproc)
 
@@ -28,6 +28,9 @@ echo "== Budowa dla Windows (MinGW-w64)"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTROJKATY_TESTS=OFF \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-windows -j"$rdzenie"
+
+echo "== Styl kodu"
+bash tools/sprawdz_format.sh
 
 echo "== Kontrola statyczna"
 bash tools/sprawdz_statycznie.sh

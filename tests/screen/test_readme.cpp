@@ -24,110 +24,125 @@ const fs::path kReadme = fs::path(ZRODLA) / "README.md";
 
 // A fresh working directory with the catalogue, removed once the program is gone.
 struct KatalogRoboczy {
-  KatalogRoboczy() {
-    std::string wzor = (fs::temp_directory_path() / "ekrany_readme_XXXXXX").string();
-    if (mkdtemp(wzor.data()) == nullptr) throw std::runtime_error("mkdtemp: " + wzor);
-    sciezka = wzor;
-    fs::copy(fs::path(ZRODLA) / "Dane", sciezka / "Dane", fs::copy_options::recursive);
-  }
-  ~KatalogRoboczy() { fs::remove_all(sciezka); }
-  KatalogRoboczy(const KatalogRoboczy&) = delete;
-  KatalogRoboczy& operator=(const KatalogRoboczy&) = delete;
-  fs::path sciezka;
+    KatalogRoboczy()
+    {
+        std::string wzor = (fs::temp_directory_path() / "ekrany_readme_XXXXXX").string();
+        if (mkdtemp(wzor.data()) == nullptr)
+            throw std::runtime_error("mkdtemp: " + wzor);
+        sciezka = wzor;
+        fs::copy(fs::path(ZRODLA) / "Dane", sciezka / "Dane", fs::copy_options::recursive);
+    }
+    ~KatalogRoboczy() { fs::remove_all(sciezka); }
+    KatalogRoboczy(const KatalogRoboczy&) = delete;
+    KatalogRoboczy& operator=(const KatalogRoboczy&) = delete;
+    fs::path sciezka;
 };
 
 class EkranyWReadme : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Terminal::Options opcje;
-    opcje.dir = katalog_.sciezka.string();
-    t_.start(PROGRAM, {}, opcje);
-    // The menu comes last; the quiet wait lets the memory lines below it follow.
-    ASSERT_TRUE(t_.wait_for(70, 10, "K - koniec programu")) << t_.dump();
-    ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
-  }
+protected:
+    void SetUp() override
+    {
+        Terminal::Options opcje;
+        opcje.dir = katalog_.sciezka.string();
+        t_.start(PROGRAM, {}, opcje);
+        // The menu comes last; the quiet wait lets the memory lines below it follow.
+        ASSERT_TRUE(t_.wait_for(70, 10, "K - koniec programu")) << t_.dump();
+        ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
+    }
 
-  // Typed at a prompt: the digits echo after it, Enter ends the line.
-  void wpisz_po(int kolumna, int rzad, std::string_view zacheta, const std::string& liczba) {
-    ASSERT_TRUE(t_.wait_for(kolumna, rzad, zacheta)) << t_.dump();
-    ASSERT_TRUE(t_.send(liczba + "\r"));
-  }
+    // Typed at a prompt: the digits echo after it, Enter ends the line.
+    void wpisz_po(int kolumna, int rzad, std::string_view zacheta, const std::string& liczba)
+    {
+        ASSERT_TRUE(t_.wait_for(kolumna, rzad, zacheta)) << t_.dump();
+        ASSERT_TRUE(t_.send(liczba + "\r"));
+    }
 
-  // Rows as a reader sees them: trailing blanks and trailing empty rows left out.
-  std::string ekran() const {
-    int ostatni = t_.rows();
-    while (ostatni > 0 && t_.row(ostatni).empty()) --ostatni;
-    std::string wynik;
-    for (int r = 1; r <= ostatni; ++r) wynik += (r > 1 ? "\n" : "") + t_.row(r);
-    return wynik;
-  }
+    // Rows as a reader sees them: trailing blanks and trailing empty rows left out.
+    std::string ekran() const
+    {
+        int ostatni = t_.rows();
+        while (ostatni > 0 && t_.row(ostatni).empty())
+            --ostatni;
+        std::string wynik;
+        for (int r = 1; r <= ostatni; ++r)
+            wynik += (r > 1 ? "\n" : "") + t_.row(r);
+        return wynik;
+    }
 
-  void koniec() {
-    ASSERT_TRUE(t_.send("K"));
-    ASSERT_TRUE(t_.wait_exit()) << t_.dump();
-    EXPECT_EQ(t_.exit_code(), 0);
-  }
+    void koniec()
+    {
+        ASSERT_TRUE(t_.send("K"));
+        ASSERT_TRUE(t_.wait_exit()) << t_.dump();
+        EXPECT_EQ(t_.exit_code(), 0);
+    }
 
-  KatalogRoboczy katalog_;  // declared first: outlives the program
-  Terminal t_;
+    KatalogRoboczy katalog_;  // declared first: outlives the program
+    Terminal t_;
 };
 
-std::string czytaj(const fs::path& plik) {
-  std::ifstream we(plik, std::ios::binary);
-  std::ostringstream tresc;
-  tresc << we.rdbuf();
-  return tresc.str();
+std::string czytaj(const fs::path& plik)
+{
+    std::ifstream we(plik, std::ios::binary);
+    std::ostringstream tresc;
+    tresc << we.rdbuf();
+    return tresc.str();
 }
 
-std::string blok(const std::string& ekran) { return "\n```text\n" + ekran + "\n```\n"; }
+std::string blok(const std::string& ekran)
+{
+    return "\n```text\n" + ekran + "\n```\n";
+}
 
 // Compares the README block between the markers with `ekran`, or rewrites it on request.
-void porownaj_z_readme(const std::string& nazwa, const std::string& ekran) {
-  std::string readme = czytaj(kReadme);
-  const std::string poczatek = "<!-- ekran: " + nazwa + " -->";
-  const std::string koniec = "<!-- /ekran: " + nazwa + " -->";
-  const std::size_t od = readme.find(poczatek);
-  const std::size_t po = readme.find(koniec);
-  ASSERT_TRUE(od != std::string::npos && po != std::string::npos && od < po)
-      << kReadme << " has no pair of markers " << poczatek << " ... " << koniec;
-  const std::size_t wnetrze = od + poczatek.size();
-  const std::string w_readme = readme.substr(wnetrze, po - wnetrze);
-  const char* aktualizuj = std::getenv("AKTUALIZUJ_README");
-  if (aktualizuj != nullptr && std::string_view(aktualizuj) == "1") {
-    readme.replace(wnetrze, po - wnetrze, blok(ekran));
-    std::ofstream wy(kReadme, std::ios::binary);
-    wy << readme;
-    ASSERT_TRUE(wy.flush()) << "cannot write " << kReadme;
-    return;
-  }
-  // gtest prints both blocks as text and their diff.
-  EXPECT_EQ(w_readme, blok(ekran))
-      << "README block '" << nazwa << "' (first) differs from the screen (second); if the change"
-      << " is meant, run again with AKTUALIZUJ_README=1 to rewrite the block.";
+void porownaj_z_readme(const std::string& nazwa, const std::string& ekran)
+{
+    std::string readme = czytaj(kReadme);
+    const std::string poczatek = "<!-- ekran: " + nazwa + " -->";
+    const std::string koniec = "<!-- /ekran: " + nazwa + " -->";
+    const std::size_t od = readme.find(poczatek);
+    const std::size_t po = readme.find(koniec);
+    ASSERT_TRUE(od != std::string::npos && po != std::string::npos && od < po)
+        << kReadme << " has no pair of markers " << poczatek << " ... " << koniec;
+    const std::size_t wnetrze = od + poczatek.size();
+    const std::string w_readme = readme.substr(wnetrze, po - wnetrze);
+    const char* aktualizuj = std::getenv("AKTUALIZUJ_README");
+    if (aktualizuj != nullptr && std::string_view(aktualizuj) == "1") {
+        readme.replace(wnetrze, po - wnetrze, blok(ekran));
+        std::ofstream wy(kReadme, std::ios::binary);
+        wy << readme;
+        ASSERT_TRUE(wy.flush()) << "cannot write " << kReadme;
+        return;
+    }
+    // gtest prints both blocks as text and their diff.
+    EXPECT_EQ(w_readme, blok(ekran)) << "README block '" << nazwa
+                                     << "' (first) differs from the screen (second); if the change"
+                                     << " is meant, run again with AKTUALIZUJ_README=1 to rewrite the block.";
 }
 
-TEST_F(EkranyWReadme, PierwszaStronaListy) {
-  porownaj_z_readme("lista", ekran());
-  koniec();
+TEST_F(EkranyWReadme, PierwszaStronaListy)
+{
+    porownaj_z_readme("lista", ekran());
+    koniec();
 }
 
-TEST_F(EkranyWReadme, EkranZapisuTrzechFigur) {
-  ASSERT_TRUE(t_.send("R"));
-  ASSERT_NO_FATAL_FAILURE(wpisz_po(70, 14, "PODAJ NUMER (od 1 do 973): ", "57"));
-  // Triangle 57 is second on its page.
-  ASSERT_TRUE(t_.wait_for(2, 8, "57)*")) << t_.dump();
-  ASSERT_TRUE(t_.wait_for(70, 14, "3/1/2")) << t_.dump();
-  ASSERT_TRUE(t_.send("3"));
-  ASSERT_TRUE(t_.wait_for(70, 21, "Zapamietany nr 3: 57")) << t_.dump();
-  ASSERT_TRUE(t_.send("Z"));
-  const std::string zacheta = "Podaj gorna podstawe b= ";
-  ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 11, zacheta, "4"));
-  ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 13, zacheta, "4"));
-  ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 15, zacheta, "6"));
-  ASSERT_TRUE(t_.wait_for(70, 9, "N - nie zapisuj i pokaz liste")) << t_.dump();
-  ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
-  porownaj_z_readme("zapis", ekran());
-  koniec();
+TEST_F(EkranyWReadme, EkranZapisuTrzechFigur)
+{
+    ASSERT_TRUE(t_.send("R"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(70, 14, "PODAJ NUMER (od 1 do 973): ", "57"));
+    // Triangle 57 is second on its page.
+    ASSERT_TRUE(t_.wait_for(2, 8, "57)*")) << t_.dump();
+    ASSERT_TRUE(t_.wait_for(70, 14, "3/1/2")) << t_.dump();
+    ASSERT_TRUE(t_.send("3"));
+    ASSERT_TRUE(t_.wait_for(70, 21, "Zapamietany nr 3: 57")) << t_.dump();
+    ASSERT_TRUE(t_.send("Z"));
+    const std::string zacheta = "Podaj gorna podstawe b= ";
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 11, zacheta, "4"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 13, zacheta, "4"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 15, zacheta, "6"));
+    ASSERT_TRUE(t_.wait_for(70, 9, "N - nie zapisuj i pokaz liste")) << t_.dump();
+    ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
+    porownaj_z_readme("zapis", ekran());
+    koniec();
 }
 
 }  // namespace

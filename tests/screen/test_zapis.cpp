@@ -191,18 +191,19 @@ void sprawdz_linie(const fs::path& plik, const std::vector<std::string>& oczekiw
     const std::vector<std::string> jest = linie(plik);
     for (const std::string& linia : oczekiwane)
         EXPECT_NE(std::find(jest.begin(), jest.end(), linia), jest.end())
-            << "no line\n  " << linia << "\nin " << plik << ":\n" << czytaj(plik);
+            << "no line\n  " << linia << "\nin " << plik << ":\n"
+            << czytaj(plik);
 }
 
 // The opening of each Text element, as the construction files write it.
 std::string tekst(const std::string& nazwa)
 {
     static const std::vector<std::pair<std::string, std::string>> kotwice{
-        {"Text10", " x=\"-7.5\" y=\"3.0\">"}, {"Text11", "  x=\"-6.0\" y=\"3.0\">"},
+        {"Text10", " x=\"-7.5\" y=\"3.0\">"},  {"Text11", "  x=\"-6.0\" y=\"3.0\">"},
         {"Text13", "  x=\"-7.5\" y=\"2.5\">"}, {"Text14", " x=\"-2.0\" y=\"3.0\">"},
-        {"Text15", " x=\"-2.0\" y=\"2.5\">"}, {"Text20", " x=\"0.5\" y=\"3.0\">"},
-        {"Text21", "  x=\"2.0\" y=\"3.0\">"}, {"Text23", "  x=\"0.5\" y=\"2.5\">"},
-        {"Text24", " x=\"6.0\" y=\"3.0\">"}, {"Text25", " x=\"6.0\" y=\"2.5\">"},
+        {"Text15", " x=\"-2.0\" y=\"2.5\">"},  {"Text20", " x=\"0.5\" y=\"3.0\">"},
+        {"Text21", "  x=\"2.0\" y=\"3.0\">"},  {"Text23", "  x=\"0.5\" y=\"2.5\">"},
+        {"Text24", " x=\"6.0\" y=\"3.0\">"},   {"Text25", " x=\"6.0\" y=\"2.5\">"},
     };
     for (const auto& [imie, reszta] : kotwice)
         if (imie == nazwa)
@@ -269,10 +270,10 @@ void sprawdz_pliki_trzech(const fs::path& katalog, int n, const std::array<int, 
                   {
                       tekst("Text10") + "Trapez_1</Text>",
                       tekst("Text20") + "Trapez_2</Text>",
-                      tekst("Text11") + "a=" + liczba(g[1] + m.a1) + ", b =" + liczba(g[1]) + ", h =" +
-                          liczba(m.ha) + ", c =" + liczba(m.b) + "</Text>",
-                      tekst("Text21") + "a=" + liczba(g[2] + m.a2) + ", b =" + liczba(g[2]) + ", h =" +
-                          liczba(m.ha) + ", c =" + liczba(m.c) + "</Text>",
+                      tekst("Text11") + "a=" + liczba(g[1] + m.a1) + ", b =" + liczba(g[1]) + ", h =" + liczba(m.ha)
+                          + ", c =" + liczba(m.b) + "</Text>",
+                      tekst("Text21") + "a=" + liczba(g[2] + m.a2) + ", b =" + liczba(g[2]) + ", h =" + liczba(m.ha)
+                          + ", c =" + liczba(m.c) + "</Text>",
                   });
 
     sprawdz_linie(katalog / nazwy[2],
@@ -330,8 +331,7 @@ protected:
     {
         if (t().wait_for(kolumna, rzad, tekst))
             return AssertionSuccess();
-        return AssertionFailure() << "no \"" << tekst << "\" at (" << kolumna << "," << rzad << ")\n"
-                                  << t().dump();
+        return AssertionFailure() << "no \"" << tekst << "\" at (" << kolumna << "," << rzad << ")\n" << t().dump();
     }
 
     // The program reads single keys (not lines) only inside a key read.
@@ -404,11 +404,12 @@ protected:
     {
         for (const Napis& n : napisy) {
             const int dlugosc = znaki(n.tekst);
-            EXPECT_EQ(t().text(n.kolumna, n.rzad, dlugosc), n.tekst)
-                << "at (" << n.kolumna << "," << n.rzad << ")\n" << t().dump();
+            EXPECT_EQ(t().text(n.kolumna, n.rzad, dlugosc), n.tekst) << "at (" << n.kolumna << "," << n.rzad << ")\n"
+                                                                     << t().dump();
             if (n.kolumna + dlugosc <= t().cols()) {
                 EXPECT_EQ(t().text(n.kolumna + dlugosc, n.rzad, 1), " ")
-                    << "after \"" << n.tekst << "\" at (" << n.kolumna << "," << n.rzad << ")\n" << t().dump();
+                    << "after \"" << n.tekst << "\" at (" << n.kolumna << "," << n.rzad << ")\n"
+                    << t().dump();
             }
         }
     }
@@ -569,12 +570,11 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
             t().send(zla.linia + "\r");
             // The echo of the line, then the prompt alone again.
             ASSERT_TRUE(t().wait_for([&] {
-                return t().since_mark().find(zla.linia) != std::string::npos &&
-                       t().row(rzad) == " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1);
+                return t().since_mark().find(zla.linia) != std::string::npos
+                    && t().row(rzad) == " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1);
             })) << t().dump();
             ASSERT_TRUE(t().wait_quiet());
-            EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1))
-                << t().dump();
+            EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1)) << t().dump();
             EXPECT_EQ(t().cursor(), (Terminal::Position{26, rzad}));
             if (i < 2) {
                 EXPECT_EQ(t().row(rzad + 1), "") << t().dump();
@@ -655,7 +655,8 @@ TEST_F(EkranZapisu, KKonczyProgramBezZapisuZEkranemZapisuNaWidoku)
         sprawdz_napisy(menu_zapisu());
         EXPECT_TRUE(pliki().empty());
         EXPECT_TRUE(Terminal::same_settings(t().settings_at_start(), t().settings()))
-            << Terminal::describe(t().settings_at_start()) << "\n" << Terminal::describe(t().settings());
+            << Terminal::describe(t().settings_at_start()) << "\n"
+            << Terminal::describe(t().settings());
     }
 }
 
@@ -722,8 +723,8 @@ TEST_F(EkranZapisu, LimitRozmiaruPlikuNieZostawiaNiczegoIOszczedzaStaryPlik)
     ASSERT_TRUE(czekaj(2, 21, PROSBA_O_KLAWISZ));
     ASSERT_TRUE(czekaj_na_klawisz());
     for (int i = 0; i < 3; ++i)
-        sprawdz_napisy({{2, 17 + i, blad_zapisu(nazwy[static_cast<std::size_t>(i)],
-                                                "przekroczony dozwolony rozmiar pliku")}});
+        sprawdz_napisy(
+            {{2, 17 + i, blad_zapisu(nazwy[static_cast<std::size_t>(i)], "przekroczony dozwolony rozmiar pliku")}});
     EXPECT_EQ(t().row(20), "") << t().dump();
     EXPECT_EQ(pliki(), std::set<std::string>{nazwy[2]});
     EXPECT_EQ(czytaj(katalog_ / nazwy[2]), stara_tresc);
@@ -746,8 +747,9 @@ TEST_F(EkranZapisu, KatalogBezPrawaZapisu)
     ASSERT_TRUE(uruchom());
     ASSERT_TRUE(zapamietaj({{7, '1'}, {312, '2'}}));
     ASSERT_TRUE(zapis_dwoch());
-    fs::permissions(katalog_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(katalog_,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec
+                        | fs::perms::others_read | fs::perms::others_exec);
 
     t().send("P");
     ASSERT_TRUE(czekaj(2, 19, PROSBA_O_KLAWISZ));

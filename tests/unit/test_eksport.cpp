@@ -232,45 +232,54 @@ struct PrzypadekFormy {
     std::vector<std::string> linie;
 };
 
-void PrintTo(const PrzypadekFormy& p, std::ostream* os) { *os << p.opis; }
+void PrintTo(const PrzypadekFormy& p, std::ostream* os)
+{
+    *os << p.opis;
+}
 
 const PrzypadekFormy PRZYPADKI_FORMY[] = {
-    {"whole height onto b: numerator 0, the whole number alone", RodzajPliku::Rownolegloboki, {1, 15, 21, 20}, {0, 0, 0},
+    {"whole height onto b: numerator 0, the whole number alone",
+     RodzajPliku::Rownolegloboki,
+     {1, 15, 21, 20},
+     {0, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=15, b =25, ha =20, hb =12</Text>)",
-      R"(<Text name="Text14" x="-2.0" y="3.0">P =300 </Text>)",
-      R"(<Text name="Text15" x="-2.0" y="2.5">L =80</Text>)",
+      R"(<Text name="Text14" x="-2.0" y="3.0">P =300 </Text>)", R"(<Text name="Text15" x="-2.0" y="2.5">L =80</Text>)",
       R"(<Text name="Text21"  x="2.0" y="3.0">a=21, b =29, ha =20, hb =14 14/29</Text>)",
       R"(<Point name="P20" x="-4" y="-3" shape="dot"></Point>)",
       R"(<Point name="P10" x="-7" y="-3" shape="dot"></Point>)",
       R"(<Point name="P30" x="-1" y="1" shape="dot"></Point>)",
       R"(<Point name="P01" x="1" y="-0.142857" shape="dot"></Point>)",
       R"(<Point name="P31" x="7" y="-3" shape="dot"></Point>)"}},
-    {"a1 = 0: height below 1 as the bare fraction 0/12", RodzajPliku::Rownolegloboki, {2, 0, 5, 12}, {0, 0, 0},
+    {"a1 = 0: height below 1 as the bare fraction 0/12",
+     RodzajPliku::Rownolegloboki,
+     {2, 0, 5, 12},
+     {0, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=0, b =12, ha =12, hb =0/12</Text>)",
-      R"(<Text name="Text14" x="-2.0" y="3.0">P =0 </Text>)",
-      R"(<Text name="Text15" x="-2.0" y="2.5">L =24</Text>)",
+      R"(<Text name="Text14" x="-2.0" y="3.0">P =0 </Text>)", R"(<Text name="Text15" x="-2.0" y="2.5">L =24</Text>)",
       R"(<Text name="Text21"  x="2.0" y="3.0">a=5, b =13, ha =12, hb =4 8/13</Text>)",
       R"(<Point name="P20" x="-2.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P10" x="-2.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P00" x="-2.5" y="1" shape="dot"></Point>)",
       R"(<Point name="P30" x="-2.5" y="1" shape="dot"></Point>)"}},
-    {"upper base 0: the scalene trapezoid's inner points coincide", RodzajPliku::TrojkatTrapez, T57, {0, 4, 6},
+    {"upper base 0: the scalene trapezoid's inner points coincide",
+     RodzajPliku::TrojkatTrapez,
+     T57,
+     {0, 4, 6},
      {R"(<Text name="Text21"  x="2.0" y="3.0">a=14, b =0, h =12</Text>)",
-      R"(<Text name="Text24" x="6.0" y="3.0">P =84 </Text>)",
-      R"(<Text name="Text25" x="6.0" y="2.5">L =42</Text>)",
+      R"(<Text name="Text24" x="6.0" y="3.0">P =84 </Text>)", R"(<Text name="Text25" x="6.0" y="2.5">L =42</Text>)",
       R"(<Point name="P01" x="1.33333" y="-3" shape="dot"></Point>)",
       R"(<Point name="P11" x="3" y="-3" shape="dot"></Point>)",
       R"(<Point name="P21" x="3" y="-3" shape="dot"></Point>)",
-      R"(<Point name="P31" x="6" y="-3" shape="dot"></Point>)",
-      R"(<Point name="P41" x="3" y="1" shape="dot"></Point>)",
+      R"(<Point name="P31" x="6" y="-3" shape="dot"></Point>)", R"(<Point name="P41" x="3" y="1" shape="dot"></Point>)",
       R"(<Point name="P51" x="3" y="1" shape="dot"></Point>)"}},
-    {"upper bases 0: each right trapezoid collapses into its right triangle", RodzajPliku::Trapezy, T57, {4, 0, 0},
+    {"upper bases 0: each right trapezoid collapses into its right triangle",
+     RodzajPliku::Trapezy,
+     T57,
+     {4, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=5, b =0, h =12, c =13</Text>)",
-      R"(<Text name="Text14" x="-2.0" y="3.0">P =30 </Text>)",
-      R"(<Text name="Text15" x="-2.0" y="2.5">L =30</Text>)",
+      R"(<Text name="Text14" x="-2.0" y="3.0">P =30 </Text>)", R"(<Text name="Text15" x="-2.0" y="2.5">L =30</Text>)",
       R"(<Text name="Text21"  x="2.0" y="3.0">a=9, b =0, h =12, c =15</Text>)",
-      R"(<Text name="Text24" x="6.0" y="3.0">P =54 </Text>)",
-      R"(<Text name="Text25" x="6.0" y="2.5">L =36</Text>)",
+      R"(<Text name="Text24" x="6.0" y="3.0">P =54 </Text>)", R"(<Text name="Text25" x="6.0" y="2.5">L =36</Text>)",
       R"(<Point name="P20" x="-2.08333" y="-3" shape="dot"></Point>)",
       R"(<Point name="P10" x="-2.08333" y="-3" shape="dot"></Point>)",
       R"(<Point name="P00" x="-3.75" y="-3" shape="dot"></Point>)",
@@ -280,7 +289,10 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P11" x="1.75" y="-3" shape="dot"></Point>)",
       R"(<Point name="P21" x="4.75" y="-3" shape="dot"></Point>)",
       R"(<Point name="P41" x="1.75" y="1" shape="dot"></Point>)"}},
-    {"a1 = a2 = 8, ha = 6: triangles wider than their box", RodzajPliku::DwaTrojkaty, {8, 8, 8, 6}, {0, 0, 0},
+    {"a1 = a2 = 8, ha = 6: triangles wider than their box",
+     RodzajPliku::DwaTrojkaty,
+     {8, 8, 8, 6},
+     {0, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=16, b =10, c =10</Text>)",
       R"(<Text name="Text13"  x="-7.5" y="2.5">ha =6, hb =9 3/5, hc =9 3/5</Text>)",
       R"(<Point name="P20" x="-0.5" y="-3" shape="dot"></Point>)",
@@ -291,14 +303,20 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P11" x="4.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P21" x="8.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P31" x="4.5" y="0" shape="dot"></Point>)"}},
-    {"a1 = a2 = 8, ha = 6: parallelograms wider than their box", RodzajPliku::Rownolegloboki, {8, 8, 8, 6}, {0, 0, 0},
+    {"a1 = a2 = 8, ha = 6: parallelograms wider than their box",
+     RodzajPliku::Rownolegloboki,
+     {8, 8, 8, 6},
+     {0, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=8, b =10, ha =6, hb =4 4/5</Text>)",
       R"(<Point name="P20" x="-4.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P10" x="-8.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P30" x="-0.5" y="0" shape="dot"></Point>)",
       R"(<Point name="P01" x="0.5" y="0" shape="dot"></Point>)",
       R"(<Point name="P31" x="8.5" y="-3" shape="dot"></Point>)"}},
-    {"far negative upper bases: coordinates in exponent form", RodzajPliku::Trapezy, T57, {4, -10000000, -10000000},
+    {"far negative upper bases: coordinates in exponent form",
+     RodzajPliku::Trapezy,
+     T57,
+     {4, -10000000, -10000000},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=-9999995, b =-10000000, h =12, c =13</Text>)",
       R"(<Text name="Text14" x="-2.0" y="3.0">P =-119999970 </Text>)",
       R"(<Text name="Text15" x="-2.0" y="2.5">L =-19999970</Text>)",
@@ -309,13 +327,14 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P10" x="2.5e+06" y="-3" shape="dot"></Point>)",
       R"(<Point name="P01" x="833335" y="-3" shape="dot"></Point>)",
       R"(<Point name="P11" x="-2.5e+06" y="-3" shape="dot"></Point>)"}},
-    {"a1 = a2 = 4, ha = 3, upper bases 0 and 1: both quotients 0, divisor 1", RodzajPliku::Trapezy, {3, 4, 4, 3}, {0, 0, 1},
+    {"a1 = a2 = 4, ha = 3, upper bases 0 and 1: both quotients 0, divisor 1",
+     RodzajPliku::Trapezy,
+     {3, 4, 4, 3},
+     {0, 0, 1},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=4, b =0, h =3, c =5</Text>)",
-      R"(<Text name="Text14" x="-2.0" y="3.0">P =6 </Text>)",
-      R"(<Text name="Text15" x="-2.0" y="2.5">L =12</Text>)",
+      R"(<Text name="Text14" x="-2.0" y="3.0">P =6 </Text>)", R"(<Text name="Text15" x="-2.0" y="2.5">L =12</Text>)",
       R"(<Text name="Text21"  x="2.0" y="3.0">a=5, b =1, h =3, c =5</Text>)",
-      R"(<Text name="Text24" x="6.0" y="3.0">P =9 </Text>)",
-      R"(<Text name="Text25" x="6.0" y="2.5">L =14</Text>)",
+      R"(<Text name="Text24" x="6.0" y="3.0">P =9 </Text>)", R"(<Text name="Text25" x="6.0" y="2.5">L =14</Text>)",
       R"(<Point name="P20" x="-1.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P10" x="-1.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P00" x="-5.5" y="-3" shape="dot"></Point>)",
@@ -326,25 +345,32 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P21" x="6.25" y="-3" shape="dot"></Point>)",
       R"(<Point name="P31" x="2.25" y="0" shape="dot"></Point>)",
       R"(<Point name="P41" x="1.25" y="0" shape="dot"></Point>)"}},
-    {"negative upper base -20 under a1 = a2 = 4, ha = 3: divisor 1", RodzajPliku::TrojkatTrapez, {3, 4, 4, 3}, {-20, 0, 0},
+    {"negative upper base -20 under a1 = a2 = 4, ha = 3: divisor 1",
+     RodzajPliku::TrojkatTrapez,
+     {3, 4, 4, 3},
+     {-20, 0, 0},
      {R"(<Text name="Text21"  x="2.0" y="3.0">a=-12, b =-20, h =3</Text>)",
       R"(<Text name="Text23"  x="0.5" y="2.5">c =5, d =5</Text>)",
-      R"(<Text name="Text24" x="6.0" y="3.0">P =-48 </Text>)",
-      R"(<Text name="Text25" x="6.0" y="2.5">L =-22</Text>)",
+      R"(<Text name="Text24" x="6.0" y="3.0">P =-48 </Text>)", R"(<Text name="Text25" x="6.0" y="2.5">L =-22</Text>)",
       R"(<Point name="P01" x="5.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P11" x="9.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P21" x="-10.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P31" x="-6.5" y="-3" shape="dot"></Point>)",
       R"(<Point name="P41" x="-10.5" y="0" shape="dot"></Point>)",
       R"(<Point name="P51" x="9.5" y="0" shape="dot"></Point>)"}},
-    {"negative upper base -5 under a1 = a2 = 4, ha = 3: lower base 3, divisor 1", RodzajPliku::TrojkatTrapez,
-     {3, 4, 4, 3}, {-5, 0, 0},
+    {"negative upper base -5 under a1 = a2 = 4, ha = 3: lower base 3, divisor 1",
+     RodzajPliku::TrojkatTrapez,
+     {3, 4, 4, 3},
+     {-5, 0, 0},
      {R"(<Text name="Text21"  x="2.0" y="3.0">a=3, b =-5, h =3</Text>)",
       R"(<Point name="P01" x="1.75" y="-3" shape="dot"></Point>)",
       R"(<Point name="P11" x="5.75" y="-3" shape="dot"></Point>)",
       R"(<Point name="P21" x="0.75" y="-3" shape="dot"></Point>)",
       R"(<Point name="P31" x="4.75" y="-3" shape="dot"></Point>)"}},
-    {"a1 = 0, ha = 3: both parallelogram quotients 0, divisor 1", RodzajPliku::Rownolegloboki, {4, 0, 4, 3}, {0, 0, 0},
+    {"a1 = 0, ha = 3: both parallelogram quotients 0, divisor 1",
+     RodzajPliku::Rownolegloboki,
+     {4, 0, 4, 3},
+     {0, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=0, b =3, ha =3, hb =0/3</Text>)",
       R"(<Text name="Text21"  x="2.0" y="3.0">a=4, b =5, ha =3, hb =2 2/5</Text>)",
       R"(<Point name="P20" x="-2.5" y="-3" shape="dot"></Point>)",
@@ -390,8 +416,8 @@ TEST_F(Eksport, UlamekWysokosciWLiniiTrojkata)
     const Miary prawy = oblicz_boki_wys(T312.a1, T312.a2, T312.ha);
     for (const auto& p : przypadki) {
         lewy.hb = {p.calosc, p.licznik, p.mianownik};
-        const std::string linia = std::string(R"(<Text name="Text13"  x="-7.5" y="2.5">ha =12, hb =)") + p.tekst
-            + ", hc =11 1/5</Text>";
+        const std::string linia =
+            std::string(R"(<Text name="Text13"  x="-7.5" y="2.5">ha =12, hb =)") + p.tekst + ", hc =11 1/5</Text>";
         EXPECT_TRUE(ma_linie(tresc_zir(konstrukcja_dwoch_trojkatow(lewy, T57.numer, prawy, T312.numer)), linia))
             << linia;
     }
@@ -421,8 +447,8 @@ TEST_F(Eksport, NazwyCzterechPlikow)
     fs::remove("trojkat_7_312.zir");
 
     zapisz_pliki(trzy_figury(T57, PODSTAWY_PRZYKLADU));
-    const std::set<std::string> oczekiwane{
-        "trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir", "rownolegl_od_trojk_57.zir"};
+    const std::set<std::string> oczekiwane{"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir",
+                                           "rownolegl_od_trojk_57.zir"};
     EXPECT_EQ(wpisy(), oczekiwane);
     EXPECT_TRUE(bledy_.empty());
 }
@@ -472,8 +498,7 @@ TEST_F(Eksport, KatalogTylkoDoOdczytu)
 
     zapisz_pliki({plik});
 
-    EXPECT_EQ(bledy_,
-              std::vector<std::string>{komunikat("trojkat_57_312.zir", "brak uprawnien do zapisu w katalogu")});
+    EXPECT_EQ(bledy_, std::vector<std::string>{komunikat("trojkat_57_312.zir", "brak uprawnien do zapisu w katalogu")});
     EXPECT_EQ(wpisy(), std::set<std::string>{"trojkat_57_312.zir"});
     EXPECT_EQ(czytaj("trojkat_57_312.zir"), STARY_PLIK);
 }
@@ -484,8 +509,7 @@ TEST_F(Eksport, KatalogZamiastPliku)
 
     zapisz_pliki({dwa_trojkaty(T57, T312)});
 
-    EXPECT_EQ(bledy_,
-              std::vector<std::string>{komunikat("trojkat_57_312.zir", "istnieje katalog o tej nazwie")});
+    EXPECT_EQ(bledy_, std::vector<std::string>{komunikat("trojkat_57_312.zir", "istnieje katalog o tej nazwie")});
     EXPECT_EQ(wpisy(), std::set<std::string>{"trojkat_57_312.zir"});
     EXPECT_TRUE(fs::is_directory("trojkat_57_312.zir"));
     EXPECT_TRUE(fs::is_empty("trojkat_57_312.zir"));
@@ -516,8 +540,8 @@ TEST_F(Eksport, JedenUtraconyPlikZTrzech)
 
     ASSERT_EQ(bledy_.size(), 1u);
     EXPECT_EQ(bledy_[0].rfind(komunikat("trapezy_prostok_od_trojk_57.zir", ""), 0), 0u) << bledy_[0];
-    const std::set<std::string> oczekiwane{
-        "trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir", "rownolegl_od_trojk_57.zir"};
+    const std::set<std::string> oczekiwane{"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir",
+                                           "rownolegl_od_trojk_57.zir"};
     EXPECT_EQ(wpisy(), oczekiwane);
     EXPECT_EQ(czytaj("trojkat_57_trapez.zir"), PLIK_TROJK_TRAP);
     EXPECT_EQ(czytaj("rownolegl_od_trojk_57.zir"), PLIK_ROWNOL);
@@ -600,16 +624,12 @@ TEST(PodstawaGorna, PodstawaDozwolonaGranicaObwodu)
         int podstawa;
         bool dozwolona;
     } przypadki[] = {
-        {0, 1073740823, true},
-        {0, 1073740824, false},
-        {1, 1073741323, true},
-        {1, 1073741324, false},
-        {2, 1073741323, true},
-        {2, 1073741324, false},
+        {0, 1073740823, true},  {0, 1073740824, false}, {1, 1073741323, true},
+        {1, 1073741324, false}, {2, 1073741323, true},  {2, 1073741324, false},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(podstawa_dozwolona(m, p.trapez, p.podstawa), p.dozwolona)
             << "trapezoid " << p.trapez << ", base " << p.podstawa;
 }
 
-} // namespace
+}  // namespace

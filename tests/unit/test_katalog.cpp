@@ -76,14 +76,20 @@ TEST(Miary, EuklidesSkracaWybranaPare)
     const Ulamek hc_skrocony = algorytm_euklidesa(hc);
     EXPECT_EQ(hc_skrocony.licznik, 3);
     EXPECT_EQ(hc_skrocony.mianownik, 5);
-    EXPECT_EQ(algorytm_euklidesa({0, 8, 13}).licznik, 8);  // already reduced
+    EXPECT_EQ(algorytm_euklidesa({0, 8, 13}).licznik, 8);     // already reduced
     EXPECT_EQ(algorytm_euklidesa({0, 0, 13}).mianownik, 13);  // must return, not loop
 }
 
 TEST(Miary, UlamekWTrzechPostaciach)
 {
-    const struct { int c, l, m; const char* tekst; } przypadki[] = {
-        {12, 12, 13, "12 12/13"}, {20, 0, 15, "20"}, {0, 7, 25, "7/25"}, {0, 0, 12, "0/12"},
+    const struct {
+        int c, l, m;
+        const char* tekst;
+    } przypadki[] = {
+        {12, 12, 13, "12 12/13"},
+        {20, 0, 15, "20"},
+        {0, 7, 25, "7/25"},
+        {0, 0, 12, "0/12"},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(ulamek_tekst({p.c, p.l, p.m}), p.tekst);
@@ -102,10 +108,10 @@ TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
         "5;\r\n9;\r\n12;\r\n",
         "5; 9; 12;",
         "  5 ;\t9\f;\v12 ;",
-        "5;\n9;\n12",            // no separator after the last record
-        "5;\n9;\n12;\n40;\n1",   // records after the last are ignored
-        "+5,9|12x",              // any non-blank separator
-        "5;\n9;\n12 40",          // the last record's separator may be missing: 40 is never read
+        "5;\n9;\n12",           // no separator after the last record
+        "5;\n9;\n12;\n40;\n1",  // records after the last are ignored
+        "+5,9|12x",             // any non-blank separator
+        "5;\n9;\n12 40",        // the last record's separator may be missing: 40 is never read
     };
     for (const std::string& dane : postacie) {
         SCOPED_TRACE(dane);
@@ -120,7 +126,10 @@ TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
 
 TEST(Rekordy, BledyWskazujaRekord)
 {
-    const struct { const char* dane; const char* blad; } przypadki[] = {
+    const struct {
+        const char* dane;
+        const char* blad;
+    } przypadki[] = {
         {"5;\n9;\n", "rekord 3: brak rekordu (plik ma tylko 2 rekordow)"},
         {"", "rekord 1: brak rekordu (plik ma tylko 0 rekordow)"},
         {"5;\nx;\n12;", "rekord 2: zamiast liczby znak \"x\""},
@@ -175,7 +184,8 @@ protected:
     // A program that waits on a pipe would hang the test: it gets 10 seconds.
     int uruchom()
     {
-        const std::string polecenie = "cd '" + katalog_.string() + "' && timeout 10 '" PROGRAM "' </dev/null >wyjscie 2>bledy";
+        const std::string polecenie =
+            "cd '" + katalog_.string() + "' && timeout 10 '" PROGRAM "' </dev/null >wyjscie 2>bledy";
         const int stan = std::system(polecenie.c_str());
         std::ifstream b(katalog_ / "bledy");
         bledy_.assign(std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
@@ -199,7 +209,12 @@ TEST_F(ProgramZKatalogiem, DobryKatalogTylkoDoOdczytuStartuje)
 
 TEST_F(ProgramZKatalogiem, ZepsutyKatalogNieStartuje)
 {
-    const struct { const char* plik; int rekord; const char* nowy; const char* komunikat; } przypadki[] = {
+    const struct {
+        const char* plik;
+        int rekord;
+        const char* nowy;
+        const char* komunikat;
+    } przypadki[] = {
         {"bok_a2.txt", 17, "x;", "Blad w pliku Dane/bok_a2.txt, rekord 17: zamiast liczby znak \"x\"\n"},
         {"wys_ha.txt", 5, "0;", "Blad w pliku Dane/wys_ha.txt, rekord 5: wartosc 0 nie jest dodatnia\n"},
         {"bok_a1.txt", 1, "-3;", "Blad w pliku Dane/bok_a1.txt, rekord 1: wartosc -3 nie jest dodatnia\n"},
@@ -266,8 +281,9 @@ TEST_F(ProgramZKatalogiem, PlikBezSrednikowLubZUlamkiem)
         bez_srednikow += std::to_string(t.a1) + "\n";
     zapisz("bok_a1.txt", bez_srednikow);
     EXPECT_EQ(uruchom(), 1);
-    EXPECT_EQ(bledy_, "Blad w pliku Dane/bok_a1.txt, rekord 1: brak separatora \";\" po liczbie 3 "
-                      "(zaraz po niej zaczyna sie nastepna liczba)\n");
+    EXPECT_EQ(bledy_,
+              "Blad w pliku Dane/bok_a1.txt, rekord 1: brak separatora \";\" po liczbie 3 "
+              "(zaraz po niej zaczyna sie nastepna liczba)\n");
     EXPECT_EQ(wyjscie_, "");
 
     SetUp();
@@ -287,10 +303,23 @@ TEST_F(ProgramZKatalogiem, PlikKtoryNieJestZwyklymPlikiemLubJestZaDuzy)
         void (*przygotuj)(const fs::path& plik);
         const char* komunikat;
     } przypadki[] = {
-        {"named pipe", [](const fs::path& plik) { fs::remove(plik); mkfifo(plik.c_str(), 0644); }, zly.c_str()},
-        {"link to /dev/zero", [](const fs::path& plik) { fs::remove(plik); fs::create_symlink("/dev/zero", plik); },
+        {"named pipe",
+         [](const fs::path& plik) {
+             fs::remove(plik);
+             mkfifo(plik.c_str(), 0644);
+         },
          zly.c_str()},
-        {"link to /dev/null", [](const fs::path& plik) { fs::remove(plik); fs::create_symlink("/dev/null", plik); },
+        {"link to /dev/zero",
+         [](const fs::path& plik) {
+             fs::remove(plik);
+             fs::create_symlink("/dev/zero", plik);
+         },
+         zly.c_str()},
+        {"link to /dev/null",
+         [](const fs::path& plik) {
+             fs::remove(plik);
+             fs::create_symlink("/dev/null", plik);
+         },
          zly.c_str()},
         {"1 MiB and one byte",
          [](const fs::path& plik) { wspolne::zapisz(plik, wspolne::czytaj(plik) + std::string(1048577, ' ')); },
@@ -318,4 +347,4 @@ TEST_F(ProgramZKatalogiem, PlikDokladnie1MiBJestCzytany)
     EXPECT_NE(wyjscie_.find("TROJKATY"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -39,7 +39,8 @@ std::vector<Trojkat> trojkaty_do_obwodu(std::int64_t obwod_max)
     std::map<std::int64_t, std::set<std::int64_t>> nogi;  // ha -> other legs
     for (std::int64_t m = 2; m * m + 1 <= granica; ++m) {
         for (std::int64_t n = 1; n < m; ++n) {
-            if ((m - n) % 2 == 0 || std::gcd(m, n) != 1) continue;
+            if ((m - n) % 2 == 0 || std::gcd(m, n) != 1)
+                continue;
             for (std::int64_t k = 1; k * (m * m + n * n) <= granica; ++k) {
                 const std::int64_t p = k * (m * m - n * n);
                 const std::int64_t q = k * 2 * m * n;
@@ -53,22 +54,25 @@ std::vector<Trojkat> trojkaty_do_obwodu(std::int64_t obwod_max)
         for (auto i = x.begin(); i != x.end(); ++i) {
             for (auto j = i; j != x.end(); ++j) {
                 const Trojkat t{*i, *j, ha};
-                if (t.obwod() <= obwod_max) wynik.push_back(t);
+                if (t.obwod() <= obwod_max)
+                    wynik.push_back(t);
             }
         }
     }
-    std::sort(wynik.begin(), wynik.end(),
-              [](const Trojkat& x, const Trojkat& y) { return x.klucz() < y.klucz(); });
+    std::sort(wynik.begin(), wynik.end(), [](const Trojkat& x, const Trojkat& y) { return x.klucz() < y.klucz(); });
     return wynik;
 }
 
-std::string w_cudzyslowie(const std::string& s) { return "'" + s + "'"; }
+std::string w_cudzyslowie(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 // Runs the generator into `katalog`, stderr to `bledy`; returns the status.
 int uruchom_generator(const fs::path& katalog, const fs::path& bledy)
 {
-    const std::string polecenie = w_cudzyslowie(GENERATOR) + " " + w_cudzyslowie(katalog.string()) +
-                                  " 2>" + w_cudzyslowie(bledy.string());
+    const std::string polecenie =
+        w_cudzyslowie(GENERATOR) + " " + w_cudzyslowie(katalog.string()) + " 2>" + w_cudzyslowie(bledy.string());
     return std::system(polecenie.c_str());
 }
 
@@ -89,8 +93,7 @@ TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
     for (const char* nazwa : NAZWY_PLIKOW) {
         const std::string dostarczony = czytaj(fs::path(ZRODLA) / "Dane" / nazwa);
         ASSERT_FALSE(dostarczony.empty()) << nazwa;
-        EXPECT_TRUE(czytaj(wyjscie / nazwa) == dostarczony)
-            << nazwa << " differs from Dane/; run the `katalog` target";
+        EXPECT_TRUE(czytaj(wyjscie / nazwa) == dostarczony) << nazwa << " differs from Dane/; run the `katalog` target";
     }
 }
 

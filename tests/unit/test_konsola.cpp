@@ -69,7 +69,10 @@ TEST(Klawisze, SekwencjeDajaPareKodowKonsoliWindows)
         {"Shift+Tab", "\x1b[Z", 0, 15, 3},
         {"Alt+k", "\x1bk", 0, 37, 2},
         {"Alt+P", "\x1bP", 0, 25, 2},
-        {"Alt+3", "\x1b" "3", 0, 122, 2},
+        {"Alt+3",
+         "\x1b"
+         "3",
+         0, 122, 2},
         {"unknown CSI final", "\x1b[99x", 0, 0, 5},
         {"bracketed paste start", "\x1b[200~", 0, 0, 6},
         {"Esc then Esc", "\x1b\x1b[A", 27, 0, 1},
@@ -93,8 +96,8 @@ TEST(Klawisze, SekwencjeDajaPareKodowKonsoliWindows)
 
 TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
 {
-    const std::string niepelne[] = {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1b[15;5", "\x1bO", "\x1bO2",
-                                     "\x1b[[", "\xe2\x96"};
+    const std::string niepelne[] = {"\x1b",  "\x1b[",  "\x1b[1", "\x1b[1;", "\x1b[15;5",
+                                    "\x1bO", "\x1bO2", "\x1b[[", "\xe2\x96"};
     for (const std::string& bajty : niepelne) {
         Dekodowanie wynik;
         dekoduj(bajty, false, wynik);
@@ -130,9 +133,13 @@ TEST(Obraz, RozniceWysylajaTylkoZmienioneKomorki)
     const Roznica przypadki[] = {
         {"nothing changed", z_tekstem(2, 3, "1)* "), z_tekstem(2, 3, "1)* "), {}},
         {"one cell: the current marker moves off", z_tekstem(2, 3, "1)* "), z_tekstem(2, 3, "1)  "), {{4, 3, " "}}},
-        {"a gap of equal cells shorter than a cursor move is sent along", z_tekstem(10, 5, "a1234567b"),
-         z_tekstem(10, 5, "x1234567y"), {{10, 5, "x1234567y"}}},
-        {"a longer gap splits the run", z_tekstem(10, 5, "a12345678b"), z_tekstem(10, 5, "x12345678y"),
+        {"a gap of equal cells shorter than a cursor move is sent along",
+         z_tekstem(10, 5, "a1234567b"),
+         z_tekstem(10, 5, "x1234567y"),
+         {{10, 5, "x1234567y"}}},
+        {"a longer gap splits the run",
+         z_tekstem(10, 5, "a12345678b"),
+         z_tekstem(10, 5, "x12345678y"),
          {{10, 5, "x"}, {19, 5, "y"}}},
         {"the last column", pusty, z_tekstem(117, 27, "z"), {{117, 27, "z"}}},
         {"a text blanked", z_tekstem(1, 1, "TROJKATY"), pusty, {{1, 1, "        "}}},
@@ -157,10 +164,16 @@ TEST(EdycjaLinii, KlawiszPoKlawiszu)
         {"digits", "123", "123", Edycja::dalej},
         {"Enter as CR accepts", "12\r", "12", Edycja::przyjeta},
         {"Enter as LF accepts", "7\n", "7", Edycja::przyjeta},
-        {"DEL deletes the last", "12\x7f" "3", "13", Edycja::dalej},
+        {"DEL deletes the last",
+         "12\x7f"
+         "3",
+         "13", Edycja::dalej},
         {"Ctrl-H deletes the last", "12\x08", "1", Edycja::dalej},
         {"Backspace on an empty line", "\x7f\x08", "", Edycja::dalej},
-        {"Ctrl-U clears", "-45\x15" "9", "9", Edycja::dalej},
+        {"Ctrl-U clears",
+         "-45\x15"
+         "9",
+         "9", Edycja::dalej},
         {"eleven characters, a twelfth refused", "-21474836489", "-2147483648", Edycja::dalej},
         {"blanks and letters are typed, the prompt rejects them", " 4x", " 4x", Edycja::dalej},
         {"Ctrl-S, Ctrl-Q, Ctrl-V, Tab, Esc change nothing", "5\x13\x11\x16\t\x1b", "5", Edycja::dalej},
@@ -183,12 +196,30 @@ TEST(EdycjaLinii, KlawiszPoKlawiszu)
 
 TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
 {
-    const struct { const char* linia; bool dobra; int wartosc; } przypadki[] = {
-        {"973", true, 973}, {"  12  ", true, 12}, {"7\r", true, 7}, {"+5", true, 5}, {"-4", true, -4},
-        {"0", true, 0}, {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999999", false, 0},
-        {"", false, 0}, {"   ", false, 0}, {"abc", false, 0}, {"12abc", false, 0}, {"12 13", false, 0},
-        {"-", false, 0}, {"1.5", false, 0}, {"0x10", false, 0},
+    const struct {
+        const char* linia;
+        bool dobra;
+        int wartosc;
+    } przypadki[] = {
+        {"973", true, 973},
+        {"  12  ", true, 12},
+        {"7\r", true, 7},
+        {"+5", true, 5},
+        {"-4", true, -4},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"abc", false, 0},
+        {"12abc", false, 0},
+        {"12 13", false, 0},
+        {"-", false, 0},
+        {"1.5", false, 0},
+        {"0x10", false, 0},
     };
     for (const auto& p : przypadki) {
         int wynik = -99;
@@ -197,4 +228,4 @@ TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
     }
 }
 
-} // namespace
+}  // namespace

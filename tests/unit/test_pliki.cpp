@@ -29,7 +29,7 @@ const char* const NIE_ZWYKLY = "nie mozna odczytac pliku (to nie jest zwykly pli
 
 mode_t tryb(const fs::path& plik)
 {
-    struct stat opis{};
+    struct stat opis { };
     EXPECT_EQ(::lstat(plik.c_str(), &opis), 0) << plik;
     return opis.st_mode & 07777;
 }
@@ -37,7 +37,7 @@ mode_t tryb(const fs::path& plik)
 // ---------------------------------------------------------------------------
 // czytaj_plik
 
-class CzytajPlik : public FolderTymczasowy {};
+class CzytajPlik : public FolderTymczasowy { };
 
 TEST_F(CzytajPlik, TylkoZwyklyPlikDoLimitu)
 {
@@ -101,8 +101,8 @@ const Obcy OBCY[] = {
 
 // The old fixed temporary name and names a save might be expected to use.
 const char* const NAZWY_OBOK[] = {
-    "trojkat_1_2.zir.tmp", ".trojkat_1_2.zir.tmp", "trojkat_1_2.zir~", "trojkat_1_2.zir.new",
-    "trojkat_1_2.zir.XXXXXX", "trojkat_1_2.zir.tmp.0",
+    "trojkat_1_2.zir.tmp", ".trojkat_1_2.zir.tmp",   "trojkat_1_2.zir~",
+    "trojkat_1_2.zir.new", "trojkat_1_2.zir.XXXXXX", "trojkat_1_2.zir.tmp.0",
 };
 
 // Everything below a folder: each name with its kind, link target and content.
@@ -248,8 +248,8 @@ protected:
     {
         const fs::path log = folder() / "strace.log";
         const std::string polecenie = "strace -qq -e trace=openat,open,creat,write,fsync,fdatasync,close,"
-                                      "rename,renameat,renameat2,unlink,unlinkat -o '" + log.string() + "' '"
-            ZAPIS_PLIKU "' '" + plik.string() + "' '" + tresc + "' 2>&1";
+                                      "rename,renameat,renameat2,unlink,unlinkat -o '"
+            + log.string() + "' '" ZAPIS_PLIKU "' '" + plik.string() + "' '" + tresc + "' 2>&1";
         const auto [wyjscie, status] = wspolne::uruchom(polecenie);
         EXPECT_EQ(status, 0) << wyjscie;
         Slad slad;
@@ -289,9 +289,11 @@ TEST_F(KolejnoscWywolan, DaneNaDyskuPrzedZmianaNazwyFolderPo)
         const int synchronizacja = slad.znajdz("^fsync\\(" + fd + "\\) += 0", otwarcie);
         const int zamkniecie = slad.znajdz("^close\\(" + fd + "\\) += 0", otwarcie);
         const int zmiana_nazwy = slad.znajdz("^rename(at2?)?\\(.*\"" + dokladnie(tymczasowy) + "\", .*\""
-                                             + dokladnie(plik.string()) + "\".* = 0", otwarcie);
+                                                 + dokladnie(plik.string()) + "\".* = 0",
+                                             otwarcie);
         const int folder_otwarty = slad.znajdz("^open(at)?\\(.*\"" + dokladnie((folder() / "zapisy").string())
-                                               + "\", .*O_DIRECTORY.* = [0-9]+$", zmiana_nazwy);
+                                                   + "\", .*O_DIRECTORY.* = [0-9]+$",
+                                               zmiana_nazwy);
         ASSERT_GE(folder_otwarty, 0);
         const std::string fd_folderu = slad.linie[static_cast<std::size_t>(folder_otwarty)].substr(
             slad.linie[static_cast<std::size_t>(folder_otwarty)].rfind(' ') + 1);
@@ -313,4 +315,4 @@ TEST_F(KolejnoscWywolan, DaneNaDyskuPrzedZmianaNazwyFolderPo)
     }
 }
 
-} // namespace
+}  // namespace

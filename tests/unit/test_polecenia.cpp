@@ -99,9 +99,17 @@ std::vector<std::string> pola_modelu(int numer)
 {
     const Trojkat& t = trojkat(numer);
     const auto n = [](std::int64_t v) { return std::to_string(v); };
-    return {n(numer),  n(t.a1), n(t.a2), n(t.ha), n(t.a1 + t.a2),
-            n(t.b()),  n(t.c()), wspolne::wysokosc(2 * t.pole(), t.b()), wspolne::wysokosc(2 * t.pole(), t.c()),
-            n(t.obwod()), n(t.pole())};
+    return {n(numer),
+            n(t.a1),
+            n(t.a2),
+            n(t.ha),
+            n(t.a1 + t.a2),
+            n(t.b()),
+            n(t.c()),
+            wspolne::wysokosc(2 * t.pole(), t.b()),
+            wspolne::wysokosc(2 * t.pole(), t.c()),
+            n(t.obwod()),
+            n(t.pole())};
 }
 
 std::string polacz(const std::vector<std::string>& czesci, const std::string& miedzy)
@@ -235,11 +243,8 @@ struct PrzypadekZakresu {
 TEST_F(Polecenia, ListaWKazdymFormacieZgadzaSieZModelem)
 {
     const PrzypadekZakresu przypadki[] = {
-        {{"lista"}, od_do(1, 973)},
-        {{"lista", "57"}, od_do(57, 973)},
-        {{"lista", "56", "58"}, od_do(56, 58)},
-        {{"lista", "1", "1"}, {1}},
-        {{"lista", "973", "973"}, {973}},
+        {{"lista"}, od_do(1, 973)}, {{"lista", "57"}, od_do(57, 973)}, {{"lista", "56", "58"}, od_do(56, 58)},
+        {{"lista", "1", "1"}, {1}}, {{"lista", "973", "973"}, {973}},
     };
     for (const PrzypadekZakresu& p : przypadki) {
         SCOPED_TRACE(polacz(p.argumenty, " "));
@@ -344,8 +349,7 @@ TEST_F(Polecenia, SzukajBezWynikuDajePustaTabele)
 
 TEST_F(Polecenia, DzialaWPotoku)
 {
-    const std::string polecenie =
-        "cd '" + praca().string() + "' && '" PROGRAM "' lista --format csv | tail -n 1";
+    const std::string polecenie = "cd '" + praca().string() + "' && '" PROGRAM "' lista --format csv | tail -n 1";
     const auto [wyjscie, kod] = wspolne::uruchom(polecenie);
     EXPECT_EQ(kod, 0);
     EXPECT_EQ(wyjscie, polacz(pola_modelu(973), ",") + "\n");
@@ -369,12 +373,8 @@ std::string klawisze(const PrzypadekZapisu& p)
 TEST_F(Polecenia, ZapiszPiszeToSamoCoEkranZapisu)
 {
     const PrzypadekZapisu przypadki[] = {
-        {{57, 312}, {}, false},
-        {{312, 57}, {}, true},
-        {{1, 973}, {}, false},
-        {{57}, {"4", "4", "6"}, true},
-        {{1}, {"0", "0", "0"}, false},
-        {{973}, {"-5", "100", "7"}, true},
+        {{57, 312}, {}, false},        {{312, 57}, {}, true},         {{1, 973}, {}, false},
+        {{57}, {"4", "4", "6"}, true}, {{1}, {"0", "0", "0"}, false}, {{973}, {"-5", "100", "7"}, true},
     };
     const fs::path przegladarka = folder() / "przegladarka";
     fs::create_directory(przegladarka);
@@ -447,7 +447,8 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
         std::string nazwy;
     } przypadki[] = {
         {{"rysuj", "57", "312"}, dwa, "trojkat_57_312.svg\n"},
-        {{"rysuj", "57", "--podstawy", "4,4,6", "--katalog", "arkusz"}, trzy,
+        {{"rysuj", "57", "--podstawy", "4,4,6", "--katalog", "arkusz"},
+         trzy,
          "trojkat_57_trapez.svg\ntrapezy_prostok_od_trojk_57.svg\nrownolegl_od_trojk_57.svg\n"},
     };
     fs::create_directory(praca() / "arkusz");
@@ -462,7 +463,8 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
             const fs::path plik = cel / fs::path(k.nazwa_pliku).replace_extension(".svg");
             nazwy.push_back(plik.filename().string());
             EXPECT_EQ(wspolne::czytaj(plik), tresc_svg(k)) << plik;
-            EXPECT_EQ(wspolne::uruchom("xmllint --noout '" + plik.string() + "' 2>&1"), std::make_pair(std::string(), 0));
+            EXPECT_EQ(wspolne::uruchom("xmllint --noout '" + plik.string() + "' 2>&1"),
+                      std::make_pair(std::string(), 0));
             EXPECT_EQ(xpath(plik, "namespace-uri(/*)"), "http://www.w3.org/2000/svg\n");
             EXPECT_EQ(xpath(plik, "local-name(/*)"), "svg\n");
         }
@@ -555,8 +557,11 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"zapisz", "1", "2", "--format", "csv"}, 2, "nie dotyczy polecenia zapisz"},
         {{"rysuj", "0", "1"}, 2, "poza zakresem"},
         {{"rysuj", "1", "--podstawy", "1,2"}, 2, "podano 2"},
-        {{"zapisz", "1", "2", "--katalog", "brak"}, 1, "Nie zapisano pliku brak/trojkat_1_2.zir: nie ma takiego katalogu"},
-        {{"zapisz", "1", "2", "--katalog", "zajete"}, 1,
+        {{"zapisz", "1", "2", "--katalog", "brak"},
+         1,
+         "Nie zapisano pliku brak/trojkat_1_2.zir: nie ma takiego katalogu"},
+        {{"zapisz", "1", "2", "--katalog", "zajete"},
+         1,
          "Nie zapisano pliku zajete/trojkat_1_2.zir: istnieje katalog o tej nazwie"},
         {{"rysuj", "1", "2", "--katalog", "zajete"}, 1, "Nie zapisano pliku zajete/trojkat_1_2.svg"},
     };
@@ -571,8 +576,9 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         EXPECT_NE(w.bledy.find(p.w_komunikacie), std::string::npos) << w.bledy;
         EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
         EXPECT_EQ(w.bledy.back(), '\n');
-        EXPECT_TRUE(std::all_of(w.bledy.begin(), w.bledy.end(), [](char c) { return c == '\n' || (c >= 32 && c < 127); }))
-            << w.bledy;
+        EXPECT_TRUE(std::all_of(w.bledy.begin(), w.bledy.end(), [](char c) {
+            return c == '\n' || (c >= 32 && c < 127);
+        })) << w.bledy;
         EXPECT_EQ(pliki(praca()), (std::map<std::string, std::string>{{"zajete", ""}}));
         EXPECT_EQ(pliki(praca() / "zajete"),
                   (std::map<std::string, std::string>{{"trojkat_1_2.svg", ""}, {"trojkat_1_2.zir", ""}}));
@@ -595,8 +601,8 @@ TEST_F(Polecenia, KatalogZFolderuRoboczegoMaPierwszenstwo)
 
 TEST_F(Polecenia, WyjscieKtoregoNieDaSieZapisac)
 {
-    const std::vector<std::string> polecenia[] = {{"lista"}, {"lista", "1", "1"}, {"--help"}, {"--version"},
-                                                  {"szukaj", "--bok", "5", "--format", "json"}};
+    const std::vector<std::string> polecenia[] = {
+        {"lista"}, {"lista", "1", "1"}, {"--help"}, {"--version"}, {"szukaj", "--bok", "5", "--format", "json"}};
     for (const Wyjscie wyjscie : {Wyjscie::zamkniete, Wyjscie::potok_bez_czytelnika, Wyjscie::pelne}) {
         for (const std::vector<std::string>& argumenty : polecenia) {
             SCOPED_TRACE(polacz(argumenty, " ") + ", output " + std::to_string(static_cast<int>(wyjscie)));
@@ -615,9 +621,9 @@ TEST_F(Polecenia, PomocIWersja)
         const Wynik w = uruchom(argumenty);
         EXPECT_EQ(w.kod, 0);
         EXPECT_EQ(w.bledy, "");
-        for (const char* slowo : {"lista", "szukaj", "zapisz", "rysuj", "--format", "--bok", "--ha", "--obwod", "--pole",
-                                  "--rownoramienny", "--prostokatny", "--calkowite-wysokosci", "--podstawy",
-                                  "--katalog", "--version"})
+        for (const char* slowo :
+             {"lista", "szukaj", "zapisz", "rysuj", "--format", "--bok", "--ha", "--obwod", "--pole", "--rownoramienny",
+              "--prostokatny", "--calkowite-wysokosci", "--podstawy", "--katalog", "--version"})
             EXPECT_NE(w.wyjscie.find(slowo), std::string::npos) << slowo;
     }
     const Wynik wersja = uruchom({"--version"});
@@ -626,4 +632,4 @@ TEST_F(Polecenia, PomocIWersja)
     EXPECT_EQ(wersja.wyjscie.rfind("trojkaty ", 0), 0u);
 }
 
-} // namespace
+}  // namespace

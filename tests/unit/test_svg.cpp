@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <ostream>
-#include <limits>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -132,8 +132,8 @@ public:
             const double wartosc = std::strtod(slowo.c_str(), &koniec);
             wynik.push_back(*koniec == '\0' ? wartosc : std::nan(""));
         }
-        if (wynik.size() != wyrazenia.size() ||
-            std::any_of(wynik.begin(), wynik.end(), [](double x) { return std::isnan(x); }))
+        if (wynik.size() != wyrazenia.size()
+            || std::any_of(wynik.begin(), wynik.end(), [](double x) { return std::isnan(x); }))
             ADD_FAILURE() << "expected " << wyrazenia.size() << " numbers from " << razem << ")";
         wynik.resize(wyrazenia.size(), std::nan(""));
         return wynik;
@@ -311,8 +311,8 @@ TEST_P(SvgKonstrukcji, MaKazdyOdcinekMiedzyJegoPunktamiWJednejSkali)
             continue;
         const std::string linia = element_svg("line") + "[@id=\"odcinek_" + e.nazwa + "\"]";
         odcinki.push_back(&e);
-        wyrazenia.insert(wyrazenia.end(), {"count(" + linia + ")", linia + "/@x1", linia + "/@y1", linia + "/@x2",
-                                           linia + "/@y2"});
+        wyrazenia.insert(wyrazenia.end(),
+                         {"count(" + linia + ")", linia + "/@x1", linia + "/@y1", linia + "/@x2", linia + "/@y2"});
     }
     const std::vector<double> wartosci = rysunek.liczby(wyrazenia);
     std::vector<double> skale;
@@ -405,14 +405,13 @@ TEST_P(SvgKonstrukcji, LiczbyWStalejPostaci)
     EXPECT_GT(ile, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Przyklad, SvgKonstrukcji,
-    ::testing::Values(Przypadek{"DwaTrojkaty", [] { return z_zapisu(DWA_TROJKATY, 0); }},
-                      Przypadek{"TrojkatITrapez", [] { return z_zapisu(TROJKAT_57, 0); }},
-                      Przypadek{"TrapezyProstokatne", [] { return z_zapisu(TROJKAT_57, 1); }},
-                      Przypadek{"Rownoleglobki", [] { return z_zapisu(TROJKAT_57, 2); }},
-                      Przypadek{"WysokaFigura", wysoka_figura}),
-    [](const ::testing::TestParamInfo<Przypadek>& info) { return info.param.nazwa; });
+INSTANTIATE_TEST_SUITE_P(Przyklad, SvgKonstrukcji,
+                         ::testing::Values(Przypadek{"DwaTrojkaty", [] { return z_zapisu(DWA_TROJKATY, 0); }},
+                                           Przypadek{"TrojkatITrapez", [] { return z_zapisu(TROJKAT_57, 0); }},
+                                           Przypadek{"TrapezyProstokatne", [] { return z_zapisu(TROJKAT_57, 1); }},
+                                           Przypadek{"Rownoleglobki", [] { return z_zapisu(TROJKAT_57, 2); }},
+                                           Przypadek{"WysokaFigura", wysoka_figura}),
+                         [](const ::testing::TestParamInfo<Przypadek>& info) { return info.param.nazwa; });
 
 // The picture puts a text where the construction file does: each text's
 // anchor is the x and y of its line in the .zir text.

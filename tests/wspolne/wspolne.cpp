@@ -179,4 +179,4 @@ const KatalogTestowy& dostarczony_katalog()
     return katalog;
 }
 
-} // namespace wspolne
+}  // namespace wspolne

@@ -79,7 +79,7 @@ std::ostream& operator<<(std::ostream& os, const Trojkat& t);
 std::string wysokosc(std::int64_t podwojone_pole, std::int64_t bok);
 
 struct KatalogTestowy {
-    std::string bledy;             // format faults, one line a file
+    std::string bledy;  // format faults, one line a file
     std::size_t liczby_rekordow[3];
     std::vector<Trojkat> trojkaty;  // as many as the shortest file holds
 };
@@ -89,4 +89,4 @@ const KatalogTestowy& dostarczony_katalog();
 
 extern const char* const NAZWY_PLIKOW[3];
 
-} // namespace wspolne
+}  // namespace wspolne
