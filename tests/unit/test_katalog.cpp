@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -184,14 +182,10 @@ protected:
     // A program that waits on a pipe would hang the test: it gets 10 seconds.
     int uruchom()
     {
-        const std::string polecenie =
-            "cd '" + katalog_.string() + "' && timeout 10 '" PROGRAM "' </dev/null >wyjscie 2>bledy";
-        const int stan = std::system(polecenie.c_str());
-        std::ifstream b(katalog_ / "bledy");
-        bledy_.assign(std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
-        std::ifstream w(katalog_ / "wyjscie");
-        wyjscie_.assign(std::istreambuf_iterator<char>(w), std::istreambuf_iterator<char>());
-        return WIFEXITED(stan) ? WEXITSTATUS(stan) : -1;
+        const wspolne::Przebieg przebieg = wspolne::wykonaj({"timeout", "10", PROGRAM}, katalog_);
+        bledy_ = przebieg.bledy;
+        wyjscie_ = przebieg.wyjscie;
+        return przebieg.kod;
     }
 
     fs::path katalog_;
@@ -269,8 +263,8 @@ TEST(Katalog, WczytanyKatalogIMiaryZgadzajaSieZModelem)
         EXPECT_EQ(m.bok_c, t.c());
         EXPECT_EQ(m.pole, static_cast<double>(t.pole()));
         EXPECT_EQ(m.obwod, t.obwod());
-        EXPECT_EQ(ulamek_tekst(m.hb), wspolne::wysokosc(2 * t.pole(), t.b()));
-        EXPECT_EQ(ulamek_tekst(m.hc), wspolne::wysokosc(2 * t.pole(), t.c()));
+        EXPECT_EQ(ulamek_tekst(m.hb), t.hb());
+        EXPECT_EQ(ulamek_tekst(m.hc), t.hc());
     }
 }
 

@@ -7,14 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -29,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wspolne::uruchom;
 
 const char* const SVG_NS = "http://www.w3.org/2000/svg";
 constexpr double SZEROKOSC_STRONY = 297.0;
@@ -88,35 +83,16 @@ Konstrukcja wysoka_figura()
 // One SVG picture on disk, asked through xmllint's XPath.
 class Rysunek {
 public:
-    explicit Rysunek(const std::string& tresc)
+    explicit Rysunek(const std::string& tresc) : sciezka_(folder_.sciezka() / "rysunek.svg")
     {
-        std::string wzor = (fs::temp_directory_path() / "svg-XXXXXX").string();
-        const int plik = mkstemp(wzor.data());
-        if (plik < 0)
-            throw std::runtime_error("mkstemp: " + wzor);
-        close(plik);
-        sciezka_ = wzor;
-        std::ofstream(sciezka_, std::ios::binary) << tresc;
+        wspolne::zapisz(sciezka_, tresc);
     }
-    ~Rysunek() { fs::remove(sciezka_); }
-    Rysunek(const Rysunek&) = delete;
-    Rysunek& operator=(const Rysunek&) = delete;
 
     // xmllint's complaints; empty when the file is well-formed.
-    std::string bledy() const
-    {
-        const auto [wyjscie, status] = uruchom("xmllint --noout '" + sciezka_ + "' 2>&1");
-        return status == 0 ? "" : wyjscie + "(status " + std::to_string(status) + ")";
-    }
+    std::string bledy() const { return wspolne::bledy_xml(sciezka_); }
 
     // The value of an XPath expression that gives a string or a number.
-    std::string xpath(const std::string& wyrazenie) const
-    {
-        std::string wynik = uruchom("xmllint --xpath '" + wyrazenie + "' '" + sciezka_ + "' 2>/dev/null").first;
-        while (!wynik.empty() && wynik.back() == '\n')
-            wynik.pop_back();
-        return wynik;
-    }
+    std::string xpath(const std::string& wyrazenie) const { return wspolne::xpath(sciezka_, wyrazenie); }
 
     // The numbers of many XPath expressions in one run of xmllint; a missing
     // or unreadable one fails the test and reads as NaN.
@@ -140,7 +116,8 @@ public:
     }
 
 private:
-    std::string sciezka_;
+    const wspolne::Folder folder_;
+    const fs::path sciezka_;
 };
 
 std::string element_svg(const std::string& nazwa)
@@ -172,11 +149,6 @@ std::map<std::string, NaStronie> kropki(const Rysunek& rysunek, const Konstrukcj
         wynik[nazwy[i]] = {wartosci[3 * i + 1], wartosci[3 * i + 2]};
     }
     return wynik;
-}
-
-bool jest_xmllint()
-{
-    return uruchom("xmllint --version >/dev/null 2>&1").second == 0;
 }
 
 // The shipped catalogue, read once.
@@ -218,7 +190,7 @@ class SvgKonstrukcji : public ::testing::TestWithParam<Przypadek> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+        ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
         konstrukcja_ = GetParam().konstrukcja();
     }
     const Konstrukcja& konstrukcja() const { return konstrukcja_; }
@@ -439,7 +411,7 @@ TEST(SvgPrzykladu, KotwiceTekstowJakWPlikuZir)
 
 TEST(Svg, TekstZeZnakamiZnacznikowJestEscapowany)
 {
-    ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+    ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
     const std::string tresc = "a < b && c > \"d\" 'e' </text>";
     Konstrukcja konstrukcja{"<&>.zir", {punkt("P", 0, 0), tekst(0, 0, 1, 1, tresc)}};
     const Rysunek rysunek(tresc_svg(konstrukcja));
@@ -450,7 +422,7 @@ TEST(Svg, TekstZeZnakamiZnacznikowJestEscapowany)
 
 TEST(Svg, PustaKonstrukcjaToPustaStrona)
 {
-    ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+    ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
     const Rysunek rysunek(tresc_svg(Konstrukcja{"pusta.zir", {}}));
     EXPECT_EQ(rysunek.bledy(), "");
     EXPECT_EQ(rysunek.xpath("count(//*[local-name()=\"line\" or local-name()=\"text\"])"), "0");
