@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "ekran.h"
+#include "widok.h"
 
 namespace {
 
@@ -22,29 +20,11 @@ namespace fs = std::filesystem;
 
 const fs::path kReadme = fs::path(ZRODLA) / "README.md";
 
-// A fresh working directory with the catalogue, removed once the program is gone.
-struct KatalogRoboczy {
-    KatalogRoboczy()
-    {
-        std::string wzor = (fs::temp_directory_path() / "ekrany_readme_XXXXXX").string();
-        if (mkdtemp(wzor.data()) == nullptr)
-            throw std::runtime_error("mkdtemp: " + wzor);
-        sciezka = wzor;
-        fs::copy(fs::path(ZRODLA) / "Dane", sciezka / "Dane", fs::copy_options::recursive);
-    }
-    ~KatalogRoboczy() { fs::remove_all(sciezka); }
-    KatalogRoboczy(const KatalogRoboczy&) = delete;
-    KatalogRoboczy& operator=(const KatalogRoboczy&) = delete;
-    fs::path sciezka;
-};
-
 class EkranyWReadme : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Terminal::Options opcje;
-        opcje.dir = katalog_.sciezka.string();
-        t_.start(PROGRAM, {}, opcje);
+        t_.start(PROGRAM, {}, katalog_.opcje());
         // The menu comes last; the quiet wait lets the memory lines below it follow.
         ASSERT_TRUE(t_.wait_for(70, 10, "K - koniec programu")) << t_.dump();
         ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
@@ -76,17 +56,9 @@ protected:
         EXPECT_EQ(t_.exit_code(), 0);
     }
 
-    KatalogRoboczy katalog_;  // declared first: outlives the program
+    FolderZKatalogiem katalog_;  // declared first: outlives the program
     Terminal t_;
 };
-
-std::string czytaj(const fs::path& plik)
-{
-    std::ifstream we(plik, std::ios::binary);
-    std::ostringstream tresc;
-    tresc << we.rdbuf();
-    return tresc.str();
-}
 
 std::string blok(const std::string& ekran)
 {
@@ -96,7 +68,7 @@ std::string blok(const std::string& ekran)
 // Compares the README block between the markers with `ekran`, or rewrites it on request.
 void porownaj_z_readme(const std::string& nazwa, const std::string& ekran)
 {
-    std::string readme = czytaj(kReadme);
+    std::string readme = wspolne::czytaj(kReadme);
     const std::string poczatek = "<!-- ekran: " + nazwa + " -->";
     const std::string koniec = "<!-- /ekran: " + nazwa + " -->";
     const std::size_t od = readme.find(poczatek);

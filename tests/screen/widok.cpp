@@ -1,0 +1,56 @@
+#include "widok.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+std::string liczba(std::int64_t n)
+{
+    return std::to_string(n);
+}
+
+// The area in the stream's default form, like %g.
+std::string jak_double(double x)
+{
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", x);
+    return s;
+}
+
+}  // namespace
+
+std::vector<Napis> blok(int numer, int w)
+{
+    const wspolne::Trojkat& t = wspolne::trojkat(numer);
+    const std::string trojkat = "\u25B2";
+    return {
+        {10, w, "b = " + liczba(t.b())},
+        {30, w, "c = " + liczba(t.c())},
+        {10, w + 1, "hb = " + t.hb()},
+        {30, w + 1, "hc = " + t.hc()},
+        {20, w + 2, "ha = " + liczba(t.ha)},
+        {20, w + 3, "a = " + liczba(t.a1) + " + " + liczba(t.a2) + " = " + liczba(t.a())},
+        {45, w + 2, "L" + trojkat + " = " + liczba(t.obwod())},
+        {45, w + 3, "P" + trojkat + " = " + jak_double(static_cast<double>(t.pole()))},
+        {1, w + 4, std::string(65, '*')},
+    };
+}
+
+TerminalOptions w_folderze(const wspolne::Folder& folder)
+{
+    TerminalOptions opcje;
+    opcje.dir = folder.sciezka().string();
+    return opcje;
+}
+
+bool lista_czeka(const Terminal& t)
+{
+    return t.text(45, 1, 8) == "TROJKATY" && t.text(70, 10, 19) == "K - koniec programu";
+}
+
+std::string za_male_okno(int kolumny, int wiersze)
+{
+    return "Za male okno: potrzeba 117x27, jest " + std::to_string(kolumny) + "x" + std::to_string(wiersze)
+        + ". Powieksz okno lub nacisnij K.";
+}

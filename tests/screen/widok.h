@@ -1,0 +1,35 @@
+// What the program's screens show, worked out from the test-side catalogue model,
+// and the program started in a folder of its own: shared by the screen tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ekran.h"
+#include "wspolne.h"
+
+// A text at its column and row, both counted from 1.
+struct Napis {
+    int kolumna;
+    int rzad;
+    std::string tekst;
+};
+
+// The block of triangle `numer` whose first row is `w`, without its number column:
+// the list page and the save screen draw it alike.
+std::vector<Napis> blok(int numer, int w);
+
+// The program's working folder: `folder`.
+TerminalOptions w_folderze(const wspolne::Folder& folder);
+
+// A fresh working folder with a copy of the shipped catalogue.
+struct FolderZKatalogiem : wspolne::Folder {
+    FolderZKatalogiem() { skopiuj_katalog(); }
+    TerminalOptions opcje() const { return w_folderze(*this); }
+};
+
+// What the program shows in place of its screens in a window smaller than 117x27.
+std::string za_male_okno(int kolumny, int wiersze);
+
+// The list page is up and waits: its title and the menu's last line are drawn.
+bool lista_czeka(const Terminal& t);
