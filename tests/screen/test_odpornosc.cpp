@@ -602,8 +602,7 @@ TEST(BurzaKlawiszy, CtrlSpacjaWpisanaZanimPojawiSieZachetaNieKonczyProgramu)
 {
     FolderZKatalogiem katalog;
     Terminal t;
-    t.start(PROGRAM, {}, katalog.opcje());
-    ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
     ASSERT_TRUE(t.wait_quiet());
     // A hundred pages to draw, with R waiting behind them in the program's input. The test
     // reads none of the screen until the NUL is typed, so the program, blocked writing it,
@@ -641,12 +640,6 @@ struct Miejsce {
     int rzad_kursora;   // the line below the last row used
 };
 
-struct Sygnal {
-    const char* nazwa;
-    int numer;
-    std::string klawisz;  // typed at the terminal, or empty: sent to the process
-};
-
 TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
 {
     const std::vector<Miejsce> miejsca{
@@ -660,18 +653,10 @@ TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
             SCOPED_TRACE(std::string(s.nazwa) + " przy: " + m.nazwa);
             FolderZKatalogiem katalog;
             Terminal t;
-            t.start(PROGRAM, {}, katalog.opcje());
-            ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
             ASSERT_TRUE(t.send(m.klawisze));
             ASSERT_TRUE(t.wait_for(m.kolumna, m.rzad, m.tekst)) << t.dump();
-            if (s.klawisz.empty()) {
-                t.send_signal(s.numer);
-            } else {
-                ASSERT_TRUE(t.send(s.klawisz));
-            }
-            ASSERT_TRUE(t.wait_exit()) << t.dump();
-            EXPECT_EQ(t.exit_signal(), s.numer) << "exit code " << t.exit_code();
-            EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings())) << opis_ustawien(t);
+            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
             EXPECT_EQ(t.cursor(), (Terminal::Position{1, m.rzad_kursora})) << t.dump();
         }
     }
@@ -776,8 +761,7 @@ TEST(MaleOkno, ZmianaRozmiaruPrzyLiscieRysujeJaCalaOdNowa)
 {
     FolderZKatalogiem katalog;
     Terminal t;
-    t.start(PROGRAM, {}, katalog.opcje());
-    ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
     // A page other than the first, with a remembered triangle, so the redraw must keep state.
     ASSERT_TRUE(t.send("R8\n1"));
     ASSERT_TRUE(t.wait_for([&] { return t.text(2, 13, 4) == "8)m1" && t.text(70, 19, 19) == "Zapamietany nr 1: 8"; }))

@@ -82,8 +82,7 @@ TEST(PoleZachety, DlugaLiniaNieWychodziPozaPoleIJestOdrzucana)
             SCOPED_TRACE(std::string(p.nazwa) + ", " + std::to_string(cyfr) + " digits");
             FolderZKatalogiem katalog;
             Terminal t;
-            t.start(PROGRAM, {}, katalog.opcje());
-            ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
             ASSERT_TRUE(t.send(p.do_zachety));
             ASSERT_TRUE(t.wait_for([&] { return t.cursor() == Terminal::Position{p.pole, p.rzad}; })) << t.dump();
             ASSERT_TRUE(t.wait_quiet());
@@ -143,8 +142,7 @@ TEST(PoleZachety, KlawiszeWpisaneNaprzodEdytujaLinieJakPoJednym)
         SCOPED_TRACE(e.nazwa);
         FolderZKatalogiem katalog;
         Terminal t;
-        t.start(PROGRAM, {}, katalog.opcje());
-        ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
+        ASSERT_TRUE(uruchom_na_liscie(t, katalog));
         ASSERT_TRUE(t.send(e.klawisze));
         const int rzad = 3 + 5 * ((e.numer - 1) % 5);
         const std::string znacznik = std::to_string(e.numer) + ")* ";
@@ -161,8 +159,7 @@ TEST(PoleZachety, CtrlSCtrlQICtrlVNieZatrzymujaProgramu)
 {
     FolderZKatalogiem katalog;
     Terminal t;
-    t.start(PROGRAM, {}, katalog.opcje());
-    ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
+    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
     ASSERT_TRUE(t.wait_quiet());
     for (const char* klawisz : {"\x13", "\x11", "\x16"}) {
         SCOPED_TRACE(static_cast<int>(*klawisz));
@@ -190,8 +187,7 @@ TEST(ZmianaOkna, ZaMaleOknoZastepujeEkranADuzeOddajeGoBezZmian)
         SCOPED_TRACE(m.nazwa);
         FolderZKatalogiem katalog;
         Terminal t;
-        t.start(PROGRAM, {}, katalog.opcje());
-        ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
+        ASSERT_TRUE(uruchom_na_liscie(t, katalog));
         ASSERT_TRUE(t.send(m.klawisze));
         ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
         ASSERT_TRUE(t.wait_quiet());
@@ -254,12 +250,6 @@ TEST(CtrlZ, FgZPowlokiOddajeEkranJakByl)
 // ---------------------------------------------------------------------------------------
 // Crash signals, and Ctrl-\ for SIGQUIT
 
-struct Sygnal {
-    const char* nazwa;
-    int numer;
-    std::string klawisz;  // typed at the terminal, or empty: sent to the process
-};
-
 TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
 {
     const std::vector<Sygnal> sygnaly{{"SIGSEGV", SIGSEGV, ""},
@@ -272,20 +262,10 @@ TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
             SCOPED_TRACE(std::string(s.nazwa) + " at: " + m.nazwa);
             FolderZKatalogiem katalog;
             Terminal t;
-            t.start(PROGRAM, {}, katalog.opcje());
-            ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
             ASSERT_TRUE(t.send(m.klawisze));
             ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
-            if (s.klawisz.empty()) {
-                t.send_signal(s.numer);
-            } else {
-                ASSERT_TRUE(t.send(s.klawisz));
-            }
-            ASSERT_TRUE(t.wait_exit()) << t.dump();
-            EXPECT_EQ(t.exit_signal(), s.numer) << "exit code " << t.exit_code();
-            EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings()))
-                << Terminal::describe(t.settings_at_start()) << "\n"
-                << Terminal::describe(t.settings());
+            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
             EXPECT_EQ(t.cursor().col, 1) << t.dump();
         }
     }

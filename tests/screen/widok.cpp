@@ -54,3 +54,25 @@ std::string za_male_okno(int kolumny, int wiersze)
     return "Za male okno: potrzeba 117x27, jest " + std::to_string(kolumny) + "x" + std::to_string(wiersze)
         + ". Powieksz okno lub nacisnij K.";
 }
+
+testing::AssertionResult uruchom_na_liscie(Terminal& t, const FolderZKatalogiem& folder)
+{
+    t.start(PROGRAM, {}, folder.opcje());
+    if (t.wait_for([&] { return lista_czeka(t); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no list page\n" << t.dump();
+}
+
+void zakoncz_sygnalem(Terminal& t, const Sygnal& s)
+{
+    if (s.klawisz.empty()) {
+        t.send_signal(s.numer);
+    } else {
+        ASSERT_TRUE(t.send(s.klawisz));
+    }
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_EQ(t.exit_signal(), s.numer) << "exit code " << t.exit_code();
+    EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings()))
+        << Terminal::describe(t.settings_at_start()) << "\n"
+        << Terminal::describe(t.settings());
+}

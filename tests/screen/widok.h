@@ -2,6 +2,8 @@
 // and the program started in a folder of its own: shared by the screen tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -33,3 +35,16 @@ std::string za_male_okno(int kolumny, int wiersze);
 
 // The list page is up and waits: its title and the menu's last line are drawn.
 bool lista_czeka(const Terminal& t);
+
+// Starts the program in `folder` and waits for its first list page.
+testing::AssertionResult uruchom_na_liscie(Terminal& t, const FolderZKatalogiem& folder);
+
+// A signal that ends the program.
+struct Sygnal {
+    const char* nazwa;
+    int numer;
+    std::string klawisz;  // typed at the terminal, or empty: sent to the process
+};
+
+// Delivers `s` and checks that the program ends by it with the terminal as at the start.
+void zakoncz_sygnalem(Terminal& t, const Sygnal& s);

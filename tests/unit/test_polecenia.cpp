@@ -4,6 +4,7 @@
 // and output that cannot be written.
 #include "catalogue/catalogue.h"
 #include "export/export.h"
+#include "przyklad.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
@@ -351,22 +352,16 @@ TEST_F(Polecenia, ZapiszPodajePlikiWKolejnosciZapisu)
 
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
-    Katalog katalog;
-    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha((fs::path(ZRODLA) / "Dane").string(), katalog), "");
-    Zapis dwa;
-    dwa.pamiec_1 = 57;
-    dwa.pamiec_2 = 312;
-    Zapis trzy;
-    trzy.pamiec_3 = 57;
-    trzy.g_podst = {4, 4, 6};
+    ASSERT_EQ(katalog_programu().blad, "");
+    const Katalog& katalog = katalog_programu().katalog;
     const struct {
         std::vector<std::string> argumenty;
         Zapis zapis;
         std::string nazwy;
     } przypadki[] = {
-        {{"rysuj", "57", "312"}, dwa, "trojkat_57_312.svg\n"},
+        {{"rysuj", "57", "312"}, DWA_TROJKATY, "trojkat_57_312.svg\n"},
         {{"rysuj", "57", "--podstawy", "4,4,6", "--katalog", "arkusz"},
-         trzy,
+         TROJKAT_57,
          "trojkat_57_trapez.svg\ntrapezy_prostok_od_trojk_57.svg\nrownolegl_od_trojk_57.svg\n"},
     };
     fs::create_directory(praca() / "arkusz");
@@ -394,16 +389,10 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 // text element carries the anchor its .zir line names.
 TEST(KonstrukcjeDoRysunku, TekstyMajaKotwiceZPlikuZir)
 {
-    Katalog katalog;
-    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha((fs::path(ZRODLA) / "Dane").string(), katalog), "");
-    Zapis dwa;
-    dwa.pamiec_1 = 57;
-    dwa.pamiec_2 = 312;
-    Zapis trzy;
-    trzy.pamiec_3 = 57;
-    trzy.g_podst = {4, 4, 6};
+    ASSERT_EQ(katalog_programu().blad, "");
+    const Katalog& katalog = katalog_programu().katalog;
     const std::regex kotwica(R"re(^<Text name="Text\d\d" +x="([-0-9.]+)" y="([-0-9.]+)">)re");
-    for (const Zapis& z : {dwa, trzy}) {
+    for (const Zapis& z : {DWA_TROJKATY, TROJKAT_57}) {
         for (const Konstrukcja& k : konstrukcje(katalog, z)) {
             SCOPED_TRACE(k.nazwa_pliku);
             std::vector<std::pair<double, double>> z_pliku;

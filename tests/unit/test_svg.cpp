@@ -3,6 +3,7 @@
 // with the y axis turned down and one scale for both axes.
 #include "catalogue/catalogue.h"
 #include "export/export.h"
+#include "przyklad.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
@@ -30,45 +31,26 @@ const char* const SVG_NS = "http://www.w3.org/2000/svg";
 constexpr double SZEROKOSC_STRONY = 297.0;
 constexpr double WYSOKOSC_STRONY = 210.0;
 
+// Elements written out field by field, in the order of Element.
 Element tekst(int strona, int linia, double x, double y, const std::string& tresc)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::tekst;
-    e.strona = strona;
-    e.linia = linia;
-    e.x = x;
-    e.y = y;
-    e.tresc = tresc;
-    return e;
+    return {Element::Rodzaj::tekst, "", x, y, {}, strona, linia, tresc};
 }
 
 Element punkt(const std::string& nazwa, double x, double y)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::punkt;
-    e.nazwa = nazwa;
-    e.x = x;
-    e.y = y;
-    return e;
+    return {Element::Rodzaj::punkt, nazwa, x, y, {}, 0, 0, ""};
 }
 
 Element odcinek(const std::string& nazwa, const std::string& od, const std::string& do_)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::odcinek;
-    e.nazwa = nazwa;
-    e.punkty = {od, do_, ""};
-    return e;
+    return {Element::Rodzaj::odcinek, nazwa, 0, 0, {od, do_, ""}, 0, 0, ""};
 }
 
 Element kat(const std::string& nazwa, const std::string& pierwszy, const std::string& wierzcholek,
             const std::string& drugi)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::kat;
-    e.nazwa = nazwa;
-    e.punkty = {pierwszy, wierzcholek, drugi};
-    return e;
+    return {Element::Rodzaj::kat, nazwa, 0, 0, {pierwszy, wierzcholek, drugi}, 0, 0, ""};
 }
 
 // A figure far from the origin, taller than wide, its segments listed before
@@ -151,30 +133,15 @@ std::map<std::string, NaStronie> kropki(const Rysunek& rysunek, const Konstrukcj
     return wynik;
 }
 
-// The shipped catalogue, read once.
-const Katalog& katalog()
-{
-    static const std::pair<Katalog, std::string> wczytany = [] {
-        Katalog k;
-        std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", k);
-        return std::make_pair(k, blad);
-    }();
-    EXPECT_EQ(wczytany.second, "");
-    return wczytany.first;
-}
-
 // Construction `ktora` of a save, as the program makes it.
 Konstrukcja z_zapisu(const Zapis& zapis, std::size_t ktora)
 {
-    const std::vector<Konstrukcja> wszystkie = konstrukcje(katalog(), zapis);
+    EXPECT_EQ(katalog_programu().blad, "");
+    const std::vector<Konstrukcja> wszystkie = konstrukcje(katalog_programu().katalog, zapis);
     if (ktora >= wszystkie.size())
         throw std::out_of_range("no construction " + std::to_string(ktora));
     return wszystkie[ktora];
 }
-
-// The README's example: triangle 57 with 312 beside it, upper bases 4, 4 and 6.
-const Zapis DWA_TROJKATY{57, 312, -1, {}};
-const Zapis TROJKAT_57{-1, -1, 57, {4, 4, 6}};
 
 struct Przypadek {
     std::string nazwa;
@@ -390,8 +357,9 @@ INSTANTIATE_TEST_SUITE_P(Przyklad, SvgKonstrukcji,
 TEST(SvgPrzykladu, KotwiceTekstowJakWPlikuZir)
 {
     const std::regex linia_tekstu("<Text name=\"[^\"]*\" +x=\"([^\"]*)\" y=\"([^\"]*)\">(.*)</Text>");
+    EXPECT_EQ(katalog_programu().blad, "");
     for (const Zapis& zapis : {DWA_TROJKATY, TROJKAT_57}) {
-        for (const Konstrukcja& konstrukcja : konstrukcje(katalog(), zapis)) {
+        for (const Konstrukcja& konstrukcja : konstrukcje(katalog_programu().katalog, zapis)) {
             SCOPED_TRACE(konstrukcja.nazwa_pliku);
             const std::string zir = tresc_zir(konstrukcja);
             auto linia = std::sregex_iterator(zir.begin(), zir.end(), linia_tekstu);

@@ -202,11 +202,15 @@ std::string xpath(const fs::path& plik, const std::string& wyrazenie)
 
 std::string sprawdz_xml(const fs::path& plik)
 {
-    const std::string bledy = bledy_xml(plik);
-    if (!bledy.empty())
-        return bledy;
-    const std::string korzen = xpath(plik, "name(/*)");
-    return korzen == "CaR" ? "" : "root element " + korzen + ", not CaR";
+    if (!jest_xmllint())
+        return BRAK_XMLLINT;
+    // One run: xmllint reads the root's name only from a well-formed file, else it names the faults.
+    auto [wynik, status] = uruchom("xmllint --xpath 'name(/*)' " + w_apostrofach(plik) + " 2>&1");
+    if (status != 0)
+        return wynik + "(status " + std::to_string(status) + ")";
+    while (!wynik.empty() && wynik.back() == '\n')
+        wynik.pop_back();
+    return wynik == "CaR" ? "" : "root element " + wynik + ", not CaR";
 }
 
 std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& wartosci)
