@@ -83,8 +83,7 @@ TEST(PoleZachety, DlugaLiniaNieWychodziPozaPoleIJestOdrzucana)
             FolderZKatalogiem katalog;
             Terminal t;
             ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-            ASSERT_TRUE(t.send(p.do_zachety));
-            ASSERT_TRUE(t.wait_for([&] { return t.cursor() == Terminal::Position{p.pole, p.rzad}; })) << t.dump();
+            ASSERT_TRUE(przejdz(t, p.do_zachety, [&] { return t.cursor() == Terminal::Position{p.pole, p.rzad}; }));
             ASSERT_TRUE(t.wait_quiet());
             const Zdjecie przed = Zdjecie::z(t);
 
@@ -188,8 +187,7 @@ TEST(ZmianaOkna, ZaMaleOknoZastepujeEkranADuzeOddajeGoBezZmian)
         FolderZKatalogiem katalog;
         Terminal t;
         ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-        ASSERT_TRUE(t.send(m.klawisze));
-        ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
+        ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
         ASSERT_TRUE(t.wait_quiet());
         const Zdjecie przed = Zdjecie::z(t);
 
@@ -223,8 +221,7 @@ TEST(CtrlZ, FgZPowlokiOddajeEkranJakByl)
         ASSERT_TRUE(t.wait_for([&] { return t.shows("$"); })) << t.dump();
         ASSERT_TRUE(t.send(std::string(PROGRAM) + "\r"));
         ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
-        ASSERT_TRUE(t.send(m.klawisze));
-        ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
+        ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
         ASSERT_TRUE(t.wait_quiet());
         const Zdjecie przed = Zdjecie::z(t);
 
@@ -263,8 +260,7 @@ TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
             FolderZKatalogiem katalog;
             Terminal t;
             ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-            ASSERT_TRUE(t.send(m.klawisze));
-            ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
+            ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
             ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
             EXPECT_EQ(t.cursor().col, 1) << t.dump();
         }

@@ -63,6 +63,15 @@ testing::AssertionResult uruchom_na_liscie(Terminal& t, const FolderZKatalogiem&
     return testing::AssertionFailure() << "no list page\n" << t.dump();
 }
 
+testing::AssertionResult przejdz(Terminal& t, const std::string& klawisze, const std::function<bool()>& gotowe)
+{
+    if (!t.send(klawisze))
+        return testing::AssertionFailure() << "cannot type the keys\n" << t.dump();
+    if (t.wait_for(gotowe))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not there after the keys\n" << t.dump();
+}
+
 void zakoncz_sygnalem(Terminal& t, const Sygnal& s)
 {
     if (s.klawisz.empty()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ bool lista_czeka(const Terminal& t);
 
 // Starts the program in `folder` and waits for its first list page.
 testing::AssertionResult uruchom_na_liscie(Terminal& t, const FolderZKatalogiem& folder);
+
+// Types `klawisze` and waits until `gotowe` holds.
+testing::AssertionResult przejdz(Terminal& t, const std::string& klawisze, const std::function<bool()>& gotowe);
 
 // A signal that ends the program.
 struct Sygnal {

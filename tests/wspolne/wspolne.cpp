@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -235,16 +234,6 @@ std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& w
         poz = koniec + 2;
     }
     return "";
-}
-
-std::int64_t pierwiastek_calkowity(std::int64_t n)
-{
-    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n)
-        --r;
-    while ((r + 1) * (r + 1) <= n)
-        ++r;
-    return r;
 }
 
 bool kwadrat(std::int64_t n)

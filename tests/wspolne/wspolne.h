@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pierwiastek.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -99,7 +101,6 @@ std::string sprawdz_xml(const fs::path& plik);
 // leading zero, nothing else. Returns "" or "rekord N: ...".
 std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& wartosci);
 
-std::int64_t pierwiastek_calkowity(std::int64_t n);
 bool kwadrat(std::int64_t n);
 
 // One catalogue triangle and its measures, worked out here independently of
