@@ -24,15 +24,8 @@ constexpr int LEWA_CZESC = 69;  // the list's columns; the menu starts at 70
 constexpr Ms CZEKANIE{10000};   // generous: the sanitizer build is several times slower
 
 const std::string TROJKAT = "\u25B2";
-const std::string PODPOWIEDZ = "PODAJ NUMER (od 1 do 973): ";
-const std::string KLAWISZ_K = "K - koniec programu";
 const std::string PUSTE_21(21, ' ');
 const std::string PUSTE_48(48, ' ');
-
-std::string liczba(long n)
-{
-    return std::to_string(n);
-}
 
 // Escape bytes readable in a failure message.
 std::string czytelnie(std::string_view s)
@@ -59,19 +52,6 @@ struct Stan {
     int p2 = -1;
     int p3 = -1;
 };
-
-int pierwszy_na_stronie(int numer)
-{
-    return (numer - 1) / 5 * 5 + 1;
-}
-int ostatni_na_stronie(int numer)
-{
-    return std::min(pierwszy_na_stronie(numer) + 4, OSTATNI_NUMER);
-}
-int rzad_bloku(int numer)
-{
-    return 3 + 5 * ((numer - 1) % 5);
-}
 
 // The number column in the order it is written; the later write to a row wins.
 std::vector<Napis> kolumna_numerow(const Stan& s)
@@ -102,7 +82,7 @@ std::vector<Napis> menu(const Stan& s)
         {70, 12, "N - nastepne  P - poprzednie dane  R - numer "},
         {70, 14, "3/1/2 - zapamietanie kasowanie numeru 3/1/2"},
         {70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3"},
-        {70, 10, KLAWISZ_K},
+        {70, 10, MENU_KONIEC},
         {70, 19, linia_pamieci(1, s.p1)},
         {70, 20, linia_pamieci(2, s.p2)},
         {70, 21, linia_pamieci(3, s.p3)},
@@ -247,8 +227,8 @@ public:
     {
         const bool jest = t.wait_for(
             [&] {
-                return t.text(70, 14, 48) == PODPOWIEDZ + PUSTE_21
-                    && t.cursor() == Terminal::Position{70 + wspolne::znaki(PODPOWIEDZ), 14};
+                return t.text(70, 14, 48) == ZACHETA_NUMERU + PUSTE_21
+                    && t.cursor() == Terminal::Position{70 + wspolne::znaki(ZACHETA_NUMERU), 14};
             },
             CZEKANIE);
         if (jest)
@@ -424,7 +404,7 @@ TEST_F(ListaTrojkatow, NumerSpozaZakresuPytaPonownieNaPustejLinii)
         ASSERT_TRUE(p.podpowiedz()) << "not asked again";
         EXPECT_TRUE(pod(p.t, {70, 12, PUSTE_48}));
         EXPECT_TRUE(pod(p.t, {70, 16, PUSTE_48}));
-        EXPECT_TRUE(pod(p.t, {70, 10, KLAWISZ_K}));
+        EXPECT_TRUE(pod(p.t, {70, 10, MENU_KONIEC}));
         EXPECT_TRUE(pod(p.t, {70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3"}));
         EXPECT_TRUE(pod(p.t, {70, 19, "Zapamietany nr 1: 1"}));
         EXPECT_TRUE(pod(p.t, {2, 3, "1)m1"}));  // still the first page
@@ -668,7 +648,7 @@ TEST_F(ListaTrojkatow, OdswiezenieZnacznikowWysylaTylkoZmienioneKomorki)
             EXPECT_LE(wyslane.size(), 64u) << czytelnie(wyslane);
         }
         EXPECT_EQ(wyslane.find("\x1b[2J"), std::string::npos) << czytelnie(wyslane);
-        EXPECT_EQ(wyslane.find(KLAWISZ_K), std::string::npos) << czytelnie(wyslane);
+        EXPECT_EQ(wyslane.find(MENU_KONIEC), std::string::npos) << czytelnie(wyslane);
     }
 }
 

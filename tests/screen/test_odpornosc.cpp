@@ -31,12 +31,9 @@ using Ms = Terminal::Ms;
 constexpr int kKatalog = 973;
 constexpr int kKolumny = 117;  // the smallest window the screens fit in
 constexpr int kWiersze = 27;
-const std::string kMenuKoniec = "K - koniec programu";
 const std::string kMenuRuch = "N - nastepne  P - poprzednie dane  R - numer ";
 const std::string kMenuPamiec = "3/1/2 - zapamietanie kasowanie numeru 3/1/2";
 const std::string kMenuZapis = "Z - zapisywanie numerow 1 i 2 lub numeru 3";
-const std::string kZachetaNumeru = "PODAJ NUMER (od 1 do 973): ";
-const std::string kZachetaPodstawy = "Podaj gorna podstawe b= ";
 const std::string kCzyszczenie = "\x1b[2J";
 
 bool czeka_na_liste(Terminal& t)
@@ -44,29 +41,20 @@ bool czeka_na_liste(Terminal& t)
     return t.wait_for([&] { return lista_czeka(t); });
 }
 
-int strona(int numer)
-{
-    return (numer - 1) / 5;
-}
-int rzad_numeru(int numer)
-{
-    return 3 + 5 * ((numer - 1) % 5);
-}
-
 // The whole list page of `numer` with its menu: every number of the page in its row, and
 // `numer` itself marked as current or remembered.
 bool strona_listy(const Terminal& t, int numer)
 {
-    if (t.text(45, 1, 8) != "TROJKATY" || t.text(45, 2, 8) != "========" || t.text(70, 10, 19) != kMenuKoniec
+    if (t.text(45, 1, 8) != "TROJKATY" || t.text(45, 2, 8) != "========" || t.text(70, 10, 19) != MENU_KONIEC
         || t.text(70, 12, 45) != kMenuRuch || t.text(70, 14, 43) != kMenuPamiec || t.text(70, 17, 42) != kMenuZapis)
         return false;
-    for (int n = strona(numer) * 5 + 1; n <= std::min(strona(numer) * 5 + 5, kKatalog); ++n) {
+    for (int n = pierwszy_na_stronie(numer); n <= ostatni_na_stronie(numer); ++n) {
         const std::string kolumna = std::to_string(n) + ")";
-        if (t.text(2, rzad_numeru(n), static_cast<int>(kolumna.size())) != kolumna)
+        if (t.text(2, rzad_bloku(n), static_cast<int>(kolumna.size())) != kolumna)
             return false;
     }
     const std::string kolumna = std::to_string(numer) + ")";
-    const std::string znacznik = t.text(2 + static_cast<int>(kolumna.size()), rzad_numeru(numer), 2);
+    const std::string znacznik = t.text(2 + static_cast<int>(kolumna.size()), rzad_bloku(numer), 2);
     return znacznik == "* " || znacznik == "m1" || znacznik == "m2" || znacznik == "m3";
 }
 
@@ -93,7 +81,7 @@ std::istringstream pola_procesu(pid_t pid)
 // which only the last of the jumps behind the prompt can bring.
 bool po_skoku(const Terminal& t, int numer)
 {
-    return t.since_mark().find(kZachetaNumeru) != std::string::npos && strona_listy(t, numer);
+    return t.since_mark().find(ZACHETA_NUMERU) != std::string::npos && strona_listy(t, numer);
 }
 
 char stan_procesu(pid_t pid)
@@ -237,7 +225,7 @@ public:
     {
         const int drugi = 1 + los(kKatalog);
         int pierwszy = drugi;
-        while (strona(pierwszy) == strona(drugi))
+        while (pierwszy_na_stronie(pierwszy) == pierwszy_na_stronie(drugi))
             pierwszy = 1 + los(kKatalog);
         return {pierwszy, drugi};
     }
@@ -615,7 +603,7 @@ TEST(BurzaKlawiszy, CtrlSpacjaWpisanaZanimPojawiSieZachetaNieKonczyProgramu)
     ASSERT_GE(przeczytane_bajty(t.pid()), przed + 501);
     ASSERT_TRUE(t.send(std::string(1, '\0')));
 
-    ASSERT_TRUE(t.wait_for([&] { return t.wait_exit(Ms{0}) || t.text(70, 14, 27) == kZachetaNumeru; })) << t.dump();
+    ASSERT_TRUE(t.wait_for([&] { return t.wait_exit(Ms{0}) || t.text(70, 14, 27) == ZACHETA_NUMERU; })) << t.dump();
     EXPECT_FALSE(t.wait_exit(Ms{300})) << "Ctrl-Space przed zacheta numeru zakonczyl program, kod " << t.exit_code()
                                        << "\n"
                                        << t.dump();
@@ -643,9 +631,9 @@ struct Miejsce {
 TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
 {
     const std::vector<Miejsce> miejsca{
-        {"strona listy", "", 70, 10, kMenuKoniec, 27},
-        {"zacheta numeru", "R", 70, 14, kZachetaNumeru, 27},
-        {"zacheta podstawy", "3Z", 2, 11, kZachetaPodstawy, 12},
+        {"strona listy", "", 70, 10, MENU_KONIEC, 27},
+        {"zacheta numeru", "R", 70, 14, ZACHETA_NUMERU, 27},
+        {"zacheta podstawy", "3Z", 2, 11, ZACHETA_PODSTAWY, 12},
     };
     const std::vector<Sygnal> sygnaly{{"Ctrl-C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, ""}, {"SIGHUP", SIGHUP, ""}};
     for (const Miejsce& m : miejsca) {

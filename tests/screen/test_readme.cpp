@@ -26,7 +26,7 @@ protected:
     {
         t_.start(PROGRAM, {}, katalog_.opcje());
         // The menu comes last; the quiet wait lets the memory lines below it follow.
-        ASSERT_TRUE(t_.wait_for(70, 10, "K - koniec programu")) << t_.dump();
+        ASSERT_TRUE(t_.wait_for(70, 10, MENU_KONIEC)) << t_.dump();
         ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
     }
 
@@ -100,17 +100,16 @@ TEST_F(EkranyWReadme, PierwszaStronaListy)
 TEST_F(EkranyWReadme, EkranZapisuTrzechFigur)
 {
     ASSERT_TRUE(t_.send("R"));
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(70, 14, "PODAJ NUMER (od 1 do 973): ", "57"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(70, 14, ZACHETA_NUMERU, "57"));
     // Triangle 57 is second on its page.
     ASSERT_TRUE(t_.wait_for(2, 8, "57)*")) << t_.dump();
     ASSERT_TRUE(t_.wait_for(70, 14, "3/1/2")) << t_.dump();
     ASSERT_TRUE(t_.send("3"));
     ASSERT_TRUE(t_.wait_for(70, 21, "Zapamietany nr 3: 57")) << t_.dump();
     ASSERT_TRUE(t_.send("Z"));
-    const std::string zacheta = "Podaj gorna podstawe b= ";
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 11, zacheta, "4"));
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 13, zacheta, "4"));
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 15, zacheta, "6"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 11, ZACHETA_PODSTAWY, "4"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 13, ZACHETA_PODSTAWY, "4"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 15, ZACHETA_PODSTAWY, "6"));
     ASSERT_TRUE(t_.wait_for(70, 9, "N - nie zapisuj i pokaz liste")) << t_.dump();
     ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
     porownaj_z_readme("zapis", ekran());

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 using Ms = Terminal::Ms;
 
 constexpr Ms kCzekanie{10000};
-const std::string kZachetaNumeru = "PODAJ NUMER (od 1 do 973): ";
-const std::string kZachetaPodstawy = "Podaj gorna podstawe b= ";
 constexpr int kPoleNumeru = 70 + 27;   // the number prompt's field
 constexpr int kPolePodstawy = 2 + 24;  // a base prompt's field
 
@@ -143,7 +141,7 @@ TEST(PoleZachety, KlawiszeWpisaneNaprzodEdytujaLinieJakPoJednym)
         Terminal t;
         ASSERT_TRUE(uruchom_na_liscie(t, katalog));
         ASSERT_TRUE(t.send(e.klawisze));
-        const int rzad = 3 + 5 * ((e.numer - 1) % 5);
+        const int rzad = rzad_bloku(e.numer);
         const std::string znacznik = std::to_string(e.numer) + ")* ";
         EXPECT_TRUE(t.wait_for([&] {
             return lista_czeka(t) && t.text(2, rzad, static_cast<int>(znacznik.size())) == znacznik

@@ -30,8 +30,6 @@ using wspolne::trojkat;
 
 const std::string NAGLOWEK_DWOCH = "ZAPAMIETANIE DWOCH TROJKATOW";
 const std::string NAGLOWEK_TRZECH = "ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW";
-const std::string PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b= ";
-const std::string PYTANIE_O_NUMER = "PODAJ NUMER (od 1 do 973): ";
 const std::string PROSBA_O_KLAWISZ = "Nacisnij dowolny klawisz, aby wrocic do listy.";
 const std::array<std::string, 3> TYTULY_TRAPEZOW{
     "TRAPEZ ROZNORAMIENNY",
@@ -39,11 +37,6 @@ const std::array<std::string, 3> TYTULY_TRAPEZOW{
     "TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)",
 };
 const std::string LEWA_STRZALKA = "\x1b[D";  // its second code is that of K
-
-std::string liczba(std::int64_t n)
-{
-    return std::to_string(n);
-}
 
 // ---- What the screen must show ----
 
@@ -222,11 +215,11 @@ protected:
     AssertionResult zapamietaj(int numer, char slot)
     {
         t().send("R");
-        AssertionResult w = czekaj(70, 14, PYTANIE_O_NUMER);
+        AssertionResult w = czekaj(70, 14, ZACHETA_NUMERU);
         if (!w)
             return w;
         t().send(liczba(numer) + "\r");
-        if (!(w = czekaj(2, 3 + 5 * ((numer - 1) % 5), liczba(numer) + ")* ")) || !(w = czekaj_na_klawisz()))
+        if (!(w = czekaj(2, rzad_bloku(numer), liczba(numer) + ")* ")) || !(w = czekaj_na_klawisz()))
             return w;
         t().send(std::string(1, slot));
         const std::string linia = std::string("Zapamietany nr ") + slot + ": " + liczba(numer);
@@ -260,7 +253,7 @@ protected:
         if (!w)
             return w;
         for (int i = 0; i < 3; ++i) {
-            if (!(w = czekaj(2, 10 + 2 * i, TYTULY_TRAPEZOW[i])) || !(w = czekaj(2, 11 + 2 * i, PYTANIE_O_PODSTAWE)))
+            if (!(w = czekaj(2, 10 + 2 * i, TYTULY_TRAPEZOW[i])) || !(w = czekaj(2, 11 + 2 * i, ZACHETA_PODSTAWY)))
                 return w;
             t().send(podstawy[i] + "\r");
         }
@@ -304,7 +297,7 @@ protected:
         EXPECT_EQ(t().text(45, 1, 9), "TROJKATY ") << t().dump();
         EXPECT_EQ(t().text(1, 3, 5), " 1)* ");
         for (int n = 2; n <= 5; ++n)
-            EXPECT_EQ(t().text(1, 3 + 5 * (n - 1), 5), " " + liczba(n) + ")  ") << t().dump();
+            EXPECT_EQ(t().text(1, rzad_bloku(n), 5), " " + liczba(n) + ")  ") << t().dump();
         sprawdz_napisy(blok(1, 3));
         sprawdz_napisy(blok(3, 13));
         for (int r = 19; r <= 21; ++r)
@@ -388,7 +381,7 @@ TEST_F(EkranZapisu, TrojkatZeSlotu3TrapezyIRownoleglobokiWTrzechPlikach)
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(TYTULY_TRAPEZOW[i]);
             const int rzad = 10 + 2 * i;
-            ASSERT_TRUE(czekaj(2, rzad + 1, PYTANIE_O_PODSTAWE));
+            ASSERT_TRUE(czekaj(2, rzad + 1, ZACHETA_PODSTAWY));
             // Nothing further is asked or offered before this base is typed.
             EXPECT_EQ(t().row(rzad), " " + TYTULY_TRAPEZOW[i]);
             sprawdz_puste_rzedy(rzad + 2, 27);
@@ -405,7 +398,7 @@ TEST_F(EkranZapisu, TrojkatZeSlotu3TrapezyIRownoleglobokiWTrzechPlikach)
         sprawdz_napisy(blok(p.trojkat, 5));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(t().row(10 + 2 * i), " " + TYTULY_TRAPEZOW[i]);
-            EXPECT_EQ(t().row(11 + 2 * i), " " + PYTANIE_O_PODSTAWE + liczba(podstawy[i]));
+            EXPECT_EQ(t().row(11 + 2 * i), " " + ZACHETA_PODSTAWY + liczba(podstawy[i]));
         }
         sprawdz_puste_rzedy(16, 27);
         sprawdz_napisy(menu_zapisu());
@@ -440,7 +433,7 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(TYTULY_TRAPEZOW[i]);
         const int rzad = 11 + 2 * i;
-        ASSERT_TRUE(czekaj(2, rzad, PYTANIE_O_PODSTAWE));
+        ASSERT_TRUE(czekaj(2, rzad, ZACHETA_PODSTAWY));
         for (const ZlaLinia& zla : zle) {
             SCOPED_TRACE(zla.opis);
             t().mark();
@@ -448,10 +441,10 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
             // The echo of the line, then the prompt alone again.
             ASSERT_TRUE(t().wait_for([&] {
                 return t().since_mark().find(zla.linia) != std::string::npos
-                    && t().row(rzad) == " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1);
+                    && t().row(rzad) == " " + ZACHETA_PODSTAWY.substr(0, ZACHETA_PODSTAWY.size() - 1);
             })) << t().dump();
             ASSERT_TRUE(t().wait_quiet());
-            EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1)) << t().dump();
+            EXPECT_EQ(t().row(rzad), " " + ZACHETA_PODSTAWY.substr(0, ZACHETA_PODSTAWY.size() - 1)) << t().dump();
             EXPECT_EQ(t().cursor(), (Terminal::Position{26, rzad}));
             if (i < 2) {
                 EXPECT_EQ(t().row(rzad + 1), "") << t().dump();
@@ -464,7 +457,7 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
     ASSERT_TRUE(czekaj(70, 9, "N - nie zapisuj i pokaz liste"));
     ASSERT_TRUE(czekaj_na_klawisz());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(t().row(11 + 2 * i), " " + PYTANIE_O_PODSTAWE + liczba(dobre[i]));
+        EXPECT_EQ(t().row(11 + 2 * i), " " + ZACHETA_PODSTAWY + liczba(dobre[i]));
 
     ASSERT_TRUE(powrot_do_listy("P"));
     const std::array<std::string, 3> nazwy = pliki_trzech(7);

@@ -1,14 +1,10 @@
 #include "widok.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-std::string liczba(std::int64_t n)
-{
-    return std::to_string(n);
-}
 
 // The area in the stream's default form, like %g.
 std::string jak_double(double x)
@@ -19,6 +15,26 @@ std::string jak_double(double x)
 }
 
 }  // namespace
+
+std::string liczba(std::int64_t n)
+{
+    return std::to_string(n);
+}
+
+int pierwszy_na_stronie(int numer)
+{
+    return (numer - 1) / 5 * 5 + 1;
+}
+
+int ostatni_na_stronie(int numer)
+{
+    return std::min(pierwszy_na_stronie(numer) + 4, static_cast<int>(wspolne::dostarczony_katalog().trojkaty.size()));
+}
+
+int rzad_bloku(int numer)
+{
+    return 3 + 5 * ((numer - 1) % 5);
+}
 
 std::vector<Napis> blok(int numer, int w)
 {
@@ -46,7 +62,7 @@ TerminalOptions w_folderze(const wspolne::Folder& folder)
 
 bool lista_czeka(const Terminal& t)
 {
-    return t.text(45, 1, 8) == "TROJKATY" && t.text(70, 10, 19) == "K - koniec programu";
+    return t.text(45, 1, 8) == "TROJKATY" && t.text(70, 10, 19) == MENU_KONIEC;
 }
 
 std::string za_male_okno(int kolumny, int wiersze)

@@ -4,12 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ekran.h"
 #include "wspolne.h"
+
+// The program's own texts that the screen tests wait for.
+inline const std::string ZACHETA_NUMERU = "PODAJ NUMER (od 1 do 973): ";
+inline const std::string ZACHETA_PODSTAWY = "Podaj gorna podstawe b= ";
+inline const std::string MENU_KONIEC = "K - koniec programu";
+
+std::string liczba(std::int64_t n);
+
+// The list page of `numer`: its first and last triangle, and the first row of
+// the block of `numer` on it.
+int pierwszy_na_stronie(int numer);
+int ostatni_na_stronie(int numer);
+int rzad_bloku(int numer);
 
 // A text at its column and row, both counted from 1.
 struct Napis {
