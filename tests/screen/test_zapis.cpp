@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -307,12 +306,11 @@ protected:
         EXPECT_FALSE(t().exited());
     }
 
+    // What the program wrote: the folder's names but the catalogue.
     std::set<std::string> pliki() const
     {
-        std::set<std::string> nazwy;
-        for (const fs::directory_entry& e : fs::directory_iterator(katalog_))
-            if (e.path().filename() != "Dane")
-                nazwy.insert(e.path().filename().string());
+        std::set<std::string> nazwy = folder_->wpisy();
+        nazwy.erase("Dane");
         return nazwy;
     }
 
@@ -588,7 +586,7 @@ TEST_F(EkranZapisu, LimitRozmiaruPlikuNieZostawiaNiczegoIOszczedzaStaryPlik)
     ASSERT_TRUE(zapamietaj(7, '3'));
     const std::array<std::string, 3> nazwy = pliki_trzech(7);
     const std::string stara_tresc = "<CaR version=\"12.0\">\nstary zapis\n</CaR>\n";
-    std::ofstream(katalog_ / nazwy[2], std::ios::binary) << stara_tresc;
+    wspolne::zapisz(katalog_ / nazwy[2], stara_tresc);
     ASSERT_TRUE(zapis_trzech({"4", "4", "6"}));
 
     t().send("P");

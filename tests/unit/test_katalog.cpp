@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -163,19 +162,15 @@ protected:
         skopiuj_katalog();
     }
 
-    void zapisz(const char* plik, const std::string& tresc)
-    {
-        std::ofstream(katalog_ / "Dane" / plik, std::ios::binary) << tresc;
-    }
+    void zapisz(const char* plik, const std::string& tresc) { wspolne::zapisz(katalog_ / "Dane" / plik, tresc); }
 
     // Replaces record k (1-based) of a file.
     void zmien_rekord(const char* plik, int k, const std::string& nowy)
     {
-        std::ifstream wejscie(katalog_ / "Dane" / plik);
-        std::string linia, tresc;
-        for (int i = 1; std::getline(wejscie, linia); ++i)
-            tresc += (i == k ? nowy : linia) + "\n";
-        wejscie.close();
+        std::string tresc;
+        int i = 1;
+        for (const std::string& linia : wspolne::linie(wspolne::czytaj(katalog_ / "Dane" / plik)))
+            tresc += (i++ == k ? nowy : linia) + "\n";
         zapisz(plik, tresc);
     }
 
