@@ -6,13 +6,14 @@
 // LICZBA_TROJKATOW triangles of smallest perimeter, ties by smaller ha, then
 // smaller a1.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "pierwiastek.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ bool przed(const Trojkat& x, const Trojkat& y)
     if (x.ha != y.ha)
         return x.ha < y.ha;
     return x.a1 < y.a1;
-}
-
-std::int64_t pierwiastek_calkowity(std::int64_t n)
-{
-    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n)
-        --r;
-    while ((r + 1) * (r + 1) <= n)
-        ++r;
-    return r;
 }
 
 struct Przyprostokatna {

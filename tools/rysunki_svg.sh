@@ -3,8 +3,9 @@
 # 57 with triangle 312 beside it, upper bases 4, 4 and 6) into docs/obrazki/*.svg,
 # and a PNG of each as headless Chromium draws it, to set beside the geometry
 # program's pictures. A documentation tool, not part of the tests: run it by hand
-# when the constructions or their drawing change. It builds in build/ (or in
-# KATALOG_BUDOWY); the PNGs go to the build folder, not into the sources.
+# when the constructions or their drawing change. The pictures are drawn by the
+# program itself (trojkaty rysuj), built in build/ (or in KATALOG_BUDOWY); the
+# PNGs go to the build folder, not into the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,14 +18,17 @@ okno=1123,794
 bash tools/zainstaluj.sh chromium
 
 cmake -S . -B "$budowa" > /dev/null
-cmake --build "$budowa" -j2 --target rysunki_svg
+cmake --build "$budowa" -j2 --target trojkaty
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 mkdir -p "$cel" "$zdjecia"
-"$budowa/tools/rysunki_svg" "$cel" > "$tmp/pliki"
-while read -r svg; do
+# From the project folder, so that the program reads the shipped Dane/.
+"$budowa/trojkaty" rysuj 57 312 --katalog "$cel" > "$tmp/pliki"
+"$budowa/trojkaty" rysuj 57 --podstawy 4,4,6 --katalog "$cel" >> "$tmp/pliki"
+while read -r nazwa; do
+  svg="$cel/$nazwa"
   png="$zdjecia/$(basename "${svg%.svg}").png"
   echo "== $svg -> $png"
   profil=$(mktemp -d "$tmp/chromium-XXXXXX")

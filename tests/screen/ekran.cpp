@@ -1,5 +1,7 @@
 #include "ekran.h"
 
+#include "wspolne.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -77,12 +79,6 @@ std::string utf8(uint32_t c)
         s += static_cast<char>(0x80 | (c & 0x3F));
     }
     return s;
-}
-
-int characters(std::string_view s)
-{
-    return static_cast<int>(
-        std::count_if(s.begin(), s.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
 }
 
 std::string name_of(const std::string& entry)
@@ -337,7 +333,7 @@ bool Terminal::wait_for(const std::function<bool()>& ready, Ms timeout)
 
 bool Terminal::wait_for(int col, int row, std::string_view expected, Ms timeout)
 {
-    const int len = characters(expected);
+    const int len = wspolne::znaki(expected);
     return wait_for([&] { return text(col, row, len) == expected; }, timeout);
 }
 
@@ -471,21 +467,4 @@ void Terminal::send_signal(int sig)
 {
     if (pid_ > 0 && !reaped_)
         kill(pid_, sig);
-}
-
-WynikPolecenia polecenie(const std::string& tekst)
-{
-    WynikPolecenia wynik{-1, ""};
-    FILE* potok = popen(tekst.c_str(), "r");
-    if (potok == nullptr)
-        return wynik;
-    char bufor[256];
-    std::size_t n = 0;
-    while ((n = std::fread(bufor, 1, sizeof bufor, potok)) > 0)
-        wynik.wyjscie.append(bufor, n);
-    const int status = pclose(potok);
-    wynik.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    while (!wynik.wyjscie.empty() && (wynik.wyjscie.back() == '\n' || wynik.wyjscie.back() == ' '))
-        wynik.wyjscie.pop_back();
-    return wynik;
 }

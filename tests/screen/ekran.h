@@ -113,11 +113,3 @@ private:
     std::string since_mark_;
     std::string answers_;  // the terminal's replies to queries, owed to the program
 };
-
-// A shell command's exit status (-1 unless it exited) and its standard output without
-// trailing line ends and blanks: the one way the screen tests run a tool such as xmllint.
-struct WynikPolecenia {
-    int status;
-    std::string wyjscie;
-};
-WynikPolecenia polecenie(const std::string& tekst);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "ekran.h"
+#include "wspolne.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ std::string at(int col, int row)
     return "\033[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
-int characters(const std::string& s)
-{
-    int n = 0;
-    for (const char b : s)
-        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    return n;
-}
-
 struct Placed {
     int col;
     int row;
@@ -58,7 +51,7 @@ TEST(Harness, TextLandsInTheColumnAndRowItWasPutAt)
     draw(t, bytes);
     for (const Placed& p : cases) {
         SCOPED_TRACE(p.text);
-        EXPECT_EQ(t.text(p.col, p.row, characters(p.text)), p.text) << t.dump();
+        EXPECT_EQ(t.text(p.col, p.row, wspolne::znaki(p.text)), p.text) << t.dump();
         if (p.col > 1) {
             EXPECT_EQ(t.text(p.col - 1, p.row, 1), " ");
         }

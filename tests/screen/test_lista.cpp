@@ -4,20 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ekran.h"
+#include "widok.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Ms = Terminal::Ms;
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
@@ -30,21 +24,8 @@ constexpr int LEWA_CZESC = 69;  // the list's columns; the menu starts at 70
 constexpr Ms CZEKANIE{10000};   // generous: the sanitizer build is several times slower
 
 const std::string TROJKAT = "\u25B2";
-const std::string PODPOWIEDZ = "PODAJ NUMER (od 1 do 973): ";
-const std::string KLAWISZ_K = "K - koniec programu";
 const std::string PUSTE_21(21, ' ');
 const std::string PUSTE_48(48, ' ');
-
-std::string liczba(long n)
-{
-    return std::to_string(n);
-}
-
-int znaki(std::string_view s)
-{
-    return static_cast<int>(
-        std::count_if(s.begin(), s.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
-}
 
 // Escape bytes readable in a failure message.
 std::string czytelnie(std::string_view s)
@@ -63,90 +44,6 @@ std::string czytelnie(std::string_view s)
     return out;
 }
 
-// ---- The catalogue and the measures, worked out here on their own ----
-
-struct Wpis {
-    int a1, a2, ha;
-};
-
-std::vector<int> kolumna_katalogu(const char* plik)
-{
-    std::ifstream wejscie(std::string(ZRODLA) + "/Dane/" + plik);
-    std::vector<int> liczby;
-    for (std::string linia; std::getline(wejscie, linia);)
-        if (linia.find_first_of("0123456789") != std::string::npos)
-            liczby.push_back(std::stoi(linia));
-    return liczby;
-}
-
-const std::vector<Wpis>& katalog()
-{
-    static const std::vector<Wpis> wpisy = [] {
-        const std::vector<int> a1 = kolumna_katalogu("bok_a1.txt");
-        const std::vector<int> a2 = kolumna_katalogu("bok_a2.txt");
-        const std::vector<int> ha = kolumna_katalogu("wys_ha.txt");
-        std::vector<Wpis> w;
-        for (std::size_t i = 0; i < a1.size() && i < a2.size() && i < ha.size(); ++i)
-            w.push_back({a1[i], a2[i], ha[i]});
-        return w;
-    }();
-    return wpisy;
-}
-
-int pierwiastek(int x)
-{  // whole part of the square root
-    int r = 0;
-    while ((r + 1) * (r + 1) <= x)
-        ++r;
-    return r;
-}
-
-// The height 2P / side in the list's three forms: "w", "n/d" or "w n/d", in lowest terms.
-std::string wysokosc(int podwojne_pole, int bok)
-{
-    const int calosc = podwojne_pole / bok;
-    const int reszta = podwojne_pole % bok;
-    if (reszta == 0)
-        return liczba(calosc);
-    const int g = std::gcd(reszta, bok);
-    const std::string ulamek = liczba(reszta / g) + "/" + liczba(bok / g);
-    return calosc == 0 ? ulamek : liczba(calosc) + " " + ulamek;
-}
-
-std::string jak_double(double x)
-{  // the stream's default form, like %g
-    char s[32];
-    std::snprintf(s, sizeof s, "%g", x);
-    return s;
-}
-
-struct Tekst {
-    int kolumna;
-    int rzad;
-    std::string tekst;
-};
-
-// The block of triangle `numer` whose first row is `w`, every text where the list puts it.
-std::vector<Tekst> blok(int numer, int w)
-{
-    const Wpis& e = katalog().at(static_cast<std::size_t>(numer - 1));
-    const int a = e.a1 + e.a2;
-    const int b = pierwiastek(e.ha * e.ha + e.a1 * e.a1);
-    const int c = pierwiastek(e.ha * e.ha + e.a2 * e.a2);
-    const int pole = a * e.ha / 2;
-    return {
-        {10, w, "b = " + liczba(b)},
-        {30, w, "c = " + liczba(c)},
-        {10, w + 1, "hb = " + wysokosc(2 * pole, b)},
-        {30, w + 1, "hc = " + wysokosc(2 * pole, c)},
-        {20, w + 2, "ha = " + liczba(e.ha)},
-        {20, w + 3, "a = " + liczba(e.a1) + " + " + liczba(e.a2) + " = " + liczba(a)},
-        {45, w + 2, "L" + TROJKAT + " = " + liczba(a + b + c)},
-        {45, w + 3, "P" + TROJKAT + " = " + jak_double(pole)},
-        {1, w + 4, std::string(65, '*')},
-    };
-}
-
 // ---- The page and the menu as the key rules say they must look ----
 
 struct Stan {
@@ -156,23 +53,10 @@ struct Stan {
     int p3 = -1;
 };
 
-int pierwszy_na_stronie(int numer)
-{
-    return (numer - 1) / 5 * 5 + 1;
-}
-int ostatni_na_stronie(int numer)
-{
-    return std::min(pierwszy_na_stronie(numer) + 4, OSTATNI_NUMER);
-}
-int rzad_bloku(int numer)
-{
-    return 3 + 5 * ((numer - 1) % 5);
-}
-
 // The number column in the order it is written; the later write to a row wins.
-std::vector<Tekst> kolumna_numerow(const Stan& s)
+std::vector<Napis> kolumna_numerow(const Stan& s)
 {
-    std::vector<Tekst> zapisy;
+    std::vector<Napis> zapisy;
     for (int n = pierwszy_na_stronie(s.numer); n <= ostatni_na_stronie(s.numer); ++n) {
         const int r = rzad_bloku(n);
         zapisy.push_back({2, r, liczba(n) + (n == s.numer ? ")* " : ")  ")});
@@ -192,13 +76,13 @@ std::string linia_pamieci(int slot, int numer)
 }
 
 // The menu's writes in their order: a set slot 3 blanks the lines of slots 1 and 2 last.
-std::vector<Tekst> menu(const Stan& s)
+std::vector<Napis> menu(const Stan& s)
 {
-    std::vector<Tekst> zapisy{
+    std::vector<Napis> zapisy{
         {70, 12, "N - nastepne  P - poprzednie dane  R - numer "},
         {70, 14, "3/1/2 - zapamietanie kasowanie numeru 3/1/2"},
         {70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3"},
-        {70, 10, KLAWISZ_K},
+        {70, 10, MENU_KONIEC},
         {70, 19, linia_pamieci(1, s.p1)},
         {70, 20, linia_pamieci(2, s.p2)},
         {70, 21, linia_pamieci(3, s.p3)},
@@ -224,7 +108,7 @@ public:
         return o;
     }
 
-    void pisz(const Tekst& t)
+    void pisz(const Napis& t)
     {
         int k = t.kolumna;
         for (std::size_t i = 0; i < t.tekst.size() && k <= KOLUMNY; ++k) {
@@ -236,9 +120,9 @@ public:
         }
     }
 
-    void pisz(const std::vector<Tekst>& teksty)
+    void pisz(const std::vector<Napis>& teksty)
     {
-        for (const Tekst& t : teksty)
+        for (const Napis& t : teksty)
             pisz(t);
     }
 
@@ -275,9 +159,9 @@ std::string roznice(const Terminal& t, const Obraz& o)
     return opis;
 }
 
-AssertionResult pod(const Terminal& t, const Tekst& w)
+AssertionResult pod(const Terminal& t, const Napis& w)
 {
-    const std::string jest = t.text(w.kolumna, w.rzad, znaki(w.tekst));
+    const std::string jest = t.text(w.kolumna, w.rzad, wspolne::znaki(w.tekst));
     if (jest == w.tekst)
         return AssertionSuccess();
     return AssertionFailure() << "at (" << w.kolumna << "," << w.rzad << ") wanted |" << w.tekst << "|, shown |" << jest
@@ -343,8 +227,8 @@ public:
     {
         const bool jest = t.wait_for(
             [&] {
-                return t.text(70, 14, 48) == PODPOWIEDZ + PUSTE_21
-                    && t.cursor() == Terminal::Position{70 + znaki(PODPOWIEDZ), 14};
+                return t.text(70, 14, 48) == ZACHETA_NUMERU + PUSTE_21
+                    && t.cursor() == Terminal::Position{70 + wspolne::znaki(ZACHETA_NUMERU), 14};
             },
             CZEKANIE);
         if (jest)
@@ -364,19 +248,12 @@ private:
     bool potok_;
 };
 
-class ListaTrojkatow : public ::testing::Test {
+class ListaTrojkatow : public wspolne::FolderTymczasowy {
 protected:
     void SetUp() override
     {
-        std::string wzor = (fs::temp_directory_path() / "trojkaty-lista-XXXXXX").string();
-        ASSERT_NE(mkdtemp(wzor.data()), nullptr);
-        katalog_ = wzor;
-        fs::copy(fs::path(ZRODLA) / "Dane", fs::path(katalog_) / "Dane", fs::copy_options::recursive);
-    }
-    void TearDown() override
-    {
-        if (!katalog_.empty())
-            fs::remove_all(katalog_);
+        skopiuj_katalog();
+        katalog_ = folder().string();
     }
 
     std::string katalog_;
@@ -386,7 +263,7 @@ TEST_F(ListaTrojkatow, PierwszaStronaNaglowekPiecBlokowIMenu)
 {
     Przegladarka p(katalog_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
-    const std::vector<Tekst> na_miejscach{
+    const std::vector<Napis> na_miejscach{
         {45, 1, "TROJKATY"},
         {45, 2, "========"},
         {2, 3, "1)* "},
@@ -403,7 +280,7 @@ TEST_F(ListaTrojkatow, PierwszaStronaNaglowekPiecBlokowIMenu)
         {70, 20, PUSTE_21},
         {70, 21, PUSTE_21},
     };
-    for (const Tekst& w : na_miejscach)
+    for (const Napis& w : na_miejscach)
         EXPECT_TRUE(pod(p.t, w));
 }
 
@@ -416,7 +293,7 @@ struct Blok {
 
 TEST_F(ListaTrojkatow, BlokPokazujeMiaryZKatalogu)
 {
-    ASSERT_EQ(katalog().size(), static_cast<std::size_t>(OSTATNI_NUMER));
+    ASSERT_EQ(wspolne::dostarczony_katalog().trojkaty.size(), static_cast<std::size_t>(OSTATNI_NUMER));
     const std::vector<Blok> przypadki{
         {1, "4 4/5", "4 4/5", "first triangle, first row of a page"},
         {5, "9 3/13", "9 3/13", "last row of the first page"},
@@ -432,11 +309,11 @@ TEST_F(ListaTrojkatow, BlokPokazujeMiaryZKatalogu)
     ASSERT_TRUE(p.pokazuje(Stan{}));
     for (const Blok& b : przypadki) {
         SCOPED_TRACE(liczba(b.numer) + ": " + b.dlaczego);
-        const std::vector<Tekst> teksty = blok(b.numer, rzad_bloku(b.numer));
+        const std::vector<Napis> teksty = blok(b.numer, rzad_bloku(b.numer));
         ASSERT_EQ(teksty[2].tekst, std::string("hb = ") + b.hb);
         ASSERT_EQ(teksty[3].tekst, std::string("hc = ") + b.hc);
         ASSERT_TRUE(p.skok(b.numer, Stan{b.numer}));
-        for (const Tekst& w : teksty)
+        for (const Napis& w : teksty)
             EXPECT_TRUE(pod(p.t, w));
         EXPECT_TRUE(pod(p.t, {45, rzad_bloku(b.numer) + 2, "L" + TROJKAT + " = "}));
         EXPECT_TRUE(pod(p.t, {45, rzad_bloku(b.numer) + 3, "P" + TROJKAT + " = "}));
@@ -446,12 +323,12 @@ TEST_F(ListaTrojkatow, BlokPokazujeMiaryZKatalogu)
 TEST_F(ListaTrojkatow, PierwszyIOstatniTrojkatWedlugZnanychMiar)
 {
     // The measures worked out here agree with what is known of both ends of the catalogue.
-    const std::vector<Tekst> pierwszy = blok(1, 3);
+    const std::vector<Napis> pierwszy = blok(1, 3);
     EXPECT_EQ(pierwszy[0].tekst, "b = 5");
     EXPECT_EQ(pierwszy[1].tekst, "c = 5");
     EXPECT_EQ(pierwszy[6].tekst, "L" + TROJKAT + " = 16");
     EXPECT_EQ(pierwszy[7].tekst, "P" + TROJKAT + " = 12");
-    const std::vector<Tekst> ostatni = blok(973, 13);
+    const std::vector<Napis> ostatni = blok(973, 13);
     EXPECT_EQ(ostatni[0].tekst, "b = 116");
     EXPECT_EQ(ostatni[1].tekst, "c = 300");
     EXPECT_EQ(ostatni[5].tekst, "a = 80 + 288 = 368");
@@ -527,7 +404,7 @@ TEST_F(ListaTrojkatow, NumerSpozaZakresuPytaPonownieNaPustejLinii)
         ASSERT_TRUE(p.podpowiedz()) << "not asked again";
         EXPECT_TRUE(pod(p.t, {70, 12, PUSTE_48}));
         EXPECT_TRUE(pod(p.t, {70, 16, PUSTE_48}));
-        EXPECT_TRUE(pod(p.t, {70, 10, KLAWISZ_K}));
+        EXPECT_TRUE(pod(p.t, {70, 10, MENU_KONIEC}));
         EXPECT_TRUE(pod(p.t, {70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3"}));
         EXPECT_TRUE(pod(p.t, {70, 19, "Zapamietany nr 1: 1"}));
         EXPECT_TRUE(pod(p.t, {2, 3, "1)m1"}));  // still the first page
@@ -539,7 +416,7 @@ TEST_F(ListaTrojkatow, NumerSpozaZakresuPytaPonownieNaPustejLinii)
 struct KrokPamieci {
     std::vector<std::string> klawisze;
     Stan po;
-    Tekst widac;
+    Napis widac;
     const char* co;
 };
 
@@ -771,7 +648,7 @@ TEST_F(ListaTrojkatow, OdswiezenieZnacznikowWysylaTylkoZmienioneKomorki)
             EXPECT_LE(wyslane.size(), 64u) << czytelnie(wyslane);
         }
         EXPECT_EQ(wyslane.find("\x1b[2J"), std::string::npos) << czytelnie(wyslane);
-        EXPECT_EQ(wyslane.find(KLAWISZ_K), std::string::npos) << czytelnie(wyslane);
+        EXPECT_EQ(wyslane.find(MENU_KONIEC), std::string::npos) << czytelnie(wyslane);
     }
 }
 

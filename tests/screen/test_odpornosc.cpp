@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "ekran.h"
+#include "widok.h"
 
 namespace {
 
@@ -31,78 +31,30 @@ using Ms = Terminal::Ms;
 constexpr int kKatalog = 973;
 constexpr int kKolumny = 117;  // the smallest window the screens fit in
 constexpr int kWiersze = 27;
-const std::string kMenuKoniec = "K - koniec programu";
 const std::string kMenuRuch = "N - nastepne  P - poprzednie dane  R - numer ";
 const std::string kMenuPamiec = "3/1/2 - zapamietanie kasowanie numeru 3/1/2";
 const std::string kMenuZapis = "Z - zapisywanie numerow 1 i 2 lub numeru 3";
-const std::string kZachetaNumeru = "PODAJ NUMER (od 1 do 973): ";
-const std::string kZachetaPodstawy = "Podaj gorna podstawe b= ";
 const std::string kCzyszczenie = "\x1b[2J";
-
-// A fresh working directory with the catalogue, removed afterwards.
-class Katalog {
-public:
-    Katalog()
-    {
-        std::string wzor = (fs::temp_directory_path() / "odpornosc_XXXXXX").string();
-        if (mkdtemp(wzor.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        sciezka_ = wzor;
-        fs::copy(fs::path(ZRODLA) / "Dane", sciezka_ / "Dane", fs::copy_options::recursive);
-    }
-    ~Katalog()
-    {
-        std::error_code blad;
-        fs::remove_all(sciezka_, blad);
-    }
-    Katalog(const Katalog&) = delete;
-    Katalog& operator=(const Katalog&) = delete;
-
-    const fs::path& sciezka() const { return sciezka_; }
-    Terminal::Options opcje() const
-    {
-        Terminal::Options o;
-        o.dir = sciezka_.string();
-        return o;
-    }
-
-private:
-    fs::path sciezka_;
-};
-
-bool lista_czeka(const Terminal& t)
-{
-    return t.text(45, 1, 8) == "TROJKATY" && t.text(70, 10, 19) == kMenuKoniec;
-}
 
 bool czeka_na_liste(Terminal& t)
 {
     return t.wait_for([&] { return lista_czeka(t); });
 }
 
-int strona(int numer)
-{
-    return (numer - 1) / 5;
-}
-int rzad_numeru(int numer)
-{
-    return 3 + 5 * ((numer - 1) % 5);
-}
-
 // The whole list page of `numer` with its menu: every number of the page in its row, and
 // `numer` itself marked as current or remembered.
 bool strona_listy(const Terminal& t, int numer)
 {
-    if (t.text(45, 1, 8) != "TROJKATY" || t.text(45, 2, 8) != "========" || t.text(70, 10, 19) != kMenuKoniec
+    if (t.text(45, 1, 8) != "TROJKATY" || t.text(45, 2, 8) != "========" || t.text(70, 10, 19) != MENU_KONIEC
         || t.text(70, 12, 45) != kMenuRuch || t.text(70, 14, 43) != kMenuPamiec || t.text(70, 17, 42) != kMenuZapis)
         return false;
-    for (int n = strona(numer) * 5 + 1; n <= std::min(strona(numer) * 5 + 5, kKatalog); ++n) {
+    for (int n = pierwszy_na_stronie(numer); n <= ostatni_na_stronie(numer); ++n) {
         const std::string kolumna = std::to_string(n) + ")";
-        if (t.text(2, rzad_numeru(n), static_cast<int>(kolumna.size())) != kolumna)
+        if (t.text(2, rzad_bloku(n), static_cast<int>(kolumna.size())) != kolumna)
             return false;
     }
     const std::string kolumna = std::to_string(numer) + ")";
-    const std::string znacznik = t.text(2 + static_cast<int>(kolumna.size()), rzad_numeru(numer), 2);
+    const std::string znacznik = t.text(2 + static_cast<int>(kolumna.size()), rzad_bloku(numer), 2);
     return znacznik == "* " || znacznik == "m1" || znacznik == "m2" || znacznik == "m3";
 }
 
@@ -129,7 +81,7 @@ std::istringstream pola_procesu(pid_t pid)
 // which only the last of the jumps behind the prompt can bring.
 bool po_skoku(const Terminal& t, int numer)
 {
-    return t.since_mark().find(kZachetaNumeru) != std::string::npos && strona_listy(t, numer);
+    return t.since_mark().find(ZACHETA_NUMERU) != std::string::npos && strona_listy(t, numer);
 }
 
 char stan_procesu(pid_t pid)
@@ -273,7 +225,7 @@ public:
     {
         const int drugi = 1 + los(kKatalog);
         int pierwszy = drugi;
-        while (strona(pierwszy) == strona(drugi))
+        while (pierwszy_na_stronie(pierwszy) == pierwszy_na_stronie(drugi))
             pierwszy = 1 + los(kKatalog);
         return {pierwszy, drugi};
     }
@@ -407,43 +359,21 @@ std::string obce_pliki(const fs::path& katalog)
     return obce;
 }
 
-std::string korzen_xml(const fs::path& plik)
-{
-    std::ifstream we(plik, std::ios::binary);
-    const std::string tresc((std::istreambuf_iterator<char>(we)), std::istreambuf_iterator<char>());
-    for (std::size_t p = tresc.find('<'); p != std::string::npos; p = tresc.find('<', p + 1)) {
-        const char nastepny = p + 1 < tresc.size() ? tresc[p + 1] : '\0';
-        if (nastepny == '?' || nastepny == '!')
-            continue;
-        const std::size_t koniec = tresc.find_first_of(" \t\r\n/>", p + 1);
-        return tresc.substr(p + 1, koniec == std::string::npos ? std::string::npos : koniec - p - 1);
-    }
-    return "";
-}
-
 // Every construction file parses and has the root CaR; each is checked once and removed.
 // Returns what is wrong, empty if nothing.
 std::string sprawdz_pliki(const fs::path& katalog, int& sprawdzone)
 {
-    std::string bledy;
-    std::string lista;
     std::vector<fs::path> pliki;
     for (const fs::directory_entry& wpis : fs::directory_iterator(katalog))
         if (wpis.path().extension() == ".zir")
             pliki.push_back(wpis.path());
-    if (pliki.empty())
-        return "";
+    std::string bledy;
     for (const fs::path& p : pliki) {
-        lista += " '" + p.string() + "'";
-        const std::string korzen = korzen_xml(p);
-        if (korzen != "CaR")
-            bledy += p.filename().string() + ": korzen '" + korzen + "'\n";
-    }
-    const WynikPolecenia xmllint = polecenie("xmllint --noout" + lista + " 2>&1");
-    if (xmllint.status != 0)
-        bledy += "xmllint:\n" + xmllint.wyjscie;
-    for (const fs::path& p : pliki)
+        const std::string blad = wspolne::sprawdz_xml(p);
+        if (!blad.empty())
+            bledy += p.filename().string() + ": " + blad + "\n";
         fs::remove(p);
+    }
     sprawdzone += static_cast<int>(pliki.size());
     return bledy;
 }
@@ -456,7 +386,7 @@ long zmienna_liczbowa(const char* nazwa, long domyslna)
 
 class Burza {
 public:
-    Burza(std::uint64_t ziarno, const Katalog& katalog) : gen_(ziarno), ziarno_(ziarno), katalog_(katalog) { }
+    Burza(std::uint64_t ziarno, const FolderZKatalogiem& katalog) : gen_(ziarno), ziarno_(ziarno), katalog_(katalog) { }
 
     // Sends `plan` sequences, fewer when `skaluj` and they come slower than planned (a
     // sanitizer build, a loaded machine), and none after the time limit.
@@ -611,7 +541,7 @@ private:
 
     GeneratorBurzy gen_;
     std::uint64_t ziarno_;
-    const Katalog& katalog_;
+    const FolderZKatalogiem& katalog_;
     std::unique_ptr<Terminal> t_;
     std::deque<std::string> historia_;
     Clock::time_point start_;
@@ -631,11 +561,11 @@ constexpr long kZiarnoBurzy = 20261216;
 // BURZA_ZIARNO the seed; no sequence starts after 70 s.
 TEST(BurzaKlawiszy, ProgramOdpowiadaNiePadaIZostawiaCalePliki)
 {
-    ASSERT_EQ(polecenie("xmllint --version 2>&1").status, 0) << "xmllint not found (Debian package libxml2-utils)";
+    ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
     const long zadane = zmienna_liczbowa("BURZA_SEKWENCJE", 0);
     const std::uint64_t ziarno = static_cast<std::uint64_t>(zmienna_liczbowa("BURZA_ZIARNO", kZiarnoBurzy));
     SCOPED_TRACE("BURZA_ZIARNO=" + std::to_string(ziarno));
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Burza burza(ziarno, katalog);
     burza.uruchom(zadane > 0 ? zadane : 12000, zadane <= 0);
     burza.podsumuj();
@@ -658,10 +588,9 @@ long przeczytane_bajty(pid_t pid)
 // NUL as end of input; the program must not take it for one.
 TEST(BurzaKlawiszy, CtrlSpacjaWpisanaZanimPojawiSieZachetaNieKonczyProgramu)
 {
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Terminal t;
-    t.start(PROGRAM, {}, katalog.opcje());
-    ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
     ASSERT_TRUE(t.wait_quiet());
     // A hundred pages to draw, with R waiting behind them in the program's input. The test
     // reads none of the screen until the NUL is typed, so the program, blocked writing it,
@@ -674,7 +603,7 @@ TEST(BurzaKlawiszy, CtrlSpacjaWpisanaZanimPojawiSieZachetaNieKonczyProgramu)
     ASSERT_GE(przeczytane_bajty(t.pid()), przed + 501);
     ASSERT_TRUE(t.send(std::string(1, '\0')));
 
-    ASSERT_TRUE(t.wait_for([&] { return t.wait_exit(Ms{0}) || t.text(70, 14, 27) == kZachetaNumeru; })) << t.dump();
+    ASSERT_TRUE(t.wait_for([&] { return t.wait_exit(Ms{0}) || t.text(70, 14, 27) == ZACHETA_NUMERU; })) << t.dump();
     EXPECT_FALSE(t.wait_exit(Ms{300})) << "Ctrl-Space przed zacheta numeru zakonczyl program, kod " << t.exit_code()
                                        << "\n"
                                        << t.dump();
@@ -699,37 +628,23 @@ struct Miejsce {
     int rzad_kursora;   // the line below the last row used
 };
 
-struct Sygnal {
-    const char* nazwa;
-    int numer;
-    std::string klawisz;  // typed at the terminal, or empty: sent to the process
-};
-
 TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
 {
     const std::vector<Miejsce> miejsca{
-        {"strona listy", "", 70, 10, kMenuKoniec, 27},
-        {"zacheta numeru", "R", 70, 14, kZachetaNumeru, 27},
-        {"zacheta podstawy", "3Z", 2, 11, kZachetaPodstawy, 12},
+        {"strona listy", "", 70, 10, MENU_KONIEC, 27},
+        {"zacheta numeru", "R", 70, 14, ZACHETA_NUMERU, 27},
+        {"zacheta podstawy", "3Z", 2, 11, ZACHETA_PODSTAWY, 12},
     };
     const std::vector<Sygnal> sygnaly{{"Ctrl-C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, ""}, {"SIGHUP", SIGHUP, ""}};
     for (const Miejsce& m : miejsca) {
         for (const Sygnal& s : sygnaly) {
             SCOPED_TRACE(std::string(s.nazwa) + " przy: " + m.nazwa);
-            Katalog katalog;
+            FolderZKatalogiem katalog;
             Terminal t;
-            t.start(PROGRAM, {}, katalog.opcje());
-            ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
             ASSERT_TRUE(t.send(m.klawisze));
             ASSERT_TRUE(t.wait_for(m.kolumna, m.rzad, m.tekst)) << t.dump();
-            if (s.klawisz.empty()) {
-                t.send_signal(s.numer);
-            } else {
-                ASSERT_TRUE(t.send(s.klawisz));
-            }
-            ASSERT_TRUE(t.wait_exit()) << t.dump();
-            EXPECT_EQ(t.exit_signal(), s.numer) << "exit code " << t.exit_code();
-            EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings())) << opis_ustawien(t);
+            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
             EXPECT_EQ(t.cursor(), (Terminal::Position{1, m.rzad_kursora})) << t.dump();
         }
     }
@@ -737,7 +652,7 @@ TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
 
 TEST(Sygnaly, CtrlZZatrzymujeZTerminalemWZwyklymTrybieAWznowionyRysujeStroneOdNowa)
 {
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Terminal t;
     // Started by the harness itself, the program leads its own session, and the kernel drops
     // a stop for such an orphaned process group. Under a job-control shell, as at a real
@@ -772,12 +687,6 @@ TEST(Sygnaly, CtrlZZatrzymujeZTerminalemWZwyklymTrybieAWznowionyRysujeStroneOdNo
 // ---------------------------------------------------------------------------------------
 // Small and changing windows
 
-std::string za_male_okno(int kolumny, int wiersze)
-{
-    return "Za male okno: potrzeba 117x27, jest " + std::to_string(kolumny) + "x" + std::to_string(wiersze)
-        + ". Powieksz okno lub nacisnij K.";
-}
-
 bool tylko_pierwszy_wiersz(const Terminal& t)
 {
     for (int r = 2; r <= t.rows(); ++r)
@@ -788,7 +697,7 @@ bool tylko_pierwszy_wiersz(const Terminal& t)
 
 TEST(MaleOkno, CzekaNaDosycDuzeOknoIPokazujeJegoRozmiar)
 {
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Terminal t(80, 24);
     t.start(PROGRAM, {}, katalog.opcje());
     ASSERT_TRUE(t.wait_for([&] { return t.row(1) == za_male_okno(80, 24); })) << t.dump();
@@ -822,7 +731,7 @@ TEST(MaleOkno, KKonczyCzekanieZTerminalemJakNaStarcie)
 {
     for (const char* klawisz : {"K", "k"}) {
         SCOPED_TRACE(klawisz);
-        Katalog katalog;
+        FolderZKatalogiem katalog;
         Terminal t(100, 20);
         t.start(PROGRAM, {}, katalog.opcje());
         ASSERT_TRUE(t.wait_for([&] { return t.row(1) == za_male_okno(100, 20); })) << t.dump();
@@ -838,10 +747,9 @@ TEST(MaleOkno, KKonczyCzekanieZTerminalemJakNaStarcie)
 
 TEST(MaleOkno, ZmianaRozmiaruPrzyLiscieRysujeJaCalaOdNowa)
 {
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Terminal t;
-    t.start(PROGRAM, {}, katalog.opcje());
-    ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
     // A page other than the first, with a remembered triangle, so the redraw must keep state.
     ASSERT_TRUE(t.send("R8\n1"));
     ASSERT_TRUE(t.wait_for([&] { return t.text(2, 13, 4) == "8)m1" && t.text(70, 19, 19) == "Zapamietany nr 1: 8"; }))
@@ -867,15 +775,14 @@ TEST(MaleOkno, ZmianaRozmiaruPrzyLiscieRysujeJaCalaOdNowa)
 
 TEST(MaleOkno, WyjscieDoPlikuNieSprawdzaRozmiaru)
 {
-    Katalog katalog;
-    std::ofstream(katalog.sciezka() / "klawisze") << "K";
+    FolderZKatalogiem katalog;
+    wspolne::zapisz(katalog.sciezka() / "klawisze", "K");
     // Only standard error stays on the small terminal.
     Terminal t(80, 24);
     t.start("/bin/sh", {"-c", "exec \"$0\" <klawisze >ekran", PROGRAM}, katalog.opcje());
     ASSERT_TRUE(t.wait_exit()) << t.dump();
     EXPECT_EQ(t.exit_code(), 0);
-    std::ifstream we(katalog.sciezka() / "ekran", std::ios::binary);
-    const std::string ekran((std::istreambuf_iterator<char>(we)), std::istreambuf_iterator<char>());
+    const std::string ekran = wspolne::czytaj(katalog.sciezka() / "ekran");
     EXPECT_NE(ekran.find("TROJKATY"), std::string::npos) << ekran;
     EXPECT_EQ(ekran.find("Za male okno"), std::string::npos) << ekran;
     EXPECT_FALSE(t.shows("Za male okno")) << t.dump();

@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "ekran.h"
+#include "widok.h"
 
 namespace {
 
@@ -22,31 +20,13 @@ namespace fs = std::filesystem;
 
 const fs::path kReadme = fs::path(ZRODLA) / "README.md";
 
-// A fresh working directory with the catalogue, removed once the program is gone.
-struct KatalogRoboczy {
-    KatalogRoboczy()
-    {
-        std::string wzor = (fs::temp_directory_path() / "ekrany_readme_XXXXXX").string();
-        if (mkdtemp(wzor.data()) == nullptr)
-            throw std::runtime_error("mkdtemp: " + wzor);
-        sciezka = wzor;
-        fs::copy(fs::path(ZRODLA) / "Dane", sciezka / "Dane", fs::copy_options::recursive);
-    }
-    ~KatalogRoboczy() { fs::remove_all(sciezka); }
-    KatalogRoboczy(const KatalogRoboczy&) = delete;
-    KatalogRoboczy& operator=(const KatalogRoboczy&) = delete;
-    fs::path sciezka;
-};
-
 class EkranyWReadme : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Terminal::Options opcje;
-        opcje.dir = katalog_.sciezka.string();
-        t_.start(PROGRAM, {}, opcje);
+        t_.start(PROGRAM, {}, katalog_.opcje());
         // The menu comes last; the quiet wait lets the memory lines below it follow.
-        ASSERT_TRUE(t_.wait_for(70, 10, "K - koniec programu")) << t_.dump();
+        ASSERT_TRUE(t_.wait_for(70, 10, MENU_KONIEC)) << t_.dump();
         ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
     }
 
@@ -76,17 +56,9 @@ protected:
         EXPECT_EQ(t_.exit_code(), 0);
     }
 
-    KatalogRoboczy katalog_;  // declared first: outlives the program
+    FolderZKatalogiem katalog_;  // declared first: outlives the program
     Terminal t_;
 };
-
-std::string czytaj(const fs::path& plik)
-{
-    std::ifstream we(plik, std::ios::binary);
-    std::ostringstream tresc;
-    tresc << we.rdbuf();
-    return tresc.str();
-}
 
 std::string blok(const std::string& ekran)
 {
@@ -96,7 +68,7 @@ std::string blok(const std::string& ekran)
 // Compares the README block between the markers with `ekran`, or rewrites it on request.
 void porownaj_z_readme(const std::string& nazwa, const std::string& ekran)
 {
-    std::string readme = czytaj(kReadme);
+    std::string readme = wspolne::czytaj(kReadme);
     const std::string poczatek = "<!-- ekran: " + nazwa + " -->";
     const std::string koniec = "<!-- /ekran: " + nazwa + " -->";
     const std::size_t od = readme.find(poczatek);
@@ -128,17 +100,16 @@ TEST_F(EkranyWReadme, PierwszaStronaListy)
 TEST_F(EkranyWReadme, EkranZapisuTrzechFigur)
 {
     ASSERT_TRUE(t_.send("R"));
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(70, 14, "PODAJ NUMER (od 1 do 973): ", "57"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(70, 14, ZACHETA_NUMERU, "57"));
     // Triangle 57 is second on its page.
     ASSERT_TRUE(t_.wait_for(2, 8, "57)*")) << t_.dump();
     ASSERT_TRUE(t_.wait_for(70, 14, "3/1/2")) << t_.dump();
     ASSERT_TRUE(t_.send("3"));
     ASSERT_TRUE(t_.wait_for(70, 21, "Zapamietany nr 3: 57")) << t_.dump();
     ASSERT_TRUE(t_.send("Z"));
-    const std::string zacheta = "Podaj gorna podstawe b= ";
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 11, zacheta, "4"));
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 13, zacheta, "4"));
-    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 15, zacheta, "6"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 11, ZACHETA_PODSTAWY, "4"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 13, ZACHETA_PODSTAWY, "4"));
+    ASSERT_NO_FATAL_FAILURE(wpisz_po(2, 15, ZACHETA_PODSTAWY, "6"));
     ASSERT_TRUE(t_.wait_for(70, 9, "N - nie zapisuj i pokaz liste")) << t_.dump();
     ASSERT_TRUE(t_.wait_quiet()) << t_.dump();
     porownaj_z_readme("zapis", ekran());

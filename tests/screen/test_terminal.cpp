@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ekran.h"
+#include "widok.h"
 
 namespace {
 
@@ -16,40 +16,8 @@ namespace fs = std::filesystem;
 using Ms = Terminal::Ms;
 
 constexpr Ms kCzekanie{10000};
-const std::string kZachetaNumeru = "PODAJ NUMER (od 1 do 973): ";
-const std::string kZachetaPodstawy = "Podaj gorna podstawe b= ";
 constexpr int kPoleNumeru = 70 + 27;   // the number prompt's field
 constexpr int kPolePodstawy = 2 + 24;  // a base prompt's field
-
-class Katalog {
-public:
-    Katalog()
-    {
-        std::string wzor = (fs::temp_directory_path() / "trojkaty-terminal-XXXXXX").string();
-        if (mkdtemp(wzor.data()) == nullptr)
-            throw std::runtime_error("mkdtemp");
-        sciezka_ = wzor;
-        fs::copy(fs::path(ZRODLA) / "Dane", sciezka_ / "Dane", fs::copy_options::recursive);
-    }
-    ~Katalog()
-    {
-        std::error_code blad;
-        fs::remove_all(sciezka_, blad);
-    }
-    Katalog(const Katalog&) = delete;
-    Katalog& operator=(const Katalog&) = delete;
-
-    Terminal::Options opcje() const
-    {
-        Terminal::Options o;
-        o.dir = sciezka_.string();
-        return o;
-    }
-    const fs::path& sciezka() const { return sciezka_; }
-
-private:
-    fs::path sciezka_;
-};
 
 // Every row and the cursor: what must come back unchanged.
 struct Zdjecie {
@@ -65,17 +33,6 @@ struct Zdjecie {
     }
     bool na(const Terminal& t) const { return z(t).wiersze == wiersze && t.cursor() == kursor; }
 };
-
-bool lista(const Terminal& t)
-{
-    return t.text(45, 1, 8) == "TROJKATY" && t.text(70, 10, 19) == "K - koniec programu";
-}
-
-std::string za_male_okno(int kolumny, int wiersze)
-{
-    return "Za male okno: potrzeba 117x27, jest " + std::to_string(kolumny) + "x" + std::to_string(wiersze)
-        + ". Powieksz okno lub nacisnij K.";
-}
 
 // Where the program can wait: the keys that lead there from the first page, and what
 // shows that it waits there (a text at its place and the cursor).
@@ -121,12 +78,10 @@ TEST(PoleZachety, DlugaLiniaNieWychodziPozaPoleIJestOdrzucana)
     for (const DlugaLinia& p : przypadki) {
         for (const std::size_t cyfr : {std::size_t{60}, std::size_t{3000}}) {
             SCOPED_TRACE(std::string(p.nazwa) + ", " + std::to_string(cyfr) + " digits");
-            Katalog katalog;
+            FolderZKatalogiem katalog;
             Terminal t;
-            t.start(PROGRAM, {}, katalog.opcje());
-            ASSERT_TRUE(t.wait_for([&] { return lista(t); })) << t.dump();
-            ASSERT_TRUE(t.send(p.do_zachety));
-            ASSERT_TRUE(t.wait_for([&] { return t.cursor() == Terminal::Position{p.pole, p.rzad}; })) << t.dump();
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
+            ASSERT_TRUE(przejdz(t, p.do_zachety, [&] { return t.cursor() == Terminal::Position{p.pole, p.rzad}; }));
             ASSERT_TRUE(t.wait_quiet());
             const Zdjecie przed = Zdjecie::z(t);
 
@@ -182,15 +137,14 @@ TEST(PoleZachety, KlawiszeWpisaneNaprzodEdytujaLinieJakPoJednym)
     };
     for (const Edycja& e : przypadki) {
         SCOPED_TRACE(e.nazwa);
-        Katalog katalog;
+        FolderZKatalogiem katalog;
         Terminal t;
-        t.start(PROGRAM, {}, katalog.opcje());
-        ASSERT_TRUE(t.wait_for([&] { return lista(t); })) << t.dump();
+        ASSERT_TRUE(uruchom_na_liscie(t, katalog));
         ASSERT_TRUE(t.send(e.klawisze));
-        const int rzad = 3 + 5 * ((e.numer - 1) % 5);
+        const int rzad = rzad_bloku(e.numer);
         const std::string znacznik = std::to_string(e.numer) + ")* ";
         EXPECT_TRUE(t.wait_for([&] {
-            return lista(t) && t.text(2, rzad, static_cast<int>(znacznik.size())) == znacznik
+            return lista_czeka(t) && t.text(2, rzad, static_cast<int>(znacznik.size())) == znacznik
                 && t.text(70, 14, 5) == "3/1/2";
         })) << t.dump();
     }
@@ -200,10 +154,9 @@ TEST(PoleZachety, KlawiszeWpisaneNaprzodEdytujaLinieJakPoJednym)
 // frozen and the next key is answered.
 TEST(PoleZachety, CtrlSCtrlQICtrlVNieZatrzymujaProgramu)
 {
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Terminal t;
-    t.start(PROGRAM, {}, katalog.opcje());
-    ASSERT_TRUE(t.wait_for([&] { return lista(t); })) << t.dump();
+    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
     ASSERT_TRUE(t.wait_quiet());
     for (const char* klawisz : {"\x13", "\x11", "\x16"}) {
         SCOPED_TRACE(static_cast<int>(*klawisz));
@@ -229,12 +182,10 @@ TEST(ZmianaOkna, ZaMaleOknoZastepujeEkranADuzeOddajeGoBezZmian)
 {
     for (const Miejsce& m : kMiejsca) {
         SCOPED_TRACE(m.nazwa);
-        Katalog katalog;
+        FolderZKatalogiem katalog;
         Terminal t;
-        t.start(PROGRAM, {}, katalog.opcje());
-        ASSERT_TRUE(t.wait_for([&] { return lista(t); })) << t.dump();
-        ASSERT_TRUE(t.send(m.klawisze));
-        ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
+        ASSERT_TRUE(uruchom_na_liscie(t, katalog));
+        ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
         ASSERT_TRUE(t.wait_quiet());
         const Zdjecie przed = Zdjecie::z(t);
 
@@ -249,7 +200,7 @@ TEST(ZmianaOkna, ZaMaleOknoZastepujeEkranADuzeOddajeGoBezZmian)
 
         ASSERT_TRUE(t.send("\x15"
                            "1\r1\r1\rN"));
-        EXPECT_TRUE(t.wait_for([&] { return lista(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
+        EXPECT_TRUE(t.wait_for([&] { return lista_czeka(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
     }
 }
 
@@ -260,16 +211,15 @@ TEST(CtrlZ, FgZPowlokiOddajeEkranJakByl)
 {
     for (const Miejsce& m : kMiejsca) {
         SCOPED_TRACE(m.nazwa);
-        Katalog katalog;
+        FolderZKatalogiem katalog;
         Terminal t;
         Terminal::Options opcje = katalog.opcje();
         opcje.env.push_back("PS1=$ ");
         t.start("/bin/bash", {"--norc", "--noprofile", "-i"}, opcje);
         ASSERT_TRUE(t.wait_for([&] { return t.shows("$"); })) << t.dump();
         ASSERT_TRUE(t.send(std::string(PROGRAM) + "\r"));
-        ASSERT_TRUE(t.wait_for([&] { return lista(t); })) << t.dump();
-        ASSERT_TRUE(t.send(m.klawisze));
-        ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
+        ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
+        ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
         ASSERT_TRUE(t.wait_quiet());
         const Zdjecie przed = Zdjecie::z(t);
 
@@ -284,7 +234,7 @@ TEST(CtrlZ, FgZPowlokiOddajeEkranJakByl)
 
         ASSERT_TRUE(t.send("\x15"
                            "1\r1\r1\rN"));
-        EXPECT_TRUE(t.wait_for([&] { return lista(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
+        EXPECT_TRUE(t.wait_for([&] { return lista_czeka(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
         ASSERT_TRUE(t.send("K"));
         ASSERT_TRUE(t.wait_for([&] { return t.cursor().col == 3 && t.row(t.cursor().row) == "$"; })) << t.dump();
         ASSERT_TRUE(t.send("exit\r"));
@@ -294,12 +244,6 @@ TEST(CtrlZ, FgZPowlokiOddajeEkranJakByl)
 
 // ---------------------------------------------------------------------------------------
 // Crash signals, and Ctrl-\ for SIGQUIT
-
-struct Sygnal {
-    const char* nazwa;
-    int numer;
-    std::string klawisz;  // typed at the terminal, or empty: sent to the process
-};
 
 TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
 {
@@ -311,22 +255,11 @@ TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
     for (const Miejsce& m : kMiejsca) {
         for (const Sygnal& s : sygnaly) {
             SCOPED_TRACE(std::string(s.nazwa) + " at: " + m.nazwa);
-            Katalog katalog;
+            FolderZKatalogiem katalog;
             Terminal t;
-            t.start(PROGRAM, {}, katalog.opcje());
-            ASSERT_TRUE(t.wait_for([&] { return lista(t); })) << t.dump();
-            ASSERT_TRUE(t.send(m.klawisze));
-            ASSERT_TRUE(t.wait_for([&] { return czeka_w(t, m); })) << t.dump();
-            if (s.klawisz.empty()) {
-                t.send_signal(s.numer);
-            } else {
-                ASSERT_TRUE(t.send(s.klawisz));
-            }
-            ASSERT_TRUE(t.wait_exit()) << t.dump();
-            EXPECT_EQ(t.exit_signal(), s.numer) << "exit code " << t.exit_code();
-            EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings()))
-                << Terminal::describe(t.settings_at_start()) << "\n"
-                << Terminal::describe(t.settings());
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
+            ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
+            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
             EXPECT_EQ(t.cursor().col, 1) << t.dump();
         }
     }
@@ -337,7 +270,7 @@ TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
 
 TEST(TerminalBezKursora, TermDumbKonczyJednaLiniaIKodem1)
 {
-    Katalog katalog;
+    FolderZKatalogiem katalog;
     Terminal t;
     Terminal::Options opcje = katalog.opcje();
     opcje.env = {"TERM=dumb", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};

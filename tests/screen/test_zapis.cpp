@@ -5,24 +5,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <numeric>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "ekran.h"
+#include "widok.h"
 
 namespace {
 
@@ -30,11 +24,11 @@ namespace fs = std::filesystem;
 using testing::AssertionFailure;
 using testing::AssertionResult;
 using testing::AssertionSuccess;
+using wspolne::Trojkat;
+using wspolne::trojkat;
 
 const std::string NAGLOWEK_DWOCH = "ZAPAMIETANIE DWOCH TROJKATOW";
 const std::string NAGLOWEK_TRZECH = "ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW";
-const std::string PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b= ";
-const std::string PYTANIE_O_NUMER = "PODAJ NUMER (od 1 do 973): ";
 const std::string PROSBA_O_KLAWISZ = "Nacisnij dowolny klawisz, aby wrocic do listy.";
 const std::array<std::string, 3> TYTULY_TRAPEZOW{
     "TRAPEZ ROZNORAMIENNY",
@@ -43,100 +37,7 @@ const std::array<std::string, 3> TYTULY_TRAPEZOW{
 };
 const std::string LEWA_STRZALKA = "\x1b[D";  // its second code is that of K
 
-int znaki(const std::string& s)
-{
-    int n = 0;
-    for (const char b : s)
-        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    return n;
-}
-
-std::string liczba(int n)
-{
-    return std::to_string(n);
-}
-
-// ---- Measures, computed here from the catalogue files ----
-
-std::vector<int> kolumna_katalogu(const char* plik)
-{
-    std::ifstream we(fs::path(ZRODLA) / "Dane" / plik);
-    std::vector<int> wartosci;
-    std::string linia;
-    while (std::getline(we, linia))
-        if (!linia.empty())
-            wartosci.push_back(std::stoi(linia));
-    return wartosci;
-}
-
-std::string ulamek(int podwojne_pole, int bok)
-{
-    const int calosc = podwojne_pole / bok;
-    int licznik = podwojne_pole % bok;
-    int mianownik = bok;
-    if (licznik != 0) {
-        const int d = std::gcd(licznik, mianownik);
-        licznik /= d;
-        mianownik /= d;
-    }
-    const std::string czesc = liczba(licznik) + "/" + liczba(mianownik);
-    if (calosc == 0)
-        return czesc;
-    if (licznik == 0)
-        return liczba(calosc);
-    return liczba(calosc) + " " + czesc;
-}
-
-struct Miary {
-    int numer, a1, a2, ha, a, b, c, pole, obwod;
-    std::string hb, hc;
-};
-
-Miary miary(int numer)
-{
-    static const std::vector<int> a1 = kolumna_katalogu("bok_a1.txt");
-    static const std::vector<int> a2 = kolumna_katalogu("bok_a2.txt");
-    static const std::vector<int> ha = kolumna_katalogu("wys_ha.txt");
-    const auto k = static_cast<std::size_t>(numer - 1);
-    Miary m{};
-    m.numer = numer;
-    m.a1 = a1.at(k);
-    m.a2 = a2.at(k);
-    m.ha = ha.at(k);
-    m.a = m.a1 + m.a2;
-    m.b = static_cast<int>(std::lround(std::sqrt(m.a1 * m.a1 + m.ha * m.ha)));
-    m.c = static_cast<int>(std::lround(std::sqrt(m.a2 * m.a2 + m.ha * m.ha)));
-    m.pole = m.a * m.ha / 2;
-    m.obwod = m.a + m.b + m.c;
-    m.hb = ulamek(2 * m.pole, m.b);
-    m.hc = ulamek(2 * m.pole, m.c);
-    return m;
-}
-
 // ---- What the screen must show ----
-
-struct Napis {
-    int kolumna;
-    int rzad;
-    std::string tekst;
-};
-
-// A triangle block from row w, without its number column.
-std::vector<Napis> blok(const Miary& m, int w)
-{
-    const std::string znak = "\u25B2";
-    return {
-        {10, w, "b = " + liczba(m.b)},
-        {30, w, "c = " + liczba(m.c)},
-        {10, w + 1, "hb = " + m.hb},
-        {30, w + 1, "hc = " + m.hc},
-        {20, w + 2, "ha = " + liczba(m.ha)},
-        {20, w + 3, "a = " + liczba(m.a1) + " + " + liczba(m.a2) + " = " + liczba(m.a)},
-        {45, w + 2, "L" + znak + " = " + liczba(m.obwod)},
-        {45, w + 3, "P" + znak + " = " + liczba(m.pole)},
-        {1, w + 4, std::string(65, '*')},
-    };
-}
 
 // The save screen's number column: no current or memory marker.
 Napis numer_zapisu(int numer, int w)
@@ -160,39 +61,13 @@ std::string blad_zapisu(const std::string& plik, const std::string& powod)
 
 // ---- Files ----
 
-std::string czytaj(const fs::path& sciezka)
-{
-    std::ifstream plik(sciezka, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(plik), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> linie(const fs::path& sciezka)
-{
-    std::vector<std::string> wynik;
-    std::ifstream plik(sciezka, std::ios::binary);
-    std::string linia;
-    while (std::getline(plik, linia))
-        wynik.push_back(linia);
-    return wynik;
-}
-
-void sprawdz_xml(const fs::path& plik)
-{
-    const std::string nazwa = "'" + plik.string() + "'";
-    const WynikPolecenia poprawny = polecenie("xmllint --noout " + nazwa + " 2>&1");
-    EXPECT_EQ(poprawny.status, 0) << plik << "\n" << poprawny.wyjscie;
-    const WynikPolecenia korzen = polecenie("xmllint --xpath 'name(/*)' " + nazwa + " 2>&1");
-    EXPECT_EQ(korzen.status, 0) << plik;
-    EXPECT_EQ(korzen.wyjscie, "CaR") << plik;
-}
-
 void sprawdz_linie(const fs::path& plik, const std::vector<std::string>& oczekiwane)
 {
-    const std::vector<std::string> jest = linie(plik);
+    const std::vector<std::string> jest = wspolne::linie(wspolne::czytaj(plik));
     for (const std::string& linia : oczekiwane)
         EXPECT_NE(std::find(jest.begin(), jest.end(), linia), jest.end())
             << "no line\n  " << linia << "\nin " << plik << ":\n"
-            << czytaj(plik);
+            << wspolne::czytaj(plik);
 }
 
 // The opening of each Text element, as the construction files write it.
@@ -223,25 +98,25 @@ std::array<std::string, 3> pliki_trzech(int n)
             "rownolegl_od_trojk_" + liczba(n) + ".zir"};
 }
 
-std::vector<std::string> linie_trojkata(const Miary& m, const std::string& miary_, const std::string& wysokosci)
+std::vector<std::string> linie_trojkata(const Trojkat& t, const std::string& miary, const std::string& wysokosci)
 {
     return {
-        tekst(miary_) + "a=" + liczba(m.a) + ", b =" + liczba(m.b) + ", c =" + liczba(m.c) + "</Text>",
-        tekst(wysokosci) + "ha =" + liczba(m.ha) + ", hb =" + m.hb + ", hc =" + m.hc + "</Text>",
+        tekst(miary) + "a=" + liczba(t.a()) + ", b =" + liczba(t.b()) + ", c =" + liczba(t.c()) + "</Text>",
+        tekst(wysokosci) + "ha =" + liczba(t.ha) + ", hb =" + t.hb() + ", hc =" + t.hc() + "</Text>",
     };
 }
 
 void sprawdz_plik_dwoch(const fs::path& katalog, int n1, int n2)
 {
     const fs::path plik = katalog / plik_dwoch(n1, n2);
-    sprawdz_xml(plik);
+    EXPECT_EQ(wspolne::sprawdz_xml(plik), "") << plik;
     std::vector<std::string> oczekiwane{
         tekst("Text10") + "Trojkat_" + liczba(n1) + "</Text>",
         tekst("Text20") + "Trojkat_" + liczba(n2) + "</Text>",
     };
-    for (const std::string& l : linie_trojkata(miary(n1), "Text11", "Text13"))
+    for (const std::string& l : linie_trojkata(trojkat(n1), "Text11", "Text13"))
         oczekiwane.push_back(l);
-    for (const std::string& l : linie_trojkata(miary(n2), "Text21", "Text23"))
+    for (const std::string& l : linie_trojkata(trojkat(n2), "Text21", "Text23"))
         oczekiwane.push_back(l);
     sprawdz_linie(plik, oczekiwane);
 }
@@ -249,18 +124,19 @@ void sprawdz_plik_dwoch(const fs::path& katalog, int n1, int n2)
 // Upper bases as typed: scalene, right with b, right with c.
 void sprawdz_pliki_trzech(const fs::path& katalog, int n, const std::array<int, 3>& g)
 {
-    const Miary m = miary(n);
+    const Trojkat& m = trojkat(n);
     const std::array<std::string, 3> nazwy = pliki_trzech(n);
-    for (const std::string& nazwa : nazwy)
-        sprawdz_xml(katalog / nazwa);
+    for (const std::string& nazwa : nazwy) {
+        EXPECT_EQ(wspolne::sprawdz_xml(katalog / nazwa), "") << nazwa;
+    }
 
-    const int d0 = g[0] + m.a;
+    const std::int64_t d0 = g[0] + m.a();
     std::vector<std::string> trapez{
         tekst("Text10") + "Trojkat_" + liczba(n) + "</Text>",
         tekst("Text20") + "Trapez roznor.</Text>",
         tekst("Text21") + "a=" + liczba(d0) + ", b =" + liczba(g[0]) + ", h =" + liczba(m.ha) + "</Text>",
         tekst("Text24") + "P =" + liczba((d0 + g[0]) * m.ha / 2) + " </Text>",
-        tekst("Text25") + "L =" + liczba(d0 + g[0] + m.b + m.c) + "</Text>",
+        tekst("Text25") + "L =" + liczba(d0 + g[0] + m.b() + m.c()) + "</Text>",
     };
     for (const std::string& l : linie_trojkata(m, "Text11", "Text13"))
         trapez.push_back(l);
@@ -271,9 +147,9 @@ void sprawdz_pliki_trzech(const fs::path& katalog, int n, const std::array<int, 
                       tekst("Text10") + "Trapez_1</Text>",
                       tekst("Text20") + "Trapez_2</Text>",
                       tekst("Text11") + "a=" + liczba(g[1] + m.a1) + ", b =" + liczba(g[1]) + ", h =" + liczba(m.ha)
-                          + ", c =" + liczba(m.b) + "</Text>",
+                          + ", c =" + liczba(m.b()) + "</Text>",
                       tekst("Text21") + "a=" + liczba(g[2] + m.a2) + ", b =" + liczba(g[2]) + ", h =" + liczba(m.ha)
-                          + ", c =" + liczba(m.c) + "</Text>",
+                          + ", c =" + liczba(m.c()) + "</Text>",
                   });
 
     sprawdz_linie(katalog / nazwy[2],
@@ -281,9 +157,9 @@ void sprawdz_pliki_trzech(const fs::path& katalog, int n, const std::array<int, 
                       tekst("Text10") + "Rownol_1</Text>",
                       tekst("Text20") + "Rownol_2</Text>",
                       tekst("Text14") + "P =" + liczba(m.a1 * m.ha) + " </Text>",
-                      tekst("Text15") + "L =" + liczba((m.a1 + m.b) * 2) + "</Text>",
+                      tekst("Text15") + "L =" + liczba((m.a1 + m.b()) * 2) + "</Text>",
                       tekst("Text24") + "P =" + liczba(m.a2 * m.ha) + " </Text>",
-                      tekst("Text25") + "L =" + liczba((m.a2 + m.c) * 2) + "</Text>",
+                      tekst("Text25") + "L =" + liczba((m.a2 + m.c()) * 2) + "</Text>",
                   });
 }
 
@@ -296,11 +172,7 @@ protected:
     void TearDown() override
     {
         t_.reset();
-        for (const fs::path& katalog : katalogi_) {
-            std::error_code pomin;
-            fs::permissions(katalog, fs::perms::owner_all, fs::perm_options::add, pomin);
-            fs::remove_all(katalog, pomin);
-        }
+        folder_.reset();
     }
 
     Terminal& t() { return *t_; }
@@ -310,15 +182,12 @@ protected:
     // not make any file longer than 0 bytes.
     AssertionResult uruchom(bool limit_rozmiaru = false)
     {
-        std::string wzor = (fs::temp_directory_path() / "ekran-zapisu-XXXXXX").string();
-        if (mkdtemp(wzor.data()) == nullptr)
-            return AssertionFailure() << "mkdtemp failed";
-        katalog_ = wzor;
-        katalogi_.push_back(katalog_);
-        fs::copy(fs::path(ZRODLA) / "Dane", katalog_ / "Dane");
+        t_.reset();
+        folder_ = std::make_unique<wspolne::Folder>();
+        folder_->skopiuj_katalog();
+        katalog_ = folder_->sciezka();
         t_ = std::make_unique<Terminal>();
-        TerminalOptions opcje;
-        opcje.dir = katalog_.string();
+        const TerminalOptions opcje = w_folderze(*folder_);
         if (limit_rozmiaru)
             t().start("/bin/sh", {"-c", "ulimit -f 0 && exec \"$0\"", PROGRAM}, opcje);
         else
@@ -345,11 +214,11 @@ protected:
     AssertionResult zapamietaj(int numer, char slot)
     {
         t().send("R");
-        AssertionResult w = czekaj(70, 14, PYTANIE_O_NUMER);
+        AssertionResult w = czekaj(70, 14, ZACHETA_NUMERU);
         if (!w)
             return w;
         t().send(liczba(numer) + "\r");
-        if (!(w = czekaj(2, 3 + 5 * ((numer - 1) % 5), liczba(numer) + ")* ")) || !(w = czekaj_na_klawisz()))
+        if (!(w = czekaj(2, rzad_bloku(numer), liczba(numer) + ")* ")) || !(w = czekaj_na_klawisz()))
             return w;
         t().send(std::string(1, slot));
         const std::string linia = std::string("Zapamietany nr ") + slot + ": " + liczba(numer);
@@ -383,7 +252,7 @@ protected:
         if (!w)
             return w;
         for (int i = 0; i < 3; ++i) {
-            if (!(w = czekaj(2, 10 + 2 * i, TYTULY_TRAPEZOW[i])) || !(w = czekaj(2, 11 + 2 * i, PYTANIE_O_PODSTAWE)))
+            if (!(w = czekaj(2, 10 + 2 * i, TYTULY_TRAPEZOW[i])) || !(w = czekaj(2, 11 + 2 * i, ZACHETA_PODSTAWY)))
                 return w;
             t().send(podstawy[i] + "\r");
         }
@@ -403,7 +272,7 @@ protected:
     void sprawdz_napisy(const std::vector<Napis>& napisy)
     {
         for (const Napis& n : napisy) {
-            const int dlugosc = znaki(n.tekst);
+            const int dlugosc = wspolne::znaki(n.tekst);
             EXPECT_EQ(t().text(n.kolumna, n.rzad, dlugosc), n.tekst) << "at (" << n.kolumna << "," << n.rzad << ")\n"
                                                                      << t().dump();
             if (n.kolumna + dlugosc <= t().cols()) {
@@ -427,9 +296,9 @@ protected:
         EXPECT_EQ(t().text(45, 1, 9), "TROJKATY ") << t().dump();
         EXPECT_EQ(t().text(1, 3, 5), " 1)* ");
         for (int n = 2; n <= 5; ++n)
-            EXPECT_EQ(t().text(1, 3 + 5 * (n - 1), 5), " " + liczba(n) + ")  ") << t().dump();
-        sprawdz_napisy(blok(miary(1), 3));
-        sprawdz_napisy(blok(miary(3), 13));
+            EXPECT_EQ(t().text(1, rzad_bloku(n), 5), " " + liczba(n) + ")  ") << t().dump();
+        sprawdz_napisy(blok(1, 3));
+        sprawdz_napisy(blok(3, 13));
         for (int r = 19; r <= 21; ++r)
             EXPECT_EQ(t().text(70, r, 30), std::string(30, ' ')) << "memory line " << r << "\n" << t().dump();
         EXPECT_EQ(t().text(70, 5, 30), std::string(30, ' ')) << t().dump();
@@ -437,20 +306,19 @@ protected:
         EXPECT_FALSE(t().exited());
     }
 
+    // What the program wrote: the folder's names but the catalogue.
     std::set<std::string> pliki() const
     {
-        std::set<std::string> nazwy;
-        for (const fs::directory_entry& e : fs::directory_iterator(katalog_))
-            if (e.path().filename() != "Dane")
-                nazwy.insert(e.path().filename().string());
+        std::set<std::string> nazwy = folder_->wpisy();
+        nazwy.erase("Dane");
         return nazwy;
     }
 
     fs::path katalog_;
 
 private:
+    std::unique_ptr<wspolne::Folder> folder_;
     std::unique_ptr<Terminal> t_;
-    std::vector<fs::path> katalogi_;
 };
 
 struct Para {
@@ -476,8 +344,8 @@ TEST_F(EkranZapisu, DwaTrojkatyWKolejnosciSlotowIJedenPlik)
         sprawdz_napisy({{45, 1, NAGLOWEK_DWOCH}, {45, 2, std::string(28, '=')}});
         sprawdz_puste_rzedy(3, 4);
         sprawdz_napisy({numer_zapisu(p.pierwszy, 5), numer_zapisu(p.drugi, 10)});
-        sprawdz_napisy(blok(miary(p.pierwszy), 5));
-        sprawdz_napisy(blok(miary(p.drugi), 10));
+        sprawdz_napisy(blok(p.pierwszy, 5));
+        sprawdz_napisy(blok(p.drugi, 10));
         sprawdz_puste_rzedy(15, 27);
         sprawdz_napisy(menu_zapisu());
         EXPECT_TRUE(pliki().empty());
@@ -511,7 +379,7 @@ TEST_F(EkranZapisu, TrojkatZeSlotu3TrapezyIRownoleglobokiWTrzechPlikach)
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(TYTULY_TRAPEZOW[i]);
             const int rzad = 10 + 2 * i;
-            ASSERT_TRUE(czekaj(2, rzad + 1, PYTANIE_O_PODSTAWE));
+            ASSERT_TRUE(czekaj(2, rzad + 1, ZACHETA_PODSTAWY));
             // Nothing further is asked or offered before this base is typed.
             EXPECT_EQ(t().row(rzad), " " + TYTULY_TRAPEZOW[i]);
             sprawdz_puste_rzedy(rzad + 2, 27);
@@ -525,10 +393,10 @@ TEST_F(EkranZapisu, TrojkatZeSlotu3TrapezyIRownoleglobokiWTrzechPlikach)
         sprawdz_napisy({{45, 1, NAGLOWEK_TRZECH}, {45, 2, std::string(49, '=')}});
         sprawdz_puste_rzedy(3, 4);
         sprawdz_napisy({numer_zapisu(p.trojkat, 5)});
-        sprawdz_napisy(blok(miary(p.trojkat), 5));
+        sprawdz_napisy(blok(p.trojkat, 5));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(t().row(10 + 2 * i), " " + TYTULY_TRAPEZOW[i]);
-            EXPECT_EQ(t().row(11 + 2 * i), " " + PYTANIE_O_PODSTAWE + liczba(podstawy[i]));
+            EXPECT_EQ(t().row(11 + 2 * i), " " + ZACHETA_PODSTAWY + liczba(podstawy[i]));
         }
         sprawdz_puste_rzedy(16, 27);
         sprawdz_napisy(menu_zapisu());
@@ -563,7 +431,7 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(TYTULY_TRAPEZOW[i]);
         const int rzad = 11 + 2 * i;
-        ASSERT_TRUE(czekaj(2, rzad, PYTANIE_O_PODSTAWE));
+        ASSERT_TRUE(czekaj(2, rzad, ZACHETA_PODSTAWY));
         for (const ZlaLinia& zla : zle) {
             SCOPED_TRACE(zla.opis);
             t().mark();
@@ -571,10 +439,10 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
             // The echo of the line, then the prompt alone again.
             ASSERT_TRUE(t().wait_for([&] {
                 return t().since_mark().find(zla.linia) != std::string::npos
-                    && t().row(rzad) == " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1);
+                    && t().row(rzad) == " " + ZACHETA_PODSTAWY.substr(0, ZACHETA_PODSTAWY.size() - 1);
             })) << t().dump();
             ASSERT_TRUE(t().wait_quiet());
-            EXPECT_EQ(t().row(rzad), " " + PYTANIE_O_PODSTAWE.substr(0, PYTANIE_O_PODSTAWE.size() - 1)) << t().dump();
+            EXPECT_EQ(t().row(rzad), " " + ZACHETA_PODSTAWY.substr(0, ZACHETA_PODSTAWY.size() - 1)) << t().dump();
             EXPECT_EQ(t().cursor(), (Terminal::Position{26, rzad}));
             if (i < 2) {
                 EXPECT_EQ(t().row(rzad + 1), "") << t().dump();
@@ -587,7 +455,7 @@ TEST_F(EkranZapisu, ZlaPodstawaJestOdrzucanaIPytanieWracaNaSwoimMiejscu)
     ASSERT_TRUE(czekaj(70, 9, "N - nie zapisuj i pokaz liste"));
     ASSERT_TRUE(czekaj_na_klawisz());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(t().row(11 + 2 * i), " " + PYTANIE_O_PODSTAWE + liczba(dobre[i]));
+        EXPECT_EQ(t().row(11 + 2 * i), " " + ZACHETA_PODSTAWY + liczba(dobre[i]));
 
     ASSERT_TRUE(powrot_do_listy("P"));
     const std::array<std::string, 3> nazwy = pliki_trzech(7);
@@ -700,9 +568,11 @@ TEST_F(EkranZapisu, KatalogONazwiePlikuZatrzymujeTylkoTenPlik)
         EXPECT_EQ(pliki(), std::set<std::string>(nazwy.begin(), nazwy.end()));
         EXPECT_TRUE(fs::is_directory(katalog_ / zajety));
         EXPECT_TRUE(fs::is_empty(katalog_ / zajety));
-        for (const std::string& nazwa : nazwy)
-            if (nazwa != zajety)
-                sprawdz_xml(katalog_ / nazwa);
+        for (const std::string& nazwa : nazwy) {
+            if (nazwa != zajety) {
+                EXPECT_EQ(wspolne::sprawdz_xml(katalog_ / nazwa), "") << nazwa;
+            }
+        }
 
         ASSERT_TRUE(powrot_do_listy(p.klawisz));
         ASSERT_TRUE(t().wait_quiet());
@@ -716,7 +586,7 @@ TEST_F(EkranZapisu, LimitRozmiaruPlikuNieZostawiaNiczegoIOszczedzaStaryPlik)
     ASSERT_TRUE(zapamietaj(7, '3'));
     const std::array<std::string, 3> nazwy = pliki_trzech(7);
     const std::string stara_tresc = "<CaR version=\"12.0\">\nstary zapis\n</CaR>\n";
-    std::ofstream(katalog_ / nazwy[2], std::ios::binary) << stara_tresc;
+    wspolne::zapisz(katalog_ / nazwy[2], stara_tresc);
     ASSERT_TRUE(zapis_trzech({"4", "4", "6"}));
 
     t().send("P");
@@ -727,7 +597,7 @@ TEST_F(EkranZapisu, LimitRozmiaruPlikuNieZostawiaNiczegoIOszczedzaStaryPlik)
             {{2, 17 + i, blad_zapisu(nazwy[static_cast<std::size_t>(i)], "przekroczony dozwolony rozmiar pliku")}});
     EXPECT_EQ(t().row(20), "") << t().dump();
     EXPECT_EQ(pliki(), std::set<std::string>{nazwy[2]});
-    EXPECT_EQ(czytaj(katalog_ / nazwy[2]), stara_tresc);
+    EXPECT_EQ(wspolne::czytaj(katalog_ / nazwy[2]), stara_tresc);
 
     ASSERT_TRUE(powrot_do_listy(" "));
     sprawdz_pierwsza_strone();

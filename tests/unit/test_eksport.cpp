@@ -48,16 +48,8 @@ const Trojkat T312{312, 9, 16, 12};
 const Podstawy PODSTAWY_PRZYKLADU{4, 4, 6};
 
 using wspolne::czytaj;
+using wspolne::linie;
 using wspolne::zapisz;
-
-std::vector<std::string> linie(const std::string& tresc)
-{
-    std::vector<std::string> wynik;
-    std::istringstream wejscie(tresc);
-    for (std::string linia; std::getline(wejscie, linia);)
-        wynik.push_back(linia);
-    return wynik;
-}
 
 bool ma_linie(const std::string& tresc, const std::string& linia)
 {

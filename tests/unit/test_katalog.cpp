@@ -7,11 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,33 +162,25 @@ protected:
         skopiuj_katalog();
     }
 
-    void zapisz(const char* plik, const std::string& tresc)
-    {
-        std::ofstream(katalog_ / "Dane" / plik, std::ios::binary) << tresc;
-    }
+    void zapisz(const char* plik, const std::string& tresc) { wspolne::zapisz(katalog_ / "Dane" / plik, tresc); }
 
     // Replaces record k (1-based) of a file.
     void zmien_rekord(const char* plik, int k, const std::string& nowy)
     {
-        std::ifstream wejscie(katalog_ / "Dane" / plik);
-        std::string linia, tresc;
-        for (int i = 1; std::getline(wejscie, linia); ++i)
-            tresc += (i == k ? nowy : linia) + "\n";
-        wejscie.close();
+        std::string tresc;
+        int i = 1;
+        for (const std::string& linia : wspolne::linie(wspolne::czytaj(katalog_ / "Dane" / plik)))
+            tresc += (i++ == k ? nowy : linia) + "\n";
         zapisz(plik, tresc);
     }
 
     // A program that waits on a pipe would hang the test: it gets 10 seconds.
     int uruchom()
     {
-        const std::string polecenie =
-            "cd '" + katalog_.string() + "' && timeout 10 '" PROGRAM "' </dev/null >wyjscie 2>bledy";
-        const int stan = std::system(polecenie.c_str());
-        std::ifstream b(katalog_ / "bledy");
-        bledy_.assign(std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
-        std::ifstream w(katalog_ / "wyjscie");
-        wyjscie_.assign(std::istreambuf_iterator<char>(w), std::istreambuf_iterator<char>());
-        return WIFEXITED(stan) ? WEXITSTATUS(stan) : -1;
+        const wspolne::Przebieg przebieg = wspolne::wykonaj({"timeout", "10", PROGRAM}, katalog_);
+        bledy_ = przebieg.bledy;
+        wyjscie_ = przebieg.wyjscie;
+        return przebieg.kod;
     }
 
     fs::path katalog_;
@@ -269,8 +258,8 @@ TEST(Katalog, WczytanyKatalogIMiaryZgadzajaSieZModelem)
         EXPECT_EQ(m.bok_c, t.c());
         EXPECT_EQ(m.pole, static_cast<double>(t.pole()));
         EXPECT_EQ(m.obwod, t.obwod());
-        EXPECT_EQ(ulamek_tekst(m.hb), wspolne::wysokosc(2 * t.pole(), t.b()));
-        EXPECT_EQ(ulamek_tekst(m.hc), wspolne::wysokosc(2 * t.pole(), t.c()));
+        EXPECT_EQ(ulamek_tekst(m.hb), t.hb());
+        EXPECT_EQ(ulamek_tekst(m.hc), t.hc());
     }
 }
 

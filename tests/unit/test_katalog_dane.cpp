@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -63,17 +62,10 @@ std::vector<Trojkat> trojkaty_do_obwodu(std::int64_t obwod_max)
     return wynik;
 }
 
-std::string w_cudzyslowie(const std::string& s)
+// Runs the generator into `katalog`; returns its status and what it said.
+wspolne::Przebieg uruchom_generator(const fs::path& katalog)
 {
-    return "'" + s + "'";
-}
-
-// Runs the generator into `katalog`, stderr to `bledy`; returns the status.
-int uruchom_generator(const fs::path& katalog, const fs::path& bledy)
-{
-    const std::string polecenie =
-        w_cudzyslowie(GENERATOR) + " " + w_cudzyslowie(katalog.string()) + " 2>" + w_cudzyslowie(bledy.string());
-    return std::system(polecenie.c_str());
+    return wspolne::wykonaj({GENERATOR, katalog.string()}, fs::current_path());
 }
 
 using KatalogowyTmp = FolderTymczasowy;
@@ -82,7 +74,8 @@ TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
 {
     const fs::path wyjscie = folder() / "wyjscie";
     fs::create_directory(wyjscie);
-    ASSERT_EQ(uruchom_generator(wyjscie, folder() / "bledy.txt"), 0) << czytaj(folder() / "bledy.txt");
+    const wspolne::Przebieg generator = uruchom_generator(wyjscie);
+    ASSERT_EQ(generator.kod, 0) << generator.bledy;
 
     std::set<std::string> utworzone;
     for (const auto& wpis : fs::directory_iterator(wyjscie)) {
@@ -99,9 +92,9 @@ TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
 
 TEST_F(KatalogowyTmp, GeneratorZglaszaBrakMozliwosciZapisu)
 {
-    const int status = uruchom_generator(folder() / "nie_ma_takiego", folder() / "bledy.txt");
-    EXPECT_NE(status, 0);
-    EXPECT_NE(czytaj(folder() / "bledy.txt"), "");
+    const wspolne::Przebieg generator = uruchom_generator(folder() / "nie_ma_takiego");
+    EXPECT_NE(generator.kod, 0);
+    EXPECT_NE(generator.bledy, "");
 }
 
 // The format check itself must reject near misses, or the shipped-file test proves nothing.

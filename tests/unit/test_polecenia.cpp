@@ -4,13 +4,10 @@
 // and output that cannot be written.
 #include "catalogue/catalogue.h"
 #include "export/export.h"
+#include "przyklad.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,70 +22,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using wspolne::linie;
+using wspolne::Przebieg;
 using wspolne::Trojkat;
+using wspolne::trojkat;
+using wspolne::Wyjscie;
 
-// Where the program's standard output goes.
-enum class Wyjscie { plik, zamkniete, potok_bez_czytelnika, pelne };
-
-struct Wynik {
-    int kod = -1;  // exit status; -1 when a signal ended the program
-    std::string wyjscie;
-    std::string bledy;
-};
-
-// Runs the program in `folder` with `wejscie` on its standard input; its
-// output and errors go to files outside `folder`, so that the folder holds
-// only what the program wrote.
-Wynik uruchom_program(const std::vector<std::string>& argumenty, const fs::path& folder, const fs::path& zapisy,
-                      const std::string& wejscie = "", Wyjscie wyjscie = Wyjscie::plik)
+// The program run in `folder`.
+Przebieg uruchom_program(std::vector<std::string> argumenty, const fs::path& folder, const std::string& wejscie = "",
+                         Wyjscie wyjscie = Wyjscie::przechwycone)
 {
-    const fs::path plik_wejscia = zapisy / "wejscie", plik_wyjscia = zapisy / "wyjscie", plik_bledow = zapisy / "bledy";
-    wspolne::zapisz(plik_wejscia, wejscie);
-    fs::remove(plik_wyjscia);
-    int potok[2] = {-1, -1};
-    if (wyjscie == Wyjscie::potok_bez_czytelnika) {
-        if (pipe(potok) != 0)
-            return {};
-        close(potok[0]);
-    }
-    std::vector<std::string> slowa = {PROGRAM};
-    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
-    std::vector<char*> argv;
-    for (std::string& s : slowa)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int we = open(plik_wejscia.c_str(), O_RDONLY);
-        const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int wy = -1;
-        if (wyjscie == Wyjscie::plik)
-            wy = open(plik_wyjscia.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        else if (wyjscie == Wyjscie::pelne)
-            wy = open("/dev/full", O_WRONLY);
-        else if (wyjscie == Wyjscie::potok_bez_czytelnika)
-            wy = potok[1];
-        if (we < 0 || bl < 0 || chdir(folder.c_str()) != 0 || dup2(we, 0) < 0 || dup2(bl, 2) < 0)
-            _exit(126);
-        if (wy >= 0 ? dup2(wy, 1) < 0 : close(1) != 0)
-            _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (potok[1] >= 0)
-        close(potok[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Wynik w;
-    w.kod = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    w.wyjscie = wspolne::czytaj(plik_wyjscia);
-    w.bledy = wspolne::czytaj(plik_bledow);
-    return w;
-}
-
-const Trojkat& trojkat(int numer)
-{
-    return wspolne::dostarczony_katalog().trojkaty.at(static_cast<std::size_t>(numer - 1));
+    argumenty.insert(argumenty.begin(), PROGRAM);
+    return wspolne::wykonaj(argumenty, folder, wejscie, wyjscie);
 }
 
 const char* const KLUCZE[] = {"numer", "a1", "a2", "ha", "a", "b", "c", "hb", "hc", "obwod", "pole"};
@@ -99,17 +44,8 @@ std::vector<std::string> pola_modelu(int numer)
 {
     const Trojkat& t = trojkat(numer);
     const auto n = [](std::int64_t v) { return std::to_string(v); };
-    return {n(numer),
-            n(t.a1),
-            n(t.a2),
-            n(t.ha),
-            n(t.a1 + t.a2),
-            n(t.b()),
-            n(t.c()),
-            wspolne::wysokosc(2 * t.pole(), t.b()),
-            wspolne::wysokosc(2 * t.pole(), t.c()),
-            n(t.obwod()),
-            n(t.pole())};
+    return {n(numer), n(t.a1), n(t.a2), n(t.ha),      n(t.a()),   n(t.b()),
+            n(t.c()), t.hb(),  t.hc(),  n(t.obwod()), n(t.pole())};
 }
 
 std::string polacz(const std::vector<std::string>& czesci, const std::string& miedzy)
@@ -141,15 +77,6 @@ std::string json_modelu(const std::vector<int>& numery)
         obiekty.push_back("  {" + polacz(pary, ", ") + "}");
     }
     return obiekty.empty() ? "[]\n" : "[\n" + polacz(obiekty, ",\n") + "\n]\n";
-}
-
-std::vector<std::string> linie(const std::string& tekst)
-{
-    std::vector<std::string> wynik;
-    std::istringstream wejscie(tekst);
-    for (std::string linia; std::getline(wejscie, linia);)
-        wynik.push_back(linia);
-    return wynik;
 }
 
 std::string bez_odstepow_wielokrotnych(const std::string& linia)
@@ -208,19 +135,16 @@ protected:
     void SetUp() override
     {
         fs::create_directory(praca());
-        fs::create_directory(zapisy());
         fs::copy(fs::path(ZRODLA) / "Dane", praca() / "Dane", fs::copy_options::recursive);
     }
 
     // The working folder of the program, with the catalogue copied into it.
     fs::path praca() const { return folder() / "praca"; }
-    // Standard input, output and errors of the program.
-    fs::path zapisy() const { return folder() / "zapisy"; }
 
-    Wynik uruchom(const std::vector<std::string>& argumenty, const std::string& wejscie = "",
-                  Wyjscie wyjscie = Wyjscie::plik) const
+    Przebieg uruchom(const std::vector<std::string>& argumenty, const std::string& wejscie = "",
+                     Wyjscie wyjscie = Wyjscie::przechwycone) const
     {
-        return uruchom_program(argumenty, praca(), zapisy(), wejscie, wyjscie);
+        return uruchom_program(argumenty, praca(), wejscie, wyjscie);
     }
 
     // The names in a folder, with what each holds.
@@ -248,7 +172,7 @@ TEST_F(Polecenia, ListaWKazdymFormacieZgadzaSieZModelem)
     };
     for (const PrzypadekZakresu& p : przypadki) {
         SCOPED_TRACE(polacz(p.argumenty, " "));
-        const Wynik domyslny = uruchom(p.argumenty);
+        const Przebieg domyslny = uruchom(p.argumenty);
         ASSERT_EQ(domyslny.kod, 0) << domyslny.bledy;
         EXPECT_EQ(domyslny.bledy, "");
         sprawdz_tabele(domyslny.wyjscie, p.numery);
@@ -267,7 +191,7 @@ TEST_F(Polecenia, WierszeJakNaStronieListy)
 {
     // Written out by hand, so that a fault shared by the program and the
     // model still shows: the heights as mixed fractions, the area as a whole.
-    const Wynik w = uruchom({"lista", "57", "57", "--format", "csv"});
+    const Przebieg w = uruchom({"lista", "57", "57", "--format", "csv"});
     ASSERT_EQ(w.kod, 0) << w.bledy;
     EXPECT_EQ(w.wyjscie, "numer,a1,a2,ha,a,b,c,hb,hc,obwod,pole\n57,15,48,20,63,25,52,50 2/5,24 3/13,140,630\n");
     EXPECT_EQ(uruchom({"lista", "1", "1", "--format", "json"}).wyjscie,
@@ -327,7 +251,7 @@ TEST_F(Polecenia, SzukajZKazdymFiltrem)
         std::vector<std::string> argumenty = {"szukaj"};
         argumenty.insert(argumenty.end(), p.filtry.begin(), p.filtry.end());
         argumenty.insert(argumenty.end(), {"--format", "csv"});
-        const Wynik w = uruchom(argumenty);
+        const Przebieg w = uruchom(argumenty);
         ASSERT_EQ(w.kod, 0) << w.bledy;
         EXPECT_EQ(numery_z_csv(w.wyjscie), oczekiwane);
         EXPECT_EQ(w.wyjscie, csv_modelu(oczekiwane));
@@ -338,7 +262,7 @@ TEST_F(Polecenia, SzukajBezWynikuDajePustaTabele)
 {
     const std::vector<std::string> filtry = {"szukaj", "--obwod", "1"};
     std::vector<std::string> argumenty = filtry;
-    const Wynik tekst = uruchom(argumenty);
+    const Przebieg tekst = uruchom(argumenty);
     EXPECT_EQ(tekst.kod, 0);
     sprawdz_tabele(tekst.wyjscie, {});
     argumenty.insert(argumenty.end(), {"--format", "csv"});
@@ -392,9 +316,9 @@ TEST_F(Polecenia, ZapiszPiszeToSamoCoEkranZapisu)
             argumenty.insert(argumenty.end(), {"--katalog", "arkusz"});
         }
 
-        const Wynik ekran = uruchom_program({}, przegladarka, zapisy(), klawisze(p));
+        const Przebieg ekran = uruchom_program({}, przegladarka, klawisze(p));
         ASSERT_EQ(ekran.kod, 0) << ekran.bledy;
-        const Wynik polecenie = uruchom(argumenty);
+        const Przebieg polecenie = uruchom(argumenty);
         ASSERT_EQ(polecenie.kod, 0) << polecenie.bledy;
         EXPECT_EQ(polecenie.bledy, "");
 
@@ -421,40 +345,29 @@ TEST_F(Polecenia, ZapiszPiszeToSamoCoEkranZapisu)
 
 TEST_F(Polecenia, ZapiszPodajePlikiWKolejnosciZapisu)
 {
-    const Wynik w = uruchom({"zapisz", "57", "--podstawy", "4,4,6"});
+    const Przebieg w = uruchom({"zapisz", "57", "--podstawy", "4,4,6"});
     ASSERT_EQ(w.kod, 0) << w.bledy;
     EXPECT_EQ(w.wyjscie, "trojkat_57_trapez.zir\ntrapezy_prostok_od_trojk_57.zir\nrownolegl_od_trojk_57.zir\n");
 }
 
-std::string xpath(const fs::path& plik, const std::string& wyrazenie)
-{
-    return wspolne::uruchom("xmllint --xpath '" + wyrazenie + "' '" + plik.string() + "' 2>&1").first;
-}
-
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
-    Katalog katalog;
-    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha((fs::path(ZRODLA) / "Dane").string(), katalog), "");
-    Zapis dwa;
-    dwa.pamiec_1 = 57;
-    dwa.pamiec_2 = 312;
-    Zapis trzy;
-    trzy.pamiec_3 = 57;
-    trzy.g_podst = {4, 4, 6};
+    ASSERT_EQ(katalog_programu().blad, "");
+    const Katalog& katalog = katalog_programu().katalog;
     const struct {
         std::vector<std::string> argumenty;
         Zapis zapis;
         std::string nazwy;
     } przypadki[] = {
-        {{"rysuj", "57", "312"}, dwa, "trojkat_57_312.svg\n"},
+        {{"rysuj", "57", "312"}, DWA_TROJKATY, "trojkat_57_312.svg\n"},
         {{"rysuj", "57", "--podstawy", "4,4,6", "--katalog", "arkusz"},
-         trzy,
+         TROJKAT_57,
          "trojkat_57_trapez.svg\ntrapezy_prostok_od_trojk_57.svg\nrownolegl_od_trojk_57.svg\n"},
     };
     fs::create_directory(praca() / "arkusz");
     for (const auto& p : przypadki) {
         SCOPED_TRACE(polacz(p.argumenty, " "));
-        const Wynik w = uruchom(p.argumenty);
+        const Przebieg w = uruchom(p.argumenty);
         ASSERT_EQ(w.kod, 0) << w.bledy;
         EXPECT_EQ(w.wyjscie, p.nazwy);
         const fs::path cel = p.zapis.pamiec_3 == -1 ? praca() : praca() / "arkusz";
@@ -463,10 +376,9 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
             const fs::path plik = cel / fs::path(k.nazwa_pliku).replace_extension(".svg");
             nazwy.push_back(plik.filename().string());
             EXPECT_EQ(wspolne::czytaj(plik), tresc_svg(k)) << plik;
-            EXPECT_EQ(wspolne::uruchom("xmllint --noout '" + plik.string() + "' 2>&1"),
-                      std::make_pair(std::string(), 0));
-            EXPECT_EQ(xpath(plik, "namespace-uri(/*)"), "http://www.w3.org/2000/svg\n");
-            EXPECT_EQ(xpath(plik, "local-name(/*)"), "svg\n");
+            EXPECT_EQ(wspolne::bledy_xml(plik), "");
+            EXPECT_EQ(wspolne::xpath(plik, "namespace-uri(/*)"), "http://www.w3.org/2000/svg");
+            EXPECT_EQ(wspolne::xpath(plik, "local-name(/*)"), "svg");
         }
         EXPECT_EQ(polacz(nazwy, "\n") + "\n", p.nazwy);
         EXPECT_FALSE(fs::exists(cel / fs::path(nazwy[0]).replace_extension(".zir")));
@@ -477,16 +389,10 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 // text element carries the anchor its .zir line names.
 TEST(KonstrukcjeDoRysunku, TekstyMajaKotwiceZPlikuZir)
 {
-    Katalog katalog;
-    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha((fs::path(ZRODLA) / "Dane").string(), katalog), "");
-    Zapis dwa;
-    dwa.pamiec_1 = 57;
-    dwa.pamiec_2 = 312;
-    Zapis trzy;
-    trzy.pamiec_3 = 57;
-    trzy.g_podst = {4, 4, 6};
+    ASSERT_EQ(katalog_programu().blad, "");
+    const Katalog& katalog = katalog_programu().katalog;
     const std::regex kotwica(R"re(^<Text name="Text\d\d" +x="([-0-9.]+)" y="([-0-9.]+)">)re");
-    for (const Zapis& z : {dwa, trzy}) {
+    for (const Zapis& z : {DWA_TROJKATY, TROJKAT_57}) {
         for (const Konstrukcja& k : konstrukcje(katalog, z)) {
             SCOPED_TRACE(k.nazwa_pliku);
             std::vector<std::pair<double, double>> z_pliku;
@@ -570,7 +476,7 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
     fs::create_directories(praca() / "zajete" / "trojkat_1_2.svg");
     for (const ZlePolecenie& p : przypadki) {
         SCOPED_TRACE(polacz(p.argumenty, " "));
-        const Wynik w = uruchom(p.argumenty);
+        const Przebieg w = uruchom(p.argumenty);
         EXPECT_EQ(w.kod, p.kod);
         EXPECT_EQ(w.wyjscie, "");
         EXPECT_NE(w.bledy.find(p.w_komunikacie), std::string::npos) << w.bledy;
@@ -591,7 +497,7 @@ TEST_F(Polecenia, KatalogZFolderuRoboczegoMaPierwszenstwo)
     fs::remove(praca() / "Dane" / "wys_ha.txt");
     for (const std::vector<std::string>& argumenty :
          {std::vector<std::string>{"lista", "1", "1"}, {"szukaj", "--ha", "4"}, {"zapisz", "1", "2"}}) {
-        const Wynik w = uruchom(argumenty);
+        const Przebieg w = uruchom(argumenty);
         EXPECT_EQ(w.kod, 1);
         EXPECT_EQ(w.wyjscie, "");
         EXPECT_NE(w.bledy.find("Dane/wys_ha.txt"), std::string::npos) << w.bledy;
@@ -606,7 +512,7 @@ TEST_F(Polecenia, WyjscieKtoregoNieDaSieZapisac)
     for (const Wyjscie wyjscie : {Wyjscie::zamkniete, Wyjscie::potok_bez_czytelnika, Wyjscie::pelne}) {
         for (const std::vector<std::string>& argumenty : polecenia) {
             SCOPED_TRACE(polacz(argumenty, " ") + ", output " + std::to_string(static_cast<int>(wyjscie)));
-            const Wynik w = uruchom(argumenty, "", wyjscie);
+            const Przebieg w = uruchom(argumenty, "", wyjscie);
             EXPECT_EQ(w.kod, 1);
             EXPECT_EQ(w.bledy.rfind("Nie mozna wypisac wyniku: ", 0), 0u) << w.bledy;
             EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
@@ -618,7 +524,7 @@ TEST_F(Polecenia, PomocIWersja)
 {
     for (const std::vector<std::string>& argumenty :
          {std::vector<std::string>{"--help"}, {"-h"}, {"lista", "--help"}, {"zapisz", "-h"}}) {
-        const Wynik w = uruchom(argumenty);
+        const Przebieg w = uruchom(argumenty);
         EXPECT_EQ(w.kod, 0);
         EXPECT_EQ(w.bledy, "");
         for (const char* slowo :
@@ -626,7 +532,7 @@ TEST_F(Polecenia, PomocIWersja)
               "--prostokatny", "--calkowite-wysokosci", "--podstawy", "--katalog", "--version"})
             EXPECT_NE(w.wyjscie.find(slowo), std::string::npos) << slowo;
     }
-    const Wynik wersja = uruchom({"--version"});
+    const Przebieg wersja = uruchom({"--version"});
     EXPECT_EQ(wersja.kod, 0);
     EXPECT_EQ(linie(wersja.wyjscie).size(), 1u);
     EXPECT_EQ(wersja.wyjscie.rfind("trojkaty ", 0), 0u);

@@ -3,18 +3,15 @@
 // with the y axis turned down and one scale for both axes.
 #include "catalogue/catalogue.h"
 #include "export/export.h"
+#include "przyklad.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -29,51 +26,31 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wspolne::uruchom;
 
 const char* const SVG_NS = "http://www.w3.org/2000/svg";
 constexpr double SZEROKOSC_STRONY = 297.0;
 constexpr double WYSOKOSC_STRONY = 210.0;
 
+// Elements written out field by field, in the order of Element.
 Element tekst(int strona, int linia, double x, double y, const std::string& tresc)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::tekst;
-    e.strona = strona;
-    e.linia = linia;
-    e.x = x;
-    e.y = y;
-    e.tresc = tresc;
-    return e;
+    return {Element::Rodzaj::tekst, "", x, y, {}, strona, linia, tresc};
 }
 
 Element punkt(const std::string& nazwa, double x, double y)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::punkt;
-    e.nazwa = nazwa;
-    e.x = x;
-    e.y = y;
-    return e;
+    return {Element::Rodzaj::punkt, nazwa, x, y, {}, 0, 0, ""};
 }
 
 Element odcinek(const std::string& nazwa, const std::string& od, const std::string& do_)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::odcinek;
-    e.nazwa = nazwa;
-    e.punkty = {od, do_, ""};
-    return e;
+    return {Element::Rodzaj::odcinek, nazwa, 0, 0, {od, do_, ""}, 0, 0, ""};
 }
 
 Element kat(const std::string& nazwa, const std::string& pierwszy, const std::string& wierzcholek,
             const std::string& drugi)
 {
-    Element e;
-    e.rodzaj = Element::Rodzaj::kat;
-    e.nazwa = nazwa;
-    e.punkty = {pierwszy, wierzcholek, drugi};
-    return e;
+    return {Element::Rodzaj::kat, nazwa, 0, 0, {pierwszy, wierzcholek, drugi}, 0, 0, ""};
 }
 
 // A figure far from the origin, taller than wide, its segments listed before
@@ -88,35 +65,16 @@ Konstrukcja wysoka_figura()
 // One SVG picture on disk, asked through xmllint's XPath.
 class Rysunek {
 public:
-    explicit Rysunek(const std::string& tresc)
+    explicit Rysunek(const std::string& tresc) : sciezka_(folder_.sciezka() / "rysunek.svg")
     {
-        std::string wzor = (fs::temp_directory_path() / "svg-XXXXXX").string();
-        const int plik = mkstemp(wzor.data());
-        if (plik < 0)
-            throw std::runtime_error("mkstemp: " + wzor);
-        close(plik);
-        sciezka_ = wzor;
-        std::ofstream(sciezka_, std::ios::binary) << tresc;
+        wspolne::zapisz(sciezka_, tresc);
     }
-    ~Rysunek() { fs::remove(sciezka_); }
-    Rysunek(const Rysunek&) = delete;
-    Rysunek& operator=(const Rysunek&) = delete;
 
     // xmllint's complaints; empty when the file is well-formed.
-    std::string bledy() const
-    {
-        const auto [wyjscie, status] = uruchom("xmllint --noout '" + sciezka_ + "' 2>&1");
-        return status == 0 ? "" : wyjscie + "(status " + std::to_string(status) + ")";
-    }
+    std::string bledy() const { return wspolne::bledy_xml(sciezka_); }
 
     // The value of an XPath expression that gives a string or a number.
-    std::string xpath(const std::string& wyrazenie) const
-    {
-        std::string wynik = uruchom("xmllint --xpath '" + wyrazenie + "' '" + sciezka_ + "' 2>/dev/null").first;
-        while (!wynik.empty() && wynik.back() == '\n')
-            wynik.pop_back();
-        return wynik;
-    }
+    std::string xpath(const std::string& wyrazenie) const { return wspolne::xpath(sciezka_, wyrazenie); }
 
     // The numbers of many XPath expressions in one run of xmllint; a missing
     // or unreadable one fails the test and reads as NaN.
@@ -140,7 +98,8 @@ public:
     }
 
 private:
-    std::string sciezka_;
+    const wspolne::Folder folder_;
+    const fs::path sciezka_;
 };
 
 std::string element_svg(const std::string& nazwa)
@@ -174,35 +133,15 @@ std::map<std::string, NaStronie> kropki(const Rysunek& rysunek, const Konstrukcj
     return wynik;
 }
 
-bool jest_xmllint()
-{
-    return uruchom("xmllint --version >/dev/null 2>&1").second == 0;
-}
-
-// The shipped catalogue, read once.
-const Katalog& katalog()
-{
-    static const std::pair<Katalog, std::string> wczytany = [] {
-        Katalog k;
-        std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", k);
-        return std::make_pair(k, blad);
-    }();
-    EXPECT_EQ(wczytany.second, "");
-    return wczytany.first;
-}
-
 // Construction `ktora` of a save, as the program makes it.
 Konstrukcja z_zapisu(const Zapis& zapis, std::size_t ktora)
 {
-    const std::vector<Konstrukcja> wszystkie = konstrukcje(katalog(), zapis);
+    EXPECT_EQ(katalog_programu().blad, "");
+    const std::vector<Konstrukcja> wszystkie = konstrukcje(katalog_programu().katalog, zapis);
     if (ktora >= wszystkie.size())
         throw std::out_of_range("no construction " + std::to_string(ktora));
     return wszystkie[ktora];
 }
-
-// The README's example: triangle 57 with 312 beside it, upper bases 4, 4 and 6.
-const Zapis DWA_TROJKATY{57, 312, -1, {}};
-const Zapis TROJKAT_57{-1, -1, 57, {4, 4, 6}};
 
 struct Przypadek {
     std::string nazwa;
@@ -218,7 +157,7 @@ class SvgKonstrukcji : public ::testing::TestWithParam<Przypadek> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+        ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
         konstrukcja_ = GetParam().konstrukcja();
     }
     const Konstrukcja& konstrukcja() const { return konstrukcja_; }
@@ -418,8 +357,9 @@ INSTANTIATE_TEST_SUITE_P(Przyklad, SvgKonstrukcji,
 TEST(SvgPrzykladu, KotwiceTekstowJakWPlikuZir)
 {
     const std::regex linia_tekstu("<Text name=\"[^\"]*\" +x=\"([^\"]*)\" y=\"([^\"]*)\">(.*)</Text>");
+    EXPECT_EQ(katalog_programu().blad, "");
     for (const Zapis& zapis : {DWA_TROJKATY, TROJKAT_57}) {
-        for (const Konstrukcja& konstrukcja : konstrukcje(katalog(), zapis)) {
+        for (const Konstrukcja& konstrukcja : konstrukcje(katalog_programu().katalog, zapis)) {
             SCOPED_TRACE(konstrukcja.nazwa_pliku);
             const std::string zir = tresc_zir(konstrukcja);
             auto linia = std::sregex_iterator(zir.begin(), zir.end(), linia_tekstu);
@@ -439,7 +379,7 @@ TEST(SvgPrzykladu, KotwiceTekstowJakWPlikuZir)
 
 TEST(Svg, TekstZeZnakamiZnacznikowJestEscapowany)
 {
-    ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+    ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
     const std::string tresc = "a < b && c > \"d\" 'e' </text>";
     Konstrukcja konstrukcja{"<&>.zir", {punkt("P", 0, 0), tekst(0, 0, 1, 1, tresc)}};
     const Rysunek rysunek(tresc_svg(konstrukcja));
@@ -450,7 +390,7 @@ TEST(Svg, TekstZeZnakamiZnacznikowJestEscapowany)
 
 TEST(Svg, PustaKonstrukcjaToPustaStrona)
 {
-    ASSERT_TRUE(jest_xmllint()) << "xmllint not found (Debian package libxml2-utils)";
+    ASSERT_TRUE(wspolne::jest_xmllint()) << wspolne::BRAK_XMLLINT;
     const Rysunek rysunek(tresc_svg(Konstrukcja{"pusta.zir", {}}));
     EXPECT_EQ(rysunek.bledy(), "");
     EXPECT_EQ(rysunek.xpath("count(//*[local-name()=\"line\" or local-name()=\"text\"])"), "0");

@@ -1,10 +1,11 @@
 #include "wspolne.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,76 +33,183 @@ void zapisz(const fs::path& sciezka, const std::string& tresc)
     plik << tresc;
 }
 
+std::vector<std::string> linie(const std::string& tekst)
+{
+    std::vector<std::string> wynik;
+    std::istringstream wejscie(tekst);
+    for (std::string linia; std::getline(wejscie, linia);)
+        wynik.push_back(linia);
+    return wynik;
+}
+
 std::string wzorzec(const std::string& nazwa)
 {
     return czytaj(fs::path(ZRODLA) / "tests" / "wzorce" / nazwa);
 }
 
-std::pair<std::string, int> uruchom(const std::string& polecenie)
+int znaki(std::string_view tekst)
 {
-    FILE* potok = popen(polecenie.c_str(), "r");
-    if (potok == nullptr)
-        return {"", -1};
-    std::string wyjscie;
-    char bufor[256];
-    for (std::size_t n; (n = std::fread(bufor, 1, sizeof bufor, potok)) > 0;)
-        wyjscie.append(bufor, n);
-    const int status = pclose(potok);
-    return {wyjscie, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return static_cast<int>(std::count_if(tekst.begin(), tekst.end(),
+                                          [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
 }
 
-std::string sprawdz_xml(const fs::path& plik)
-{
-    if (uruchom("xmllint --version >/dev/null 2>&1").second != 0)
-        return "xmllint not found (Debian package libxml2-utils)";
-    const std::string nazwa = "'" + plik.string() + "'";
-    const auto [bledy, status] = uruchom("xmllint --noout " + nazwa + " 2>&1");
-    if (status != 0)
-        return bledy;
-    const auto [korzen, status_korzenia] = uruchom("xmllint --xpath 'name(/*)' " + nazwa);
-    const std::string nazwa_korzenia = korzen.substr(0, korzen.find_last_not_of('\n') + 1);
-    if (status_korzenia != 0 || nazwa_korzenia != "CaR")
-        return "root element " + nazwa_korzenia + ", not CaR";
-    return "";
-}
-
-FolderTymczasowy::FolderTymczasowy() : poprzedni_(fs::current_path())
+Folder::Folder()
 {
     std::string wzor = (fs::temp_directory_path() / "trojkaty-XXXXXX").string();
     if (mkdtemp(wzor.data()) == nullptr)
         throw std::runtime_error("mkdtemp: " + wzor);
-    folder_ = wzor;
+    sciezka_ = wzor;
 }
+
+Folder::~Folder()
+{
+    std::error_code pomin;
+    for (auto i = fs::recursive_directory_iterator(sciezka_, pomin); i != fs::recursive_directory_iterator();
+         i.increment(pomin)) {
+        if (i->is_directory(pomin) && !i->is_symlink(pomin))
+            fs::permissions(i->path(), fs::perms::owner_all, fs::perm_options::add, pomin);
+    }
+    fs::permissions(sciezka_, fs::perms::owner_all, fs::perm_options::add, pomin);
+    fs::remove_all(sciezka_, pomin);
+}
+
+void Folder::skopiuj_katalog() const
+{
+    fs::copy(fs::path(ZRODLA) / "Dane", sciezka_ / "Dane", fs::copy_options::recursive);
+}
+
+std::set<std::string> Folder::wpisy() const
+{
+    std::set<std::string> nazwy;
+    for (const fs::directory_entry& wpis : fs::directory_iterator(sciezka_))
+        nazwy.insert(wpis.path().filename().string());
+    return nazwy;
+}
+
+FolderTymczasowy::FolderTymczasowy() : poprzedni_(fs::current_path()) { }
 
 FolderTymczasowy::~FolderTymczasowy()
 {
     std::error_code pomin;
     fs::current_path(poprzedni_, pomin);
-    for (auto i = fs::recursive_directory_iterator(folder_, pomin); i != fs::recursive_directory_iterator();
-         i.increment(pomin)) {
-        if (i->is_directory(pomin) && !i->is_symlink(pomin))
-            fs::permissions(i->path(), fs::perms::owner_all, fs::perm_options::add, pomin);
-    }
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, pomin);
-    fs::remove_all(folder_, pomin);
 }
 
 void FolderTymczasowy::wejdz()
 {
-    fs::current_path(folder_);
+    fs::current_path(folder());
 }
 
-void FolderTymczasowy::skopiuj_katalog() const
+namespace {
+
+// The descriptor the child's standard output becomes; -1 closes it.
+int cel_wyjscia(Wyjscie wyjscie, const fs::path& plik, int potok)
 {
-    fs::copy(fs::path(ZRODLA) / "Dane", folder_ / "Dane", fs::copy_options::recursive);
+    switch (wyjscie) {
+    case Wyjscie::przechwycone:
+        return open(plik.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    case Wyjscie::pelne:
+        return open("/dev/full", O_WRONLY);
+    case Wyjscie::potok_bez_czytelnika:
+        return potok;
+    case Wyjscie::zamkniete:
+        break;
+    }
+    return -1;
 }
 
-std::set<std::string> FolderTymczasowy::wpisy() const
+std::string w_apostrofach(const fs::path& plik)
 {
-    std::set<std::string> nazwy;
-    for (const fs::directory_entry& wpis : fs::directory_iterator(folder_))
-        nazwy.insert(wpis.path().filename().string());
-    return nazwy;
+    return "'" + plik.string() + "'";
+}
+
+}  // namespace
+
+Przebieg wykonaj(const std::vector<std::string>& argv, const fs::path& folder, const std::string& wejscie,
+                 Wyjscie wyjscie)
+{
+    const Folder zapisy;
+    const fs::path plik_wejscia = zapisy.sciezka() / "wejscie";
+    const fs::path plik_wyjscia = zapisy.sciezka() / "wyjscie";
+    const fs::path plik_bledow = zapisy.sciezka() / "bledy";
+    zapisz(plik_wejscia, wejscie);
+    int potok[2] = {-1, -1};
+    if (wyjscie == Wyjscie::potok_bez_czytelnika) {
+        if (pipe(potok) != 0)
+            return {};
+        close(potok[0]);
+    }
+    std::vector<std::string> slowa = argv;
+    std::vector<char*> wskazniki;
+    for (std::string& s : slowa)
+        wskazniki.push_back(s.data());
+    wskazniki.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int we = open(plik_wejscia.c_str(), O_RDONLY);
+        const int bl = open(plik_bledow.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int wy = cel_wyjscia(wyjscie, plik_wyjscia, potok[1]);
+        if (we < 0 || bl < 0 || chdir(folder.c_str()) != 0 || dup2(we, 0) < 0 || dup2(bl, 2) < 0)
+            _exit(126);
+        if (wy >= 0 ? dup2(wy, 1) < 0 : close(1) != 0)
+            _exit(126);
+        execvp(wskazniki[0], wskazniki.data());
+        _exit(127);
+    }
+    if (potok[1] >= 0)
+        close(potok[1]);
+    Przebieg przebieg;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return przebieg;
+    przebieg.kod = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    przebieg.wyjscie = czytaj(plik_wyjscia);
+    przebieg.bledy = czytaj(plik_bledow);
+    return przebieg;
+}
+
+std::pair<std::string, int> uruchom(const std::string& polecenie)
+{
+    Przebieg przebieg = wykonaj({"/bin/sh", "-c", polecenie}, fs::current_path());
+    // What the shell itself says (a command not found) goes to our errors, as it would have.
+    std::fputs(przebieg.bledy.c_str(), stderr);
+    return {std::move(przebieg.wyjscie), przebieg.kod};
+}
+
+const char* const BRAK_XMLLINT = "xmllint not found (Debian package libxml2-utils)";
+
+bool jest_xmllint()
+{
+    static const bool jest = uruchom("xmllint --version >/dev/null 2>&1").second == 0;
+    return jest;
+}
+
+std::string bledy_xml(const fs::path& plik)
+{
+    if (!jest_xmllint())
+        return BRAK_XMLLINT;
+    const auto [bledy, status] = uruchom("xmllint --noout " + w_apostrofach(plik) + " 2>&1");
+    return status == 0 ? "" : bledy + "(status " + std::to_string(status) + ")";
+}
+
+std::string xpath(const fs::path& plik, const std::string& wyrazenie)
+{
+    std::string wynik = uruchom("xmllint --xpath '" + wyrazenie + "' " + w_apostrofach(plik) + " 2>/dev/null").first;
+    while (!wynik.empty() && wynik.back() == '\n')
+        wynik.pop_back();
+    return wynik;
+}
+
+std::string sprawdz_xml(const fs::path& plik)
+{
+    if (!jest_xmllint())
+        return BRAK_XMLLINT;
+    // One run: xmllint reads the root's name only from a well-formed file, else it names the faults.
+    auto [wynik, status] = uruchom("xmllint --xpath 'name(/*)' " + w_apostrofach(plik) + " 2>&1");
+    if (status != 0)
+        return wynik + "(status " + std::to_string(status) + ")";
+    while (!wynik.empty() && wynik.back() == '\n')
+        wynik.pop_back();
+    return wynik == "CaR" ? "" : "root element " + wynik + ", not CaR";
 }
 
 std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& wartosci)
@@ -128,16 +236,6 @@ std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& w
     return "";
 }
 
-std::int64_t pierwiastek_calkowity(std::int64_t n)
-{
-    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (r * r > n)
-        --r;
-    while ((r + 1) * (r + 1) <= n)
-        ++r;
-    return r;
-}
-
 bool kwadrat(std::int64_t n)
 {
     const std::int64_t r = pierwiastek_calkowity(n);
@@ -160,6 +258,16 @@ std::string wysokosc(std::int64_t podwojone_pole, std::int64_t bok)
     return calosc == 0 ? ulamek : std::to_string(calosc) + " " + ulamek;
 }
 
+std::string Trojkat::hb() const
+{
+    return wysokosc(2 * pole(), b());
+}
+
+std::string Trojkat::hc() const
+{
+    return wysokosc(2 * pole(), c());
+}
+
 const KatalogTestowy& dostarczony_katalog()
 {
     static const KatalogTestowy katalog = [] {
@@ -177,6 +285,11 @@ const KatalogTestowy& dostarczony_katalog()
         return k;
     }();
     return katalog;
+}
+
+const Trojkat& trojkat(int numer)
+{
+    return dostarczony_katalog().trojkaty.at(static_cast<std::size_t>(numer - 1));
 }
 
 }  // namespace wspolne
