@@ -91,7 +91,7 @@ void pokaz(const std::string& co, double wartosc, double wzorzec, const std::str
     pokaz_z_ilorazem(co, wartosc, wzorzec, wartosc / wzorzec, jednostka, opis_wzorca, cel);
 }
 
-const std::string W_PARACH = " in turn; ratio: median of the rounds' ratios)";
+const char* const W_PARACH = ", in turn; ratio: median of the rounds' ratios)";
 
 // Times taken in turn, round after round: their medians, and as the ratio the
 // median of the rounds' own ratios, which a busy moment of the shared machine
