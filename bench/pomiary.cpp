@@ -72,7 +72,8 @@ void skok(Terminal& t, const std::string& numer)
 
 Katalog::Katalog()
 {
-    std::string wzor = (fs::temp_directory_path() / "trojkaty_bench_XXXXXX").string();
+    // In the working folder, on a disk: /tmp may be memory, where a sync costs nothing.
+    std::string wzor = (fs::current_path() / "sesja-XXXXXX").string();
     if (mkdtemp(wzor.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     sciezka_ = wzor;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <linux/magic.h>
 #include <numeric>
 #include <stdexcept>
+#include <sys/statfs.h>
 #include <sys/utsname.h>
 
 namespace {
@@ -45,6 +47,14 @@ std::string maszyna()
             return nazwa + ", " + linia.substr(linia.find(':') + 2);
     }
     return nazwa + ", CPU model unknown";
+}
+
+// The saves are measured in the working folder; in memory their syncs would cost nothing.
+void ostrzez_o_pamieci()
+{
+    struct statfs opis { };
+    if (statfs(".", &opis) == 0 && opis.f_type == TMPFS_MAGIC)
+        std::printf("WARNING: the working folder is in memory (tmpfs): the saves' syncs cost nothing here\n");
 }
 
 std::string data()
@@ -218,6 +228,7 @@ int main()
 {
     std::printf("trojkaty in a 117x27 pseudo-terminal, LANG=C.UTF-8\nmachine: %s\ndate: %s\n", maszyna().c_str(),
                 data().c_str());
+    ostrzez_o_pamieci();
     try {
         const Katalog katalog;
         std::string ekran;

@@ -14,9 +14,11 @@ wynik=build-bench/wyniki/$(date -u +%Y%m%dT%H%M%SZ).txt
 czesciowy=$wynik.niepelny
 {
   echo "nproc: $(nproc), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-  ./build-bench/bench/mikro --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+  # Run in build-bench: both write their scratch files in the working folder.
+  cd build-bench
+  ./bench/mikro --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
   echo
-  ./build-bench/bench/sesja
+  ./bench/sesja
 } 2>&1 | tee "$czesciowy"
 # Only a complete run keeps its name.
 mv "$czesciowy" "$wynik"
