@@ -1,15 +1,17 @@
 // Micro-benchmarks: loading the catalogue, the measures of every catalogue
 // triangle, the files of both kinds of save built in memory, and a three-file
-// save on disk, the safe way beside the old way.
+// save on disk by the program beside the least a C program does, the safe way
+// and the old way (bench/zapis_wzorcowy.c).
 #include "catalogue/catalogue.h"
 #include "export/export.h"
+
+#include "zapis_wzorcowy.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,37 +111,51 @@ private:
     std::string sciezka_;
 };
 
-// The way saves were written before: a plain truncating write of <name>.tmp,
-// then the rename, with no sync.
-bool zapisz_po_staremu(const std::vector<Plik>& pliki, const std::string& folder)
+// The least a save does, one file after another: the fair limit of the
+// program's save, and the old way as the figure from before the safe save.
+bool zapisz_minimalnie(const std::vector<Plik>& pliki, const std::string& folder, sposob_zapisu sposob)
 {
     bool wszystkie = true;
-    for (const Plik& p : pliki) {
-        const std::string cel = folder + "/" + p.nazwa;
-        {
-            std::ofstream plik(cel + ".tmp", std::ios::binary | std::ios::trunc);
-            plik.write(p.tresc.data(), static_cast<std::streamsize>(p.tresc.size()));
-            wszystkie = wszystkie && static_cast<bool>(plik.flush());
-        }
-        wszystkie = wszystkie && std::rename((cel + ".tmp").c_str(), cel.c_str()) == 0;
-    }
+    for (const Plik& p : pliki)
+        wszystkie =
+            wszystkie && zapisz_wzorcowo(folder.c_str(), p.nazwa.c_str(), p.tresc.data(), p.tresc.size(), sposob) == 0;
     return wszystkie;
 }
 
+enum class Zapisujacy { program, minimalny_bezpieczny, minimalny_po_staremu };
+
+bool zapisz(const std::vector<Plik>& pliki, const std::string& folder, Zapisujacy kto)
+{
+    switch (kto) {
+    case Zapisujacy::program:
+        return zapisz_pliki(pliki, folder).empty();
+    case Zapisujacy::minimalny_bezpieczny:
+        return zapisz_minimalnie(pliki, folder, ZAPIS_BEZPIECZNY);
+    case Zapisujacy::minimalny_po_staremu:
+        break;
+    }
+    return zapisz_minimalnie(pliki, folder, ZAPIS_PO_STAREMU);
+}
+
 // The three files of slot 3, over older files of the same names, as a repeated save finds them.
-void zapis_trzech_plikow(benchmark::State& stan, bool bezpieczny)
+void zapis_trzech_plikow(benchmark::State& stan, Zapisujacy kto)
 {
     const std::vector<Plik> pliki = pliki_zapisu(katalog(), TROJKAT_3);
     const FolderZapisu folder;
-    zapisz_po_staremu(pliki, folder.sciezka());
+    zapisz(pliki, folder.sciezka(), Zapisujacy::minimalny_po_staremu);
     for (auto _ : stan) {
-        const bool udany =
-            bezpieczny ? zapisz_pliki(pliki, folder.sciezka()).empty() : zapisz_po_staremu(pliki, folder.sciezka());
-        if (!udany)
+        if (!zapisz(pliki, folder.sciezka(), kto))
             stan.SkipWithError("a file was not written");
     }
 }
-BENCHMARK_CAPTURE(zapis_trzech_plikow, bezpieczny_fsync, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(zapis_trzech_plikow, po_staremu_bez_fsync, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(zapis_trzech_plikow, program_bezpieczny, Zapisujacy::program)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(zapis_trzech_plikow, minimalny_bezpieczny, Zapisujacy::minimalny_bezpieczny)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(zapis_trzech_plikow, minimalny_po_staremu, Zapisujacy::minimalny_po_staremu)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

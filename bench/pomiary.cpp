@@ -2,15 +2,13 @@
 
 #include "terminal.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
-#include <set>
 #include <stdexcept>
-#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,46 +20,11 @@ const char* const PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b=";
 const char* const PYTANIE_O_NUMER = "PODAJ NUMER";
 const char* const MENU_ZAPISU = "N - nie zapisuj i pokaz liste";
 const char* const PODSTAWA = "5\n";
+using Nazwy = std::array<const char*, 3>;
 // What P on the save screen writes for slot 3 holding triangle 1.
-constexpr std::array<const char*, 3> PLIKI = {"trojkat_1_trapez.zir", "trapezy_prostok_od_trojk_1.zir",
-                                              "rownolegl_od_trojk_1.zir"};
-
-// Reports the files moved into a directory, as each save of the program ends.
-class Obserwator {
-public:
-    explicit Obserwator(const fs::path& katalog) : deskryptor_(inotify_init1(IN_CLOEXEC))
-    {
-        if (deskryptor_ < 0 || inotify_add_watch(deskryptor_, katalog.c_str(), IN_MOVED_TO) < 0)
-            throw std::runtime_error("inotify failed");
-    }
-    ~Obserwator() { close(deskryptor_); }
-    Obserwator(const Obserwator&) = delete;
-    Obserwator& operator=(const Obserwator&) = delete;
-
-    Chwila czekaj_na(const std::array<const char*, 3>& nazwy)
-    {
-        std::set<std::string> brakujace(nazwy.begin(), nazwy.end());
-        const Chwila koniec = Zegar::now() + std::chrono::seconds(10);
-        alignas(inotify_event) char bufor[4096];
-        while (!brakujace.empty()) {
-            pollfd p{deskryptor_, POLLIN, 0};
-            const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - Zegar::now());
-            if (zostalo.count() <= 0 || poll(&p, 1, static_cast<int>(zostalo.count())) <= 0)
-                throw std::runtime_error("the construction files did not appear");
-            const ssize_t n = read(deskryptor_, bufor, sizeof bufor);
-            for (ssize_t i = 0; i < n;) {
-                const auto* zdarzenie = reinterpret_cast<const inotify_event*>(bufor + i);
-                if (zdarzenie->len > 0)
-                    brakujace.erase(zdarzenie->name);
-                i += static_cast<ssize_t>(sizeof(inotify_event) + zdarzenie->len);
-            }
-        }
-        return Zegar::now();
-    }
-
-private:
-    int deskryptor_;
-};
+constexpr Nazwy PLIKI = {"trojkat_1_trapez.zir", "trapezy_prostok_od_trojk_1.zir", "rownolegl_od_trojk_1.zir"};
+// What the command zapisz writes for triangle 57.
+constexpr Nazwy PLIKI_57 = {"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir", "rownolegl_od_trojk_57.zir"};
 
 double ms(Zegar::duration ile)
 {
@@ -109,7 +72,8 @@ void skok(Terminal& t, const std::string& numer)
 
 Katalog::Katalog()
 {
-    std::string wzor = (fs::temp_directory_path() / "trojkaty_bench_XXXXXX").string();
+    // In the working folder, on a disk: /tmp may be memory, where a sync costs nothing.
+    std::string wzor = (fs::current_path() / "sesja-XXXXXX").string();
     if (mkdtemp(wzor.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     sciezka_ = wzor;
@@ -180,53 +144,228 @@ CzasyKlawiszy czasy_klawiszy(const Katalog& katalog, int powtorzenia)
     return czasy;
 }
 
-Eksport eksport(const Katalog& katalog)
+namespace {
+
+void usun(const fs::path& folder, const Nazwy& nazwy)
 {
-    for (const char* nazwa : PLIKI)
-        fs::remove(katalog.sciezka() / nazwa);
+    for (const char* nazwa : nazwy)
+        fs::remove(folder / nazwa);  // each save finds none, as the first one does
+}
+
+std::string tresc(const fs::path& sciezka)
+{
+    std::ifstream plik(sciezka, std::ios::binary);
+    return {std::istreambuf_iterator<char>(plik), std::istreambuf_iterator<char>()};
+}
+
+void zapisz_tresc(const fs::path& sciezka, const std::string& tekst)
+{
+    std::ofstream(sciezka, std::ios::binary) << tekst;
+}
+
+// The files a save wrote, copied into `zrodla` for the C programs to save in turn.
+std::vector<std::string> zachowaj(const fs::path& folder, const Nazwy& nazwy, const fs::path& zrodla)
+{
+    fs::create_directories(zrodla);
+    std::vector<std::string> sciezki;
+    for (const char* nazwa : nazwy) {
+        if (fs::file_size(folder / nazwa) == 0)
+            throw std::runtime_error(std::string(nazwa) + " is empty");
+        fs::copy_file(folder / nazwa, zrodla / nazwa, fs::copy_options::overwrite_existing);
+        sciezki.push_back((zrodla / nazwa).string());
+    }
+    return sciezki;
+}
+
+void sprawdz_pliki(const fs::path& folder, const Nazwy& nazwy, const fs::path& zrodla)
+{
+    for (const char* nazwa : nazwy) {
+        if (tresc(folder / nazwa) != tresc(zrodla / nazwa))
+            throw std::runtime_error(std::string(nazwa) + " was not saved whole");
+    }
+}
+
+struct ZapisProgramu {
+    double do_ekranu_zapisu, do_odpowiedzi;
+    std::string odpowiedz;
+};
+
+// Triangle 1 in slot 3, Z, the three bases, then P.
+ZapisProgramu zapis_programu(const Katalog& katalog)
+{
+    usun(katalog.sciezka(), PLIKI);
     Terminal t(program(katalog));
     t.czekaj_na_cisze();
     klawisz(t, "3");
     const Chwila z = t.wyslij("z");
     const Chwila ekran_zapisu = t.czekaj_na_tekst(PYTANIE_O_PODSTAWE);
     podaj_podstawy(t);
-    Obserwator obserwator(katalog.sciezka());
+    t.czekaj_na_cisze();  // the rest of the menu, so that P's answer is P's alone
     const Chwila p = t.wyslij("p");
-    const Chwila zapisane = obserwator.czekaj_na(PLIKI);
-    t.czekaj_na_cisze();
+    const Chwila koniec = t.czekaj_na_cisze();
+    ZapisProgramu wynik{ms(ekran_zapisu - z), ms(koniec - p), t.odpowiedz()};
     koniec_programu(t);
-    return {ms(ekran_zapisu - z), ms(zapisane - p)};
+    return wynik;
 }
 
-std::vector<std::string> tresci_plikow(const Katalog& katalog)
+// The same P in zapis_minimalny; the time to the last byte of its answer.
+double zapis_minimalny(const Katalog& katalog, const std::vector<std::string>& argumenty, const std::string& odpowiedz,
+                       const fs::path& zrodla)
 {
-    std::vector<std::string> tresci;
-    for (const char* nazwa : PLIKI) {
-        std::ifstream plik(katalog.sciezka() / nazwa, std::ios::binary);
-        tresci.emplace_back(std::istreambuf_iterator<char>(plik), std::istreambuf_iterator<char>());
+    usun(katalog.sciezka(), PLIKI);
+    Terminal t({argumenty, katalog.sciezka(), ""});
+    t.czekaj_na_cisze();
+    const Chwila p = t.wyslij("p");
+    const Chwila koniec = t.czekaj_na_cisze();
+    if (t.odpowiedz() != odpowiedz)
+        throw std::runtime_error("zapis_minimalny answered P with other bytes");
+    sprawdz_pliki(katalog.sciezka(), PLIKI, zrodla);
+    t.wyslij("k");
+    t.czekaj_na_koniec();
+    return ms(koniec - p);
+}
+
+std::vector<std::string> argumenty_zapisu(const char* sposob, const fs::path& plik_ekranu,
+                                          const fs::path& plik_odpowiedzi, const std::vector<std::string>& zrodla)
+{
+    std::vector<std::string> argumenty = {ZAPIS_MINIMALNY, sposob, plik_ekranu.string(), plik_odpowiedzi.string()};
+    argumenty.insert(argumenty.end(), zrodla.begin(), zrodla.end());
+    return argumenty;
+}
+
+}  // namespace
+
+// The first run of each warms the caches; the program's gives the files and
+// the answer the C program repeats.
+Zapisy zapisy(const Katalog& katalog, const fs::path& plik_ekranu, int powtorzenia)
+{
+    const ZapisProgramu pierwszy = zapis_programu(katalog);
+    const fs::path zrodla = katalog.sciezka() / "zrodla_1";
+    const std::vector<std::string> sciezki = zachowaj(katalog.sciezka(), PLIKI, zrodla);
+    const fs::path plik_odpowiedzi = katalog.sciezka() / "odpowiedz_na_p.bin";
+    zapisz_tresc(plik_odpowiedzi, pierwszy.odpowiedz);
+    const auto bezpieczny = argumenty_zapisu("bezpieczny", plik_ekranu, plik_odpowiedzi, sciezki);
+    const auto po_staremu = argumenty_zapisu("po_staremu", plik_ekranu, plik_odpowiedzi, sciezki);
+    zapis_minimalny(katalog, bezpieczny, pierwszy.odpowiedz, zrodla);
+    zapis_minimalny(katalog, po_staremu, pierwszy.odpowiedz, zrodla);
+
+    Zapisy wynik;
+    for (const std::string& s : sciezki)
+        wynik.bajty_plikow += fs::file_size(s);
+    for (int i = 0; i < powtorzenia; ++i) {
+        const ZapisProgramu z = zapis_programu(katalog);
+        if (z.odpowiedz != pierwszy.odpowiedz)
+            throw std::runtime_error("the program answered P with other bytes");
+        sprawdz_pliki(katalog.sciezka(), PLIKI, zrodla);
+        wynik.do_ekranu_zapisu.push_back(z.do_ekranu_zapisu);
+        wynik.program.push_back(z.do_odpowiedzi);
+        wynik.bezpieczny.push_back(zapis_minimalny(katalog, bezpieczny, pierwszy.odpowiedz, zrodla));
+        wynik.po_staremu.push_back(zapis_minimalny(katalog, po_staremu, pierwszy.odpowiedz, zrodla));
     }
-    return tresci;
+    return wynik;
 }
 
-// Each file beside its name, then moved into place: what any program saving
-// them whole pays at least.
-double zapis_wzorcowy(const fs::path& katalog, const std::vector<std::string>& tresci)
+namespace {
+
+struct Wynik {
+    double ms;
+    std::string wyjscie;
+};
+
+// Standard input from /dev/null, standard output to a pipe read to its end.
+Wynik uruchom(const Katalog& katalog, std::vector<std::string> argumenty)
 {
-    fs::create_directories(katalog);
-    for (const char* nazwa : PLIKI)
-        fs::remove(katalog / nazwa);  // the program's run, too, found none
+    int rura[2];
+    if (pipe2(rura, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    std::vector<char*> argv;
+    for (std::string& a : argumenty)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string folder = katalog.sciezka().string();
     const Chwila start = Zegar::now();
-    for (std::size_t i = 0; i < PLIKI.size(); ++i) {
-        const fs::path cel = katalog / PLIKI[i];
-        const fs::path tymczasowy = cel.string() + ".tmp";
-        std::ofstream plik(tymczasowy, std::ios::binary | std::ios::trunc);
-        plik.write(tresci[i].data(), static_cast<std::streamsize>(tresci[i].size()));
-        plik.close();
-        if (!plik)
-            throw std::runtime_error("cannot write " + tymczasowy.string());
-        fs::rename(tymczasowy, cel);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nic = open("/dev/null", O_RDONLY);
+        if (nic >= 0 && dup2(nic, STDIN_FILENO) >= 0 && dup2(rura[1], STDOUT_FILENO) >= 0 && chdir(folder.c_str()) == 0)
+            execv(argv[0], argv.data());
+        _exit(127);
     }
-    return ms(Zegar::now() - start);
+    close(rura[1]);
+    if (pid < 0) {
+        close(rura[0]);
+        throw std::runtime_error("fork failed");
+    }
+    Wynik wynik{0, ""};
+    char bufor[65536];
+    ssize_t n;
+    while ((n = read(rura[0], bufor, sizeof bufor)) > 0)
+        wynik.wyjscie.append(bufor, static_cast<std::size_t>(n));
+    close(rura[0]);
+    int stan = 0;
+    waitpid(pid, &stan, 0);
+    wynik.ms = ms(Zegar::now() - start);
+    if (!WIFEXITED(stan) || WEXITSTATUS(stan) != 0)
+        throw std::runtime_error(argumenty[0] + " ended abnormally, wait status " + std::to_string(stan));
+    return wynik;
+}
+
+// Run and checked: the C programs must print what the program printed.
+double czas(const Katalog& katalog, const std::vector<std::string>& argumenty, const std::string& wyjscie)
+{
+    const Wynik w = uruchom(katalog, argumenty);
+    if (w.wyjscie != wyjscie)
+        throw std::runtime_error(argumenty[0] + " printed something else");
+    return w.ms;
+}
+
+double zapis_polecenia(const Katalog& katalog, const std::vector<std::string>& argumenty, const std::string& wyjscie,
+                       const fs::path& zrodla)
+{
+    usun(katalog.sciezka(), PLIKI_57);
+    const double wynik = czas(katalog, argumenty, wyjscie);
+    sprawdz_pliki(katalog.sciezka(), PLIKI_57, zrodla);
+    return wynik;
+}
+
+}  // namespace
+
+Polecenia polecenia(const Katalog& katalog, int powtorzenia)
+{
+    const fs::path folder = katalog.sciezka();
+    const std::vector<std::string> lista = {PROGRAM, "lista", "--format", "csv"};
+    const std::vector<std::string> zapis = {PROGRAM, "zapisz", "57", "--podstawy", "4,4,6"};
+    // The first runs warm the caches and give what the C programs print and save.
+    const std::string csv = uruchom(katalog, lista).wyjscie;
+    usun(folder, PLIKI_57);
+    const std::string nazwy = uruchom(katalog, zapis).wyjscie;
+    const fs::path zrodla = folder / "zrodla_57";
+    const std::vector<std::string> sciezki = zachowaj(folder, PLIKI_57, zrodla);
+    zapisz_tresc(folder / "lista.csv", csv);
+    zapisz_tresc(folder / "nazwy.txt", nazwy);
+
+    const std::vector<std::string> lista_c = {POLECENIE_MINIMALNE, (folder / "lista.csv").string()};
+    const std::vector<std::string> lista_s = {POLECENIE_MINIMALNE_STATYCZNE, (folder / "lista.csv").string()};
+    std::vector<std::string> zapis_c = {POLECENIE_MINIMALNE, (folder / "nazwy.txt").string(), "bezpieczny"};
+    zapis_c.insert(zapis_c.end(), sciezki.begin(), sciezki.end());
+    std::vector<std::string> zapis_po_staremu = zapis_c;
+    zapis_po_staremu[2] = "po_staremu";
+    for (const auto* argumenty : {&lista_c, &lista_s})
+        czas(katalog, *argumenty, csv);
+    for (const auto* argumenty : {&zapis_c, &zapis_po_staremu})
+        zapis_polecenia(katalog, *argumenty, nazwy, zrodla);
+
+    Polecenia wynik;
+    wynik.bajty_listy = csv.size();
+    for (int i = 0; i < powtorzenia; ++i) {
+        wynik.lista.push_back(czas(katalog, lista, csv));
+        wynik.lista_c.push_back(czas(katalog, lista_c, csv));
+        wynik.lista_c_statyczny.push_back(czas(katalog, lista_s, csv));
+        wynik.zapis.push_back(zapis_polecenia(katalog, zapis, nazwy, zrodla));
+        wynik.zapis_c.push_back(zapis_polecenia(katalog, zapis_c, nazwy, zrodla));
+        wynik.zapis_c_po_staremu.push_back(zapis_polecenia(katalog, zapis_po_staremu, nazwy, zrodla));
+    }
+    return wynik;
 }
 
 // Browsing, two jumps, both kinds of export with their files written, then K.

@@ -40,15 +40,25 @@ struct CzasyKlawiszy {
 };
 CzasyKlawiszy czasy_klawiszy(const Katalog& katalog, int powtorzenia);
 
-// Triangle 1 in slot 3: Z to the first base prompt, P to the files on disk.
-struct Eksport {
-    double do_ekranu_zapisu, do_plikow;
+// Triangle 1 in slot 3, base 5 three times, saved by the program and by
+// zapis_minimalny the safe way and the old way, in turn in each round;
+// `plik_ekranu` holds the page the C program draws first. From the key P to
+// the last byte of the page drawn after the save.
+struct Zapisy {
+    std::vector<double> do_ekranu_zapisu;  // the program's Z to the first base prompt
+    std::vector<double> program, bezpieczny, po_staremu;
+    std::size_t bajty_plikow = 0;
 };
-Eksport eksport(const Katalog& katalog);
-// What the last export wrote.
-std::vector<std::string> tresci_plikow(const Katalog& katalog);
-// Writing those files from the bench into `katalog` as the program does.
-double zapis_wzorcowy(const std::filesystem::path& katalog, const std::vector<std::string>& tresci);
+Zapisy zapisy(const Katalog& katalog, const std::filesystem::path& plik_ekranu, int powtorzenia);
+
+// Commands of the command line, output to a pipe, from the fork to the end,
+// each beside polecenie_minimalne doing the same file I/O, in turn in each round.
+struct Polecenia {
+    std::vector<double> lista, lista_c, lista_c_statyczny;   // lista --format csv
+    std::vector<double> zapis, zapis_c, zapis_c_po_staremu;  // zapisz 57 --podstawy 4,4,6
+    std::size_t bajty_listy = 0;
+};
+Polecenia polecenia(const Katalog& katalog, int powtorzenia);
 
 // Peak resident memory in KiB: a whole browsing and export session, pusty,
 // and the minimal C program drawing the first page and reading a key.

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <linux/magic.h>
 #include <numeric>
 #include <stdexcept>
+#include <sys/statfs.h>
 #include <sys/utsname.h>
 
 namespace {
@@ -47,6 +49,14 @@ std::string maszyna()
     return nazwa + ", CPU model unknown";
 }
 
+// The saves are measured in the working folder; in memory their syncs would cost nothing.
+void ostrzez_o_pamieci()
+{
+    struct statfs opis { };
+    if (statfs(".", &opis) == 0 && opis.f_type == TMPFS_MAGIC)
+        std::printf("WARNING: the working folder is in memory (tmpfs): the saves' syncs cost nothing here\n");
+}
+
 std::string data()
 {
     const std::time_t teraz = std::time(nullptr);
@@ -70,11 +80,10 @@ void sekcja(const std::string& tytul)
 }
 
 // One figure, its reference and their ratio; `cel` > 0 is the highest ratio allowed.
-void pokaz(const std::string& co, double wartosc, double wzorzec, const std::string& jednostka,
-           const std::string& opis_wzorca, double cel = 0)
+void pokaz_z_ilorazem(const std::string& co, double wartosc, double wzorzec, double iloraz,
+                      const std::string& jednostka, const std::string& opis_wzorca, double cel)
 {
     const int miejsca = jednostka == "ms" ? 3 : 0;  // times in ms, else counts
-    const double iloraz = wartosc / wzorzec;
     std::printf("  %-34s %10.*f %-3s  ref %10.*f %-3s  ratio %5.2f", co.c_str(), miejsca, wartosc, jednostka.c_str(),
                 miejsca, wzorzec, jednostka.c_str(), iloraz);
     if (cel > 0) {
@@ -84,6 +93,26 @@ void pokaz(const std::string& co, double wartosc, double wzorzec, const std::str
             std::printf("  target <= %.2f: MISSED by %.0f%%", cel, (iloraz / cel - 1) * 100);
     }
     std::printf("\n  %34s ref: %s\n", "", opis_wzorca.c_str());
+}
+
+void pokaz(const std::string& co, double wartosc, double wzorzec, const std::string& jednostka,
+           const std::string& opis_wzorca, double cel = 0)
+{
+    pokaz_z_ilorazem(co, wartosc, wzorzec, wartosc / wzorzec, jednostka, opis_wzorca, cel);
+}
+
+const char* const W_PARACH = ", in turn; ratio: median of the rounds' ratios)";
+
+// Times taken in turn, round after round: their medians, and as the ratio the
+// median of the rounds' own ratios, which a busy moment of the shared machine
+// falling on one round moves less.
+void pokaz_w_parach(const std::string& co, const std::vector<double>& wartosci, const std::vector<double>& wzorce,
+                    const std::string& opis_wzorca, double cel = 0)
+{
+    std::vector<double> ilorazy;
+    for (std::size_t i = 0; i < wartosci.size() && i < wzorce.size(); ++i)
+        ilorazy.push_back(wartosci[i] / wzorce[i]);
+    pokaz_z_ilorazem(co, mediana(wartosci), mediana(wzorce), mediana(ilorazy), "ms", opis_wzorca, cel);
 }
 
 // The first run also warms the caches and captures the page the C programs draw.
@@ -100,12 +129,12 @@ void start(const Katalog& katalog, std::string& ekran)
         dynamiczny.push_back(start_minimalnego(katalog, MINIMALNY, plik_ekranu, ekran));
         statyczny.push_back(start_minimalnego(katalog, MINIMALNY_STATYCZNY, plik_ekranu, ekran));
     }
-    sekcja("Start-up: fork to the last byte of the first page (median of " + std::to_string(POWTORZENIA_STARTU) + ")");
+    sekcja("Start-up: fork to the last byte of the first page (median of " + std::to_string(POWTORZENIA_STARTU)
+           + W_PARACH);
     const std::string bajty = std::to_string(ekran.size()) + " bytes";
-    pokaz("first page", mediana(program), mediana(dynamiczny), "ms",
-          "minimalny, C dynamically linked: raw mode, one write of the same " + bajty + ", one key", 1.5);
-    pokaz("first page", mediana(program), mediana(statyczny), "ms",
-          "minimalny_statyczny, the same C program statically linked");
+    pokaz_w_parach("first page", program, dynamiczny,
+                   "minimalny, C dynamically linked: raw mode, one write of the same " + bajty + ", one key", 1.5);
+    pokaz_w_parach("first page", program, statyczny, "minimalny_statyczny, the same C program statically linked");
 }
 
 // A key within a page: only the changed cells, at most this many bytes.
@@ -129,27 +158,52 @@ void ruch(const std::string& ekran, const Ruch& r)
                 r.zmiana_strony.tryb, r.zmiana_strony.tryb == 0 ? "met" : "MISSED");
 }
 
-void klawisze_i_eksport(const Katalog& katalog)
+// Returns the median of a page change, the reference of Z too.
+double klawisze(const Katalog& katalog)
 {
     const CzasyKlawiszy czasy = czasy_klawiszy(katalog, POWTORZENIA);
-    const double w_stronie = mediana(czasy.w_stronie);
     const double zmiana_strony = mediana(czasy.zmiana_strony);
-    std::vector<double> do_ekranu, do_plikow, wzorzec_plikow;
-    for (int i = 0; i < POWTORZENIA; ++i) {
-        const Eksport e = eksport(katalog);
-        do_ekranu.push_back(e.do_ekranu_zapisu);
-        do_plikow.push_back(e.do_plikow);
-    }
-    const std::vector<std::string> tresci = tresci_plikow(katalog);
-    for (int i = 0; i < POWTORZENIA; ++i)
-        wzorzec_plikow.push_back(zapis_wzorcowy(katalog.sciezka() / "wzorzec", tresci));
-    const double zapis = mediana(wzorzec_plikow);
+    sekcja("Keys: key to the last byte of its answer (median of " + std::to_string(POWTORZENIA) + ")");
+    pokaz("key within a page (P/N 5<->4)", mediana(czasy.w_stronie), zmiana_strony, "ms",
+          "a key that redraws the page (N/P 5<->6)");
+    return zmiana_strony;
+}
 
-    sekcja("Keys and export: key to the last byte of its answer (median of " + std::to_string(POWTORZENIA) + ")");
-    pokaz("key within a page (P/N 5<->4)", w_stronie, zmiana_strony, "ms", "a key that redraws the page (N/P 5<->6)");
-    pokaz("Z to the save screen", mediana(do_ekranu), zmiana_strony, "ms", "a key that redraws the page (N/P 5<->6)");
-    pokaz("P to the three files on disk", mediana(do_plikow), w_stronie + zapis, "ms",
-          "key within a page + writing the same files here (" + w_ms(zapis) + ")");
+// The save of slot 3 as the user sees it: P to the page drawn after it, which
+// comes only once every file and the folder are synced.
+void zapis(const Katalog& katalog, double zmiana_strony)
+{
+    const Zapisy z = zapisy(katalog, katalog.sciezka() / "pierwszy_ekran.bin", POWTORZENIA);
+    const double bezpieczny = mediana(z.bezpieczny);
+    const double po_staremu = mediana(z.po_staremu);
+    sekcja("Save of slot 3 (triangle 1, three files, " + std::to_string(z.bajty_plikow)
+           + " bytes): key to the last byte of its answer (median of " + std::to_string(POWTORZENIA) + W_PARACH);
+    pokaz("Z to the save screen", mediana(z.do_ekranu_zapisu), zmiana_strony, "ms",
+          "a key that redraws the page (N/P 5<->6)");
+    pokaz_w_parach("P, files saved, page drawn", z.program, z.bezpieczny,
+                   "zapis_minimalny, C: the same key and answer; each file the safe way: mkstemp, write, fsync, "
+                   "close, rename, fsync of the folder");
+    pokaz_w_parach("P, files saved, page drawn", z.program, z.po_staremu,
+                   "zapis_minimalny, C, the old way (before): <name>.tmp written and renamed, nothing synced");
+    pokaz_w_parach("the safe way itself (C)", z.bezpieczny, z.po_staremu,
+                   "the old way (C): the syncs cost " + w_ms(bezpieczny - po_staremu) + " a save");
+}
+
+// The command line: the whole catalogue as CSV, and a save of three files.
+void wiersz_polecen(const Katalog& katalog)
+{
+    const Polecenia p = polecenia(katalog, POWTORZENIA_STARTU);
+    sekcja("Command line: fork to the end, output read from a pipe (median of " + std::to_string(POWTORZENIA_STARTU)
+           + W_PARACH);
+    const std::string bajty = std::to_string(p.bajty_listy) + " bytes";
+    pokaz_w_parach("lista --format csv (973 rows)", p.lista, p.lista_c,
+                   "polecenie_minimalne, C dynamically linked: reads the 3 catalogue files, writes the same " + bajty);
+    pokaz_w_parach("lista --format csv (973 rows)", p.lista, p.lista_c_statyczny,
+                   "polecenie_minimalne_statyczne, the same C program statically linked");
+    pokaz_w_parach("zapisz 57 --podstawy 4,4,6", p.zapis, p.zapis_c,
+                   "polecenie_minimalne, C: the same reads, the 3 files saved the safe way, the same names printed");
+    pokaz_w_parach("zapisz 57 --podstawy 4,4,6", p.zapis, p.zapis_c_po_staremu,
+                   "polecenie_minimalne, C, the files saved the old way (before): nothing synced");
 }
 
 void pamiec(const Katalog& katalog)
@@ -174,12 +228,14 @@ int main()
 {
     std::printf("trojkaty in a 117x27 pseudo-terminal, LANG=C.UTF-8\nmachine: %s\ndate: %s\n", maszyna().c_str(),
                 data().c_str());
+    ostrzez_o_pamieci();
     try {
         const Katalog katalog;
         std::string ekran;
         start(katalog, ekran);
         ruch(ekran, ruch_ekranu(katalog));
-        klawisze_i_eksport(katalog);
+        zapis(katalog, klawisze(katalog));
+        wiersz_polecen(katalog);
         pamiec(katalog);
     } catch (const std::exception& e) {
         (void)std::fflush(stdout);

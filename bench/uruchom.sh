@@ -1,35 +1,25 @@
 #!/usr/bin/env bash
 # The benchmark in one command: builds the program and the bench in
 # build-bench (Release), runs the micro-benchmarks and the terminal sessions,
-# prints everything and keeps this run's output in bench/RESULTS.md.
+# prints everything and keeps this run's output in build-bench/wyniki/. The
+# figures of bench/RESULTS.md are the medians of a few such runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTROJKATY_BENCH=ON -DTROJKATY_TESTS=OFF
 cmake --build build-bench -j2
 
-wynik=$(mktemp)
-trap 'rm -f "$wynik"' EXIT
+mkdir -p build-bench/wyniki
+wynik=build-bench/wyniki/$(date -u +%Y%m%dT%H%M%SZ).txt
+czesciowy=$wynik.niepelny
 {
-  ./build-bench/bench/mikro --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+  echo "nproc: $(nproc), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+  # Run in build-bench: both write their scratch files in the working folder.
+  cd build-bench
+  ./bench/mikro --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
   echo
-  ./build-bench/bench/sesja
-} 2>&1 | tee "$wynik"
-
-# Only a complete run replaces the results.
-{
-  cat <<'KONIEC'
-# Benchmark results
-
-Produced by `bash bench/uruchom.sh`. Figures from shared or virtual machines are
-noisy and differ between machines: compare the ratios, each taken against a
-reference measured in the same run, not the absolute times. The DEBUG warning
-of the micro-benchmarks is about the system's build of the benchmark library,
-not about the code measured, which is built as Release.
-
-```
-KONIEC
-  cat "$wynik"
-  echo '```'
-} > bench/RESULTS.md
-echo "Written to bench/RESULTS.md"
+  ./bench/sesja
+} 2>&1 | tee "$czesciowy"
+# Only a complete run keeps its name.
+mv "$czesciowy" "$wynik"
+echo "Written to $wynik"

@@ -1,0 +1,35 @@
+/* The file I/O of the bench's minimal C programs: the least a program must
+   do to save a file, the reference of every save figure (mikro,
+   zapis_minimalny, polecenie_minimalne), and reading a whole file. */
+#ifndef ZAPIS_WZORCOWY_H
+#define ZAPIS_WZORCOWY_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum sposob_zapisu {
+    /* How saves were written before: <name>.tmp truncated and written, then
+       renamed over the name; nothing synced. */
+    ZAPIS_PO_STAREMU,
+    /* A safe save: a fresh temporary file created exclusively (mkstemp),
+       written, synced and closed, renamed over the name, then the folder synced. */
+    ZAPIS_BEZPIECZNY
+};
+
+/* Puts `n` bytes of `tresc` under `folder`/`nazwa`; 0, or -1 with errno set. */
+int zapisz_wzorcowo(const char* folder, const char* nazwa, const char* tresc, size_t n, enum sposob_zapisu sposob);
+
+/* The whole of `sciezka` in memory from malloc, its size in `n`; NULL on failure. */
+char* wczytaj_caly(const char* sciezka, size_t* n);
+
+/* "po_staremu" or "bezpieczny"; -1 for anything else. */
+int sposob_z_nazwy(const char* nazwa);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
