@@ -95,3 +95,15 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
 // synced before the rename and the folder after it. Returns "" or the
 // reason in plain-ASCII Polish.
 std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
+
+// The folder the running program was started from, "" where the platform
+// cannot tell.
+std::string folder_programu();
+// Whether anything at all stands under the name: a file, a folder, a link
+// (even a broken one).
+bool nazwa_zajeta(const std::string& sciezka);
+bool jest_folderem(const std::string& sciezka);
+
+// A reader that goes away (trojkaty lista | head) makes the next write fail
+// instead of ending the program without a word.
+void bez_sygnalu_potoku();

@@ -5,6 +5,7 @@
 #include "console/pliki.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -178,4 +179,33 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     }
     synchronizuj_folder(folder_pliku(sciezka));
     return "";
+}
+
+std::string folder_programu()
+{
+    // Linux names the running program here; elsewhere the caller falls back
+    // to the install path fixed at build time.
+    char sciezka[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", sciezka, sizeof sciezka);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof sciezka)
+        return "";
+    return folder_pliku(std::string(sciezka, static_cast<std::size_t>(n)));
+}
+
+bool nazwa_zajeta(const std::string& sciezka)
+{
+    struct stat opis { };
+    return ::lstat(sciezka.c_str(), &opis) == 0;
+}
+
+bool jest_folderem(const std::string& sciezka)
+{
+    struct stat opis { };
+    return ::stat(sciezka.c_str(), &opis) == 0 && S_ISDIR(opis.st_mode);
+}
+
+void bez_sygnalu_potoku()
+{
+    // Should it fail, the signal still ends the program with a failure status.
+    (void)::signal(SIGPIPE, SIG_IGN);
 }

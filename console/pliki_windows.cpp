@@ -28,6 +28,17 @@ std::wstring szeroki(const std::string& tekst)
     return wynik;
 }
 
+std::string waski(const std::wstring& tekst)
+{
+    if (tekst.empty())
+        return "";
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, tekst.data(), static_cast<int>(tekst.size()), nullptr, 0, nullptr, nullptr);
+    std::string wynik(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, tekst.data(), static_cast<int>(tekst.size()), &wynik[0], n, nullptr, nullptr);
+    return wynik;
+}
+
 const ZnanyKod ZNANE_KODY[] = {
     {ERROR_ACCESS_DENIED, Powod::brak_uprawnien},  {ERROR_DISK_FULL, Powod::brak_miejsca},
     {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca}, {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
@@ -144,3 +155,28 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     }
     return "";
 }
+
+std::string folder_programu()
+{
+    wchar_t sciezka[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, sciezka, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return "";
+    const std::string program = waski(std::wstring(sciezka, n));
+    const std::size_t ukosnik = program.find_last_of("\\/");
+    return ukosnik == std::string::npos ? "" : program.substr(0, ukosnik);
+}
+
+bool nazwa_zajeta(const std::string& sciezka)
+{
+    return GetFileAttributesW(szeroki(sciezka).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool jest_folderem(const std::string& sciezka)
+{
+    const DWORD atrybuty = GetFileAttributesW(szeroki(sciezka).c_str());
+    return atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Windows has no such signal: a closed pipe already fails the write.
+void bez_sygnalu_potoku() { }

@@ -2,16 +2,15 @@
 #include "main/polecenia.h"
 
 #include "catalogue/catalogue.h"
+#include "console/console.h"
 #include "export/export.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -19,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int KOD_PLIKU = 1;
 constexpr int KOD_ARGUMENTOW = 2;
@@ -514,7 +511,7 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
 {
     std::vector<Plik> pliki;
     for (const Konstrukcja& k : konstrukcje(katalog, z)) {
-        const std::string nazwa = fs::path(k.nazwa_pliku).replace_extension(".svg").string();
+        const std::string nazwa = k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".svg";
         try {
             pliki.push_back({nazwa, tresc_svg(k)});
         } catch (const std::invalid_argument& blad) {
@@ -586,30 +583,40 @@ void wypisz(const std::string& tekst)
         throw Niepowodzenie{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod_wyjscia(errno != 0 ? errno : EIO)};
 }
 
-// A reader that goes away (trojkaty lista | head) must not end the program
-// in the middle without a word: the write fails instead and is reported.
-void bez_sygnalu_potoku()
+// A path to a folder given relative to another one, its ".." steps taken:
+// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane".
+std::string polacz(const std::string& folder, const std::string& wzgledna)
 {
-#ifdef SIGPIPE
-    // Should it fail, the signal still ends the program with a failure status.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-#endif
+    std::string wynik = folder;
+    std::size_t p = 0;
+    while (p <= wzgledna.size()) {
+        const std::size_t ukosnik = std::min(wzgledna.find('/', p), wzgledna.size());
+        const std::string czlon = wzgledna.substr(p, ukosnik - p);
+        const std::size_t ostatni = wynik.rfind('/');
+        if (czlon == ".." && ostatni != std::string::npos && ostatni > 0)
+            wynik.erase(ostatni);
+        else if (czlon == "..")
+            wynik = ostatni == 0 ? "/" : wynik + "/..";
+        else if (!czlon.empty() && czlon != ".")
+            wynik += (wynik.empty() || wynik.back() == '/' ? "" : "/") + czlon;
+        p = ukosnik + 1;
+    }
+    return wynik;
 }
 
 }  // namespace
 
 std::string folder_katalogu()
 {
-    std::error_code blad;
-    if (fs::symlink_status("Dane", blad).type() != fs::file_type::not_found)
-        return "Dane";
-    const fs::path program = fs::read_symlink("/proc/self/exe", blad);
-    if (!blad) {
-        const fs::path obok = (program.parent_path() / TROJKATY_DANE_OD_PROGRAMU).lexically_normal();
-        if (fs::is_directory(obok, blad))
-            return obok.string();
+    if (nazwa_zajeta("Dane"))
+        return "Dane";  // even a broken one: its fault is reported, as it always was
+    const std::string program = folder_programu();
+    if (!program.empty()) {
+        const std::string obok = polacz(program, TROJKATY_DANE_OD_PROGRAMU);
+        if (jest_folderem(obok))
+            return obok;
     }
-    if (fs::is_directory(TROJKATY_DANE_INSTALACJI, blad))
+    if (jest_folderem(TROJKATY_DANE_INSTALACJI))
         return TROJKATY_DANE_INSTALACJI;
     return "Dane";
 }
