@@ -247,8 +247,10 @@ protected:
     Slad zapis_pod_strace(const fs::path& plik, const std::string& tresc) const
     {
         const fs::path log = folder() / "strace.log";
-        const std::string polecenie = "strace -qq -e trace=openat,open,creat,write,fsync,fdatasync,close,"
-                                      "rename,renameat,renameat2,unlink,unlinkat -o '"
+        // LeakSanitizer cannot run under ptrace: in the sanitizer build the traced save goes without it.
+        const std::string polecenie =
+            "ASAN_OPTIONS=detect_leaks=0 strace -qq -e trace=openat,open,creat,write,fsync,fdatasync,close,"
+            "rename,renameat,renameat2,unlink,unlinkat -o '"
             + log.string() + "' '" ZAPIS_PLIKU "' '" + plik.string() + "' '" + tresc + "' 2>&1";
         const auto [wyjscie, status] = wspolne::uruchom(polecenie);
         EXPECT_EQ(status, 0) << wyjscie;
