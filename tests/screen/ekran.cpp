@@ -81,6 +81,20 @@ std::string utf8(uint32_t c)
     return s;
 }
 
+// How many bytes at the end of `bytes` begin a UTF-8 character whose other bytes are still to come.
+std::size_t cut_character(const std::string& bytes)
+{
+    const std::size_t n = bytes.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[n - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;  // a continuation byte: its lead is further back
+        const std::size_t length = c >= 0xF8 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 std::string name_of(const std::string& entry)
 {
     return entry.substr(0, entry.find('='));
@@ -297,11 +311,17 @@ bool Terminal::pump(Ms wait)
     return got;
 }
 
+// libvterm 0.1 garbles a character whose bytes come in two writes: its cell shows U+FFFD and
+// its last bytes show up as another U+FFFD after the next cursor move, shifting that text. A
+// terminal waits for the rest of a character, so the start of a cut one is held back.
 void Terminal::take(const char* bytes, std::size_t n)
 {
-    vterm_input_write(vt_, bytes, n);
     received_ += n;
     since_mark_.append(bytes, n);
+    unread_.append(bytes, n);
+    const std::size_t whole = unread_.size() - cut_character(unread_);
+    vterm_input_write(vt_, unread_.data(), whole);
+    unread_.erase(0, whole);
 }
 
 void Terminal::collect_answer(const char* s, std::size_t len, void* self)

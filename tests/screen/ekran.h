@@ -111,5 +111,6 @@ private:
     termios at_start_{};
     std::size_t received_ = 0;
     std::string since_mark_;
+    std::string unread_;   // the start of a character whose rest has not arrived, kept from libvterm
     std::string answers_;  // the terminal's replies to queries, owed to the program
 };

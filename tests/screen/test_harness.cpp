@@ -268,4 +268,33 @@ TEST(Harness, CursorPositionQueryIsAnswered)
     EXPECT_EQ(t.text(5, 3, 6), "E[3;5R") << t.dump();
 }
 
+// The pty hands over whatever has been written, so a character can arrive in two reads;
+// it must land whole in its cell, and the text after it in the cells after it.
+TEST(Harness, CharacterSplitBetweenTwoReadsLandsWhole)
+{
+    struct Split {
+        std::string first;  // read before the rest is written
+        std::string rest;
+    };
+    const std::vector<Split> cases{
+        {"P\xE2", "\x96\xB2 = 26"}, {"P\xE2\x96", "\xB2 = 26"}, {"P\xF0\x9F\x98", "\x80 = 26"}, {"P\xC5", "\x82 = 26"}};
+    for (const Split& s : cases) {
+        const std::string whole = s.first + s.rest;
+        const std::string rest = s.rest + at(1, 2) + "**";
+        SCOPED_TRACE(whole);
+        Terminal t;
+        t.start("/bin/sh",
+                {"-c",
+                 "stty -icanon -echo; printf '%s' \"$1\"; head -c 1 >/dev/null; printf '%s' \"$2\"; exec sleep 30",
+                 "sh", s.first, rest});
+        ASSERT_TRUE(t.wait_for([&] { return t.bytes_received() >= s.first.size(); }));
+        ASSERT_TRUE(t.wait_quiet());
+        ASSERT_TRUE(t.send("k"));
+        ASSERT_TRUE(t.wait_for([&] { return t.bytes_received() >= whole.size() + rest.size() - s.rest.size(); }));
+        ASSERT_TRUE(t.wait_quiet());
+        EXPECT_EQ(t.text(1, 1, wspolne::znaki(whole)), whole) << t.dump();
+        EXPECT_EQ(t.row(2), "**") << t.dump();
+    }
+}
+
 }  // namespace
