@@ -58,7 +58,8 @@ std::vector<Plik> podziel(const std::uint8_t* dane, std::size_t n)
 }
 
 // A failure names record N; the records before it were read whole, so reading
-// only those must succeed and give the same values.
+// only those gives the same values, and at most the one fault that only shows
+// once the reading stops: a record before N whose separator was a digit.
 void sprawdz_blad_odczytu(const Plik& plik, const int* tabela, const std::string& blad)
 {
     przerwij_gdy(!zaczyna_sie(blad, "rekord "));
@@ -67,7 +68,8 @@ void sprawdz_blad_odczytu(const Plik& plik, const int* tabela, const std::string
     przerwij_gdy(zly < 1 || zly > ROZMIAR_KATALOGU || std::strncmp(za_numerem, ": ", 2) != 0);
     const int dobre = static_cast<int>(zly) - 1;
     std::vector<int> ponownie(static_cast<std::size_t>(dobre) + 1);
-    przerwij_gdy(!czytaj_rekordy(plik.bajty.get(), plik.dlugosc, ponownie.data(), dobre).empty());
+    const std::string ponowny_blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, ponownie.data(), dobre);
+    przerwij_gdy(!ponowny_blad.empty() && ponowny_blad.find(": brak separatora ") == std::string::npos);
     przerwij_gdy(!std::equal(ponownie.begin(), ponownie.begin() + dobre, tabela));
 }
 
