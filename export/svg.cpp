@@ -51,13 +51,63 @@ Wektor operator*(double k, Wektor a)
 }
 double dlugosc(Wektor a)
 {
-    return std::hypot(a.x, a.y);
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+// The nearest whole number, halves away from zero (as llround, without the
+// maths library: the program does not link it).
+long long zaokraglij(double wartosc)
+{
+    const double calosc = static_cast<double>(static_cast<long long>(wartosc));
+    const double reszta = wartosc - calosc;  // exact below 2^52
+    if (reszta >= 0.5)
+        return static_cast<long long>(calosc) + 1;
+    if (reszta <= -0.5)
+        return static_cast<long long>(calosc) - 1;
+    return static_cast<long long>(calosc);
+}
+
+// cos((k + 0.5) degrees) for k = 0..179 by its series, worked out by the compiler.
+constexpr double cos_polowek(int k)
+{
+    const double x = (k + 0.5) * PI / 180.0;
+    double wyraz = 1.0;
+    double suma = 1.0;
+    for (int n = 1; n < 30; ++n) {
+        wyraz *= -x * x / ((2.0 * n - 1.0) * (2.0 * n));
+        suma += wyraz;
+    }
+    return suma;
+}
+
+struct ProgiStopni {
+    double cosinus[180];
+};
+
+constexpr ProgiStopni progi_stopni()
+{
+    ProgiStopni p{};
+    for (int k = 0; k < 180; ++k)
+        p.cosinus[k] = cos_polowek(k);
+    return p;
+}
+
+constexpr ProgiStopni PROGI_STOPNI = progi_stopni();
+
+// The angle whose cosine this is, in whole degrees (0 to 180, rounded to the
+// nearest): the number of half-degree steps whose cosine lies above it.
+long long stopnie_z_cosinusa(double cosinus)
+{
+    long long stopnie = 0;
+    for (const double prog : PROGI_STOPNI.cosinus)
+        stopnie += cosinus < prog ? 1 : 0;
+    return stopnie;
 }
 
 // Two decimals with a point, whatever the locale: the same picture everywhere.
 std::string liczba(double wartosc)
 {
-    const long long setne = std::llround(wartosc * 100.0);
+    const long long setne = zaokraglij(wartosc * 100.0);
     const unsigned long long bez_znaku = static_cast<unsigned long long>(std::llabs(setne));
     const unsigned long long reszta = bez_znaku % 100;
     return std::string(setne < 0 ? "-" : "") + std::to_string(bez_znaku / 100) + "." + (reszta < 10 ? "0" : "")
@@ -227,7 +277,7 @@ std::string kat(const Element& element, const Punkty& punkty, const Strona& stro
         // The baseline a third of a letter below the point centres the value on it.
         const Wektor opis = wierzcholek + ODLEGLOSC_OPISU_KATA * dwusieczna + Wektor{0.0, -0.35 * ROZMIAR_OPISU_KATA};
         const double cosinus = std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0);
-        const long long stopnie = std::llround(std::acos(cosinus) * 180.0 / PI);
+        const long long stopnie = stopnie_z_cosinusa(cosinus);
         wynik += "<text fill=\"#000000\" stroke=\"none\" text-anchor=\"middle\" x=\"" + strona.x(opis) + "\" y=\""
             + strona.y(opis) + "\">" + std::to_string(stopnie) + "\u00b0</text>\n";
     }

@@ -118,14 +118,7 @@ Uklad uklad_rownoleglobokow(const Miary& m)
 
 std::string zamiana_liczby_na_tekst(int n)
 {
-    if (n < 1)
-        return std::to_string(n);
-    // The digit count from log10, as the file names have always been built (1 to 999).
-    const int dlugosc = static_cast<int>(1.0 + std::log10(static_cast<double>(n)));
-    std::string cyfry(static_cast<std::size_t>(dlugosc), '0');
-    for (int i = dlugosc - 1; i >= 0; --i) {
-        cyfry[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
-    return cyfry;
+    // The names have always carried the plain decimal digits (counted once by
+    // log10, which gives the same count for every positive number).
+    return std::to_string(n);
 }

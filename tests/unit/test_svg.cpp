@@ -396,6 +396,25 @@ TEST(Svg, PustaKonstrukcjaToPustaStrona)
     EXPECT_EQ(rysunek.xpath("count(//*[local-name()=\"line\" or local-name()=\"text\"])"), "0");
 }
 
+// The value of an angle mark is the angle between its arms in whole degrees,
+// rounded to the nearest, whatever the angle (the files only have right ones).
+TEST(Svg, KatPodpisanyStopniamiZaokraglonymi)
+{
+    const struct {
+        double x, y;  // the second arm, from the root at the origin; the first is along x
+        const char* stopnie;
+    } katy[] = {{1, 0, "0"},         {1, 1, "45"},      {1, 1.7320508, "60"}, {0, 2, "90"},      {-1, 1, "135"},
+                {-1, 0.0001, "180"}, {1, 0.2605, "15"}, {1, 0.2568, "14"},    {-3, 0.05, "179"}, {0.0174, 1, "89"}};
+    for (const auto& k : katy) {
+        const Konstrukcja konstrukcja{
+            "kat.zir", {punkt("O", 0, 0), punkt("A", 5, 0), punkt("B", k.x, k.y), kat("k", "A", "O", "B")}};
+        const Rysunek rysunek(tresc_svg(konstrukcja));
+        EXPECT_EQ(rysunek.xpath("string(" + element_svg("g") + "/*[local-name()=\"text\"])"),
+                  std::string(k.stopnie) + "\u00b0")
+            << k.x << ", " << k.y;
+    }
+}
+
 TEST(Svg, BrakujacyPunktLubNieskonczonyRysunekToBlad)
 {
     const Konstrukcja bledne[] = {
