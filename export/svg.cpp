@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -98,10 +99,8 @@ constexpr ProgiStopni PROGI_STOPNI = progi_stopni();
 // nearest): the number of half-degree steps whose cosine lies above it.
 long long stopnie_z_cosinusa(double cosinus)
 {
-    long long stopnie = 0;
-    for (const double prog : PROGI_STOPNI.cosinus)
-        stopnie += cosinus < prog ? 1 : 0;
-    return stopnie;
+    return std::count_if(std::begin(PROGI_STOPNI.cosinus), std::end(PROGI_STOPNI.cosinus),
+                         [cosinus](double prog) { return cosinus < prog; });
 }
 
 // Two decimals with a point, whatever the locale: the same picture everywhere.
