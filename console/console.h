@@ -107,3 +107,6 @@ bool jest_folderem(const std::string& sciezka);
 // A reader that goes away (trojkaty lista | head) makes the next write fail
 // instead of ending the program without a word.
 void bez_sygnalu_potoku();
+// Writes the whole text to standard output. Returns "" or the reason it
+// could not, in plain-ASCII Polish (a closed output, a reader gone, a full disk).
+std::string wypisz_na_wyjscie(const std::string& tekst);

@@ -209,3 +209,17 @@ void bez_sygnalu_potoku()
     // Should it fail, the signal still ends the program with a failure status.
     (void)::signal(SIGPIPE, SIG_IGN);
 }
+
+std::string wypisz_na_wyjscie(const std::string& tekst)
+{
+    switch (const int blad = zapisz_wszystko(STDOUT_FILENO, tekst)) {
+    case 0:
+        return "";
+    case EPIPE:
+        return "odbiorca zamknal potok";
+    case EBADF:
+        return "standardowe wyjscie jest zamkniete";
+    default:
+        return powod(blad);
+    }
+}

@@ -6,6 +6,7 @@
 #include "console/pliki.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <windows.h>
 
 namespace {
@@ -180,3 +181,11 @@ bool jest_folderem(const std::string& sciezka)
 
 // Windows has no such signal: a closed pipe already fails the write.
 void bez_sygnalu_potoku() { }
+
+std::string wypisz_na_wyjscie(const std::string& tekst)
+{
+    const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
+    if (std::fflush(stdout) != 0 || !calosc)
+        return powod(GetLastError());
+    return "";
+}

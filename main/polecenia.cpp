@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -559,28 +558,13 @@ std::string tresc_wyniku(int argc, char** argv)
     return zapisz(katalog, p);
 }
 
-std::string powod_wyjscia(int blad)
-{
-    switch (blad) {
-    case EPIPE:
-        return "odbiorca zamknal potok";
-    case EBADF:
-        return "standardowe wyjscie jest zamkniete";
-    case ENOSPC:
-        return "brak miejsca na dysku";
-    default:
-        return "blad zapisu (kod " + std::to_string(blad) + ")";
-    }
-}
-
 // The whole output in one go, after everything else has worked; a closed or
 // broken standard output is a failure, never a silent success.
 void wypisz(const std::string& tekst)
 {
-    errno = 0;
-    const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
-    if (std::fflush(stdout) != 0 || !calosc)
-        throw Niepowodzenie{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod_wyjscia(errno != 0 ? errno : EIO)};
+    const std::string powod = wypisz_na_wyjscie(tekst);
+    if (!powod.empty())
+        throw Niepowodzenie{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
 }
 
 // A path to a folder given relative to another one, its ".." steps taken:
