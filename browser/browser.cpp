@@ -16,9 +16,10 @@ void pisz_numer(const Przegladanie& stan, int numer_4, int rzad)
     napisz(2, rzad, std::to_string(numer_4) + znacznik(stan, numer_4));
 }
 
-void przerysuj_strone(const Katalog& katalog, Przegladanie& stan, int numer_2)
+// The whole page, every time: the console sends only the cells that changed,
+// so a key within a page still sends just its markers.
+void przerysuj_strone(const Katalog& katalog, const Przegladanie& stan, int numer_2)
 {
-    stan.numer_3 = numer_2;
     czysc_ekran();
     napisz(45, 1, "TROJKATY");
     napisz(45, 2, "========");
@@ -31,19 +32,6 @@ void przerysuj_strone(const Katalog& katalog, Przegladanie& stan, int numer_2)
         pisz_numer(stan, numer_4, wiersz);
         lista_trojkatow(oblicz_boki_wys(katalog, numer_4), wiersz);
         wiersz += 4;
-    }
-}
-
-// The page is already on the screen: only its number column changes.
-void odswiez_znaczniki(const Przegladanie& stan, int numer_2)
-{
-    int rzad = -2;
-    for (int i = 0; i < 5; ++i) {
-        const int numer_4 = numer_2 + i + 1;
-        if (numer_4 > ROZMIAR_KATALOGU)
-            continue;
-        rzad += 5;
-        pisz_numer(stan, numer_4, rzad);
     }
 }
 
@@ -66,7 +54,6 @@ void dane_wejsciowe(Przegladanie& stan)
 {
     stan.numer = 1;
     stan.indeks = 1;
-    stan.numer_3 = 0;
     stan.pamiec_1 = -1;
     stan.pamiec_2 = -1;
     stan.pamiec_3 = -1;
@@ -97,11 +84,7 @@ const char* znacznik(const Przegladanie& stan, int numer_4)
 
 void wyswietl_liste(const Katalog& katalog, Przegladanie& stan)
 {
-    const int numer_2 = poczatek_strony(stan.numer);
-    if (numer_2 == stan.numer_3 && stan.indeks == 2)
-        odswiez_znaczniki(stan, numer_2);
-    else
-        przerysuj_strone(katalog, stan, numer_2);
+    przerysuj_strone(katalog, stan, poczatek_strony(stan.numer));
     stan.indeks = 2;
 }
 

@@ -12,7 +12,6 @@ struct Przegladanie {
     int pamiec_3 = -1;
     int indeks = 1;       // screen state: 1 list to draw, 2 list shown, 3 save screen
     bool prawdaa = true;  // run flag of the main loop
-    int numer_3 = 0;      // first catalogue index of the page last drawn in full
 };
 
 // Back to the start: triangle 1, empty slots, the list to be drawn in full
@@ -24,8 +23,8 @@ int poczatek_strony(int numer);
 // What the number column shows for triangle `numer_4`: ")* ", ")  ", ")m1"...
 const char* znacznik(const Przegladanie& stan, int numer_4);
 
-// The page of the current triangle: drawn in full, or only its number column
-// when that page is the one shown.
+// The page of the current triangle, drawn whole into the picture (the
+// console sends only what changed: within a page, the number column).
 void wyswietl_liste(const Katalog& katalog, Przegladanie& stan);
 // The block of one triangle (all but its number column) from row `wiersz`.
 void lista_trojkatow(const Miary& m, int wiersz);
