@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+const char* const PLIKI_KATALOGU[3] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
+const char* const ZMIENNA_KATALOGU = "TROJKATY_DANE";
+
 namespace {
 
-const char* const NAZWY_PLIKOW[] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
 std::array<int, ROZMIAR_KATALOGU> Katalog::*const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
 
 std::string sciezka(const std::string& folder, const char* nazwa)
@@ -116,7 +118,7 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, int 
     const std::int64_t wartosci[] = {katalog.bok_a1[i], katalog.bok_a2[i], katalog.wys_ha[i]};
     for (int w = 0; w < 3; ++w) {
         if (wartosci[w] <= 0)
-            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[w]), k,
+            return blad_wpisu(sciezka(folder, PLIKI_KATALOGU[w]), k,
                               "wartosc " + std::to_string(wartosci[w]) + " nie jest dodatnia");
     }
     const std::int64_t a1 = wartosci[0], a2 = wartosci[1], ha = wartosci[2];
@@ -130,14 +132,14 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, int 
     } boki[] = {{0, a1 * a1 + ha * ha, "b"}, {1, a2 * a2 + ha * ha, "c"}};
     for (const auto& b : boki) {
         if (b.suma >= granica)
-            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
+            return blad_wpisu(sciezka(folder, PLIKI_KATALOGU[b.plik]), k,
                               std::string("bok ") + b.bok + " za duzy dla liczb 32-bitowych" + para());
         if (!kwadrat(b.suma))
-            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
+            return blad_wpisu(sciezka(folder, PLIKI_KATALOGU[b.plik]), k,
                               std::string("bok ") + b.bok + " nie jest liczba calkowita" + para());
     }
     if ((a1 + a2) * ha >= granica)
-        return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[2]), k, "pole za duze dla liczb 32-bitowych" + para());
+        return blad_wpisu(sciezka(folder, PLIKI_KATALOGU[2]), k, "pole za duze dla liczb 32-bitowych" + para());
     return "";
 }
 
@@ -200,7 +202,7 @@ std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
 {
     Katalog wczytany;
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(sciezka(folder, NAZWY_PLIKOW[t]), wczytany.*TABELE[t]);
+        std::string blad = czytaj_tabele(sciezka(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t]);
         if (!blad.empty())
             return blad;
     }

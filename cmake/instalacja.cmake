@@ -2,16 +2,15 @@
 # Debian package (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
-set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
-# Found from the program's own place first, so that a moved prefix or an
-# unpacked package works too; the configured path is the fallback.
-file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
+# The catalogue is found from the program's own place only, so that a moved
+# prefix or an unpacked package works and no path outside it is kept.
+file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/catalogue/polozenie.cpp PROPERTIES
+  COMPILE_DEFINITIONS "TROJKATY_DANE_OD_PROGRAMU=\"${TROJKATY_DANE_OD_PROGRAMU}\"")
 
 target_sources(trojkaty PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp)
-target_compile_definitions(trojkaty PRIVATE
-  TROJKATY_WERSJA="${PROJECT_VERSION}"
-  TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_PROGRAMU}"
-  TROJKATY_DANE_INSTALACJI="${TROJKATY_DANE_INSTALACJI}")
+target_compile_definitions(trojkaty PRIVATE TROJKATY_WERSJA="${PROJECT_VERSION}")
 
 install(TARGETS trojkaty RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt

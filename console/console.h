@@ -58,7 +58,12 @@ Edycja edytuj_linie(std::string& linia, int kod);
 // A line from the editor parsed as a whole number. False when it is not one
 // (the caller asks again).
 bool wczytaj_liczbe(int& wynik);
-// A whole number alone on the line (blanks around it allowed), within 32 bits.
+// The one rule for every whole number the user types, at a prompt, in an
+// option or as an argument: blanks (space, tab, CR) around it and a leading
+// '+' or '-' allowed, nothing else, within 32 bits. `wynik` is set only when dobra.
+enum class WpisanaLiczba { dobra, zla, za_duza };
+WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik);
+// The same, true only for a good number.
 bool parsuj_liczbe(const std::string& linia, int& wynik);
 
 // ---- The program's run ----
@@ -108,5 +113,7 @@ bool jest_folderem(const std::string& sciezka);
 // instead of ending the program without a word.
 void bez_sygnalu_potoku();
 // Writes the whole text to standard output. Returns "" or the reason it
-// could not, in plain-ASCII Polish (a closed output, a reader gone, a full disk).
+// could not, in plain-ASCII Polish (a closed output, a reader gone, a full
+// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone.
 std::string wypisz_na_wyjscie(const std::string& tekst);
+extern const char* const ODBIORCA_ODSZEDL;

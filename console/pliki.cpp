@@ -1,5 +1,7 @@
 #include "console/pliki.h"
 
+#include "console/console.h"
+
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -9,6 +11,7 @@ const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak do
 const char* const PLIK_JEST_KATALOGIEM = "nie mozna odczytac pliku (to jest katalog)";
 const char* const NIE_ZWYKLY_PLIK = "nie mozna odczytac pliku (to nie jest zwykly plik)";
 const char* const BLAD_ODCZYTU = "nie mozna odczytac pliku";
+const char* const ODBIORCA_ODSZEDL = "odbiorca zamknal potok";
 
 std::string za_duzy_plik(std::size_t limit)
 {

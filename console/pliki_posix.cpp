@@ -216,7 +216,7 @@ std::string wypisz_na_wyjscie(const std::string& tekst)
     case 0:
         return "";
     case EPIPE:
-        return "odbiorca zamknal potok";
+        return ODBIORCA_ODSZEDL;
     case EBADF:
         return "standardowe wyjscie jest zamkniete";
     default:
