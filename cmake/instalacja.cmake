@@ -62,18 +62,18 @@ else()
   set(TROJKATY_ZMIANY ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 endif()
 install(FILES ${TROJKATY_STRONA} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES LICENSE pakiet/copyright ${TROJKATY_ZMIANY} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence is in the copyright file, as Debian wants it.
+install(FILES pakiet/copyright ${TROJKATY_ZMIANY} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES pakiet/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trojkaty)
 
 set(CPACK_PACKAGE_NAME trojkaty)
 set(CPACK_PACKAGE_VENDOR "trojkaty developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of triangles with whole sides for geometry exercises")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "catalogue of triangles with whole sides for geometry exercises\n\
-Mathematics teachers, and students who write their own exercises, need\n\
+  "Mathematics teachers, and students who write their own exercises, need\n\
 triangles whose sides and one height are whole numbers, so that the\n\
 answers come out neatly. trojkaty holds a catalogue of 973 such triangles.\n\
- .\n\
+.\n\
 A console browser shows each triangle's sides, heights as reduced mixed\n\
 fractions, perimeter and area. The command line prints tables (text, CSV,\n\
 JSON) and searches by side, height, perimeter, area and shape, and writes\n\
