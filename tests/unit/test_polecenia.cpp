@@ -691,6 +691,24 @@ TEST_F(Polecenia, WyjscieKtoregoNieDaSieZapisac)
     }
 }
 
+// The browser takes --dane too, and only the options that are its own.
+TEST_F(Polecenia, PrzegladarkaZKatalogiemZOpcji)
+{
+    fs::remove_all(praca() / "Dane");
+    const std::string dane = (fs::path(ZRODLA) / "Dane").string();
+    for (const std::vector<std::string>& argumenty :
+         {std::vector<std::string>{"--dane", dane}, {"--dane=" + dane}, {"--dane", dane, "--"}}) {
+        SCOPED_TRACE(polacz(argumenty, " "));
+        const Przebieg w = uruchom(argumenty, "K");
+        EXPECT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_NE(w.wyjscie.find("TROJKATY"), std::string::npos);
+    }
+    const Przebieg brak = uruchom({"--dane", "brak"}, "K");
+    EXPECT_EQ(brak.kod, 1);
+    EXPECT_EQ(brak.wyjscie, "");
+    EXPECT_EQ(brak.bledy.rfind("Blad w pliku brak/bok_a1.txt: ", 0), 0u) << brak.bledy;
+}
+
 // The general help names every command and option; a command's own help
 // (three ways to ask) names its options and no other command's.
 TEST_F(Polecenia, PomocIWersja)
