@@ -2,15 +2,22 @@
 # Debian package (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
-# The catalogue is found from the program's own place only, so that a moved
-# prefix or an unpacked package works and no path outside it is kept.
-file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR}
-  ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/catalogue/polozenie.cpp PROPERTIES
-  COMPILE_DEFINITIONS "TROJKATY_DANE_OD_PROGRAMU=\"${TROJKATY_DANE_OD_PROGRAMU}\"")
+# The catalogue and the extensions' program are found from the program's own
+# place only, so that a moved prefix or an unpacked package works and no path
+# outside it is kept. Each program has its own way to the catalogue.
+set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
+set(TROJKATY_ROZSZERZENIA_INSTALACJI ${CMAKE_INSTALL_FULL_LIBEXECDIR}/trojkaty)
+file(RELATIVE_PATH TROJKATY_ROZSZERZENIA_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_ROZSZERZENIA_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_DANE_INSTALACJI})
 
-target_sources(trojkaty PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp)
-target_compile_definitions(trojkaty PRIVATE TROJKATY_WERSJA="${PROJECT_VERSION}")
+foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp ${PROJECT_SOURCE_DIR}/catalogue/polozenie.cpp)
+  target_compile_definitions(${program} PRIVATE
+    TROJKATY_WERSJA="${PROJECT_VERSION}"
+    TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_${program}}"
+    TROJKATY_ROZSZERZENIA_OD_PROGRAMU="${TROJKATY_ROZSZERZENIA_OD_PROGRAMU}")
+endforeach()
 
 # Installed programs are stripped as Debian strips them (no symbols, no
 # .comment or .note sections); TROJKATY_STRIP=OFF keeps them for a debugger or
@@ -27,7 +34,9 @@ function(trojkaty_zainstaluj_program cel folder)
   endif()
 endfunction()
 trojkaty_zainstaluj_program(trojkaty ${CMAKE_INSTALL_BINDIR})
-
+if(TROJKATY_ROZSZERZENIA_PROGRAM)
+  trojkaty_zainstaluj_program(trojkaty-rozszerzenia ${CMAKE_INSTALL_LIBEXECDIR}/trojkaty)
+endif()
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
 

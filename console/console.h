@@ -104,10 +104,17 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
 // The folder the running program was started from, "" where the platform
 // cannot tell.
 std::string folder_programu();
+// A path given relative to a folder, its ".." steps taken:
+// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane".
+std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
 // Whether anything at all stands under the name: a file, a folder, a link
 // (even a broken one).
 bool nazwa_zajeta(const std::string& sciezka);
 bool jest_folderem(const std::string& sciezka);
+
+// Replaces this process with the program at `sciezka`, given `argv`. Returns
+// only when it could not, with the reason in plain-ASCII Polish.
+std::string uruchom_zamiast(const std::string& sciezka, char** argv);
 
 // A reader that goes away (trojkaty lista | head) makes the next write fail
 // instead of ending the program without a word.

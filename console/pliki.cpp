@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -61,4 +62,23 @@ std::string przyrostek_tymczasowy()
     for (int i = 0; i < 12; ++i)
         przyrostek += znaki[wybor(los)];
     return przyrostek + ".tmp";
+}
+
+std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna)
+{
+    std::string wynik = folder;
+    std::size_t p = 0;
+    while (p <= wzgledna.size()) {
+        const std::size_t ukosnik = std::min(wzgledna.find('/', p), wzgledna.size());
+        const std::string czlon = wzgledna.substr(p, ukosnik - p);
+        const std::size_t ostatni = wynik.rfind('/');
+        if (czlon == ".." && ostatni != std::string::npos && ostatni > 0)
+            wynik.erase(ostatni);
+        else if (czlon == "..")
+            wynik = ostatni == 0 ? "/" : wynik + "/..";
+        else if (!czlon.empty() && czlon != ".")
+            wynik += (wynik.empty() || wynik.back() == '/' ? "" : "/") + czlon;
+        p = ukosnik + 1;
+    }
+    return wynik;
 }

@@ -710,6 +710,58 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 
 // --- Running -------------------------------------------------------------
 
+// Commands whose libraries the console program does not load (they would
+// slow its start-up): they run in trojkaty-rozszerzenia, built only where
+// the libraries were found, with the features found compiled in.
+struct Rozszerzenie {
+    const char* polecenie;
+    const char* biblioteki;
+    bool wbudowane;  // in this executable
+};
+
+#ifndef TROJKATY_Z_RYSUNKAMI
+#define TROJKATY_Z_RYSUNKAMI 0
+#endif
+
+const Rozszerzenie ROZSZERZENIA[] = {
+    {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
+};
+
+const Rozszerzenie* rozszerzenie(const std::string& nazwa)
+{
+    const auto* r = std::find_if(std::begin(ROZSZERZENIA), std::end(ROZSZERZENIA),
+                                 [&](const Rozszerzenie& e) { return nazwa == e.polecenie; });
+    return r == std::end(ROZSZERZENIA) ? nullptr : r;
+}
+
+[[noreturn]] void niezbudowane(const Rozszerzenie& r)
+{
+    throw Niepowodzenie{KOD_ARGUMENTOW,
+                        std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
+                            + r.biblioteki};
+}
+
+#ifndef TROJKATY_ROZSZERZENIA
+// The console program hands the command over whole: the extension parses
+// the same arguments with this same code. Returns only on failure.
+void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
+{
+    const std::string program = folder_programu();
+    if (program.empty())
+        niezbudowane(r);
+    // Installed under libexec; in the build tree beside the program.
+    for (const std::string& sciezka :
+         {polacz_sciezki(program, TROJKATY_ROZSZERZENIA_OD_PROGRAMU "/trojkaty-rozszerzenia"),
+          polacz_sciezki(program, "trojkaty-rozszerzenia")}) {
+        if (!nazwa_zajeta(sciezka))
+            continue;
+        const std::string powod = uruchom_zamiast(sciezka, argv);
+        throw Niepowodzenie{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod};
+    }
+    niezbudowane(r);
+}
+#endif
+
 // The catalogue the command asked for, or the one line that says why it cannot be read.
 Katalog katalog(const Polecenie& p)
 {
@@ -781,6 +833,11 @@ Polecenie rozpoznaj(int argc, char** argv)
         return polecenie(o->rodzaj, rozbierz(argc, argv, 2, o->rodzaj));
     }
     if (const OpisPolecenia* o = polecenie_za_opcjami(argc, argv)) {
+        const Opcja* znana = znana_opcja(nazwa_opcji(nazwa));
+        if (znana == nullptr)
+            zle_argumenty("Nieznana opcja " + widoczny(nazwa_opcji(nazwa)));
+        if ((znana->polecenia & bit(o->rodzaj)) == 0)
+            zle_argumenty("Opcja " + nazwa_opcji(nazwa) + " nie dotyczy polecenia " + o->nazwa);
         const std::string przyklad = "trojkaty " + std::string(o->nazwa) + " " + nazwa_opcji(nazwa);
         zle_argumenty("Opcja " + widoczny(nazwa_opcji(nazwa)) + " stoi przed poleceniem " + o->nazwa
                       + "; opcje podaje sie po nim: " + bez_sterujacych(przyklad) + " ...");
@@ -797,6 +854,15 @@ int wykonaj_polecenie(int argc, char** argv, std::string& dane)
             bez_sygnalu_potoku();
             wypisz(pomoc_lub_wersja(argc, argv));
             return 0;
+        }
+        if (const Rozszerzenie* r = rozszerzenie(argv[1])) {
+            if (!r->wbudowane) {
+#ifdef TROJKATY_ROZSZERZENIA
+                niezbudowane(*r);
+#else
+                przekaz_rozszerzeniom(*r, argv);
+#endif
+            }
         }
         const Polecenie p = rozpoznaj(argc, argv);
         if (p.rodzaj == Rodzaj::przegladarka) {

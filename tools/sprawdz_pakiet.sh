@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and unpacks its Debian
 # package into a scratch root, checks the files each holds and that the
-# program is stripped, then runs `trojkaty lista 1 1` from an empty folder and
-# from folders whose Dane/ is no catalogue: each must find the installed
-# catalogue and print what the build prints in the project folder.
+# programs are stripped, then runs `trojkaty lista 1 1` from an empty folder
+# and from folders whose Dane/ is no catalogue (and `rysuj 1 2` where the
+# extensions are built): each must find the installed catalogue and print
+# what the build prints in the project folder.
 # Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
 set -euo pipefail
 zrodla=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,6 +50,19 @@ sprawdz() {
         [[ $(ls -A "$pusty") == "$przed" ]] || blad "trojkaty lista zapisal pliki w katalogu roboczym"
     done
     echo "== $prefiks: trojkaty lista 1 1 z pustego katalogu i z obcym Dane/ dziala"
+    # The extensions' program, where the build has it, reached from the installed one.
+    if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
+        local rozszerzenia=$prefiks/libexec/trojkaty/trojkaty-rozszerzenia
+        [[ -x $rozszerzenia ]] || blad "brak libexec/trojkaty/trojkaty-rozszerzenia w $prefiks"
+        if command -v readelf >/dev/null; then
+            sekcje=$(readelf -S -W "$rozszerzenia")
+            [[ $sekcje != *".symtab"* && $sekcje != *".comment"* ]] || blad "$rozszerzenia nie jest okrojony"
+        fi
+        rm -rf "$pusty" && mkdir -p "$pusty/Dane"
+        (cd "$pusty" && "$prefiks/bin/trojkaty" rysuj 1 2 >/dev/null) || blad "trojkaty rysuj 1 2 z $prefiks zakonczyl sie bledem"
+        [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
+        echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
+    fi
 }
 
 cmake --install "$budowa" --prefix "$roboczy/prefiks" >/dev/null

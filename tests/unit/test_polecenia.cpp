@@ -521,6 +521,8 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         // Options belong after the command; what was typed comes back without control bytes.
         {{"--format", "json", "lista"}, 2, "Opcja \"--format\" stoi przed poleceniem lista"},
         {{"--dane=Dane", "lista", "1"}, 2, "stoi przed poleceniem lista"},
+        {{"--format", "csv", "zapisz", "1", "2"}, 2, "Opcja --format nie dotyczy polecenia zapisz"},
+        {{"--nic", "lista"}, 2, "Nieznana opcja \"--nic\""},
         {{"--bok", "5"}, 2, "Opcja --bok nalezy do polecen szukaj"},
         {{"--podstawy", "1,2,3"}, 2, "nalezy do polecen zapisz, rysuj"},
         {{"--dane", "Dane", "7"}, 2, "Nieznane polecenie \"7\""},
@@ -758,6 +760,24 @@ TEST_F(Polecenia, PomocIWersja)
     EXPECT_NE(wersja.wyjscie.find("MIT"), std::string::npos);
     for (const char* polecenie : {"lista", "szukaj", "zapisz", "rysuj"})
         EXPECT_EQ(uruchom({polecenie, "--version"}).wyjscie, wersja.wyjscie) << polecenie;
+}
+
+// The program copied alone, without its extensions' program: the commands
+// that need them say so in one line instead of failing some other way.
+TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
+{
+    const fs::path sam = praca() / "sam";
+    fs::create_directories(sam / "Dane");
+    fs::copy_file(PROGRAM, sam / "trojkaty");
+    for (const char* plik : {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"})
+        fs::copy_file(praca() / "Dane" / plik, sam / "Dane" / plik);
+    const Przebieg w = wspolne::wykonaj({(sam / "trojkaty").string(), "rysuj", "1", "2"}, sam, "");
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_EQ(w.wyjscie, "");
+    EXPECT_EQ(w.bledy, "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
+    EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
+    // The browser's own commands still work there.
+    EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
 }
 
 }  // namespace
