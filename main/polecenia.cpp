@@ -124,7 +124,7 @@ struct Opcja {
     const char* pomoc;
 };
 
-const Opcja OPCJE[] = {
+constexpr Opcja OPCJE[] = {
     {"--format", "F", LISTA | SZUKAJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_format(p, w); },
      "format wyniku: tekst (tabela, domyslny), csv, json"},
