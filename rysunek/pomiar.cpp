@@ -2,12 +2,12 @@
 // the SVG readers and the PDF pages use, so a placed box holds its text.
 #include "rysunek/pomiar.h"
 
+#include "rysunek/rysunek.h"
+
 #include <pango/pangocairo.h>
 
 #include <map>
 #include <utility>
-
-const char* const CZCIONKA_RYSUNKU = "DejaVu Sans";
 
 namespace {
 

@@ -601,25 +601,28 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
             wys = std::max(wys, std::abs(p.y - q.y));
         }
     }
-    const auto miesci = [&](double skala) {
-        const Rysunek r = rysunek(ksztalt, skala);
-        return r.szerokosc <= szerokosc_mm && r.wysokosc <= wysokosc_mm;
-    };
-    // The outline alone bounds it from above; labels only take room.
+    // The outline alone bounds the scale from above; the labels add about the
+    // same millimetres at any scale, so that guess is tried first, then halving.
     double gora = std::min(szer > 0 ? szerokosc_mm / szer : 1e9, wys > 0 ? wysokosc_mm / wys : 1e9);
-    if (!(gora > 0))
+    if (!(gora > 0) || !std::isfinite(gora))
         return 0;
-    if (miesci(gora))
-        return gora;
     double dol = 0;
-    for (int i = 0; i < 40; ++i) {
-        const double srodek = 0.5 * (dol + gora);
-        if (miesci(srodek))
-            dol = srodek;
-        else
-            gora = srodek;
+    double skala = gora;
+    for (int i = 0; i < 60 && gora - dol > 1e-3 * gora; ++i) {
+        const Rysunek r = rysunek(ksztalt, skala);
+        if (r.szerokosc <= szerokosc_mm && r.wysokosc <= wysokosc_mm) {
+            dol = skala;
+            if (r.szerokosc >= 0.995 * szerokosc_mm || r.wysokosc >= 0.995 * wysokosc_mm)
+                break;  // as good as full
+        } else
+            gora = skala;
+        if (dol == gora)
+            break;
+        const double zgadniete = std::min(szer > 0 ? (szerokosc_mm - (r.szerokosc - skala * szer)) / szer : 1e9,
+                                          wys > 0 ? (wysokosc_mm - (r.wysokosc - skala * wys)) / wys : 1e9);
+        skala = 0.999 * zgadniete > dol && zgadniete < gora && i < 8 ? 0.999 * zgadniete : 0.5 * (dol + gora);
     }
-    return dol > 0 && miesci(dol) ? dol : 0;
+    return dol;
 }
 
 Napis napis(const std::string& tekst, double rozmiar_pt)

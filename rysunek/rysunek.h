@@ -75,7 +75,7 @@ struct Ksztalt {
 };
 
 // The font of every text: DejaVu Sans, which has the Polish letters.
-extern const char* const CZCIONKA_RYSUNKU;
+inline constexpr const char* CZCIONKA_RYSUNKU = "DejaVu Sans";
 // Labels are 10 pt; a figure too small for them takes smaller ones, never below 8 pt.
 constexpr double ROZMIAR_NAPISOW_PT = 10.0;
 constexpr double NAJMNIEJSZY_ROZMIAR_PT = 8.0;
