@@ -58,6 +58,27 @@ PangoFontDescription* opis_czcionki(double rozmiar_mm)
     return opis;
 }
 
+// Fontconfig keeps its font lists until the process ends, which the leak
+// checker of the sanitizer builds would report after every drawing.
+#if defined(__SANITIZE_ADDRESS__)
+#define TROJKATY_Z_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TROJKATY_Z_ASAN 1
+#endif
+#endif
+#ifdef TROJKATY_Z_ASAN
+extern "C" const char* __lsan_default_suppressions()  // NOLINT(bugprone-reserved-identifier)
+{
+    return "leak:libfontconfig.so\n";
+}
+// Without the list of suppressions used, after the command's own one line.
+extern "C" const char* __lsan_default_options()  // NOLINT(bugprone-reserved-identifier)
+{
+    return "print_suppressions=0";
+}
+#endif
+
 Wymiary zmierz(const std::string& tekst, double rozmiar_mm)
 {
     static Pomiar pomiar;
