@@ -116,6 +116,10 @@ std::string folder_programu();
 bool nazwa_zajeta(const std::string& sciezka);
 bool jest_folderem(const std::string& sciezka);
 
+// Replaces this process with the program at `sciezka`, given `argv`. Returns
+// only when it could not, with the reason in plain-ASCII Polish.
+std::string uruchom_zamiast(const std::string& sciezka, char** argv);
+
 // For the command line: a reader that goes away (trojkaty lista | head) or a
 // file-size limit (ulimit -f) makes the write fail instead of ending the
 // program without a word; a signal that ends it removes the temporary file of

@@ -245,6 +245,12 @@ bool jest_folderem(const std::string& sciezka)
     return ::stat(sciezka.c_str(), &opis) == 0 && S_ISDIR(opis.st_mode);
 }
 
+std::string uruchom_zamiast(const std::string& sciezka, char** argv)
+{
+    ::execv(sciezka.c_str(), argv);
+    return powod(errno);
+}
+
 std::string wypisz_na_wyjscie(const std::string& tekst)
 {
     const int blad = zapisz_wszystko(STDOUT_FILENO, tekst);
