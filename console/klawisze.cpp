@@ -101,22 +101,21 @@ Dekodowanie ss3(const unsigned char* b, std::size_t n, bool koniec, std::size_t 
     return polkniety(b[i] < 0x40 || b[i] > 0x7E ? i : i + 1, k);
 }
 
-// OSC, DCS, SOS, PM and APC run to their terminator: ST ("ESC \"), BEL, or
+// OSC, DCS, SOS, PM and APC run to their terminator: ST ("ESC \\"), BEL, or
 // the 8-bit ST after an 8-bit introducer (in a UTF-8 text 0x9C continues a
 // character). CAN and SUB cancel the string; another ESC ends it and starts
-// the next key.
+// the next key. A terminal sends its strings whole: with no terminator in
+// what came, the introducer was a key of its own (ESC P is also Alt+P) and
+// the bytes after it are keys.
 Dekodowanie napis(const unsigned char* b, std::size_t n, bool koniec, std::size_t wstep, bool osmiobitowy, Klawisz& k)
 {
     for (std::size_t i = wstep; i < n; ++i) {
         if (b[i] == BEL || b[i] == CAN || b[i] == SUB || (osmiobitowy && b[i] == C1_ST))
             return polkniety(i + 1, k);
-        if (b[i] != ESC)
-            continue;
-        if (i + 1 == n)
-            return niepelna(n, koniec, k);
-        return polkniety(b[i + 1] == '\\' ? i + 2 : i, k);
+        if (b[i] == ESC && i + 1 < n)
+            return polkniety(b[i + 1] == '\\' ? i + 2 : i, k);
     }
-    return niepelna(n, koniec, k);
+    return koniec ? polkniety(wstep, k) : Dekodowanie::za_malo;
 }
 
 bool wstep_napisu(unsigned char z)

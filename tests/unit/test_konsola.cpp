@@ -152,17 +152,11 @@ TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
         "\x1bO2",
         "\x1b[[",
         "\xe2\x96",
-        "\x1b]0;tit",
-        "\x1b]0;t\x1b",
-        "\x1bP1$r",
         "\x1b[M",
         "\x1b[M#1",
         "\x1b[<0;31",
         "\x9b"
         "31",
-        "\x9d"
-        "0;31",
-        "\x1b_G",
     };
     for (const std::string& bajty : niepelne) {
         SCOPED_TRACE(testing::PrintToString(bajty));
@@ -177,6 +171,32 @@ TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
     }
     Dekodowanie wynik;
     EXPECT_EQ(dekoduj("\x1b", true, wynik).kod, 27) << "a lone Esc press";
+}
+
+// A terminal's string comes whole; one with no end in sight was Alt with a
+// key (ESC P is Alt+P) followed by keys typed fast, which must not be lost.
+TEST(Klawisze, NapisBezZakonczeniaToKlawiszZAltINastepneKlawisze)
+{
+    const Sekwencja przypadki[] = {
+        {"OSC", "\x1b]0;tit", P, 2},
+        {"OSC ending in ESC", "\x1b]0;t\x1b", P, 2},
+        {"Alt+P, then keys", "\x1bP1\r1\r", P, 2},
+        {"APC", "\x1b_G", P, 2},
+        {"8-bit OSC",
+         "\x9d"
+         "0;31",
+         P, 1},
+    };
+    for (const Sekwencja& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Dekodowanie wynik;
+        dekoduj(p.bajty, false, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::za_malo) << "the rest may still come";
+        const Klawisz k = dekoduj(p.bajty, true, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::klawisz);
+        EXPECT_EQ(k.kod, p.kod);
+        EXPECT_EQ(k.dlugosc, p.dlugosc);
+    }
 }
 
 Obraz z_tekstem(int kolumna, int rzad, const std::string& tekst)

@@ -129,8 +129,11 @@ TEST_F(Przerwane, LimitRozmiaruPlikuJestZglaszanyJednymWierszem)
          "Nie zapisano pliku trojkat_57_312.svg: przekroczony dozwolony rozmiar pliku\n"},
         {"lista > out.txt", {"lista"}, 2048, true, "Nie mozna wypisac wyniku: przekroczony dozwolony rozmiar pliku\n"},
     };
+    const bool z_rozszerzeniami = fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia");
     for (const Limit& p : przypadki) {
         SCOPED_TRACE(p.opis);
+        if (p.argumenty[0] == "rysuj" && !z_rozszerzeniami)
+            continue;  // built without cairo and pango: rysuj is not there to be limited
         for (const std::string& nazwa : pliki())
             fs::remove(folder() / nazwa);
         const fs::path wyjscie = folder() / "out.txt";
