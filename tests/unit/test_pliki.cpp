@@ -49,6 +49,7 @@ TEST_F(CzytajPlik, TylkoZwyklyPlikDoLimitu)
     ASSERT_EQ(mkfifo((folder() / "potok").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", folder() / "zera");
     fs::create_symlink(folder() / "16", folder() / "link_do_pliku");
+    fs::create_symlink("petla", folder() / "petla");
     const struct {
         fs::path sciezka;
         const char* powod;
@@ -64,6 +65,10 @@ TEST_F(CzytajPlik, TylkoZwyklyPlikDoLimitu)
         {"/dev/null", NIE_ZWYKLY, 0},
         {folder() / "folder", "nie mozna odczytac pliku (to jest katalog)", 0},
         {folder() / "nie_ma", "nie mozna otworzyc pliku (brak pliku lub brak dostepu)", 0},
+        // Other reasons are named in words, never as a number.
+        {folder() / "petla" / "plik", "nie mozna otworzyc pliku (za duzo dowiazan symbolicznych w sciezce)", 0},
+        {folder() / std::string(256, 'n'), "nie mozna otworzyc pliku (za dluga nazwa pliku lub sciezki)", 0},
+        {folder() / "16" / "plik", "nie mozna otworzyc pliku (nie ma takiego katalogu)", 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.sciezka);
