@@ -25,6 +25,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 
 int main(int argc, char** argv)
 {
+    zajmij_standardowe_deskryptory();
     std::string dane;
     if (argc > 1) {
         const int kod = wykonaj_polecenie(argc, argv, dane);

@@ -5,6 +5,14 @@
 #include "console/console.h"
 #include "export/export.h"
 
+// The features of trojkaty-rozszerzenia (none in trojkaty itself).
+#ifndef TROJKATY_Z_RYSUNKAMI
+#define TROJKATY_Z_RYSUNKAMI 0
+#endif
+#if TROJKATY_Z_RYSUNKAMI
+#include "rysunek/rysunek.h"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,6 +28,8 @@ namespace {
 
 constexpr int KOD_PLIKU = 1;
 constexpr int KOD_ARGUMENTOW = 2;
+// No figure is smaller than one unit, and none fits an A4 page at a metre a unit.
+constexpr double NAJWIEKSZA_SKALA = 1000.0;
 
 // A command that cannot be done: its exit status and its one line.
 struct Niepowodzenie {
@@ -69,6 +79,7 @@ struct Polecenie {
     std::vector<std::string> podstawy;
     std::string katalog;
     std::string dane;
+    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
 };
 
 // --- The commands and their options --------------------------------------
@@ -87,31 +98,37 @@ constexpr unsigned POLECENIA_ = LISTA | SZUKAJ | ZAPISZ | RYSUJ;
 struct OpisPolecenia {
     const char* nazwa;  // "" for the browser, started without a command
     Rodzaj rodzaj;
-    const char* argumenty[2];  // what follows the name, in one or two forms
+    const char* argumenty[3];  // what follows the name, in up to three forms
     const char* opis;          // its help, line by line
 };
 
 const OpisPolecenia POLECENIA[] = {
-    {"", Rodzaj::przegladarka, {"[--dane KATALOG]", nullptr}, "przegladarka katalogu w terminalu\n"},
+    {"", Rodzaj::przegladarka, {"[--dane KATALOG]", nullptr, nullptr}, "przegladarka katalogu w terminalu\n"},
     {"lista",
      Rodzaj::lista,
-     {"[OD [DO]] [OPCJE]", nullptr},
+     {"[OD [DO]] [OPCJE]", nullptr, nullptr},
      "trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n"},
-    {"szukaj", Rodzaj::szukaj, {"[FILTRY] [OPCJE]", nullptr}, "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
+    {"szukaj",
+     Rodzaj::szukaj,
+     {"[FILTRY] [OPCJE]", nullptr, nullptr},
+     "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
     {"zapisz",
      Rodzaj::zapisz,
-     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
+     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]", nullptr},
      "plik trojkat_N1_N2.zir z trojkatami N1 i N2 albo trzy pliki trojkata N3:\n"
      "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
      "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok\n"},
     {"rysuj",
      Rodzaj::rysuj,
-     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
-     "obrazki .svg tych samych konstrukcji co zapisz\n"},
+     {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
+     "obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami;\n"
+     "z N1 N2 albo N3 obrazki .svg figur tych samych konstrukcji co zapisz\n"
+     "(strona A4, jedna skala na strone)\n"},
 };
 
 void ustaw_format(Polecenie& p, const std::string& wartosc);
 void ustaw_podstawy(Polecenie& p, const std::string& wartosc);
+void ustaw_skale(Polecenie& p, const std::string& wartosc);
 void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc);
 
 // One row per option: parsing, the checks and every help page are driven by it.
@@ -155,6 +172,8 @@ constexpr Opcja OPCJE[] = {
     {"--katalog", "K", ZAPISZ | RYSUJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { p.katalog = w; },
      "pliki do katalogu K zamiast do biezacego"},
+    {"--skala", "MM", RYSUJ, true, [](Polecenie& p, const std::string&, const std::string& w) { ustaw_skale(p, w); },
+     "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)"},
     {"--dane", "KATALOG", PRZEGLADARKA | POLECENIA_, true,
      [](Polecenie& p, const std::string&, const std::string& w) { p.dane = w; },
      "katalog trojkatow (pliki bok_a1.txt, bok_a2.txt, wys_ha.txt)"},
@@ -438,6 +457,17 @@ void ustaw_podstawy(Polecenie& p, const std::string& wartosc)
     p.podstawy = podziel(wartosc, ',');
 }
 
+// Millimetres a unit: a positive decimal number ("0.5", "2"), point as separator.
+void ustaw_skale(Polecenie& p, const std::string& tekst)
+{
+    double wynik = 0;
+    const char* koniec = tekst.data() + tekst.size();
+    const auto [ptr, blad] = std::from_chars(tekst.data(), koniec, wynik, std::chars_format::fixed);
+    if (blad != std::errc() || ptr != koniec || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
+        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
+    p.skala = wynik;
+}
+
 // lista [OD [DO]]: from OD to the end when DO is not given.
 void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
@@ -451,11 +481,14 @@ void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
 }
 
-// zapisz N1 N2, or zapisz N3 with --podstawy.
+// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone.
 void numery_zapisu(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
     const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
-    if (pozycyjne.size() != potrzebne)
+    if (p.rodzaj == Rodzaj::rysuj && p.podstawy.empty() && pozycyjne.size() != 1 && pozycyjne.size() != 2)
+        zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
+                      " albo jednego numeru z --podstawy");
+    if (pozycyjne.size() != potrzebne && !(p.rodzaj == Rodzaj::rysuj && p.podstawy.empty()))
         zle_argumenty(p.podstawy.empty() ? "Polecenie " + std::string(opis(p.rodzaj).nazwa)
                               + " potrzebuje dwoch numerow trojkatow N1 N2"
                                 " albo jednego numeru z --podstawy"
@@ -662,6 +695,10 @@ const char* const TYTULY_TRAPEZOW[3] = {"roznoramiennego", "prostokatnego z rami
 Zapis zapis(const Katalog& katalog, const Polecenie& p)
 {
     Zapis z;
+    if (p.numery.size() == 1 && p.podstawy.empty()) {
+        z.pamiec_1 = p.numery[0];  // rysuj N
+        return z;
+    }
     if (p.numery.size() == 2) {
         z.pamiec_1 = p.numery[0];
         z.pamiec_2 = p.numery[1];
@@ -671,6 +708,10 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     z.g_podst = podstawy(p.podstawy);
     const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
     for (int i = 0; i < 3; ++i) {
+        // A negative base makes a file, but no trapezoid to draw.
+        if (p.rodzaj == Rodzaj::rysuj && z.g_podst[i] < 0)
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+                          + " jest ujemna: nie ma takiego trapezu do narysowania");
         if (!podstawa_dozwolona(m, i, z.g_podst[i]))
             zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
                           + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
@@ -678,18 +719,21 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     return z;
 }
 
-std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
+std::vector<Plik> rysunki(const Katalog& katalog, const Polecenie& p, const Zapis& z)
 {
-    std::vector<Plik> pliki;
-    for (const Konstrukcja& k : konstrukcje(katalog, z)) {
-        const std::string nazwa = k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".svg";
-        try {
-            pliki.push_back({nazwa, tresc_svg(k)});
-        } catch (const std::invalid_argument& blad) {
-            throw Niepowodzenie{KOD_PLIKU, "Nie zapisano pliku " + nazwa + ": " + blad.what()};
-        }
+#if TROJKATY_Z_RYSUNKAMI
+    try {
+        return rysunki_zapisu(katalog, z, p.skala);
+    } catch (const std::logic_error& blad) {
+        throw Niepowodzenie{KOD_ARGUMENTOW, blad.what()};
     }
-    return pliki;
+#else
+    // trojkaty hands rysuj over to the extensions' program before it gets here.
+    static_cast<void>(katalog);
+    static_cast<void>(p);
+    static_cast<void>(z);
+    throw Niepowodzenie{KOD_ARGUMENTOW, "Polecenie rysuj jest niedostepne"};
+#endif
 }
 
 // File after file; the first that fails ends the command with the save
@@ -697,7 +741,7 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
 std::string zapisz(const Katalog& katalog, const Polecenie& p)
 {
     const Zapis z = zapis(katalog, p);
-    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, z) : pliki_zapisu(katalog, z);
+    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, p, z) : pliki_zapisu(katalog, z);
     std::string nazwy;
     for (const Plik& plik : pliki) {
         const std::vector<std::string> bledy = zapisz_pliki({plik}, p.katalog);
@@ -718,10 +762,6 @@ struct Rozszerzenie {
     const char* biblioteki;
     bool wbudowane;  // in this executable
 };
-
-#ifndef TROJKATY_Z_RYSUNKAMI
-#define TROJKATY_Z_RYSUNKAMI 0
-#endif
 
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
@@ -851,7 +891,7 @@ int wykonaj_polecenie(int argc, char** argv, std::string& dane)
 {
     try {
         if (pomoc_ogolna_lub_wersja(argv[1])) {
-            bez_sygnalu_potoku();
+            obsluz_sygnaly_polecenia();
             wypisz(pomoc_lub_wersja(argc, argv));
             return 0;
         }
@@ -869,7 +909,7 @@ int wykonaj_polecenie(int argc, char** argv, std::string& dane)
             dane = p.dane;
             return URUCHOM_PRZEGLADARKE;
         }
-        bez_sygnalu_potoku();
+        obsluz_sygnaly_polecenia();
         std::string uwaga;
         const std::string tresc = tresc_wyniku(p, uwaga);
         if (!uwaga.empty())
