@@ -475,14 +475,15 @@ private:
     }
 
     // Inside the figure beside its segment; else level with it, just outside
-    // the figure on the right or the left.
+    // the figure on the right or the left, which does not count as beside it.
     void postaw_wewnatrz(const Etykieta& e)
     {
         const Wymiary w = zmierz(e.tekst, rozmiar_);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
-        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8};
+        // Near its ends too: a parallelogram's diagonal has room only beside its wide end.
+        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.15, 0.85, 0.1, 0.9};
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double t : T) {
                 for (double strona : {1.0, -1.0}) {
@@ -506,7 +507,7 @@ private:
                         strona > 0 ? prawy + krok * KROK + w.szerokosc / 2 : lewy - krok * KROK - w.szerokosc / 2;
                     const Prostokat p = wokol({x, na_boku.y}, w);
                     if (plansza_.wolne(p)) {
-                        postaw(e.tekst, w, p, krok < KROKOW_BLISKO);
+                        postaw(e.tekst, w, p, false);  // a smaller size may fit it inside
                         return;
                     }
                 }
