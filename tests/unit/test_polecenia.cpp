@@ -355,6 +355,8 @@ TEST_F(Polecenia, ZapiszPodajePlikiWKolejnosciZapisu)
 // text; rysuj N draws one triangle. The drawing itself is tested with the figures.
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia"))
+        GTEST_SKIP() << "built without cairo and pango: rysuj is not there";
     const struct {
         std::vector<std::string> argumenty;
         std::string folder;
