@@ -457,13 +457,29 @@ void ustaw_podstawy(Polecenie& p, const std::string& wartosc)
     p.podstawy = podziel(wartosc, ',');
 }
 
-// Millimetres a unit: a positive decimal number ("0.5", "2"), point as separator.
+// Millimetres a unit: a positive decimal number ("0.5", "2"), point as
+// separator. Read digit by digit: the library's readers of doubles set the
+// rounding mode, which would bring the maths library into the program.
 void ustaw_skale(Polecenie& p, const std::string& tekst)
 {
-    double wynik = 0;
-    const char* koniec = tekst.data() + tekst.size();
-    const auto [ptr, blad] = std::from_chars(tekst.data(), koniec, wynik, std::chars_format::fixed);
-    if (blad != std::errc() || ptr != koniec || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
+    long long calosc = 0;
+    long long ulamek = 0;
+    long long mianownik = 1;
+    bool kropka = false;
+    int cyfr = 0;
+    bool dobra = !tekst.empty();
+    for (const char c : tekst) {
+        if (c == '.' && !kropka) {
+            kropka = true;
+        } else if (c >= '0' && c <= '9' && ++cyfr <= 12) {
+            (kropka ? ulamek : calosc) = (kropka ? ulamek : calosc) * 10 + (c - '0');
+            mianownik *= kropka ? 10 : 1;
+        } else {
+            dobra = false;
+        }
+    }
+    const double wynik = static_cast<double>(calosc) + static_cast<double>(ulamek) / static_cast<double>(mianownik);
+    if (!dobra || cyfr == 0 || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
         zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
     p.skala = wynik;
 }

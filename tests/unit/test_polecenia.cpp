@@ -403,6 +403,8 @@ TEST_F(Polecenia, ZapiszPodajePlikiWKolejnosciZapisu)
 // text; rysuj N draws one triangle. The drawing itself is tested with the figures.
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia"))
+        GTEST_SKIP() << "built without cairo and pango: rysuj is not there";
     const struct {
         std::vector<std::string> argumenty;
         std::string folder;
@@ -797,6 +799,32 @@ TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
     EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
     // The browser's own commands still work there.
     EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
+}
+
+// The browser does not pay for the pictures: the program needs none of the
+// drawing libraries, and no maths library of its own (the sanitizer builds'
+// shared C++ runtime brings one).
+TEST(Program, NiePotrzebujeBibliotekRysunkow)
+{
+    const auto [dynamiczne, kod] = wspolne::uruchom(std::string("readelf -d '") + PROGRAM + "'");
+    ASSERT_EQ(kod, 0);
+    std::vector<std::string> potrzebne;
+    for (const std::string& linia : linie(dynamiczne)) {
+        const std::size_t od = linia.find("Shared library: [");
+        if (od != std::string::npos)
+            potrzebne.push_back(linia.substr(od + 17, linia.find(']', od) - od - 17));
+    }
+    ASSERT_FALSE(potrzebne.empty());
+    const auto jest = [&](const std::string& poczatek) {
+        return std::any_of(potrzebne.begin(), potrzebne.end(),
+                           [&](const std::string& b) { return b.rfind(poczatek, 0) == 0; });
+    };
+    for (const char* biblioteka :
+         {"libcairo", "libpango", "libglib", "libgobject", "libfontconfig", "libfreetype", "libharfbuzz", "libzip"})
+        EXPECT_FALSE(jest(biblioteka)) << biblioteka;
+    if (!jest("libstdc++")) {
+        EXPECT_FALSE(jest("libm.")) << "libm";
+    }
 }
 
 }  // namespace
