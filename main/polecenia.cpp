@@ -47,6 +47,11 @@ const char* const POMOC =
     "        --rownoramienny         dwa boki rowne\n"
     "        --prostokatny           kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)\n"
     "        --calkowite-wysokosci   wysokosci hb i hc calkowite\n"
+    "        --obwod-od N            obwod co najmniej N (--obwod-do N: co najwyzej N)\n"
+    "        --bok-od N              kazdy bok co najmniej N (--bok-do N: co najwyzej N)\n"
+    "        --ostrokatny            wszystkie katy ostre\n"
+    "        --rozwartokatny         jeden kat rozwarty\n"
+    "        --roznoboczny           trzy rozne boki\n"
     "  trojkaty zapisz N1 N2 [--katalog K]\n"
     "      plik trojkat_N1_N2.zir z trojkatami N1 i N2\n"
     "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--katalog K]\n"
@@ -79,12 +84,25 @@ struct Opcja {
 };
 
 const Opcja OPCJE[] = {
-    {"--format", true},       {"--bok", true},
-    {"--ha", true},           {"--obwod", true},
-    {"--pole", true},         {"--rownoramienny", false},
-    {"--prostokatny", false}, {"--calkowite-wysokosci", false},
-    {"--podstawy", true},     {"--katalog", true},
-    {"--help", false},        {"-h", false},
+    {"--format", true},
+    {"--bok", true},
+    {"--ha", true},
+    {"--obwod", true},
+    {"--pole", true},
+    {"--rownoramienny", false},
+    {"--prostokatny", false},
+    {"--calkowite-wysokosci", false},
+    {"--obwod-od", true},
+    {"--obwod-do", true},
+    {"--bok-od", true},
+    {"--bok-do", true},
+    {"--ostrokatny", false},
+    {"--rozwartokatny", false},
+    {"--roznoboczny", false},
+    {"--podstawy", true},
+    {"--katalog", true},
+    {"--help", false},
+    {"-h", false},
 };
 
 // One argument after the command: an option with its value, or a
@@ -178,7 +196,22 @@ Format format(const std::string& nazwa)
     zle_argumenty("Nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
 }
 
-enum class Cecha { bok, ha, obwod, pole, rownoramienny, prostokatny, calkowite_wysokosci };
+enum class Cecha {
+    bok,
+    ha,
+    obwod,
+    pole,
+    rownoramienny,
+    prostokatny,
+    calkowite_wysokosci,
+    obwod_od,
+    obwod_do,
+    bok_od,
+    bok_do,
+    ostrokatny,
+    rozwartokatny,
+    roznoboczny
+};
 
 struct Filtr {
     Cecha cecha;
@@ -198,11 +231,26 @@ const NazwaFiltru FILTRY[] = {
     {"--rownoramienny", Cecha::rownoramienny},
     {"--prostokatny", Cecha::prostokatny},
     {"--calkowite-wysokosci", Cecha::calkowite_wysokosci},
+    {"--obwod-od", Cecha::obwod_od},
+    {"--obwod-do", Cecha::obwod_do},
+    {"--bok-od", Cecha::bok_od},
+    {"--bok-do", Cecha::bok_do},
+    {"--ostrokatny", Cecha::ostrokatny},
+    {"--rozwartokatny", Cecha::rozwartokatny},
+    {"--roznoboczny", Cecha::roznoboczny},
 };
 
 bool kwadrat_sumy(std::int64_t x, std::int64_t y, std::int64_t z)
 {
     return x * x == y * y + z * z;
+}
+
+// The square of the longest side against the sum of the other two squares:
+// below 0 acute, 0 right, above 0 obtuse.
+std::int64_t roznica_kwadratow(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    const std::int64_t najdluzszy = std::max({a, b, c});
+    return 2 * najdluzszy * najdluzszy - (a * a + b * b + c * c);
 }
 
 bool spelnia(const Miary& m, const Filtr& filtr)
@@ -223,6 +271,20 @@ bool spelnia(const Miary& m, const Filtr& filtr)
         return kwadrat_sumy(a, b, c) || kwadrat_sumy(b, a, c) || kwadrat_sumy(c, a, b);
     case Cecha::calkowite_wysokosci:
         return m.hb.licznik == 0 && m.hc.licznik == 0;
+    case Cecha::obwod_od:
+        return m.obwod >= filtr.wartosc;
+    case Cecha::obwod_do:
+        return m.obwod <= filtr.wartosc;
+    case Cecha::bok_od:
+        return std::min({a, b, c}) >= filtr.wartosc;
+    case Cecha::bok_do:
+        return std::max({a, b, c}) <= filtr.wartosc;
+    case Cecha::ostrokatny:
+        return roznica_kwadratow(a, b, c) < 0;
+    case Cecha::rozwartokatny:
+        return roznica_kwadratow(a, b, c) > 0;
+    case Cecha::roznoboczny:
+        return a != b && b != c && a != c;
     }
     return false;
 }

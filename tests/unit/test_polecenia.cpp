@@ -226,6 +226,24 @@ bool calkowite_wysokosci(const Trojkat& t)
     return 2 * t.pole() % t.b() == 0 && 2 * t.pole() % t.c() == 0;
 }
 
+// The square of the longest side against the other two: below 0 acute, above 0 obtuse.
+std::int64_t ponad_prosty(const Trojkat& t)
+{
+    std::int64_t boki[] = {t.a1 + t.a2, t.b(), t.c()};
+    std::sort(std::begin(boki), std::end(boki));
+    return boki[2] * boki[2] - boki[0] * boki[0] - boki[1] * boki[1];
+}
+
+std::int64_t najkrotszy(const Trojkat& t)
+{
+    return std::min({t.a1 + t.a2, t.b(), t.c()});
+}
+
+std::int64_t najdluzszy(const Trojkat& t)
+{
+    return std::max({t.a1 + t.a2, t.b(), t.c()});
+}
+
 TEST_F(Polecenia, SzukajZKazdymFiltrem)
 {
     const PrzypadekFiltru przypadki[] = {
@@ -242,6 +260,19 @@ TEST_F(Polecenia, SzukajZKazdymFiltrem)
         {{"--bok", "5", "--bok", "8"}, [](const Trojkat& t) { return ma_bok(t, 5) && ma_bok(t, 8); }},
         {{"--prostokatny", "--calkowite-wysokosci", "--ha", "12"},
          [](const Trojkat& t) { return prostokatny(t) && calkowite_wysokosci(t) && t.ha == 12; }},
+        // The ranges hold their ends.
+        {{"--obwod-od", "780"}, [](const Trojkat& t) { return t.obwod() >= 780; }},
+        {{"--obwod-do=36"}, [](const Trojkat& t) { return t.obwod() <= 36; }},
+        {{"--obwod-od", "40", "--obwod-do", "60"}, [](const Trojkat& t) { return t.obwod() >= 40 && t.obwod() <= 60; }},
+        {{"--bok-od", "100"}, [](const Trojkat& t) { return najkrotszy(t) >= 100; }},
+        {{"--bok-do", "25"}, [](const Trojkat& t) { return najdluzszy(t) <= 25; }},
+        {{"--bok-od", "13", "--bok-do", "15"},
+         [](const Trojkat& t) { return najkrotszy(t) >= 13 && najdluzszy(t) <= 15; }},
+        {{"--ostrokatny"}, [](const Trojkat& t) { return ponad_prosty(t) < 0; }},
+        {{"--rozwartokatny"}, [](const Trojkat& t) { return ponad_prosty(t) > 0; }},
+        {{"--roznoboczny"}, [](const Trojkat& t) { return !rownoramienny(t); }},
+        {{"--ostrokatny", "--roznoboczny", "--bok-do", "30"},
+         [](const Trojkat& t) { return ponad_prosty(t) < 0 && !rownoramienny(t) && najdluzszy(t) <= 30; }},
     };
     for (const PrzypadekFiltru& p : przypadki) {
         SCOPED_TRACE(polacz(p.filtry, " "));
@@ -445,6 +476,10 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"szukaj", "--pole", "5.5"}, 2, "Nieprawidlowa wartosc opcji --pole"},
         {{"szukaj", "--obwod", "99999999999"}, 2, "Nieprawidlowa wartosc opcji --obwod"},
         {{"szukaj", "--rownoramienny=tak"}, 2, "nie przyjmuje wartosci"},
+        {{"szukaj", "--ostrokatny=1"}, 2, "nie przyjmuje wartosci"},
+        {{"szukaj", "--bok-od"}, 2, "Brak wartosci opcji --bok-od"},
+        {{"szukaj", "--obwod-do", "4x"}, 2, "Nieprawidlowa wartosc opcji --obwod-do"},
+        {{"lista", "--roznoboczny"}, 2, "nie dotyczy polecenia lista"},
         {{"szukaj", "7"}, 2, "nie przyjmuje argumentu"},
         {{"szukaj", "--podstawy", "1,2,3"}, 2, "nie dotyczy polecenia szukaj"},
         {{"zapisz"}, 2, "dwoch numerow"},
@@ -528,8 +563,10 @@ TEST_F(Polecenia, PomocIWersja)
         EXPECT_EQ(w.kod, 0);
         EXPECT_EQ(w.bledy, "");
         for (const char* slowo :
-             {"lista", "szukaj", "zapisz", "rysuj", "--format", "--bok", "--ha", "--obwod", "--pole", "--rownoramienny",
-              "--prostokatny", "--calkowite-wysokosci", "--podstawy", "--katalog", "--version"})
+             {"lista",         "szukaj",     "zapisz",    "rysuj",           "--format",      "--bok",
+              "--ha",          "--obwod",    "--pole",    "--rownoramienny", "--prostokatny", "--calkowite-wysokosci",
+              "--obwod-od",    "--obwod-do", "--bok-od",  "--bok-do",        "--ostrokatny",  "--rozwartokatny",
+              "--roznoboczny", "--podstawy", "--katalog", "--version"})
             EXPECT_NE(w.wyjscie.find(slowo), std::string::npos) << slowo;
     }
     const Przebieg wersja = uruchom({"--version"});
