@@ -1,6 +1,7 @@
-// The command line: lista, szukaj, zapisz, rysuj, --help and --version.
+// The command line: lista, szukaj, zapisz, rysuj, arkusz, --help and --version.
 #include "main/polecenia.h"
 
+#include "arkusz/arkusz.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "export/export.h"
@@ -59,6 +60,17 @@ const char* const POMOC =
     "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
     "  trojkaty rysuj (te same argumenty co zapisz)\n"
     "      obrazki .svg tych samych konstrukcji\n"
+    "  trojkaty arkusz [FILTRY] [--liczba N] [--zadania RODZAJE] [--grupy G] [--ziarno S]\n"
+    "                  [--tytul T] [--skala MM] [-o PLIK.pdf]\n"
+    "      arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow spelniajacych FILTRY:\n"
+    "        --liczba N              zadan w grupie, od 1 do 40 (domyslnie 6)\n"
+    "        --zadania RODZAJE       po przecinku: boki, obwod, pole, wysokosci, trapez,\n"
+    "                                rownoleglobok (domyslnie wszystkie po kolei)\n"
+    "        --grupy G               grupy A, B, C, D: od 1 do 4 (domyslnie 1)\n"
+    "        --ziarno S              od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz\n"
+    "        --tytul T               tytul arkusza (domyslnie Trojkaty z polskimi literami)\n"
+    "        --skala MM              jednostka jako MM milimetrow (np. 5 albo 2.5), do mierzenia\n"
+    "        -o PLIK.pdf             plik arkusza (domyslnie arkusz.pdf)\n"
     "  trojkaty --help | -h\n"
     "      ta pomoc\n"
     "  trojkaty --version\n"
@@ -84,25 +96,19 @@ struct Opcja {
 };
 
 const Opcja OPCJE[] = {
-    {"--format", true},
-    {"--bok", true},
-    {"--ha", true},
-    {"--obwod", true},
-    {"--pole", true},
-    {"--rownoramienny", false},
-    {"--prostokatny", false},
-    {"--calkowite-wysokosci", false},
-    {"--obwod-od", true},
-    {"--obwod-do", true},
-    {"--bok-od", true},
-    {"--bok-do", true},
-    {"--ostrokatny", false},
-    {"--rozwartokatny", false},
-    {"--roznoboczny", false},
-    {"--podstawy", true},
-    {"--katalog", true},
-    {"--help", false},
-    {"-h", false},
+    {"--format", true},       {"--bok", true},
+    {"--ha", true},           {"--obwod", true},
+    {"--pole", true},         {"--rownoramienny", false},
+    {"--prostokatny", false}, {"--calkowite-wysokosci", false},
+    {"--obwod-od", true},     {"--obwod-do", true},
+    {"--bok-od", true},       {"--bok-do", true},
+    {"--ostrokatny", false},  {"--rozwartokatny", false},
+    {"--roznoboczny", false}, {"--liczba", true},
+    {"--zadania", true},      {"--grupy", true},
+    {"--ziarno", true},       {"--tytul", true},
+    {"--skala", true},        {"-o", true},
+    {"--podstawy", true},     {"--katalog", true},
+    {"--help", false},        {"-h", false},
 };
 
 // One argument after the command: an option with its value, or a
@@ -289,7 +295,7 @@ bool spelnia(const Miary& m, const Filtr& filtr)
     return false;
 }
 
-enum class Rodzaj { lista, szukaj, zapisz, rysuj };
+enum class Rodzaj { lista, szukaj, zapisz, rysuj, arkusz };
 
 struct Polecenie {
     Rodzaj rodzaj = Rodzaj::lista;
@@ -301,6 +307,8 @@ struct Polecenie {
     std::vector<int> numery;
     std::vector<std::string> podstawy;
     std::string katalog;
+    UstawieniaArkusza arkusz;
+    std::string plik = "arkusz.pdf";
 };
 
 Rodzaj rodzaj(const std::string& nazwa)
@@ -308,8 +316,11 @@ Rodzaj rodzaj(const std::string& nazwa)
     const struct {
         const char* nazwa;
         Rodzaj rodzaj;
-    } RODZAJE[] = {
-        {"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz}, {"rysuj", Rodzaj::rysuj}};
+    } RODZAJE[] = {{"lista", Rodzaj::lista},
+                   {"szukaj", Rodzaj::szukaj},
+                   {"zapisz", Rodzaj::zapisz},
+                   {"rysuj", Rodzaj::rysuj},
+                   {"arkusz", Rodzaj::arkusz}};
     const auto* znany =
         std::find_if(std::begin(RODZAJE), std::end(RODZAJE), [&](const auto& r) { return nazwa == r.nazwa; });
     if (znany != std::end(RODZAJE))
@@ -319,13 +330,17 @@ Rodzaj rodzaj(const std::string& nazwa)
     zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
 }
 
+const std::string OPCJE_ARKUSZA[] = {"--liczba", "--zadania", "--grupy", "--ziarno", "--tytul", "--skala", "-o"};
+
 bool pasuje(Rodzaj r, const std::string& opcja_)
 {
     if (opcja_ == "--format")
         return r == Rodzaj::lista || r == Rodzaj::szukaj;
     if (opcja_ == "--podstawy" || opcja_ == "--katalog")
         return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
-    return r == Rodzaj::szukaj;  // the filters
+    if (std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), opcja_) != std::end(OPCJE_ARKUSZA))
+        return r == Rodzaj::arkusz;
+    return r == Rodzaj::szukaj || r == Rodzaj::arkusz;  // the filters
 }
 
 std::vector<std::string> podziel(const std::string& tekst, char znak)
@@ -376,8 +391,9 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
         zakres_listy(p, pozycyjne);
         break;
     case Rodzaj::szukaj:
+    case Rodzaj::arkusz:
         if (!pozycyjne.empty())
-            zle_argumenty("Polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
+            zle_argumenty("Polecenie " + nazwa + " nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
@@ -386,10 +402,85 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
     }
 }
 
+// A whole-number option within its range.
+int w_zakresie(const Argument& a, const char* co, std::int64_t od, std::int64_t do_)
+{
+    const int wartosc = wartosc_opcji(a);
+    if (wartosc < od || wartosc > do_)
+        zle_argumenty(std::string(co) + " " + a.wartosc + " poza zakresem " + std::to_string(od) + ".."
+                      + std::to_string(do_));
+    return wartosc;
+}
+
+// The code point of the UTF-8 character at `i` and its length; 0 when the bytes are no character.
+std::size_t znak_utf8(const std::string& tekst, std::size_t i, std::uint32_t& kod)
+{
+    const auto bajt = [&](std::size_t k) { return static_cast<unsigned char>(tekst[k]); };
+    const unsigned char c = bajt(i);
+    const std::size_t dlugosc = c < 0x80 ? 1
+        : c >= 0xC2 && c < 0xE0          ? 2
+        : c >= 0xE0 && c < 0xF0          ? 3
+        : c >= 0xF0 && c < 0xF5          ? 4
+                                         : 0;
+    if (dlugosc == 0 || i + dlugosc > tekst.size())
+        return 0;
+    kod = dlugosc == 1 ? c : c & (0x7F >> dlugosc);
+    for (std::size_t k = 1; k < dlugosc; ++k) {
+        if ((bajt(i + k) & 0xC0) != 0x80)
+            return 0;
+        kod = (kod << 6) | (bajt(i + k) & 0x3F);
+    }
+    const std::uint32_t najmniejszy[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (kod < najmniejszy[dlugosc] || kod > 0x10FFFF || (kod >= 0xD800 && kod < 0xE000))
+        return 0;
+    return dlugosc;
+}
+
+// A title is printed: UTF-8 text without control characters, short enough for its line.
+std::string tytul(const std::string& tekst)
+{
+    constexpr int NAJDLUZSZY = 60;
+    int znakow = 0;
+    for (std::size_t i = 0; i < tekst.size(); ++znakow) {
+        std::uint32_t kod = 0;
+        const std::size_t dlugosc = znak_utf8(tekst, i, kod);
+        if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
+            zle_argumenty("Tytul musi byc tekstem UTF-8 bez znakow sterujacych: " + widoczny(tekst));
+        i += dlugosc;
+    }
+    if (znakow > NAJDLUZSZY)
+        zle_argumenty("Tytul dluzszy niz " + std::to_string(NAJDLUZSZY) + " znakow");
+    return tekst;
+}
+
+void ustaw_opcje_arkusza(Polecenie& p, const Argument& a)
+{
+    UstawieniaArkusza& u = p.arkusz;
+    std::string blad;
+    if (a.nazwa == "--liczba")
+        u.liczba = w_zakresie(a, "Liczba zadan", 1, NAJWIECEJ_ZADAN);
+    else if (a.nazwa == "--grupy")
+        u.grupy = w_zakresie(a, "Liczba grup", 1, NAJWIECEJ_GRUP);
+    else if (a.nazwa == "--ziarno")
+        u.ziarno = w_zakresie(a, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
+    else if (a.nazwa == "--zadania")
+        blad = czytaj_rodzaje(a.wartosc, u.rodzaje);
+    else if (a.nazwa == "--skala")
+        blad = czytaj_skale(a.wartosc, u.skala_mm);
+    else if (a.nazwa == "--tytul")
+        u.tytul = tytul(a.wartosc);
+    else
+        p.plik = a.wartosc;
+    if (!blad.empty())
+        zle_argumenty(blad);
+}
+
 // An option already known to fit the command.
 void ustaw_opcje(Polecenie& p, const Argument& a)
 {
-    if (a.nazwa == "--format") {
+    if (std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), a.nazwa) != std::end(OPCJE_ARKUSZA)) {
+        ustaw_opcje_arkusza(p, a);
+    } else if (a.nazwa == "--format") {
         p.format = format(a.wartosc);
     } else if (a.nazwa == "--katalog") {
         p.katalog = a.wartosc;
@@ -420,7 +511,8 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
         }
         if (!pasuje(p.rodzaj, a.nazwa))
             zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
-        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog";
+        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog"
+            || std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), a.nazwa) != std::end(OPCJE_ARKUSZA);
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
             zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
@@ -598,6 +690,25 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
     return nazwy;
 }
 
+// --- Worksheets ----------------------------------------------------------
+
+#if TROJKATY_Z_RYSUNKAMI
+// The worksheet of the triangles the filters let through, written whole or not at all.
+std::string arkusz(const Katalog& katalog, const Polecenie& p)
+{
+    UstawieniaArkusza u = p.arkusz;
+    u.numery = wybrane(katalog, p);
+    std::string pdf;
+    const std::string blad = arkusz_pdf(katalog, u, pdf);
+    if (!blad.empty())
+        throw Niepowodzenie{KOD_ARGUMENTOW, blad};
+    const std::vector<std::string> bledy = zapisz_pliki({{p.plik, pdf}}, "");
+    if (!bledy.empty())
+        throw Niepowodzenie{KOD_PLIKU, bledy.front()};
+    return p.plik + "\n";
+}
+#endif
+
 // --- Running -------------------------------------------------------------
 
 std::string tresc_wyniku(int argc, char** argv)
@@ -617,6 +728,14 @@ std::string tresc_wyniku(int argc, char** argv)
         throw Niepowodzenie{KOD_PLIKU, blad};
     if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
         return tabela(p.format, katalog, wybrane(katalog, p));
+    if (p.rodzaj == Rodzaj::arkusz) {
+#if TROJKATY_Z_RYSUNKAMI
+        return arkusz(katalog, p);
+#else
+        throw Niepowodzenie{KOD_ARGUMENTOW,
+                            "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango"};
+#endif
+    }
     return zapisz(katalog, p);
 }
 
