@@ -31,13 +31,17 @@ using Kontekst = std::unique_ptr<cairo_t, Zwalniacz<cairo_t, cairo_destroy>>;
 using Uklad = std::unique_ptr<PangoLayout, Zwalniacz<void, g_object_unref>>;
 using Opis = std::unique_ptr<PangoFontDescription, Zwalniacz<PangoFontDescription, pango_font_description_free>>;
 
-// Unhinted, as the figures measure: widths that do not depend on the surface.
+// Unhinted, as the figures measure: widths that do not depend on the surface,
+// and letters where the font puts them.
 void bez_hintingu(PangoLayout* uklad)
 {
     cairo_font_options_t* opcje = cairo_font_options_create();
     cairo_font_options_set_hint_style(opcje, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(opcje, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(pango_layout_get_context(uklad), opcje);
+    PangoContext* kontekst = pango_layout_get_context(uklad);
+    pango_cairo_context_set_font_options(kontekst, opcje);
+    // In millimetres a whole unit is far too coarse for glyph positions.
+    pango_context_set_round_glyph_positions(kontekst, FALSE);
     pango_layout_context_changed(uklad);
     cairo_font_options_destroy(opcje);
 }
