@@ -726,6 +726,7 @@ struct Rozszerzenie {
 
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
+    {"arkusz", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
 };
 
 const Rozszerzenie* rozszerzenie(const std::string& nazwa)
@@ -790,14 +791,10 @@ std::string tresc_wyniku(int argc, char** argv)
         throw Niepowodzenie{KOD_PLIKU, blad};
     if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
         return tabela(p.format, katalog, wybrane(katalog, p));
-    if (p.rodzaj == Rodzaj::arkusz) {
 #if TROJKATY_Z_RYSUNKAMI
+    if (p.rodzaj == Rodzaj::arkusz)
         return arkusz(katalog, p);
-#else
-        throw Niepowodzenie{KOD_ARGUMENTOW,
-                            "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango"};
 #endif
-    }
     return zapisz(katalog, p);
 }
 

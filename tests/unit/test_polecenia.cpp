@@ -589,6 +589,10 @@ TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
     EXPECT_EQ(w.wyjscie, "");
     EXPECT_EQ(w.bledy, "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
     EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
+    const Przebieg arkusz = wspolne::wykonaj({(sam / "trojkaty").string(), "arkusz"}, sam, "");
+    EXPECT_EQ(arkusz.kod, 2);
+    EXPECT_EQ(arkusz.bledy, "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
+    EXPECT_FALSE(fs::exists(sam / "arkusz.pdf"));
     // The browser's own commands still work there.
     EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
 }
