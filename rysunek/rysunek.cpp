@@ -24,7 +24,7 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double ODSTEP_OD_KRESKI = 0.7;  // a label's box from any line
 constexpr double ODSTEP_NAPISOW = 0.9;    // between two labels' boxes
 constexpr double KROK = 0.8;              // each step away from the place wanted
-constexpr int KROKOW_BLISKO = 5;          // steps that still read as "beside"
+constexpr int KROKOW_BLISKO = 10;         // steps that still read as "beside"
 constexpr int KROKOW = 40;
 constexpr double RAMIE_KATA = 2.5;  // the right-angle square
 constexpr double MARGINES = 1.0;    // around the drawing, for the line widths
@@ -574,6 +574,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
         throw std::invalid_argument("skala rysunku musi byc dodatnia");
+    if (ksztalt.g_podst < 0)
+        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
     const Szkic s = szkic(ksztalt);
     // The largest size whose labels all stand beside what they name.
     Wynik najlepszy;
@@ -592,6 +594,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm)
 {
+    if (ksztalt.g_podst < 0)
+        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
     const Szkic s = szkic(ksztalt);
     double szer = 0;
     double wys = 0;

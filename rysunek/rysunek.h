@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "export/export.h"
 
 #include <string>
 #include <utility>
@@ -64,7 +65,7 @@ struct Ksztalt {
     enum class Rodzaj { trojkat, trapez, trapez_prostokatny, rownoleglobok };
     Rodzaj rodzaj = Rodzaj::trojkat;
     Miary m;
-    int g_podst = 0;  // the trapezoids' upper base, 0 or more
+    int g_podst = 0;  // the trapezoids' upper base, 0 or more (less throws std::invalid_argument)
     int nad = 1;      // trapez_prostokatny and rownoleglobok: over a1 (1) or a2 (2)
     Pokaz a1 = Pokaz::wartosc;
     Pokaz a2 = Pokaz::wartosc;
@@ -104,3 +105,12 @@ Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt);
 // document of that size in millimetres; texts stay <text> elements.
 std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, double szerokosc_strony,
                       double wysokosc_strony);
+
+// The pictures `rysuj` writes, each an A4 landscape SVG page: the triangle
+// alone (a save with only pamiec_1 set, "trojkat_N.svg"), or the figures of
+// each construction of the save beside each other, named as its .zir file but
+// ".svg". The figures of one page share one scale: mm_na_jednostke, or for 0
+// the largest at which all of them fit. Throws std::domain_error (one line)
+// when a figure does not fit the page at the scale asked, std::invalid_argument
+// for an upper base below 0.
+std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke);
