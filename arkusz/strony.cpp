@@ -74,7 +74,7 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
     s.wiersz(grupa_tekst(litera), 170, 14, true, MARGINES + 0.8);
     const double y = MARGINES + 14;
     s.wiersz("Imię i nazwisko:", MARGINES, 11, false, y);
-    s.strona().linie_do_wpisania.push_back({48, y + 5, 80, 0});
+    s.strona().linie_do_wpisania.push_back({52, y + 5, 80, 0});
     s.wiersz("Data:", 140, 11, false, y);
     s.strona().linie_do_wpisania.push_back({152, y + 5, STRONA_SZEROKOSC - MARGINES - 152, 0});
     s.przesun(POD_NAGLOWKIEM - MARGINES);
