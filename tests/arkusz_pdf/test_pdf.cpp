@@ -397,3 +397,43 @@ TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
 }
 
 }  // namespace
+
+namespace {
+
+// Every distinct triangle of the catalogue on some worksheet (160 to a sheet,
+// each sheet using its whole pool), the kinds in turn: no two words of any
+// page overlap and none leaves the page.
+TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
+{
+    const std::vector<int> rozne = rozne_trojkaty(katalog(), wszystkie_numery());
+    constexpr std::size_t NA_ARKUSZ = 160;
+    ASSERT_GT(rozne.size(), NA_ARKUSZ);
+    wspolne::Folder folder;
+    std::set<int> pokazane;
+    for (std::size_t od = 0; od < rozne.size(); od += NA_ARKUSZ) {
+        const std::size_t poczatek = std::min(od, rozne.size() - NA_ARKUSZ);
+        UstawieniaArkusza u;
+        u.numery.assign(rozne.begin() + static_cast<std::ptrdiff_t>(poczatek),
+                        rozne.begin() + static_cast<std::ptrdiff_t>(poczatek + NA_ARKUSZ));
+        u.liczba = 40;
+        u.grupy = 4;
+        u.ziarno = static_cast<std::int64_t>(od);
+        std::string pdf;
+        ASSERT_EQ(arkusz_pdf(katalog(), u, pdf), "");
+        const fs::path plik = folder.sciezka() / ("od_" + std::to_string(od) + ".pdf");
+        wspolne::zapisz(plik, pdf);
+        const auto strony = slowa(plik);
+        for (std::size_t s = 0; s < strony.size(); ++s) {
+            SCOPED_TRACE("from " + std::to_string(od) + ", page " + std::to_string(s + 1));
+            EXPECT_EQ(nakladajace(strony[s]), "");
+            for (const Slowo& slowo : strony[s]) {
+                EXPECT_TRUE(slowo.x0 >= 0 && slowo.y0 >= 0 && slowo.x1 <= A4_SZEROKOSC_PT && slowo.y1 <= A4_WYSOKOSC_PT)
+                    << slowo.tekst;
+            }
+        }
+        pokazane.insert(u.numery.begin(), u.numery.end());
+    }
+    EXPECT_EQ(pokazane.size(), rozne.size());
+}
+
+}  // namespace
