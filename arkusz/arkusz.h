@@ -146,8 +146,8 @@ struct MiaraFigur {
     std::function<Rysunek(const Ksztalt&, double skala)> rysunek;
 };
 
-// Figures share the scale at which the largest fits; one that would be drawn
-// smaller than this on both sides gets a scale of its own, so its labels stay readable.
+// Figures share the scale at which the largest fits; one whose outline would
+// be drawn shorter than this on its longest side gets a scale of its own.
 constexpr double NAJMNIEJSZA_FIGURA_MM = 30;
 
 // The pages: every group from a new page with its header, then the key from a

@@ -103,6 +103,20 @@ struct FiguraZadania {
     }
 };
 
+// The figure's longest extent in the triangle's units, without labels.
+double najdluzszy_wymiar(const Ksztalt& k)
+{
+    double szerokosc = k.m.bok_a;
+    const int bok = k.nad == 1 ? k.m.bok_a1 : k.m.bok_a2;
+    if (k.rodzaj == Ksztalt::Rodzaj::trapez)
+        szerokosc = k.g_podst + k.m.bok_a;
+    else if (k.rodzaj == Ksztalt::Rodzaj::trapez_prostokatny)
+        szerokosc = k.g_podst + bok;
+    else if (k.rodzaj == Ksztalt::Rodzaj::rownoleglobok)
+        szerokosc = 2.0 * bok;
+    return std::max({szerokosc, static_cast<double>(k.m.wys_ha), 1.0});
+}
+
 // The block of one task: its question, its figure and its room to work.
 double wysokosc_zadania(const FiguraZadania& f)
 {
@@ -163,10 +177,11 @@ std::string skale_figur(const Arkusz& arkusz, const MiaraFigur& miara, std::vect
                     + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
                     + dziesiate(miara.najwieksza_skala(f.ksztalt, SZEROKOSC_TRESCI, najwyzsza)) + " mm)";
             }
-            if (arkusz.skala_mm <= 0 && std::max(f.szerokosc, f.wysokosc) < NAJMNIEJSZA_FIGURA_MM) {
-                const double wlasna = std::min(
-                    miara.najwieksza_skala(f.ksztalt, KOLUMNA_FIGURY, NAJWYZSZA_FIGURA),
-                    miara.najwieksza_skala(f.ksztalt, 1.5 * NAJMNIEJSZA_FIGURA_MM, 1.5 * NAJMNIEJSZA_FIGURA_MM));
+            // The outline itself, not its labels, must be large enough to read.
+            const double najdluzszy = najdluzszy_wymiar(f.ksztalt);
+            if (arkusz.skala_mm <= 0 && najdluzszy * f.skala < NAJMNIEJSZA_FIGURA_MM) {
+                const double wlasna = std::min(miara.najwieksza_skala(f.ksztalt, KOLUMNA_FIGURY, NAJWYZSZA_FIGURA),
+                                               NAJMNIEJSZA_FIGURA_MM / najdluzszy);
                 if (wlasna > f.skala)
                     f.narysuj(miara, wlasna);
             }

@@ -149,6 +149,7 @@ TEST(StronyArkusza, FiguryWJednejSkaliAMaleWiekszeINicNaSobie)
                                    return x->skala < y->skala;
                                }))->skala;
         double najblizej_brzegu = 0;
+        int powiekszone = 0;
         for (const MiejsceFigury* f : figury) {
             // The drawing fills its frame, at its scale.
             EXPECT_DOUBLE_EQ(f->ramka.szerokosc, jednostki(f->ksztalt).first * f->skala + ETYKIETY);
@@ -157,12 +158,17 @@ TEST(StronyArkusza, FiguryWJednejSkaliAMaleWiekszeINicNaSobie)
             EXPECT_LE(f->ramka.wysokosc, 65 + 1e-9);
             if (f->skala == wspolna)
                 najblizej_brzegu = std::max({najblizej_brzegu, f->ramka.szerokosc / 100, f->ramka.wysokosc / 65});
-            else  // enlarged only because it would be too small to read
-                EXPECT_LT(std::max(jednostki(f->ksztalt).first, jednostki(f->ksztalt).second) * wspolna + ETYKIETY,
-                          NAJMNIEJSZA_FIGURA_MM);
+            else {
+                // Enlarged only because its outline would be too small to read, and then to that size.
+                const double najdluzszy = std::max(jednostki(f->ksztalt).first, jednostki(f->ksztalt).second);
+                EXPECT_LT(najdluzszy * wspolna, NAJMNIEJSZA_FIGURA_MM);
+                EXPECT_NEAR(najdluzszy * f->skala, NAJMNIEJSZA_FIGURA_MM, 1e-9);
+                ++powiekszone;
+            }
         }
         // The shared scale is the largest at which they all fit.
         EXPECT_NEAR(najblizej_brzegu, 1, 1e-9);
+        EXPECT_GT(powiekszone, 0) << "no small figure among these: the case tells less";
     }
 }
 
