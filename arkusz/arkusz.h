@@ -17,16 +17,11 @@ constexpr int RODZAJOW_ZADAN = 6;
 constexpr int NAJWIECEJ_ZADAN = 40;
 constexpr int NAJWIECEJ_GRUP = 4;
 constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
-// --skala in millimetres a unit, given with at most one decimal.
-constexpr double NAJMNIEJSZA_SKALA_MM = 0.1;
-constexpr double NAJWIEKSZA_SKALA_MM = 100;
 
 // The name the user types: "boki", "obwod" ...
 const char* nazwa_rodzaju(RodzajZadania rodzaj);
 // A comma list of task kinds. Returns "" or the one line that names the fault.
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
-// --skala: "5", "2.5" or "2,5" millimetres. Returns "" or the one line that names the fault.
-std::string czytaj_skale(const std::string& tekst, double& skala_mm);
 
 // What the command line hands over.
 struct UstawieniaArkusza {

@@ -83,33 +83,6 @@ std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>&
     return "";
 }
 
-std::string czytaj_skale(const std::string& tekst, double& skala_mm)
-{
-    // Tenths counted as a whole number: no locale, no rounding of a decimal text.
-    std::int64_t dziesiate = 0;
-    int po_przecinku = -1;
-    for (const char c : tekst) {
-        if ((c == '.' || c == ',') && po_przecinku < 0) {
-            po_przecinku = 0;
-        } else if (c >= '0' && c <= '9' && po_przecinku < 1 && dziesiate < 1000000) {
-            dziesiate = dziesiate * 10 + (c - '0');
-            po_przecinku += po_przecinku >= 0 ? 1 : 0;
-        } else {
-            return "Nieprawidlowa skala \"" + tekst + "\" (milimetry na jednostke, np. 2 albo 2.5)";
-        }
-    }
-    const bool cyfra_przed = !tekst.empty() && tekst[0] >= '0' && tekst[0] <= '9';
-    if (!cyfra_przed || po_przecinku == 0)
-        return "Nieprawidlowa skala \"" + tekst + "\" (milimetry na jednostke, np. 2 albo 2.5)";
-    if (po_przecinku < 0)
-        dziesiate *= 10;
-    const double mm = static_cast<double>(dziesiate) / 10;
-    if (mm < NAJMNIEJSZA_SKALA_MM || mm > NAJWIEKSZA_SKALA_MM)
-        return "Skala " + tekst + " poza zakresem 0.1..100 mm";
-    skala_mm = mm;
-    return "";
-}
-
 std::uint64_t Losowanie::nastepna()
 {
     stan_ += 0x9E3779B97F4A7C15u;

@@ -7,14 +7,18 @@
 #include <pango/pangocairo.h>
 
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace {
 
 // Measured large and scaled down: pango's units are 1/1024, coarse at 3 mm.
 constexpr double POWIEKSZENIE = 64.0;
+// Labels repeat; captions from users (a server's requests) must not grow it without end.
+constexpr std::size_t NAJWIECEJ_ZNANYCH = 20000;
 
 struct Pomiar {
+    std::mutex zamek;  // one layout, and pango objects are not for two threads at once
     PangoContext* kontekst = nullptr;
     PangoLayout* uklad = nullptr;
     std::map<std::pair<std::string, double>, Wymiary> znane;
@@ -54,9 +58,31 @@ PangoFontDescription* opis_czcionki(double rozmiar_mm)
     return opis;
 }
 
+// Fontconfig keeps its font lists until the process ends, which the leak
+// checker of the sanitizer builds would report after every drawing.
+#if defined(__SANITIZE_ADDRESS__)
+#define TROJKATY_Z_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TROJKATY_Z_ASAN 1
+#endif
+#endif
+#ifdef TROJKATY_Z_ASAN
+extern "C" const char* __lsan_default_suppressions()  // NOLINT(bugprone-reserved-identifier)
+{
+    return "leak:libfontconfig.so\n";
+}
+// Without the list of suppressions used, after the command's own one line.
+extern "C" const char* __lsan_default_options()  // NOLINT(bugprone-reserved-identifier)
+{
+    return "print_suppressions=0";
+}
+#endif
+
 Wymiary zmierz(const std::string& tekst, double rozmiar_mm)
 {
     static Pomiar pomiar;
+    const std::lock_guard<std::mutex> zamkniety(pomiar.zamek);
     const auto klucz = std::make_pair(tekst, rozmiar_mm);
     const auto znany = pomiar.znane.find(klucz);
     if (znany != pomiar.znane.end())
@@ -72,6 +98,8 @@ Wymiary zmierz(const std::string& tekst, double rozmiar_mm)
     w.szerokosc = logiczny.width * skala;
     w.wysokosc = logiczny.height * skala;
     w.linia_bazowa = pango_layout_get_baseline(pomiar.uklad) * skala;
+    if (pomiar.znane.size() >= NAJWIECEJ_ZNANYCH)
+        pomiar.znane.clear();
     pomiar.znane.emplace(klucz, w);
     return w;
 }

@@ -39,9 +39,11 @@ Ksztalt figura(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
     return k;
 }
 
+// Down to a thousandth (a scale shown as the largest must fit), more digits below that.
 std::string tekst_skali(double mm)
 {
-    std::string t = std::to_string(mm);
+    const double tysieczne = static_cast<double>(static_cast<long long>(mm * 1000)) / 1000;
+    std::string t = std::to_string(tysieczne > 0 ? tysieczne : mm);
     t.erase(t.find_last_not_of('0') + 1);
     if (t.back() == '.')
         t.pop_back();
@@ -62,16 +64,27 @@ Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, d
         throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(mm_na_jednostke)
                                 + " mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "
                                 + tekst_skali(najwieksza) + " mm)");
-    std::vector<std::pair<Punkt, Rysunek>> rysunki;
-    for (std::size_t i = 0; i < figury.size(); ++i) {
-        const double lewa = MARGINES_STRONY + static_cast<double>(i) * (kolumna + MIEDZY_FIGURAMI);
-        const Rysunek r = rysunek(figury[i].ksztalt, skala);
+    std::vector<Rysunek> figury_strony;
+    double najwyzsza = 0;
+    for (const FiguraStrony& f : figury) {
+        figury_strony.push_back(rysunek(f.ksztalt, skala));
+        const Rysunek& r = figury_strony.back();
         if (r.szerokosc > kolumna || r.wysokosc > wysokosc)
             throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
                                     + " mm na jednostke nie miesci sie na stronie A4");
+        najwyzsza = std::max(najwyzsza, r.wysokosc);
+    }
+    // The row of figures in the middle of the page, standing on one line,
+    // each under its caption.
+    const double gora = MARGINES_STRONY + (wysokosc - najwyzsza) / 2;
+    std::vector<std::pair<Punkt, Rysunek>> rysunki;
+    for (std::size_t i = 0; i < figury.size(); ++i) {
+        const double lewa = MARGINES_STRONY + static_cast<double>(i) * (kolumna + MIEDZY_FIGURAMI);
+        const Rysunek& r = figury_strony[i];
         const Rysunek p = rysunek_napisu(figury[i].podpis, ROZMIAR_PODPISU_PT);
-        rysunki.push_back({{lewa + (kolumna - p.szerokosc) / 2, MARGINES_STRONY}, p});
-        rysunki.push_back({{lewa + (kolumna - r.szerokosc) / 2, MARGINES_STRONY + podpis + POD_PODPISEM}, r});
+        rysunki.push_back({{lewa + (kolumna - p.szerokosc) / 2, gora}, p});
+        rysunki.push_back(
+            {{lewa + (kolumna - r.szerokosc) / 2, gora + podpis + POD_PODPISEM + najwyzsza - r.wysokosc}, r});
     }
     return {nazwa, tresc_svg(rysunki, SZEROKOSC_STRONY, WYSOKOSC_STRONY)};
 }

@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
-  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace
 
 rdzenie=$(nproc)
 

@@ -1,7 +1,7 @@
 // Worksheet tasks without cairo: every answer of every kind against the test
 // model over the whole catalogue, the solutions of one worked triangle, the
 // seed's choice (reproducible, each triangle once, the same sides once) and
-// the readers of --zadania and --skala.
+// the reader of --zadania.
 #include "arkusz/arkusz.h"
 #include "wspolne.h"
 
@@ -325,30 +325,6 @@ TEST(OpcjeArkusza, RodzajeZadan)
         } else {
             EXPECT_EQ(blad, "");
             EXPECT_EQ(rodzaje, p.rodzaje);
-        }
-    }
-}
-
-TEST(OpcjeArkusza, Skala)
-{
-    const struct {
-        const char* tekst;
-        double mm;  // 0: refused
-    } przypadki[] = {
-        {"5", 5},  {"2.5", 2.5}, {"2,5", 2.5}, {"0.1", 0.1}, {"100", 100}, {"100.0", 100},
-        {"0", 0},  {"0.05", 0},  {"100.1", 0}, {"-1", 0},    {"", 0},      {".5", 0},
-        {"5.", 0}, {"1e2", 0},   {"2.5.1", 0}, {" 5", 0},    {"5mm", 0},   {"99999999999999999999", 0},
-    };
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.tekst);
-        double mm = -1;
-        const std::string blad = czytaj_skale(p.tekst, mm);
-        if (p.mm == 0) {
-            EXPECT_NE(blad, "");
-            EXPECT_EQ(mm, -1);
-        } else {
-            EXPECT_EQ(blad, "");
-            EXPECT_DOUBLE_EQ(mm, p.mm);
         }
     }
 }

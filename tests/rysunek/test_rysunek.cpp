@@ -14,6 +14,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -385,6 +386,39 @@ TEST(Rysunek, MalenkaFiguraMaRozdzieloneNapisy)
         const Ksztalt k = r.ksztalt(miary(973));
         EXPECT_EQ(usterka(rysunek(k, 0.001)), "") << r.nazwa;
     }
+}
+
+// A server draws for many requests at once: the same figures from four
+// threads as from one.
+TEST(Rysunek, WieleWatkowRysujeTakSamo)
+{
+    std::vector<Ksztalt> ksztalty;
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; numer += 97) {
+        Ksztalt k;
+        k.m = miary(numer);
+        k.a = Pokaz::pytanie;
+        ksztalty.push_back(k);
+    }
+    const auto szerokosci = [&](int przesuniecie) {
+        std::vector<double> wynik;
+        for (std::size_t i = 0; i < ksztalty.size(); ++i) {
+            const Rysunek r = rysunek(ksztalty[(i + przesuniecie) % ksztalty.size()], 0.4);
+            for (const Napis& n : r.napisy)
+                wynik.push_back(n.szerokosc);
+        }
+        return wynik;
+    };
+    // The threads first, while the measured widths are not yet remembered.
+    std::vector<std::vector<double>> wyniki(4);
+    std::vector<std::thread> watki;
+    for (int w = 0; w < 4; ++w)
+        watki.emplace_back([&, w] { wyniki[w] = szerokosci(w); });
+    for (std::thread& t : watki)
+        t.join();
+    std::vector<std::vector<double>> oczekiwane;
+    for (int w = 0; w < 4; ++w)
+        oczekiwane.push_back(szerokosci(w));
+    EXPECT_EQ(wyniki, oczekiwane);
 }
 
 }  // namespace

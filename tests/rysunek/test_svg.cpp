@@ -175,7 +175,9 @@ TEST_F(Svg, DwaTrojkatyWJednejSkali)
     EXPECT_EQ(obraz.bledy(), "");
     const std::vector<double> h = wysokosci(obraz);
     ASSERT_EQ(h.size(), 2u);
-    EXPECT_NEAR(std::max(h[0], h[1]) / std::min(h[0], h[1]), wspolne::trojkat(973).ha / wspolne::trojkat(1).ha, 0.01);
+    // Written to a thousandth of a millimetre, and triangle 1's height is about one.
+    const double iloraz = static_cast<double>(wspolne::trojkat(973).ha) / static_cast<double>(wspolne::trojkat(1).ha);
+    EXPECT_NEAR(std::max(h[0], h[1]) / iloraz, std::min(h[0], h[1]), 0.002);
     const std::string teksty = element_svg("text");
     std::vector<std::string> wszystkie;
     for (int i = 1; i <= obraz.ile(teksty); ++i)
