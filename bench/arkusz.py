@@ -17,7 +17,7 @@ MINIMALNY = os.path.abspath("bench/arkusz_minimalny")
 
 
 def przebieg(argv, wejscie=None):
-    """Wall time (ms) and peak resident memory (KiB) of one run."""
+    """Wall time (ms), peak resident memory (KiB) and processor time (ms) of one run."""
     start = time.perf_counter()
     proces = subprocess.Popen(argv, stdin=wejscie, stdout=subprocess.DEVNULL)
     _, status, zuzycie = os.wait4(proces.pid, 0)
@@ -25,7 +25,7 @@ def przebieg(argv, wejscie=None):
     proces.returncode = os.waitstatus_to_exitcode(status)
     if proces.returncode != 0:
         sys.exit(f"{argv[0]} failed: {proces.returncode}")
-    return czas, zuzycie.ru_maxrss
+    return czas, zuzycie.ru_maxrss, (zuzycie.ru_utime + zuzycie.ru_stime) * 1000
 
 
 def porownanie(liczba, grupy):
@@ -38,17 +38,18 @@ def porownanie(liczba, grupy):
                                  "-o", "arkusz_bench.pdf"]))
         with open(lista) as wejscie:
             minimalny.append(przebieg([MINIMALNY, "arkusz_minimalny.pdf"], wejscie))
-    czas = lambda p: statistics.median(c for c, _ in p)
-    pamiec = lambda p: statistics.median(m for _, m in p)
+    mediana = lambda p, k: statistics.median(x[k] for x in p)
+    czas = lambda p: mediana(p, 0)
+    pamiec = lambda p: mediana(p, 1)
     # A ratio is the median of the rounds' own ratios: a busy moment moves it less.
-    stosunek = statistics.median(p[0] / m[0] for p, m in zip(program, minimalny))
-    stosunek_pamieci = statistics.median(p[1] / m[1] for p, m in zip(program, minimalny))
+    stosunek = lambda k: statistics.median(p[k] / m[k] for p, m in zip(program, minimalny))
     strony = subprocess.run(["pdfinfo", "arkusz_bench.pdf"], capture_output=True, text=True).stdout
     stron = next(l.split()[-1] for l in strony.splitlines() if l.startswith("Pages:"))
-    print(f"{liczba} tasks x {grupy} groups, {stron} pages: trojkaty {czas(program):.1f} ms, {pamiec(program)} KiB;"
-          f" minimal C {czas(minimalny):.1f} ms, {pamiec(minimalny)} KiB;"
-          f" time ratio {stosunek:.2f}, memory ratio {stosunek_pamieci:.2f}")
-    return czas(program)
+    print(f"{liczba} tasks x {grupy} groups, {stron} pages:\n"
+          f"  trojkaty   {czas(program):7.1f} ms wall, {mediana(program, 2):7.1f} ms processor, {pamiec(program)} KiB\n"
+          f"  minimal C  {czas(minimalny):7.1f} ms wall, {mediana(minimalny, 2):7.1f} ms processor, {pamiec(minimalny)} KiB\n"
+          f"  ratios: wall {stosunek(0):.2f}, processor {stosunek(2):.2f}, memory {stosunek(1):.2f}")
+    return czas(program), mediana(program, 2)
 
 
 def main():
@@ -57,11 +58,11 @@ def main():
     shutil.copytree(os.path.join(os.path.dirname(__file__), "..", "Dane"), "arkusz_bench/Dane", dirs_exist_ok=True)
     os.chdir("arkusz_bench")
     print(f"nproc {os.cpu_count()}, load {open('/proc/loadavg').read().split()[:3]}, {RUND} rounds")
-    glowny = porownanie(20, 2)
-    print("growth (2 groups):")
-    for liczba in (10, 20, 40):
-        t = porownanie(liczba, 2)
-        print(f"  {liczba} tasks: {t / glowny:.2f} x the 20-task time")
+    porownanie(20, 2)
+    print("growth (2 groups), against 10 tasks:")
+    czasy = {liczba: porownanie(liczba, 2) for liczba in (10, 20, 40)}
+    for liczba, (sciana, procesor) in czasy.items():
+        print(f"  {liczba} tasks: wall {sciana / czasy[10][0]:.2f}, processor {procesor / czasy[10][1]:.2f}")
 
 
 main()
