@@ -215,7 +215,8 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
         Grupa grupa;
         grupa.litera = static_cast<char>('A' + g);
         for (int i = 0; i < ustawienia.liczba; ++i) {
-            const int numer = pula[static_cast<std::size_t>(g * ustawienia.liczba + i)];
+            const int numer = pula[static_cast<std::size_t>(g) * static_cast<std::size_t>(ustawienia.liczba)
+                                   + static_cast<std::size_t>(i)];
             const Miary m = oblicz_boki_wys(katalog, numer);
             const RodzajZadania rodzaj = rodzaje[static_cast<std::size_t>(i) % rodzaje.size()];
             int gorna = 0;

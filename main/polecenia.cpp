@@ -344,7 +344,12 @@ Rodzaj rodzaj(const std::string& nazwa)
     zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
 }
 
-const std::string OPCJE_ARKUSZA[] = {"--liczba", "--zadania", "--grupy", "--ziarno", "--tytul", "-o"};
+const char* const OPCJE_ARKUSZA[] = {"--liczba", "--zadania", "--grupy", "--ziarno", "--tytul", "-o"};
+
+bool opcja_arkusza(const std::string& nazwa)
+{
+    return std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), nazwa) != std::end(OPCJE_ARKUSZA);
+}
 
 bool pasuje(Rodzaj r, const std::string& opcja_)
 {
@@ -354,7 +359,7 @@ bool pasuje(Rodzaj r, const std::string& opcja_)
         return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
     if (opcja_ == "--skala")
         return r == Rodzaj::rysuj || r == Rodzaj::arkusz;
-    if (std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), opcja_) != std::end(OPCJE_ARKUSZA))
+    if (opcja_arkusza(opcja_))
         return r == Rodzaj::arkusz;
     return r == Rodzaj::szukaj || r == Rodzaj::arkusz;  // the filters
 }
@@ -506,7 +511,7 @@ double skala(const std::string& tekst)
 // An option already known to fit the command.
 void ustaw_opcje(Polecenie& p, const Argument& a)
 {
-    if (std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), a.nazwa) != std::end(OPCJE_ARKUSZA)) {
+    if (opcja_arkusza(a.nazwa)) {
         ustaw_opcje_arkusza(p, a);
     } else if (a.nazwa == "--format") {
         p.format = format(a.wartosc);
@@ -542,8 +547,7 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
         if (!pasuje(p.rodzaj, a.nazwa))
             zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
         const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog"
-            || a.nazwa == "--skala"
-            || std::find(std::begin(OPCJE_ARKUSZA), std::end(OPCJE_ARKUSZA), a.nazwa) != std::end(OPCJE_ARKUSZA);
+            || a.nazwa == "--skala" || opcja_arkusza(a.nazwa);
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
             zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
