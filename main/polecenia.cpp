@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "export/export.h"
+#include "serwer/serwer.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,9 @@ const char* const POMOC =
     "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
     "  trojkaty rysuj (te same argumenty co zapisz)\n"
     "      obrazki .svg tych samych konstrukcji\n"
+    "  trojkaty serwer [--adres ADRES] [--port PORT]\n"
+    "      katalog w przegladarce internetowej, domyslnie pod http://127.0.0.1:8080/\n"
+    "      (port 0: dowolny wolny); Ctrl-C konczy\n"
     "  trojkaty --help | -h\n"
     "      ta pomoc\n"
     "  trojkaty --version\n"
@@ -85,6 +89,7 @@ const Opcja OPCJE[] = {
     {"--prostokatny", false}, {"--calkowite-wysokosci", false},
     {"--podstawy", true},     {"--katalog", true},
     {"--help", false},        {"-h", false},
+    {"--adres", true},        {"--port", true},
 };
 
 // One argument after the command: an option with its value, or a
@@ -227,7 +232,7 @@ bool spelnia(const Miary& m, const Filtr& filtr)
     return false;
 }
 
-enum class Rodzaj { lista, szukaj, zapisz, rysuj };
+enum class Rodzaj { lista, szukaj, zapisz, rysuj, serwer };
 
 struct Polecenie {
     Rodzaj rodzaj = Rodzaj::lista;
@@ -239,6 +244,8 @@ struct Polecenie {
     std::vector<int> numery;
     std::vector<std::string> podstawy;
     std::string katalog;
+    std::string adres = "127.0.0.1";
+    int port = 8080;
 };
 
 Rodzaj rodzaj(const std::string& nazwa)
@@ -246,8 +253,11 @@ Rodzaj rodzaj(const std::string& nazwa)
     const struct {
         const char* nazwa;
         Rodzaj rodzaj;
-    } RODZAJE[] = {
-        {"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz}, {"rysuj", Rodzaj::rysuj}};
+    } RODZAJE[] = {{"lista", Rodzaj::lista},
+                   {"szukaj", Rodzaj::szukaj},
+                   {"zapisz", Rodzaj::zapisz},
+                   {"rysuj", Rodzaj::rysuj},
+                   {"serwer", Rodzaj::serwer}};
     const auto* znany =
         std::find_if(std::begin(RODZAJE), std::end(RODZAJE), [&](const auto& r) { return nazwa == r.nazwa; });
     if (znany != std::end(RODZAJE))
@@ -263,6 +273,8 @@ bool pasuje(Rodzaj r, const std::string& opcja_)
         return r == Rodzaj::lista || r == Rodzaj::szukaj;
     if (opcja_ == "--podstawy" || opcja_ == "--katalog")
         return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
+    if (opcja_ == "--adres" || opcja_ == "--port")
+        return r == Rodzaj::serwer;
     return r == Rodzaj::szukaj;  // the filters
 }
 
@@ -314,8 +326,9 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
         zakres_listy(p, pozycyjne);
         break;
     case Rodzaj::szukaj:
+    case Rodzaj::serwer:
         if (!pozycyjne.empty())
-            zle_argumenty("Polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
+            zle_argumenty("Polecenie " + nazwa + " nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
@@ -331,6 +344,12 @@ void ustaw_opcje(Polecenie& p, const Argument& a)
         p.format = format(a.wartosc);
     } else if (a.nazwa == "--katalog") {
         p.katalog = a.wartosc;
+    } else if (a.nazwa == "--adres") {
+        p.adres = a.wartosc;
+    } else if (a.nazwa == "--port") {
+        p.port = wartosc_opcji(a);
+        if (p.port < 0 || p.port > 65535)
+            zle_argumenty("Port " + a.wartosc + " poza zakresem 0..65535");
     } else if (a.nazwa == "--podstawy") {
         p.podstawy = podziel(a.wartosc, ',');
     } else {
@@ -358,7 +377,8 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
         }
         if (!pasuje(p.rodzaj, a.nazwa))
             zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
-        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog";
+        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog"
+            || a.nazwa == "--adres" || a.nazwa == "--port";
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
             zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
@@ -522,10 +542,15 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
 
 // File after file; the first that fails ends the command with the save
 // screen's line for it, and the later ones are not written.
-std::string zapisz(const Katalog& katalog, const Polecenie& p)
+std::vector<Plik> pliki_polecenia(const Katalog& katalog, const Polecenie& p)
 {
     const Zapis z = zapis(katalog, p);
-    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, z) : pliki_zapisu(katalog, z);
+    return p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, z) : pliki_zapisu(katalog, z);
+}
+
+std::string zapisz(const Katalog& katalog, const Polecenie& p)
+{
+    const std::vector<Plik> pliki = pliki_polecenia(katalog, p);
     std::string nazwy;
     for (const Plik& plik : pliki) {
         const std::vector<std::string> bledy = zapisz_pliki({plik}, p.katalog);
@@ -534,6 +559,59 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
         nazwy += plik.nazwa + "\n";
     }
     return nazwy;
+}
+
+// --- The web page ----------------------------------------------------------
+
+#ifndef TROJKATY_Z_SERWEREM
+#define TROJKATY_Z_SERWEREM 0
+#endif
+
+#if TROJKATY_Z_SERWEREM
+// A command the page asks for, run with the same parsing, checks and
+// messages; only what prints a table or makes files.
+Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
+{
+    Wynik w;
+    try {
+        std::vector<std::string> kopie = {"trojkaty"};
+        kopie.insert(kopie.end(), slowa.begin(), slowa.end());
+        std::vector<char*> argv;
+        for (std::string& s : kopie)
+            argv.push_back(s.data());
+        const Polecenie p = polecenie(kopie.at(1), rozbierz(static_cast<int>(argv.size()), argv.data()));
+        if (p.pomoc || p.rodzaj == Rodzaj::serwer)
+            zle_argumenty("Polecenie " + widoczny(kopie[1]) + " nie jest dostepne na stronie");
+        if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
+            w.numery = wybrane(katalog, p);
+        else
+            w.pliki = pliki_polecenia(katalog, p);
+    } catch (const Niepowodzenie& n) {
+        w.kod = n.kod;
+        w.komunikat = n.komunikat;
+    }
+    return w;
+}
+
+#endif
+
+std::string serwer(const Katalog& katalog, const Polecenie& p)
+{
+#if TROJKATY_Z_SERWEREM
+    UstawieniaSerwera u;
+    u.adres = p.adres;
+    u.port = p.port;
+    const std::string blad = uruchom_serwer(
+        katalog, [&](const std::vector<std::string>& slowa) { return w_pamieci(katalog, slowa); }, u);
+    if (!blad.empty())
+        throw Niepowodzenie{KOD_PLIKU, blad};
+    return "";
+#else
+    static_cast<void>(katalog);
+    static_cast<void>(p);
+    throw Niepowodzenie{KOD_ARGUMENTOW,
+                        "Polecenie serwer jest niedostepne: program zbudowano bez biblioteki cpp-httplib"};
+#endif
 }
 
 // --- Running -------------------------------------------------------------
@@ -555,6 +633,8 @@ std::string tresc_wyniku(int argc, char** argv)
         throw Niepowodzenie{KOD_PLIKU, blad};
     if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
         return tabela(p.format, katalog, wybrane(katalog, p));
+    if (p.rodzaj == Rodzaj::serwer)
+        return serwer(katalog, p);
     return zapisz(katalog, p);
 }
 
