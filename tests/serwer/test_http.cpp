@@ -31,6 +31,19 @@ using Zegar = std::chrono::steady_clock;
 int port = 0;
 pid_t serwer = -1;
 
+// A whole answer: its head and as much body as it announced.
+bool cala(const std::string& odpowiedz)
+{
+    const std::size_t glowa = odpowiedz.find("\r\n\r\n");
+    if (glowa == std::string::npos)
+        return false;
+    std::smatch m;
+    const std::string naglowki = odpowiedz.substr(0, glowa + 2);
+    if (!std::regex_search(naglowki, m, std::regex("\r\nContent-Length: (\\d+)\r\n", std::regex::icase)))
+        return false;
+    return odpowiedz.size() - glowa - 4 >= std::stoul(m[1]);
+}
+
 // Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
 std::string zapytaj(const std::string& zadanie, int sekundy = 10)
 {
@@ -61,6 +74,8 @@ std::string zapytaj(const std::string& zadanie, int sekundy = 10)
         if (n <= 0)
             break;
         odpowiedz.append(bufor, static_cast<std::size_t>(n));
+        if (cala(odpowiedz))
+            break;
     }
     close(gniazdo);
     return odpowiedz;
