@@ -120,7 +120,7 @@ protected:
             close(potok[1]);
             if (chdir(ZRODLA) != 0)
                 _exit(127);
-            execl(SERWER, SERWER, "serwer", "--port", "0", static_cast<char*>(nullptr));
+            execl(PROGRAM, PROGRAM, "serwer", "--port", "0", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(potok[1]);
