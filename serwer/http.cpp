@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -66,6 +67,39 @@ bool ciezkie(const std::vector<std::string>& slowa)
     return !slowa.empty() && slowa[0] != "lista" && slowa[0] != "szukaj";
 }
 
+// The lists a search gives, kept by its words: the catalogue never changes
+// while the server runs, and measuring it whole (each height reduced by
+// repeated subtraction) costs more than the rest of a page. Bounded: when
+// full, it starts again.
+class PamiecWyszukiwan {
+public:
+    explicit PamiecWyszukiwan(std::size_t najwiecej) : najwiecej_(najwiecej) { }
+
+    Wynik operator()(const Wykonaj& wykonaj, const std::vector<std::string>& slowa)
+    {
+        std::string klucz;
+        for (const std::string& s : slowa)
+            klucz += s + '\0';
+        {
+            std::lock_guard<std::mutex> blokada(mutex_);
+            const auto p = wyniki_.find(klucz);
+            if (p != wyniki_.end())
+                return p->second;
+        }
+        Wynik w = wykonaj(slowa);
+        std::lock_guard<std::mutex> blokada(mutex_);
+        if (wyniki_.size() >= najwiecej_)
+            wyniki_.clear();
+        wyniki_.emplace(std::move(klucz), w);
+        return w;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, Wynik> wyniki_;
+    std::size_t najwiecej_;
+};
+
 bool petla_zwrotna(const std::string& adres)
 {
     return adres == "localhost" || adres == "::1" || adres.compare(0, 4, "127.") == 0;
@@ -91,13 +125,17 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     std::signal(SIGPIPE, SIG_IGN);
 
     Kolejka kolejka(ustawienia.ciezkie);
+    PamiecWyszukiwan wyszukiwania(1024);
     const Wykonaj w_kolejce = [&](const std::vector<std::string>& slowa) {
-        return ciezkie(slowa) ? kolejka.w_kolejce([&] { return wykonaj(slowa); }) : wykonaj(slowa);
+        return ciezkie(slowa) ? kolejka.w_kolejce([&] { return wykonaj(slowa); }) : wyszukiwania(wykonaj, slowa);
     };
 
     httplib::Server serwer;
     const int watki = ustawienia.watki;
     serwer.new_task_queue = [watki] { return new httplib::ThreadPool(static_cast<std::size_t>(watki)); };
+    // Head and body go out in separate writes: without this, each answer waits
+    // for the client's delayed acknowledgement (40 ms).
+    serwer.set_tcp_nodelay(true);
     serwer.set_read_timeout(ustawienia.czas_odczytu, 0);
     serwer.set_write_timeout(ustawienia.czas_odczytu, 0);
     serwer.set_keep_alive_timeout(ustawienia.czas_odczytu);

@@ -50,7 +50,7 @@ std::string kod_url(const std::string& tekst);
 struct UstawieniaSerwera {
     std::string adres = "127.0.0.1";
     int port = 8080;
-    int watki = 16;        // connections served at once; more wait in the queue
+    int watki = 64;        // connections served at once; more wait in the queue
     int ciezkie = 2;       // files made at once (worksheets, pictures); more wait
     int czas_odczytu = 5;  // seconds a client may take to send its request
 };

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash tools/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
-  libcpp-httplib-dev chromium chromium-driver python3-selenium wrk nginx-light
+  libcpp-httplib-dev chromium chromium-driver python3-selenium
 
 rdzenie=$(nproc)
 
