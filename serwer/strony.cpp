@@ -62,7 +62,9 @@ Parametry przyjete(const Parametry& parametry, std::initializer_list<const char*
         throw ZlyParametr{"Za duzo parametrow: " + std::to_string(parametry.size()) + ", najwyzej "
                           + std::to_string(NAJWIECEJ_PARAMETROW)};
     Parametry wynik;
-    for (const auto& [nazwa, wartosc] : parametry) {
+    for (const auto& para : parametry) {
+        const std::string& nazwa = para.first;
+        const std::string& wartosc = para.second;
         const bool znany = std::any_of(nazwy.begin(), nazwy.end(), [&](const char* n) { return nazwa == n; });
         if (!znany && !(z_filtrami && filtr(nazwa)))
             throw ZlyParametr{"Nieznany parametr " + widoczny(nazwa)};
