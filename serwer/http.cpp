@@ -4,10 +4,17 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -100,6 +107,144 @@ private:
     std::size_t najwiecej_;
 };
 
+// The connection as the library reads it, with a budget: a request may send
+// at most NAJDLUZSZE_ZADANIE bytes (line, headers and body) within
+// NAJDLUZEJ_ZADANIE; past either the read fails and the connection ends.
+// The library bounds each line but not how many come, nor the whole time.
+class OgraniczonyStrumien : public httplib::Stream {
+public:
+    OgraniczonyStrumien(int gniazdo, int czas_odczytu) : gniazdo_(gniazdo), czas_odczytu_(czas_odczytu) { }
+
+    void nowe_zadanie()
+    {
+        przeczytane_ = 0;
+        termin_ = Zegar::now() + NAJDLUZEJ_ZADANIE;
+    }
+    bool ma_dane() const { return poczatek_ < koniec_; }
+
+    bool is_readable() const override { return ma_dane() || czekaj(POLLIN, czas_odczytu_ * 1000); }
+    bool is_writable() const override { return czekaj(POLLOUT, czas_odczytu_ * 1000); }
+
+    ssize_t read(char* ptr, std::size_t size) override
+    {
+        if (!ma_dane()) {
+            const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(termin_ - Zegar::now()).count();
+            if (przeczytane_ >= NAJDLUZSZE_ZADANIE || zostalo <= 0
+                || !czekaj(POLLIN, static_cast<int>(std::min<long long>(zostalo, czas_odczytu_ * 1000LL))))
+                return -1;
+            const ssize_t n = recv(gniazdo_, bufor_, sizeof bufor_, 0);
+            if (n <= 0)
+                return n;
+            poczatek_ = 0;
+            koniec_ = static_cast<std::size_t>(n);
+            przeczytane_ += koniec_;
+        }
+        const std::size_t ile = std::min(size, koniec_ - poczatek_);
+        std::memcpy(ptr, bufor_ + poczatek_, ile);
+        poczatek_ += ile;
+        return static_cast<ssize_t>(ile);
+    }
+
+    ssize_t write(const char* ptr, std::size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        return send(gniazdo_, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { adres(getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { adres(getsockname, ip, port); }
+    socket_t socket() const override { return gniazdo_; }
+
+    bool czekaj(short zdarzenie, int ms) const
+    {
+        pollfd p{gniazdo_, zdarzenie, 0};
+        int wynik = 0;
+        do
+            wynik = poll(&p, 1, ms);
+        while (wynik < 0 && errno == EINTR);
+        return wynik > 0 && (p.revents & (zdarzenie | POLLHUP | POLLERR)) != 0;
+    }
+
+private:
+    using Zegar = std::chrono::steady_clock;
+    static constexpr std::size_t NAJDLUZSZE_ZADANIE = 64 * 1024;
+    static constexpr std::chrono::seconds NAJDLUZEJ_ZADANIE{10};
+
+    template <class F> void adres(F funkcja, std::string& ip, int& port) const
+    {
+        sockaddr_storage a{};
+        socklen_t dlugosc = sizeof a;
+        char tekst[INET6_ADDRSTRLEN] = "";
+        port = 0;
+        if (funkcja(gniazdo_, reinterpret_cast<sockaddr*>(&a), &dlugosc) != 0)
+            return;
+        if (a.ss_family == AF_INET) {
+            const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
+            inet_ntop(AF_INET, &v4->sin_addr, tekst, sizeof tekst);
+            port = ntohs(v4->sin_port);
+        } else if (a.ss_family == AF_INET6) {
+            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
+            inet_ntop(AF_INET6, &v6->sin6_addr, tekst, sizeof tekst);
+            port = ntohs(v6->sin6_port);
+        }
+        ip = tekst;
+    }
+
+    int gniazdo_;
+    int czas_odczytu_;
+    char bufor_[4096];
+    std::size_t poczatek_ = 0;
+    std::size_t koniec_ = 0;
+    std::size_t przeczytane_ = 0;
+    Zegar::time_point termin_{};
+};
+
+// cpp-httplib's server, each connection read through OgraniczonyStrumien.
+class Serwer : public httplib::Server {
+public:
+    Serwer(int czas_odczytu, std::size_t zadan_na_polaczenie)
+        : czas_odczytu_(czas_odczytu), zadan_na_polaczenie_(zadan_na_polaczenie)
+    {
+    }
+
+private:
+    // The library's keep-alive loop, with the budget; an idle connection
+    // waits for its next request at most czas_odczytu_, and not past stop().
+    bool process_and_close_socket(socket_t gniazdo) override
+    {
+        OgraniczonyStrumien strumien(gniazdo, czas_odczytu_);
+        bool dobrze = false;
+        for (std::size_t zostalo = zadan_na_polaczenie_; zostalo > 0; --zostalo) {
+            if (!strumien.ma_dane() && !czekaj_na_zadanie(strumien))
+                break;
+            strumien.nowe_zadanie();
+            bool zamkniete = false;
+            dobrze = process_request(strumien, zostalo == 1 || svr_sock_ == INVALID_SOCKET, zamkniete,
+                                     [](httplib::Request&) {});
+            if (!dobrze || zamkniete)
+                break;
+        }
+        shutdown(gniazdo, SHUT_RDWR);
+        close(gniazdo);
+        return dobrze;
+    }
+
+    bool czekaj_na_zadanie(const OgraniczonyStrumien& strumien) const
+    {
+        for (int ms = 0; ms < czas_odczytu_ * 1000; ms += 100) {
+            if (svr_sock_ == INVALID_SOCKET)
+                return false;
+            if (strumien.czekaj(POLLIN, 100))
+                return true;
+        }
+        return false;
+    }
+
+    int czas_odczytu_;
+    std::size_t zadan_na_polaczenie_;
+};
+
 bool petla_zwrotna(const std::string& adres)
 {
     return adres == "localhost" || adres == "::1" || adres.compare(0, 4, "127.") == 0;
@@ -130,7 +275,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
         return ciezkie(slowa) ? kolejka.w_kolejce([&] { return wykonaj(slowa); }) : wyszukiwania(wykonaj, slowa);
     };
 
-    httplib::Server serwer;
+    Serwer serwer(ustawienia.czas_odczytu, 100);
     const int watki = ustawienia.watki;
     serwer.new_task_queue = [watki] { return new httplib::ThreadPool(static_cast<std::size_t>(watki)); };
     // Head and body go out in separate writes: without this, each answer waits
@@ -138,8 +283,6 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     serwer.set_tcp_nodelay(true);
     serwer.set_read_timeout(ustawienia.czas_odczytu, 0);
     serwer.set_write_timeout(ustawienia.czas_odczytu, 0);
-    serwer.set_keep_alive_timeout(ustawienia.czas_odczytu);
-    serwer.set_keep_alive_max_count(100);
     serwer.set_payload_max_length(NAJDLUZSZA_TRESC);
     serwer.set_default_headers({{"Content-Security-Policy", CSP},
                                 {"X-Content-Type-Options", "nosniff"},

@@ -229,6 +229,53 @@ TEST_F(Serwer, SlowClientsAreDroppedWhileOthersAreServed)
     EXPECT_LT(Zegar::now() - start, std::chrono::seconds(15));
 }
 
+// Endless header lines, each within the line limit: the server stops reading
+// long before they end (they once grew its memory without bound), and a
+// client trickling lines slower than the limit is dropped when its time is up.
+TEST_F(Serwer, EndlessHeadersEndTheConnection)
+{
+    const int g = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    const std::string linia = "X-Dlugi: " + std::string(4000, 'b') + "\r\n";
+    std::string poczatek = "GET / HTTP/1.1\r\nHost: x\r\n";
+    send(g, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
+    std::size_t wyslane = 0;
+    const std::size_t CALOSC = 64 * 1024 * 1024;
+    while (wyslane < CALOSC) {
+        pollfd p{g, POLLOUT, 0};
+        if (poll(&p, 1, 5000) != 1 || (p.revents & (POLLERR | POLLHUP)))
+            break;
+        const ssize_t n = send(g, linia.data(), linia.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        wyslane += static_cast<std::size_t>(n);
+    }
+    close(g);
+    EXPECT_LT(wyslane, CALOSC / 4) << "the server kept reading headers";
+    wciaz_sluzy();
+
+    const int wolny = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(wolny, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    const auto start = Zegar::now();
+    send(wolny, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
+    bool zamkniete = false;
+    while (!zamkniete && Zegar::now() - start < std::chrono::seconds(30)) {
+        const char* naglowek = "X-Wolny: 1\r\n";
+        if (send(wolny, naglowek, std::strlen(naglowek), MSG_NOSIGNAL) <= 0)
+            break;
+        pollfd p{wolny, POLLIN, 0};
+        char bufor[4096];
+        zamkniete = poll(&p, 1, 1000) == 1 && recv(wolny, bufor, sizeof bufor, 0) >= 0;
+    }
+    close(wolny);
+    EXPECT_LT(Zegar::now() - start, std::chrono::seconds(15)) << "a trickling client was kept";
+    wciaz_sluzy();
+}
+
 TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
 {
     for (const char* cel : {"/", "/trojkat?numer=57", "/nie-ma", "/?bok=x", "/styl.css",
