@@ -151,11 +151,12 @@ std::string formularz_filtrow(const Parametry& filtry)
         const std::string* wartosc = parametr(filtry, f.nazwa);
         const std::string id = std::string("f-") + f.nazwa;
         if (f.liczba)
-            pola += "<label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id + "\" name=\"" + f.nazwa
-                + "\" inputmode=\"numeric\" size=\"8\" value=\"" + (wartosc ? html(*wartosc) : "") + "\">\n";
+            pola += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
+                + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
+                + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
         else
-            pola += "<label><input type=\"checkbox\" name=\"" + std::string(f.nazwa) + "\" value=\"tak\""
-                + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label>\n";
+            pola += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
+                + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
     }
     return "<form method=\"get\" action=\"/\" class=\"filtry\">\n<fieldset><legend>Filtry</legend>\n" + pola
         + "<button type=\"submit\">Szukaj</button> <a href=\"/\">Wszystkie trójkąty</a>\n</fieldset>\n</form>\n";
@@ -355,8 +356,9 @@ std::string miary_html(const Miary& m)
 
 std::string pole_liczby(const char* nazwa, const char* etykieta, const std::string& wartosc)
 {
-    return "<label for=\"" + std::string(nazwa) + "\">" + etykieta + "</label> <input id=\"" + nazwa + "\" name=\""
-        + nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\"" + html(wartosc) + "\">\n";
+    return "<span class=\"pole\"><label for=\"" + std::string(nazwa) + "\">" + etykieta + "</label> <input id=\""
+        + nazwa + "\" name=\"" + nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\"" + html(wartosc)
+        + "\"></span>\n";
 }
 
 Odpowiedz trojkat(const Katalog& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
@@ -444,8 +446,8 @@ th, td { border: 1px solid #bbb; padding: 0.15em 0.5em; text-align: right; }
 thead th { background: #eee; }
 tr.wskazany td { background: #ffd; font-weight: bold; }
 fieldset { margin: 0.5em 0; }
-label { margin-right: 0.3em; }
-input[type=checkbox] { margin-left: 0.8em; }
+.pole { display: inline-block; margin: 0.2em 1.2em 0.2em 0; white-space: nowrap; }
+button { margin: 0.2em 0.8em 0.2em 0; }
 .blad { color: #a00; border: 1px solid #a00; padding: 0.3em 0.6em; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
