@@ -202,20 +202,14 @@ private:
 
 // cpp-httplib's server, each connection read through OgraniczonyStrumien.
 class Serwer : public httplib::Server {
-public:
-    Serwer(int czas_odczytu, std::size_t zadan_na_polaczenie)
-        : czas_odczytu_(czas_odczytu), zadan_na_polaczenie_(zadan_na_polaczenie)
-    {
-    }
-
 private:
-    // The library's keep-alive loop, with the budget; an idle connection
-    // waits for its next request at most czas_odczytu_, and not past stop().
+    // The library's keep-alive loop (its own limits: keep_alive_*), with the
+    // budget; an idle connection is not kept past stop().
     bool process_and_close_socket(socket_t gniazdo) override
     {
-        OgraniczonyStrumien strumien(gniazdo, czas_odczytu_);
+        OgraniczonyStrumien strumien(gniazdo, static_cast<int>(read_timeout_sec_));
         bool dobrze = false;
-        for (std::size_t zostalo = zadan_na_polaczenie_; zostalo > 0; --zostalo) {
+        for (std::size_t zostalo = keep_alive_max_count_; zostalo > 0; --zostalo) {
             if (!strumien.ma_dane() && !czekaj_na_zadanie(strumien))
                 break;
             strumien.nowe_zadanie();
@@ -232,7 +226,7 @@ private:
 
     bool czekaj_na_zadanie(const OgraniczonyStrumien& strumien) const
     {
-        for (int ms = 0; ms < czas_odczytu_ * 1000; ms += 100) {
+        for (time_t ms = 0; ms < keep_alive_timeout_sec_ * 1000; ms += 100) {
             if (svr_sock_ == INVALID_SOCKET)
                 return false;
             if (strumien.czekaj(POLLIN, 100))
@@ -240,9 +234,6 @@ private:
         }
         return false;
     }
-
-    int czas_odczytu_;
-    std::size_t zadan_na_polaczenie_;
 };
 
 bool petla_zwrotna(const std::string& adres)
@@ -275,7 +266,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
         return ciezkie(slowa) ? kolejka.w_kolejce([&] { return wykonaj(slowa); }) : wyszukiwania(wykonaj, slowa);
     };
 
-    Serwer serwer(ustawienia.czas_odczytu, 100);
+    Serwer serwer;
     const int watki = ustawienia.watki;
     serwer.new_task_queue = [watki] { return new httplib::ThreadPool(static_cast<std::size_t>(watki)); };
     // Head and body go out in separate writes: without this, each answer waits
@@ -283,6 +274,8 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     serwer.set_tcp_nodelay(true);
     serwer.set_read_timeout(ustawienia.czas_odczytu, 0);
     serwer.set_write_timeout(ustawienia.czas_odczytu, 0);
+    serwer.set_keep_alive_timeout(ustawienia.czas_odczytu);
+    serwer.set_keep_alive_max_count(100);
     serwer.set_payload_max_length(NAJDLUZSZA_TRESC);
     serwer.set_default_headers({{"Content-Security-Policy", CSP},
                                 {"X-Content-Type-Options", "nosniff"},
