@@ -305,7 +305,7 @@ std::vector<std::string> slowa_zapisu(const ZrodloPlikow& k, const RodzajPliku& 
     std::vector<std::string> slowa = {r.polecenie, k.numer};
     if (k.z_podstawami())
         slowa.insert(slowa.end(), {"--podstawy", k.g[0] + "," + k.g[1] + "," + k.g[2]});
-    else
+    else if (!k.drugi.empty())
         slowa.push_back(k.drugi);
     slowa.insert(slowa.end(), r.opcje.begin(), r.opcje.end());
     return slowa;
@@ -317,7 +317,7 @@ Parametry parametry_zapisu(const ZrodloPlikow& k)
     if (k.z_podstawami()) {
         for (int i = 0; i < 3; ++i)
             p.emplace_back("g" + std::to_string(i + 1), k.g[i]);
-    } else {
+    } else if (!k.drugi.empty()) {
         p.emplace_back("drugi", k.drugi);
     }
     return p;
@@ -341,6 +341,22 @@ std::string odnosniki_plikow(const Wykonaj& wykonaj, const ZrodloPlikow& k)
         wynik += "</li>\n";
     }
     return wynik + "</ul>\n";
+}
+
+// The triangle's labelled figure (rysuj N) inline, with its own link; nothing
+// where the drawing was not built.
+std::string rysunek_trojkata(const Wykonaj& wykonaj, const std::string& nr)
+{
+    const Wynik w = wykonaj({"rysuj", nr});
+    if (w.kod != 0 || w.pliki.empty())
+        return "";
+    const Plik& plik = w.pliki.front();
+    std::string svg = plik.tresc;
+    if (svg.compare(0, 5, "<?xml") == 0)
+        svg.erase(0, svg.find('\n') + 1);
+    return "<figure class=\"rysunek\">\n" + svg + "<figcaption><a href=\"/pobierz/" + html(kod_url(plik.nazwa))
+        + "?numer=" + nr + "\" download=\"" + html(plik.nazwa) + "\">" + html(plik.nazwa)
+        + "</a></figcaption>\n</figure>\n";
 }
 
 std::string miary_html(const Miary& m)
@@ -398,7 +414,7 @@ Odpowiedz trojkat(const Katalog& katalog, const Wykonaj& wykonaj, const Parametr
     if (n < ROZMIAR_KATALOGU)
         tresc += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">nr " + std::to_string(n + 1)
             + " ›</a>";
-    tresc += "</nav>\n" + miary_html(oblicz_boki_wys(katalog, n));
+    tresc += "</nav>\n" + miary_html(oblicz_boki_wys(katalog, n)) + rysunek_trojkata(wykonaj, nr);
 
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
@@ -451,7 +467,8 @@ button { margin: 0.2em 0.8em 0.2em 0; }
 .blad { color: #a00; border: 1px solid #a00; padding: 0.3em 0.6em; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
-svg { max-width: 100%; height: auto; }
+figure.rysunek { margin: 0.5em 0; }
+figure.rysunek svg { width: 100%; max-width: 50em; height: auto; border: 1px solid #ddd; }
 )";
 
 // The length of the valid UTF-8 character at `p`, or 0.

@@ -149,6 +149,10 @@ class Przegladarka(unittest.TestCase):
         self.otworz()
         self.przegladarka.find_element(By.LINK_TEXT, "19").click()
         self.assertEqual(self.przegladarka.find_element(By.TAG_NAME, "h1").text, "Trójkąt nr 19")
+        # The labelled figure inline, its letters and lengths as text.
+        napisy = [t.text for t in self.przegladarka.find_elements(By.CSS_SELECTOR, "figure.rysunek svg text")]
+        self.assertIn("A", napisy)
+        self.assertIn("ha = 12", napisy)
         drugi = self.pole("drugi")
         drugi.send_keys("312")
         self.wyslij(drugi)

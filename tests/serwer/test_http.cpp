@@ -296,18 +296,21 @@ TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
 TEST_F(Serwer, FilesAreByteForByteThoseOfTheCommandLine)
 {
     struct Przypadek {
-        std::vector<std::string> argumenty;  // after zapisz / rysuj
+        std::vector<std::string> argumenty;  // after the command
         std::string zapytanie;
+        std::vector<const char*> polecenia;
     };
     const Przypadek PRZYPADKI[] = {
-        {{"57", "312"}, "numer=57&drugi=312"},
-        {{"973", "1"}, "numer=973&drugi=1"},
-        {{"57", "--podstawy", "4,4,6"}, "numer=57&g1=4&g2=4&g3=6"},
-        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3"},
-        {{"973", "--podstawy", "1,1,1"}, "numer=973&g1=1&g2=1&g3=1"},
+        {{"57", "312"}, "numer=57&drugi=312", {"zapisz", "rysuj"}},
+        {{"973", "1"}, "numer=973&drugi=1", {"zapisz", "rysuj"}},
+        {{"57", "--podstawy", "4,4,6"}, "numer=57&g1=4&g2=4&g3=6", {"zapisz", "rysuj"}},
+        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3", {"zapisz", "rysuj"}},
+        {{"973", "--podstawy", "1,1,1"}, "numer=973&g1=1&g2=1&g3=1", {"zapisz", "rysuj"}},
+        {{"57"}, "numer=57", {"rysuj"}},
+        {{"1"}, "numer=1", {"rysuj"}},
     };
     for (const Przypadek& p : PRZYPADKI) {
-        for (const char* polecenie : {"zapisz", "rysuj"}) {
+        for (const char* polecenie : p.polecenia) {
             SCOPED_TRACE(std::string(polecenie) + " " + p.zapytanie);
             wspolne::Folder folder;
             std::vector<std::string> argv = {PROGRAM, polecenie};
