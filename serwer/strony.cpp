@@ -56,7 +56,8 @@ std::string widoczny(const std::string& tekst)
 // The parameters a page takes: any other is refused, each at most once
 // (the filters, which the command line judges, excepted), empty ones ignored
 // as a browser sends every field of a form.
-Parametry przyjete(const Parametry& parametry, std::initializer_list<const char*> nazwy, bool z_filtrami)
+Parametry przyjete(const Parametry& parametry, std::initializer_list<const char*> nazwy, bool z_filtrami,
+                   const char* powtarzalny = "")
 {
     if (parametry.size() > NAJWIECEJ_PARAMETROW)
         throw ZlyParametr{"Za duzo parametrow: " + std::to_string(parametry.size()) + ", najwyzej "
@@ -66,7 +67,7 @@ Parametry przyjete(const Parametry& parametry, std::initializer_list<const char*
         const std::string& nazwa = para.first;
         const std::string& wartosc = para.second;
         const bool znany = std::any_of(nazwy.begin(), nazwy.end(), [&](const char* n) { return nazwa == n; });
-        if (!znany && !(z_filtrami && filtr(nazwa)))
+        if (!znany && !(z_filtrami && filtr(nazwa)) && nazwa != powtarzalny)
             throw ZlyParametr{"Nieznany parametr " + widoczny(nazwa)};
         if (znany && std::any_of(wynik.begin(), wynik.end(), [&](const auto& p) { return p.first == nazwa; }))
             throw ZlyParametr{"Parametr " + nazwa + " podany wiecej niz raz"};
@@ -105,7 +106,7 @@ std::string strona_html(const std::string& tytul, const std::string& tresc)
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + html(tytul)
         + "</title>\n<link rel=\"stylesheet\" href=\"/styl.css\">\n</head>\n<body>\n"
-          "<header><a href=\"/\">Katalog trójkątów</a></header>\n<main>\n"
+          "<header><a href=\"/\">Katalog trójkątów</a> <a href=\"/arkusz\">Arkusz zadań</a></header>\n<main>\n"
         + tresc + "</main>\n</body>\n</html>\n";
 }
 
@@ -454,9 +455,118 @@ Odpowiedz pobierz(const Wykonaj& wykonaj, const std::string& nazwa, const Parame
     return nie_ma("/pobierz/" + nazwa);
 }
 
+// --- Worksheets ------------------------------------------------------------
+
+struct RodzajZadania {
+    const char* nazwa;
+    const char* etykieta;
+};
+
+const RodzajZadania ZADANIA[] = {
+    {"boki", "boki b i c (twierdzenie Pitagorasa)"},
+    {"obwod", "obwód"},
+    {"pole", "pole"},
+    {"wysokosci", "wysokości hb i hc"},
+    {"trapez", "trapez: pole i obwód"},
+    {"rownoleglobok", "równoległobok: pole i obwód"},
+};
+
+// The fields of the worksheet form besides the filters, with their options.
+const struct {
+    const char* nazwa;
+    const char* opcja;
+    const char* etykieta;
+} POLA_ARKUSZA[] = {
+    {"liczba", "--liczba", "Zadań w grupie (1 do 40)"},
+    {"grupy", "--grupy", "Grupy (1 do 4)"},
+    {"ziarno", "--ziarno", "Ziarno (ten sam numer, ten sam arkusz)"},
+    {"tytul", "--tytul", "Tytuł"},
+};
+
+// The words of `arkusz` for the form's parameters; the file's name is never
+// the request's.
+std::vector<std::string> slowa_arkusza(const Parametry& p)
+{
+    std::vector<std::string> slowa = {"arkusz"};
+    std::string zadania;
+    for (const auto& para : p) {
+        if (const PoleFiltru* f = filtr(para.first)) {
+            slowa.push_back(std::string("--") + f->nazwa);
+            if (f->liczba)
+                slowa.push_back(para.second);
+        } else if (para.first == "zadanie") {
+            zadania += (zadania.empty() ? "" : ",") + para.second;
+        }
+    }
+    for (const auto& pole : POLA_ARKUSZA) {
+        if (const std::string* w = parametr(p, pole.nazwa))
+            slowa.insert(slowa.end(), {pole.opcja, *w});
+    }
+    if (!zadania.empty())
+        slowa.insert(slowa.end(), {"--zadania", zadania});
+    return slowa;
+}
+
+Parametry parametry_arkusza(const Parametry& wejscie)
+{
+    return przyjete(wejscie, {"liczba", "grupy", "ziarno", "tytul"}, true, "zadanie");
+}
+
+Odpowiedz formularz_arkusza(const Parametry& p, int status, const std::string& komunikat)
+{
+    std::string filtry;
+    for (const PoleFiltru& f : FILTRY) {
+        const std::string* wartosc = parametr(p, f.nazwa);
+        const std::string id = std::string("a-") + f.nazwa;
+        if (f.liczba)
+            filtry += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
+                + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
+                + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
+        else
+            filtry += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
+                + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
+    }
+    std::string zadania;
+    for (const RodzajZadania& z : ZADANIA) {
+        const bool zaznaczone =
+            std::any_of(p.begin(), p.end(), [&](const auto& q) { return q.first == "zadanie" && q.second == z.nazwa; });
+        zadania += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"zadanie\" value=\""
+            + std::string(z.nazwa) + "\"" + (zaznaczone ? " checked" : "") + "> " + z.etykieta + "</label></span>\n";
+    }
+    std::string pola;
+    for (const auto& pole : POLA_ARKUSZA) {
+        const std::string* wartosc = parametr(p, pole.nazwa);
+        pola += "<span class=\"pole\"><label for=\"" + std::string(pole.nazwa) + "\">" + pole.etykieta
+            + "</label> <input id=\"" + pole.nazwa + "\" name=\"" + pole.nazwa + "\""
+            + (std::string(pole.nazwa) == "tytul" ? " size=\"30\"" : " inputmode=\"numeric\" size=\"8\"") + " value=\""
+            + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
+    }
+    const std::string tresc =
+        "<h1>Arkusz zadań</h1>\n<p>Plik PDF (A4) z zadaniami, rysunkami i odpowiedziami: ten sam, "
+        "co z polecenia <code>trojkaty arkusz</code> z tymi samymi wyborami.</p>\n"
+        + komunikat_html(komunikat)
+        + "<form method=\"get\" action=\"/arkusz.pdf\">\n<fieldset><legend>Trójkąty</legend>\n" + filtry
+        + "</fieldset>\n<fieldset><legend>Rodzaje zadań (bez wyboru: wszystkie po kolei)</legend>\n" + zadania
+        + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + pola
+        + "</fieldset>\n<button type=\"submit\">Pobierz arkusz (PDF)</button>\n</form>\n";
+    return {status, HTML, strona_html("Arkusz zadań", tresc), ""};
+}
+
+Odpowiedz arkusz(const Wykonaj& wykonaj, const Parametry& wejscie)
+{
+    const Parametry p = parametry_arkusza(wejscie);
+    const Wynik w = wykonaj(slowa_arkusza(p));
+    if (w.kod != 0)
+        return formularz_arkusza(p, 400, w.komunikat);
+    if (w.pliki.empty())
+        return nie_ma("/arkusz.pdf");
+    return {200, "application/pdf", w.pliki.front().tresc, w.pliki.front().nazwa};
+}
+
 const char* const STYL =
     R"(body { font-family: "DejaVu Sans", sans-serif; margin: 0 auto; max-width: 60em; padding: 0 1em; }
 header { padding: 0.5em 0; border-bottom: 1px solid #888; }
+header a { margin-right: 1.5em; }
 table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { border: 1px solid #bbb; padding: 0.15em 0.5em; text-align: right; }
 thead th { background: #eee; }
@@ -561,6 +671,10 @@ Odpowiedz odpowiedz(const Katalog& katalog, const Wykonaj& wykonaj, const std::s
             return trojkat(katalog, wykonaj, parametry);
         if (sciezka.compare(0, POBIERZ.size(), POBIERZ) == 0)
             return pobierz(wykonaj, sciezka.substr(POBIERZ.size()), parametry);
+        if (sciezka == "/arkusz")
+            return formularz_arkusza(parametry_arkusza(parametry), 200, "");
+        if (sciezka == "/arkusz.pdf")
+            return arkusz(wykonaj, parametry);
         if (sciezka == "/styl.css")
             return {200, "text/css; charset=utf-8", STYL, ""};
         return nie_ma(sciezka);

@@ -298,3 +298,47 @@ TEST(StronyHtml, EscapesMarkupAndReplacesWhatIsNotUtf8)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StronyArkusz, TheFormsChoicesBecomeTheWordsOfArkusz)
+{
+    Zastepstwo z{{}, "", {{"arkusz.pdf", "%PDF-1.5 ..."}}, {}};
+    const Odpowiedz o = odpowiedz(KATALOG, z.wykonaj(), "/arkusz.pdf",
+                                  {{"bok", "25"},
+                                   {"zadanie", "boki"},
+                                   {"prostokatny", "tak"},
+                                   {"zadanie", "pole"},
+                                   {"liczba", "8"},
+                                   {"grupy", ""},
+                                   {"ziarno", "7"},
+                                   {"tytul", "Klasa 7b: trójkąty"}});
+    EXPECT_EQ(o.status, 200);
+    EXPECT_EQ(o.typ, "application/pdf");
+    EXPECT_EQ(o.nazwa_pliku, "arkusz.pdf");
+    EXPECT_EQ(o.tresc, "%PDF-1.5 ...");
+    EXPECT_EQ(z.zapytania.back(),
+              (std::vector<std::string>{"arkusz", "--bok", "25", "--prostokatny", "--liczba", "8", "--ziarno", "7",
+                                        "--tytul", "Klasa 7b: trójkąty", "--zadania", "boki,pole"}));
+}
+
+TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
+{
+    const Wykonaj odmowa = [](const std::vector<std::string>&) {
+        return Wynik{2, "Filtry spelnia tylko 3 rozne trojkaty, arkusz potrzebuje 6", {}, {}};
+    };
+    const Odpowiedz o =
+        odpowiedz(KATALOG, odmowa, "/arkusz.pdf", {{"bok", "5"}, {"zadanie", "trapez"}, {"tytul", "<b>"}});
+    EXPECT_EQ(o.status, 400);
+    EXPECT_NE(o.tresc.find("Filtry spelnia tylko 3 rozne trojkaty"), std::string::npos);
+    EXPECT_NE(o.tresc.find("name=\"zadanie\" value=\"trapez\" checked"), std::string::npos);
+    EXPECT_NE(o.tresc.find("value=\"&lt;b&gt;\""), std::string::npos);
+
+    // The output file and the catalogue are never the request's to name.
+    for (const char* nazwa : {"o", "-o", "plik", "dane", "katalog"}) {
+        SCOPED_TRACE(nazwa);
+        EXPECT_EQ(odpowiedz(KATALOG, odmowa, "/arkusz.pdf", {{nazwa, "/tmp/x.pdf"}}).status, 400);
+    }
+}
+
+}  // namespace
