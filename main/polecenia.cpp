@@ -1,14 +1,18 @@
-// The command line: lista, szukaj, zapisz, rysuj, arkusz, help, --help and --version.
+// The command line: lista, szukaj, zapisz, rysuj, arkusz, serwer, help, --help and --version.
 #include "main/polecenia.h"
 
 #include "arkusz/arkusz.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "export/export.h"
+#include "serwer/serwer.h"
 
 // The features of trojkaty-rozszerzenia (none in trojkaty itself).
 #ifndef TROJKATY_Z_RYSUNKAMI
 #define TROJKATY_Z_RYSUNKAMI 0
+#endif
+#ifndef TROJKATY_Z_SERWEREM
+#define TROJKATY_Z_SERWEREM 0
 #endif
 #if TROJKATY_Z_RYSUNKAMI
 #include "rysunek/rysunek.h"
@@ -81,7 +85,7 @@ struct Filtr {
     int wartosc;
 };
 
-enum class Rodzaj { przegladarka, lista, szukaj, zapisz, rysuj, arkusz };
+enum class Rodzaj { przegladarka, lista, szukaj, zapisz, rysuj, arkusz, serwer };
 
 struct Polecenie {
     Rodzaj rodzaj = Rodzaj::lista;
@@ -98,6 +102,8 @@ struct Polecenie {
     double skala = 0;  // rysuj and arkusz: mm a unit, 0 for the largest that fits
     UstawieniaArkusza arkusz;
     std::string plik = "arkusz.pdf";
+    std::string adres = "127.0.0.1";
+    int port = 8080;
 };
 
 // --- The commands and their options --------------------------------------
@@ -112,7 +118,8 @@ constexpr unsigned SZUKAJ = bit(Rodzaj::szukaj);
 constexpr unsigned ZAPISZ = bit(Rodzaj::zapisz);
 constexpr unsigned RYSUJ = bit(Rodzaj::rysuj);
 constexpr unsigned ARKUSZ = bit(Rodzaj::arkusz);
-constexpr unsigned POLECENIA_ = LISTA | SZUKAJ | ZAPISZ | RYSUJ | ARKUSZ;
+constexpr unsigned SERWER = bit(Rodzaj::serwer);
+constexpr unsigned POLECENIA_ = LISTA | SZUKAJ | ZAPISZ | RYSUJ | ARKUSZ | SERWER;
 constexpr unsigned FILTRY = SZUKAJ | ARKUSZ;
 
 struct OpisPolecenia {
@@ -149,6 +156,11 @@ const OpisPolecenia POLECENIA[] = {
      {"[FILTRY] [OPCJE]", nullptr, nullptr},
      "arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
      "ktore spelniaja wszystkie podane filtry\n"},
+    {"serwer",
+     Rodzaj::serwer,
+     {"[--adres ADRES] [--port PORT] [OPCJE]", nullptr, nullptr},
+     "katalog w przegladarce internetowej, domyslnie pod http://127.0.0.1:8080/\n"
+     "(port 0: dowolny wolny); Ctrl-C konczy\n"},
 };
 
 void ustaw_format(Polecenie& p, const std::string& wartosc);
@@ -156,6 +168,7 @@ void ustaw_podstawy(Polecenie& p, const std::string& wartosc);
 void ustaw_skale(Polecenie& p, const std::string& wartosc);
 void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc);
 void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc);
+void ustaw_port(Polecenie& p, const std::string& nazwa, const std::string& wartosc);
 
 // One row per option: parsing, the checks and every help page are driven by it.
 struct Opcja {
@@ -230,6 +243,9 @@ constexpr Opcja OPCJE[] = {
     {"--skala", "MM", RYSUJ | ARKUSZ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_skale(p, w); },
      "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)"},
+    {"--adres", "ADRES", SERWER, true, [](Polecenie& p, const std::string&, const std::string& w) { p.adres = w; },
+     "adres, pod ktorym strona jest dostepna (domyslnie 127.0.0.1: tylko ten komputer)"},
+    {"--port", "PORT", SERWER, true, ustaw_port, "port strony, od 0 do 65535 (domyslnie 8080; 0: dowolny wolny)"},
     {"--dane", "KATALOG", PRZEGLADARKA | POLECENIA_, true,
      [](Polecenie& p, const std::string&, const std::string& w) { p.dane = w; },
      "katalog trojkatow (pliki bok_a1.txt, bok_a2.txt, wys_ha.txt)"},
@@ -635,6 +651,11 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
         zle_argumenty(blad);
 }
 
+void ustaw_port(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    p.port = w_zakresie(nazwa, wartosc, "Port", 0, 65535);
+}
+
 // lista [OD [DO]]: from OD to the end when DO is not given.
 void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
@@ -679,6 +700,7 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
         break;
     case Rodzaj::szukaj:
     case Rodzaj::arkusz:
+    case Rodzaj::serwer:
         if (!pozycyjne.empty())
             zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
                           + widoczny(pozycyjne[0]));
@@ -907,10 +929,16 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Polecenie& p, const Zapi
 
 // File after file; the first that fails ends the command with the save
 // screen's line for it, and the later ones are not written.
-std::string zapisz(const Katalog& katalog, const Polecenie& p)
+// The files of zapisz or rysuj, made but not written.
+std::vector<Plik> pliki_polecenia(const Katalog& katalog, const Polecenie& p)
 {
     const Zapis z = zapis(katalog, p);
-    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, p, z) : pliki_zapisu(katalog, z);
+    return p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, p, z) : pliki_zapisu(katalog, z);
+}
+
+std::string zapisz(const Katalog& katalog, const Polecenie& p)
+{
+    const std::vector<Plik> pliki = pliki_polecenia(katalog, p);
     std::string nazwy;
     for (const Plik& plik : pliki) {
         const std::vector<std::string> bledy = zapisz_pliki({plik}, p.katalog);
@@ -955,6 +983,7 @@ struct Rozszerzenie {
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
     {"arkusz", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
+    {"serwer", "cpp-httplib", TROJKATY_Z_SERWEREM != 0},
 };
 
 const Rozszerzenie* rozszerzenie(const std::string& nazwa)
@@ -1002,6 +1031,56 @@ Katalog katalog(const Polecenie& p)
     return wczytany;
 }
 
+// --- The web page ----------------------------------------------------------
+
+#if TROJKATY_Z_SERWEREM
+// A command the page asks for, run with the same parsing, checks and
+// messages; only what prints a table or makes files.
+Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
+{
+    Wynik w;
+    try {
+        std::vector<std::string> kopie = {"trojkaty"};
+        kopie.insert(kopie.end(), slowa.begin(), slowa.end());
+        std::vector<char*> argv;
+        for (std::string& s : kopie)
+            argv.push_back(s.data());
+        const OpisPolecenia* o = znane_polecenie(kopie.at(1));
+        if (o == nullptr || o->rodzaj == Rodzaj::serwer)
+            zle_argumenty("Polecenie " + widoczny(kopie[1]) + " nie jest dostepne na stronie");
+        const Polecenie p = polecenie(o->rodzaj, rozbierz(static_cast<int>(argv.size()), argv.data(), 2, o->rodzaj));
+        if (p.pomoc || p.wersja)
+            zle_argumenty("Polecenie " + widoczny(kopie[1]) + " nie jest dostepne na stronie");
+        if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
+            w.numery = wybrane(katalog, p);
+        else
+            w.pliki = pliki_polecenia(katalog, p);
+    } catch (const Niepowodzenie& n) {
+        w.kod = n.kod;
+        w.komunikat = n.komunikat;
+    }
+    return w;
+}
+#endif
+
+std::string serwer(const Katalog& katalog, const Polecenie& p)
+{
+#if TROJKATY_Z_SERWEREM
+    UstawieniaSerwera u;
+    u.adres = p.adres;
+    u.port = p.port;
+    const std::string blad = uruchom_serwer(
+        katalog, [&](const std::vector<std::string>& slowa) { return w_pamieci(katalog, slowa); }, u);
+    if (!blad.empty())
+        throw Niepowodzenie{KOD_PLIKU, blad};
+    return "";
+#else
+    static_cast<void>(katalog);
+    static_cast<void>(p);
+    niezbudowane(*rozszerzenie("serwer"));
+#endif
+}
+
 // What the command writes on standard output; `uwaga` gets a line for standard error.
 std::string tresc_wyniku(const Polecenie& p, std::string& uwaga)
 {
@@ -1016,6 +1095,8 @@ std::string tresc_wyniku(const Polecenie& p, std::string& uwaga)
     if (p.rodzaj == Rodzaj::arkusz)
         return arkusz(k, p);
 #endif
+    if (p.rodzaj == Rodzaj::serwer)
+        return serwer(k, p);
     const std::vector<int> numery = wybrane(k, p);
     if (numery.empty())
         uwaga = "Zaden trojkat nie spelnia podanych filtrow";

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 sekundy=${FUZZ_SEKUNDY:-60}
 budowa=${FUZZ_BUDOWA:-build/testuj/fuzz}
-cele=(fuzz_rekordy fuzz_klawisze fuzz_liczby)
-declare -A max_dlugosc=([fuzz_rekordy]=1024 [fuzz_klawisze]=256 [fuzz_liczby]=64)
+cele=(fuzz_rekordy fuzz_klawisze fuzz_liczby fuzz_zapytania)
+declare -A max_dlugosc=([fuzz_rekordy]=1024 [fuzz_klawisze]=256 [fuzz_liczby]=64 [fuzz_zapytania]=2048)
 
 CC=clang CXX=clang++ cmake -S . -B "$budowa" -DTROJKATY_FUZZ=ON -DTROJKATY_TESTS=OFF
 cmake --build "$budowa" -j2 --target "${cele[@]}"

@@ -1,0 +1,101 @@
+// A request's path and parameters as the page gets them (decoded bytes of
+// any value), answered by odpowiedz() with a stand-in command line: the
+// answer is 200, 400 or 404, its HTML is valid UTF-8 without markup from the
+// request, and a download carries its name.
+#include "serwer/serwer.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void przerwij_gdy(bool blad)
+{
+    if (blad)
+        __builtin_trap();
+}
+
+// Numbers by a plain rule, files named after the words: enough for every
+// branch of the pages.
+Wynik zastepstwo(const std::vector<std::string>& slowa)
+{
+    Wynik w;
+    if (slowa.at(0) == "lista") {
+        int n = 0;
+        const std::string& t = slowa.at(1);
+        const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), n);
+        if (blad != std::errc() || koniec != t.data() + t.size() || n < 1 || n > ROZMIAR_KATALOGU)
+            return {2, "Numer trojkata " + t + " poza zakresem", {}, {}};
+        w.numery = {n};
+    } else if (slowa.at(0) == "szukaj") {
+        for (int i = 1; i <= ROZMIAR_KATALOGU; i += static_cast<int>(slowa.size()))
+            w.numery.push_back(i);
+        if (slowa.size() % 5 == 4)
+            return {2, "Nieprawidlowa wartosc opcji " + slowa.back(), {}, {}};
+    } else {
+        std::string nazwa = "trojkat";
+        for (std::size_t i = 1; i < slowa.size(); ++i)
+            nazwa += "_" + slowa[i];
+        w.pliki = {{nazwa + ".zir", "z"}, {nazwa + ".svg", "s"}};
+    }
+    return w;
+}
+
+bool utf8(const std::string& t)
+{
+    for (std::size_t i = 0; i < t.size();) {
+        const auto b = static_cast<unsigned char>(t[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > t.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+Katalog katalog()
+{
+    Katalog k;
+    for (int i = 0; i < ROZMIAR_KATALOGU; ++i) {
+        k.bok_a1[i] = 5 + i % 7;
+        k.bok_a2[i] = 9 + i % 11;
+        k.wys_ha[i] = 12;
+    }
+    return k;
+}
+
+}  // namespace
+
+// The input: the path up to the first line end, then lines "name=value".
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar)
+{
+    static const Katalog KATALOG = katalog();
+    const std::string wejscie(reinterpret_cast<const char*>(dane), rozmiar);
+    const std::size_t koniec = wejscie.find('\n');
+    const std::string sciezka = wejscie.substr(0, koniec);
+    Parametry parametry;
+    for (std::size_t p = koniec; p != std::string::npos && p < wejscie.size();) {
+        const std::size_t nastepny = wejscie.find('\n', p + 1);
+        const std::string linia =
+            wejscie.substr(p + 1, nastepny == std::string::npos ? std::string::npos : nastepny - p - 1);
+        const std::size_t rowna = linia.find('=');
+        parametry.emplace_back(linia.substr(0, rowna), rowna == std::string::npos ? "" : linia.substr(rowna + 1));
+        p = nastepny;
+    }
+    const OdpowiedzStrony o = odpowiedz(KATALOG, zastepstwo, sciezka, parametry);
+    przerwij_gdy(o.status != 200 && o.status != 400 && o.status != 404);
+    if (o.typ.compare(0, 9, "text/html") == 0) {
+        przerwij_gdy(!utf8(o.tresc));
+        przerwij_gdy(o.tresc.find("<script") != std::string::npos || o.tresc.find("<x") != std::string::npos);
+    }
+    przerwij_gdy(o.nazwa_pliku.empty()
+                 != (o.typ.compare(0, 9, "text/html") == 0 || o.typ.compare(0, 8, "text/css") == 0));
+    return 0;
+}

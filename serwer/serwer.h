@@ -1,0 +1,61 @@
+// The catalogue as a web page: each answer as a value made from the request,
+// and the HTTP server (cpp-httplib) that serves them.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "export/export.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a command of the command line gives when run without the disk or the
+// terminal: its exit status and one line, or what it would print or write.
+struct Wynik {
+    int kod = 0;
+    std::string komunikat;    // kod != 0: the line the command line prints
+    std::vector<int> numery;  // lista, szukaj: the triangles listed
+    std::vector<Plik> pliki;  // zapisz, rysuj, arkusz: the files, not written
+};
+
+// Runs one command given as its words ("szukaj", "--bok", "5"): the page
+// asks the command line, so every parameter follows its rules and messages.
+using Wykonaj = std::function<Wynik(const std::vector<std::string>& slowa)>;
+
+// A request's parameters, decoded, in the order they came.
+using Parametry = std::vector<std::pair<std::string, std::string>>;
+
+struct OdpowiedzStrony {
+    int status = 200;
+    std::string typ;  // Content-Type
+    std::string tresc;
+    std::string nazwa_pliku;  // a download: the file's own name
+};
+
+// More parameters than any form of the page sends.
+constexpr std::size_t NAJWIECEJ_PARAMETROW = 64;
+constexpr int WIERSZY_NA_STRONE = 20;
+
+// The answer to GET `sciezka?parametry`: a page, a file, 400 with the
+// command line's message for a bad parameter, or 404.
+OdpowiedzStrony odpowiedz(const Katalog& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
+                          const Parametry& parametry);
+
+// Text as HTML character data or an attribute value.
+std::string html(const std::string& tekst);
+// A parameter value as it goes into a link.
+std::string kod_url(const std::string& tekst);
+
+struct UstawieniaSerwera {
+    std::string adres = "127.0.0.1";
+    int port = 8080;
+    int watki = 64;        // connections served at once; more wait in the queue
+    int ciezkie = 2;       // files made at once (worksheets, pictures); more wait
+    int czas_odczytu = 5;  // seconds a client may take to send its request
+};
+
+// Listens on the address and port, prints the address to open (and one line
+// when others on the network can reach it), serves until SIGINT or SIGTERM.
+// Returns "" then, or the one line why it could not serve.
+std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const UstawieniaSerwera& ustawienia);

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The page in a real browser (Debian chromium, headless, JavaScript off):
+filter, page through, jump to a number, open a triangle, download its files,
+and compare them with what the command line writes.
+
+Usage: przegladarka.py PROGRAM SOURCES [SCREENSHOTS_FOLDER]
+Exits 0 when every check holds, 1 on the first that fails, 77 (skipped) when
+chromium, chromedriver or selenium are missing.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+except ImportError:
+    print("selenium not installed (python3-selenium): the browser test is skipped")
+    sys.exit(77)
+
+PROGRAM, ZRODLA = sys.argv[1], sys.argv[2]
+ZRZUTY = sys.argv[3] if len(sys.argv) > 3 else None
+if not shutil.which("chromium") or not shutil.which("chromedriver"):
+    print("chromium or chromedriver not installed: the browser test is skipped")
+    sys.exit(77)
+
+
+def program(*argumenty, folder=None):
+    wynik = subprocess.run([PROGRAM, *argumenty], cwd=folder or ZRODLA, capture_output=True, check=False)
+    return wynik
+
+
+class Przegladarka(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.robocze = tempfile.mkdtemp(prefix="trojkaty-przegladarka-")
+        cls.pobrane = os.path.join(cls.robocze, "pobrane")
+        os.mkdir(cls.pobrane)
+        cls.serwer = subprocess.Popen([PROGRAM, "serwer", "--port", "0"], cwd=ZRODLA, stdout=subprocess.PIPE,
+                                      text=True)
+        linia = cls.serwer.stdout.readline()
+        cls.adres = re.search(r"http://127\.0\.0\.1:\d+/", linia).group(0)
+
+        opcje = webdriver.ChromeOptions()
+        opcje.binary_location = shutil.which("chromium")
+        for o in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--window-size=1200,1000", "--user-data-dir=" + os.path.join(cls.robocze, "profil")):
+            opcje.add_argument(o)
+        opcje.add_experimental_option("prefs", {
+            "download.default_directory": cls.pobrane,
+            "download.prompt_for_download": False,
+            "profile.managed_default_content_settings.javascript": 2,
+        })
+        cls.przegladarka = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=opcje)
+        cls.przegladarka.execute_cdp_cmd("Page.setDownloadBehavior",
+                                         {"behavior": "allow", "downloadPath": cls.pobrane})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.przegladarka.quit()
+        cls.serwer.terminate()
+        cls.serwer.wait(10)
+        shutil.rmtree(cls.robocze, ignore_errors=True)
+
+    # --- helpers
+    def otworz(self, sciezka=""):
+        self.przegladarka.get(self.adres + sciezka)
+
+    def numery_wierszy(self):
+        return [int(a.text) for a in self.przegladarka.find_elements(By.CSS_SELECTOR, "tbody tr td:first-child a")]
+
+    def pole(self, nazwa):
+        return self.przegladarka.find_element(By.NAME, nazwa)
+
+    def wyslij(self, pole):
+        pole.find_element(By.XPATH, "ancestor::form").find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+
+    def pobierz(self, odnosnik):
+        nazwa = odnosnik.get_attribute("download")
+        sciezka = os.path.join(self.pobrane, nazwa)
+        if os.path.exists(sciezka):
+            os.remove(sciezka)
+        odnosnik.click()
+        koniec = time.time() + 20
+        while time.time() < koniec:
+            if os.path.exists(sciezka) and not os.path.exists(sciezka + ".crdownload"):
+                with open(sciezka, "rb") as plik:
+                    return nazwa, plik.read()
+            time.sleep(0.1)
+        self.fail("not downloaded: " + nazwa)
+
+    def pliki_programu(self, *argumenty):
+        folder = tempfile.mkdtemp(dir=self.robocze)
+        wynik = program(*argumenty, "--katalog", folder)
+        self.assertEqual(wynik.returncode, 0, wynik.stderr)
+        pliki = {}
+        for nazwa in os.listdir(folder):
+            with open(os.path.join(folder, nazwa), "rb") as plik:
+                pliki[nazwa] = plik.read()
+        return pliki
+
+    # --- the checks
+    def test_1_table_pages_and_jump(self):
+        self.otworz()
+        self.assertEqual(self.przegladarka.title, "Katalog trójkątów")
+        self.assertEqual(self.przegladarka.find_elements(By.TAG_NAME, "script"), [])
+        self.assertEqual(self.numery_wierszy(), list(range(1, 21)))
+        if ZRZUTY:
+            self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_katalog.png"))
+        self.przegladarka.find_element(By.CSS_SELECTOR, "a[rel=next]").click()
+        self.assertEqual(self.numery_wierszy(), list(range(21, 41)))
+        self.przegladarka.find_element(By.CSS_SELECTOR, "a[rel=last]").click()
+        self.assertEqual(self.numery_wierszy(), list(range(961, 974)))
+        numer = self.pole("numer")
+        numer.clear()
+        numer.send_keys("57")
+        self.wyslij(numer)
+        self.assertEqual(self.numery_wierszy(), list(range(41, 61)))
+        self.assertEqual(self.przegladarka.find_element(By.CSS_SELECTOR, "tr.wskazany a").text, "57")
+
+    def test_2_filters_agree_with_szukaj(self):
+        self.otworz()
+        bok = self.pole("bok")
+        bok.send_keys("25")
+        self.pole("prostokatny").click()
+        self.wyslij(bok)
+        csv = program("szukaj", "--bok", "25", "--prostokatny", "--format", "csv").stdout.decode()
+        oczekiwane = [int(linia.split(",")[0]) for linia in csv.splitlines()[1:]]
+        self.assertTrue(oczekiwane)
+        self.assertEqual(self.numery_wierszy(), oczekiwane)
+        # A bad value: the command line's line, the form kept.
+        bok = self.pole("bok")
+        bok.clear()
+        bok.send_keys("25x")
+        self.wyslij(bok)
+        blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
+        komunikat = program("szukaj", "--bok", "25x").stderr.decode().strip()
+        self.assertEqual(blad, komunikat)
+        self.assertEqual(self.pole("bok").get_attribute("value"), "25x")
+
+    def test_3_triangle_and_its_files(self):
+        self.otworz()
+        self.przegladarka.find_element(By.LINK_TEXT, "19").click()
+        self.assertEqual(self.przegladarka.find_element(By.TAG_NAME, "h1").text, "Trójkąt nr 19")
+        # The labelled figure inline, its letters and lengths as text.
+        napisy = [t.text for t in self.przegladarka.find_elements(By.CSS_SELECTOR, "figure.rysunek svg text")]
+        self.assertIn("A", napisy)
+        self.assertIn("ha = 12", napisy)
+        drugi = self.pole("drugi")
+        drugi.send_keys("312")
+        self.wyslij(drugi)
+        if ZRZUTY:
+            self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_trojkat.png"))
+        oczekiwane = self.pliki_programu("zapisz", "19", "312")
+        oczekiwane.update(self.pliki_programu("rysuj", "19", "312"))
+        odnosniki = self.przegladarka.find_elements(By.CSS_SELECTOR, "ul.pliki a")
+        pobrane = dict(self.pobierz(a) for a in odnosniki)
+        self.assertEqual(sorted(pobrane), sorted(oczekiwane))
+        for nazwa, tresc in oczekiwane.items():
+            self.assertEqual(pobrane[nazwa], tresc, nazwa)
+
+        for nazwa, wartosc in (("g1", "4"), ("g2", "4"), ("g3", "6")):
+            self.pole(nazwa).send_keys(wartosc)
+        self.wyslij(self.pole("g1"))
+        oczekiwane = self.pliki_programu("zapisz", "19", "--podstawy", "4,4,6")
+        odnosniki = [a for a in self.przegladarka.find_elements(By.CSS_SELECTOR, "ul.pliki a")
+                     if a.get_attribute("download").endswith(".zir")]
+        pobrane = dict(self.pobierz(a) for a in odnosniki)
+        self.assertEqual(sorted(pobrane), sorted(oczekiwane))
+        for nazwa, tresc in oczekiwane.items():
+            self.assertEqual(pobrane[nazwa], tresc, nazwa)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,403 @@
+// The real server (trojkaty serwer --port 0), started once for the file:
+// hostile requests each answered as they should be with the server still
+// serving, slow clients dropped without stopping the others, the safety
+// headers, the files byte for byte those of the command line, the table's
+// filters agreeing with szukaj, and a clean end on SIGTERM.
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Zegar = std::chrono::steady_clock;
+
+int port = 0;
+pid_t serwer = -1;
+
+// A whole answer: its head and as much body as it announced.
+bool cala(const std::string& odpowiedz)
+{
+    const std::size_t glowa = odpowiedz.find("\r\n\r\n");
+    if (glowa == std::string::npos)
+        return false;
+    std::smatch m;
+    const std::string naglowki = odpowiedz.substr(0, glowa + 2);
+    if (!std::regex_search(naglowki, m, std::regex("\r\nContent-Length: (\\d+)\r\n", std::regex::icase)))
+        return false;
+    return odpowiedz.size() - glowa - 4 >= std::stoul(m[1]);
+}
+
+// Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
+std::string zapytaj(const std::string& zadanie, int sekundy = 10)
+{
+    const int gniazdo = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0) {
+        close(gniazdo);
+        return "";
+    }
+    // A server that refuses part way may close before all is sent: that is an answer too.
+    for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
+        const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        wyslane += static_cast<std::size_t>(n);
+    }
+    std::string odpowiedz;
+    const auto koniec = Zegar::now() + std::chrono::seconds(sekundy);
+    char bufor[65536];
+    while (Zegar::now() < koniec) {
+        pollfd p{gniazdo, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = recv(gniazdo, bufor, sizeof bufor, 0);
+        if (n <= 0)
+            break;
+        odpowiedz.append(bufor, static_cast<std::size_t>(n));
+        if (cala(odpowiedz))
+            break;
+    }
+    close(gniazdo);
+    return odpowiedz;
+}
+
+std::string get(const std::string& cel)
+{
+    return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
+int status(const std::string& odpowiedz)
+{
+    static const std::regex LINIA(R"(^HTTP/1\.1 (\d{3}) )");
+    std::smatch m;
+    return std::regex_search(odpowiedz, m, LINIA) ? std::stoi(m[1]) : 0;
+}
+
+std::string tresc(const std::string& odpowiedz)
+{
+    const std::size_t p = odpowiedz.find("\r\n\r\n");
+    return p == std::string::npos ? "" : odpowiedz.substr(p + 4);
+}
+
+std::string naglowek(const std::string& odpowiedz, const std::string& nazwa)
+{
+    const std::regex wzor("\r\n" + nazwa + ": ([^\r]*)\r\n", std::regex::icase);
+    std::smatch m;
+    return std::regex_search(odpowiedz, m, wzor) ? m[1].str() : "";
+}
+
+class Serwer : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        int potok[2];
+        ASSERT_EQ(pipe(potok), 0);
+        serwer = fork();
+        ASSERT_GE(serwer, 0);
+        if (serwer == 0) {
+            dup2(potok[1], 1);
+            close(potok[0]);
+            close(potok[1]);
+            if (chdir(ZRODLA) != 0)
+                _exit(127);
+            execl(PROGRAM, PROGRAM, "serwer", "--port", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(potok[1]);
+        std::string linia;
+        char znak = 0;
+        while (read(potok[0], &znak, 1) == 1 && znak != '\n')
+            linia += znak;
+        close(potok[0]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(linia, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) << linia;
+        port = std::stoi(m[1]);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (serwer > 0)
+            kill(serwer, SIGKILL);
+    }
+};
+
+void wciaz_sluzy()
+{
+    EXPECT_EQ(status(get("/")), 200) << "the server stopped serving";
+}
+
+TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
+{
+    struct Przypadek {
+        const char* opis;
+        std::string zadanie;
+        int status;  // 0: the connection is closed without an answer
+        const char* w_tresci;
+    };
+    const std::string KONIEC = " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    std::string tysiac_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+    for (int i = 0; i < 1000; ++i)
+        tysiac_naglowkow += "X-N" + std::to_string(i) + ": 1\r\n";
+    // Distinct: the library keeps one of pairs that repeat.
+    std::string tysiac_parametrow = "/?bok=0";
+    for (int i = 1; i < 1000; ++i)
+        tysiac_parametrow += "&bok=" + std::to_string(i);
+    const Przypadek PRZYPADKI[] = {
+        {"path traversal", "GET /../../etc/passwd" + KONIEC, 404, ""},
+        {"encoded traversal", "GET /%2e%2e/%2e%2e/etc/passwd" + KONIEC, 404, ""},
+        {"traversal in a file name", "GET /pobierz/..%2F..%2FDane%2Fbok_a1.txt?numer=1&drugi=2" + KONIEC, 404, ""},
+        {"catalogue file", "GET /Dane/bok_a1.txt" + KONIEC, 404, ""},
+        {"request line too long", "GET /?bok=" + std::string(20000, '1') + KONIEC, 414, ""},
+        {"header line too long", "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 400,
+         ""},
+        {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
+        {"a thousand parameters", "GET " + tysiac_parametrow + KONIEC, 400, "Za duzo parametrow: 1000"},
+        {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
+         "Nieprawidlowa wartosc opcji --bok: &quot;99999999999999999999&quot;"},
+        {"bad number", "GET /?ha=12a" + KONIEC, 400, "Nieprawidlowa wartosc opcji --ha: &quot;12a&quot;"},
+        {"triangle out of range", "GET /trojkat?numer=974" + KONIEC, 400,
+         "Numer trojkata &quot;974&quot; poza zakresem 1..973"},
+        {"bad UTF-8", "GET /?bok=%FF%FE%C0%AF" + KONIEC, 400, "Nieprawidlowa wartosc opcji --bok: &quot;????&quot;"},
+        {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "Nieznany parametr &quot;?&quot;"},
+        {"a base out of 32 bits", "GET /trojkat?numer=57&g1=2147483647&g2=1&g3=1" + KONIEC, 400,
+         "nie miesci sie w liczbach 32-bitowych"},
+        {"huge body announced", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
+        {"POST", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\na=b", 404, ""},
+        {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 400, ""},
+        {"no version", "GET /\r\n\r\n", 400, ""},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.opis);
+        const std::string o = zapytaj(p.zadanie);
+        EXPECT_EQ(status(o), p.status) << o.substr(0, 300);
+        EXPECT_NE(tresc(o).find(p.w_tresci), std::string::npos) << tresc(o);
+        wciaz_sluzy();
+    }
+}
+
+TEST_F(Serwer, SlowClientsAreDroppedWhileOthersAreServed)
+{
+    std::vector<int> wolni;
+    for (int i = 0; i < 6; ++i) {
+        const int g = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adres{};
+        adres.sin_family = AF_INET;
+        adres.sin_port = htons(static_cast<std::uint16_t>(port));
+        adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+        const char* poczatek = "GET / HTTP/1.1\r\nHost: x\r\n";  // never finished
+        ASSERT_GT(send(g, poczatek, std::strlen(poczatek), MSG_NOSIGNAL), 0);
+        wolni.push_back(g);
+    }
+    const auto start = Zegar::now();
+    wciaz_sluzy();
+    EXPECT_LT(Zegar::now() - start, std::chrono::seconds(2));
+    // Each slow one is closed once its read time is up, at most with a short answer.
+    for (const int g : wolni) {
+        std::string odebrane;
+        char bufor[4096];
+        for (;;) {
+            pollfd p{g, POLLIN, 0};
+            ASSERT_EQ(poll(&p, 1, 15000), 1) << "still open";
+            const ssize_t n = recv(g, bufor, sizeof bufor, 0);
+            if (n <= 0)
+                break;
+            odebrane.append(bufor, static_cast<std::size_t>(n));
+        }
+        EXPECT_TRUE(odebrane.empty() || status(odebrane) == 400 || status(odebrane) == 408) << odebrane;
+        close(g);
+    }
+    EXPECT_LT(Zegar::now() - start, std::chrono::seconds(15));
+}
+
+// Endless header lines, each within the line limit: the server stops reading
+// long before they end (they once grew its memory without bound), and a
+// client trickling lines slower than the limit is dropped when its time is up.
+TEST_F(Serwer, EndlessHeadersEndTheConnection)
+{
+    const int g = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    const std::string linia = "X-Dlugi: " + std::string(4000, 'b') + "\r\n";
+    std::string poczatek = "GET / HTTP/1.1\r\nHost: x\r\n";
+    send(g, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
+    std::size_t wyslane = 0;
+    const std::size_t CALOSC = 64 * 1024 * 1024;
+    while (wyslane < CALOSC) {
+        pollfd p{g, POLLOUT, 0};
+        if (poll(&p, 1, 5000) != 1 || (p.revents & (POLLERR | POLLHUP)))
+            break;
+        const ssize_t n = send(g, linia.data(), linia.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        wyslane += static_cast<std::size_t>(n);
+    }
+    close(g);
+    EXPECT_LT(wyslane, CALOSC / 4) << "the server kept reading headers";
+    wciaz_sluzy();
+
+    const int wolny = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(wolny, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    const auto start = Zegar::now();
+    send(wolny, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
+    bool zamkniete = false;
+    while (!zamkniete && Zegar::now() - start < std::chrono::seconds(30)) {
+        const char* naglowek = "X-Wolny: 1\r\n";
+        if (send(wolny, naglowek, std::strlen(naglowek), MSG_NOSIGNAL) <= 0)
+            break;
+        pollfd p{wolny, POLLIN, 0};
+        char bufor[4096];
+        zamkniete = poll(&p, 1, 1000) == 1 && recv(wolny, bufor, sizeof bufor, 0) >= 0;
+    }
+    close(wolny);
+    EXPECT_LT(Zegar::now() - start, std::chrono::seconds(15)) << "a trickling client was kept";
+    wciaz_sluzy();
+}
+
+TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
+{
+    for (const char* cel : {"/", "/trojkat?numer=57", "/nie-ma", "/?bok=x", "/styl.css",
+                            "/pobierz/trojkat_57_312.zir?numer=57&drugi=312"}) {
+        SCOPED_TRACE(cel);
+        const std::string o = get(cel);
+        const std::string csp = naglowek(o, "Content-Security-Policy");
+        EXPECT_NE(csp.find("default-src 'none'"), std::string::npos);
+        EXPECT_EQ(csp.find("script-src"), std::string::npos);  // no script at all
+        EXPECT_EQ(naglowek(o, "X-Content-Type-Options"), "nosniff");
+        EXPECT_EQ(naglowek(o, "Referrer-Policy"), "no-referrer");
+        EXPECT_EQ(tresc(o).find("<script"), std::string::npos);
+    }
+}
+
+// The files the page gives and those the command line writes, for one
+// construction: zapisz (the .zir files) and rysuj (the .svg ones).
+TEST_F(Serwer, FilesAreByteForByteThoseOfTheCommandLine)
+{
+    struct Przypadek {
+        std::vector<std::string> argumenty;  // after the command
+        std::string zapytanie;
+        std::vector<const char*> polecenia;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {{"57", "312"}, "numer=57&drugi=312", {"zapisz", "rysuj"}},
+        {{"973", "1"}, "numer=973&drugi=1", {"zapisz", "rysuj"}},
+        {{"57", "--podstawy", "4,4,6"}, "numer=57&g1=4&g2=4&g3=6", {"zapisz", "rysuj"}},
+        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3", {"zapisz", "rysuj"}},
+        {{"973", "--podstawy", "1,1,1"}, "numer=973&g1=1&g2=1&g3=1", {"zapisz", "rysuj"}},
+        {{"57"}, "numer=57", {"rysuj"}},
+        {{"1"}, "numer=1", {"rysuj"}},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        for (const char* polecenie : p.polecenia) {
+            SCOPED_TRACE(std::string(polecenie) + " " + p.zapytanie);
+            wspolne::Folder folder;
+            std::vector<std::string> argv = {PROGRAM, polecenie};
+            argv.insert(argv.end(), p.argumenty.begin(), p.argumenty.end());
+            argv.insert(argv.end(), {"--katalog", folder.sciezka().string()});
+            const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, ZRODLA);
+            const std::vector<std::string> nazwy = wspolne::linie(przebieg.wyjscie);
+            if (przebieg.kod != 0) {
+                // The page refuses with the same line.
+                const std::string o = get("/trojkat?" + p.zapytanie);
+                EXPECT_EQ(status(o), 400);
+                const std::string linia = wspolne::linie(przebieg.bledy).at(0);
+                EXPECT_NE(tresc(o).find(linia.substr(0, linia.find('"'))), std::string::npos) << linia;
+                continue;
+            }
+            ASSERT_FALSE(nazwy.empty());
+            const std::string strona = tresc(get("/trojkat?" + p.zapytanie));
+            for (const std::string& nazwa : nazwy) {
+                SCOPED_TRACE(nazwa);
+                const std::string cel = "/pobierz/" + nazwa + "?" + p.zapytanie;
+                EXPECT_NE(strona.find(std::regex_replace(cel, std::regex("&"), "&amp;")), std::string::npos);
+                const std::string o = get(cel);
+                EXPECT_EQ(status(o), 200);
+                EXPECT_EQ(naglowek(o, "Content-Disposition"), "attachment; filename=\"" + nazwa + "\"");
+                EXPECT_TRUE(tresc(o) == wspolne::czytaj(folder.sciezka() / nazwa)) << "differs from the command line";
+            }
+        }
+    }
+}
+
+// Every page of the table, its rows' numbers in order.
+std::vector<std::string> numery_tabeli(const std::string& filtry)
+{
+    static const std::regex WIERSZ(R"re(<tr[^>]*><td><a href="/trojkat\?numer=(\d+)">)re");
+    std::vector<std::string> wynik;
+    for (int strona = 1;; ++strona) {
+        const std::string o = get("/?" + filtry + "&strona=" + std::to_string(strona));
+        if (status(o) != 200)
+            break;
+        const std::string t = tresc(o);
+        for (auto it = std::sregex_iterator(t.begin(), t.end(), WIERSZ); it != std::sregex_iterator(); ++it)
+            wynik.push_back((*it)[1]);
+        if (t.find("rel=\"next\"") == std::string::npos)
+            break;
+    }
+    return wynik;
+}
+
+TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
+{
+    struct Przypadek {
+        std::string zapytanie;
+        std::vector<std::string> opcje;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"bok=25", {"--bok", "25"}},
+        {"prostokatny=tak", {"--prostokatny"}},
+        {"rownoramienny=tak&calkowite-wysokosci=tak", {"--rownoramienny", "--calkowite-wysokosci"}},
+        {"ha=12&obwod=", {"--ha", "12"}},
+        {"pole=630", {"--pole", "630"}},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.zapytanie);
+        std::vector<std::string> argv = {PROGRAM, "szukaj", "--format", "csv"};
+        argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+        const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, ZRODLA);
+        ASSERT_EQ(przebieg.kod, 0);
+        std::vector<std::string> oczekiwane;
+        const std::vector<std::string> linie = wspolne::linie(przebieg.wyjscie);
+        for (std::size_t i = 1; i < linie.size(); ++i)
+            oczekiwane.push_back(linie[i].substr(0, linie[i].find(',')));
+        EXPECT_EQ(numery_tabeli(p.zapytanie), oczekiwane);
+    }
+}
+
+// The end of the server (ctest runs each test in a process of its own).
+TEST_F(Serwer, EndsCleanlyOnSigterm)
+{
+    const auto start = Zegar::now();
+    ASSERT_EQ(kill(serwer, SIGTERM), 0);
+    int stan = 0;
+    ASSERT_EQ(waitpid(serwer, &stan, 0), serwer);
+    serwer = -1;
+    EXPECT_TRUE(WIFEXITED(stan));
+    EXPECT_EQ(WEXITSTATUS(stan), 0);
+    EXPECT_LT(Zegar::now() - start, std::chrono::seconds(3));
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// The page's answers as values, with a stand-in for the command line that
+// records what it was asked and answers as told: paging, the jump to a
+// number, the filters handed over word for word, the bad and unknown
+// parameters, text from a request kept inert in the HTML, and downloads
+// found by their own names only.
+#include "serwer/serwer.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+Katalog katalog_testowy()
+{
+    Katalog k;
+    for (int i = 0; i < ROZMIAR_KATALOGU; ++i) {
+        k.bok_a1[i] = 3 + i;
+        k.bok_a2[i] = 4 + i;
+        k.wys_ha[i] = 12;
+    }
+    return k;
+}
+
+const Katalog KATALOG = katalog_testowy();
+
+// The command line as the page sees it: `lista N N` by its number rule,
+// `szukaj` with the given result, the saves with the given files.
+struct Zastepstwo {
+    std::vector<int> znalezione;
+    std::string blad_szukania;
+    std::vector<Plik> pliki;
+    std::vector<std::vector<std::string>> zapytania;
+
+    Wykonaj wykonaj()
+    {
+        return [this](const std::vector<std::string>& slowa) {
+            zapytania.push_back(slowa);
+            Wynik w;
+            if (slowa[0] == "lista") {
+                int n = 0;
+                try {
+                    n = std::stoi(slowa[1]);
+                } catch (...) {
+                    return Wynik{2, "Nieprawidlowy numer trojkata", {}, {}};
+                }
+                if (n < 1 || n > ROZMIAR_KATALOGU)
+                    return Wynik{2, "Numer trojkata poza zakresem", {}, {}};
+                w.numery = {n};
+            } else if (slowa[0] == "szukaj") {
+                if (!blad_szukania.empty())
+                    return Wynik{2, blad_szukania, {}, {}};
+                w.numery = znalezione;
+            } else {
+                w.pliki = pliki;
+            }
+            return w;
+        };
+    }
+};
+
+std::vector<int> od_do(int od, int do_)
+{
+    std::vector<int> wynik;
+    for (int i = od; i <= do_; ++i)
+        wynik.push_back(i);
+    return wynik;
+}
+
+// The triangle numbers of the table's rows, in order.
+std::vector<int> wiersze(const std::string& strona)
+{
+    static const std::regex WIERSZ(R"re(<tr[^>]*><td><a href="/trojkat\?numer=(\d+)">)re");
+    std::vector<int> wynik;
+    for (auto it = std::sregex_iterator(strona.begin(), strona.end(), WIERSZ); it != std::sregex_iterator(); ++it)
+        wynik.push_back(std::stoi((*it)[1]));
+    return wynik;
+}
+
+TEST(StronyTabela, PagesOfTwentyRowsWithLinksOnlyWhereThereIsAPage)
+{
+    struct Przypadek {
+        int znalezionych;
+        const char* strona;
+        int pierwszy, ostatni;
+        const char* napis;
+        bool poprzednia, nastepna;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {973, nullptr, 1, 20, "Strona 1 z 49", false, true},  {973, "2", 21, 40, "Strona 2 z 49", true, true},
+        {973, "49", 961, 973, "Strona 49 z 49", true, false}, {20, nullptr, 1, 20, "Strona 1 z 1", false, false},
+        {21, "2", 21, 21, "Strona 2 z 2", true, false},       {1, nullptr, 1, 1, "Strona 1 z 1", false, false},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(std::to_string(p.znalezionych) + " strona " + (p.strona ? p.strona : "-"));
+        Zastepstwo z{od_do(1, p.znalezionych), "", {}, {}};
+        Parametry parametry;
+        if (p.strona)
+            parametry.emplace_back("strona", p.strona);
+        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", parametry);
+        EXPECT_EQ(o.status, 200);
+        EXPECT_EQ(wiersze(o.tresc), od_do(p.pierwszy, p.ostatni));
+        EXPECT_NE(o.tresc.find(p.napis), std::string::npos);
+        EXPECT_EQ(o.tresc.find("rel=\"prev\"") != std::string::npos, p.poprzednia);
+        EXPECT_EQ(o.tresc.find("rel=\"next\"") != std::string::npos, p.nastepna);
+    }
+}
+
+TEST(StronyTabela, RowsShowTheListPageMeasures)
+{
+    Zastepstwo z{{1}, "", {}, {}};
+    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {});
+    const Miary m = oblicz_boki_wys(KATALOG, 1);
+    const std::string wiersz = "<td>" + std::to_string(m.bok_a1) + "</td><td>" + std::to_string(m.bok_a2) + "</td><td>"
+        + std::to_string(m.wys_ha) + "</td><td>" + std::to_string(m.bok_a) + "</td><td>" + std::to_string(m.bok_b)
+        + "</td><td>" + std::to_string(m.bok_c) + "</td><td>" + ulamek_tekst(m.hb) + "</td><td>" + ulamek_tekst(m.hc)
+        + "</td><td>" + std::to_string(m.obwod) + "</td><td>" + liczba_tekst(m.pole) + "</td>";
+    EXPECT_NE(o.tresc.find(wiersz), std::string::npos) << o.tresc;
+}
+
+TEST(StronyTabela, JumpShowsThePageHoldingTheNumberAndMarksItsRow)
+{
+    struct Przypadek {
+        std::vector<int> znalezione;
+        const char* numer;
+        int pierwszy_wiersz;
+        bool oznaczony;
+    };
+    std::vector<int> parzyste;
+    for (int i = 2; i <= ROZMIAR_KATALOGU; i += 2)
+        parzyste.push_back(i);
+    const Przypadek PRZYPADKI[] = {
+        {od_do(1, 973), "57", 41, true},
+        {od_do(1, 973), "973", 961, true},
+        {parzyste, "57", 42, false},  // not found: the page where it would stand
+        {parzyste, "973", 962, false},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.numer);
+        Zastepstwo z{p.znalezione, "", {}, {}};
+        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {{"numer", p.numer}});
+        ASSERT_EQ(o.status, 200);
+        ASSERT_FALSE(wiersze(o.tresc).empty());
+        EXPECT_EQ(wiersze(o.tresc).front(), p.pierwszy_wiersz);
+        EXPECT_EQ(o.tresc.find("id=\"wskazany\"") != std::string::npos, p.oznaczony);
+    }
+}
+
+TEST(StronyTabela, FiltersGoToTheCommandLineWordForWordAndStayInThePagingLinks)
+{
+    Zastepstwo z{od_do(1, 50), "", {}, {}};
+    const OdpowiedzStrony o =
+        odpowiedz(KATALOG, z.wykonaj(), "/",
+                  {{"bok", "25"}, {"ha", ""}, {"prostokatny", "tak"}, {"obwod", " 7"}, {"strona", "2"}});
+    ASSERT_EQ(o.status, 200);
+    ASSERT_FALSE(z.zapytania.empty());
+    EXPECT_EQ(z.zapytania[0], (std::vector<std::string>{"szukaj", "--bok", "25", "--prostokatny", "--obwod", " 7"}));
+    EXPECT_NE(o.tresc.find("href=\"/?bok=25&amp;prostokatny=tak&amp;obwod=%207&amp;strona=3\""), std::string::npos);
+    EXPECT_NE(o.tresc.find("name=\"prostokatny\" value=\"tak\" checked"), std::string::npos);
+}
+
+TEST(StronyTabela, NoTriangleFoundSaysSo)
+{
+    Zastepstwo z;
+    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {{"bok", "1"}});
+    EXPECT_EQ(o.status, 200);
+    EXPECT_NE(o.tresc.find("Żaden trójkąt nie spełnia tych filtrów."), std::string::npos);
+    EXPECT_TRUE(wiersze(o.tresc).empty());
+}
+
+TEST(StronyBledy, BadParametersAre400WithTheirLine)
+{
+    struct Przypadek {
+        const char* sciezka;
+        Parametry parametry;
+        const char* komunikat;
+    };
+    Parametry tysiac;
+    for (int i = 0; i < 1000; ++i)
+        tysiac.emplace_back("bok", "5");
+    const Przypadek PRZYPADKI[] = {
+        {"/", {{"strona", "abc"}}, "Nieprawidlowy numer strony &quot;abc&quot;"},
+        {"/", {{"strona", "0"}}, "Numer strony 0 poza zakresem 1..49"},
+        {"/", {{"strona", "50"}}, "Numer strony 50 poza zakresem 1..49"},
+        {"/", {{"strona", "99999999999999999999"}}, "Numer strony 99999999999999999999 poza zakresem 1..49"},
+        {"/", {{"strona", "-1"}}, "Numer strony -1 poza zakresem"},
+        {"/", {{"numer", "x"}}, "Nieprawidlowy numer trojkata"},
+        {"/", {{"numer", "1"}, {"numer", "2"}}, "Parametr numer podany wiecej niz raz"},
+        {"/", {{"katalog", "/tmp"}}, "Nieznany parametr &quot;katalog&quot;"},
+        {"/", {{"format", "json"}}, "Nieznany parametr &quot;format&quot;"},
+        {"/", {{"a\x01\xff", "1"}}, "Nieznany parametr &quot;a??&quot;"},
+        {"/", tysiac, "Za duzo parametrow: 1000, najwyzej 64"},
+        {"/trojkat", {}, "Podaj numer trojkata"},
+        {"/trojkat", {{"numer", "974"}}, "Numer trojkata poza zakresem"},
+        {"/trojkat", {{"numer", "5"}, {"bok", "5"}}, "Nieznany parametr &quot;bok&quot;"},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.komunikat);
+        Zastepstwo z{od_do(1, 973), "", {}, {}};
+        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), p.sciezka, p.parametry);
+        EXPECT_EQ(o.status, 400);
+        EXPECT_EQ(o.typ, "text/html; charset=utf-8");
+        EXPECT_NE(o.tresc.find(p.komunikat), std::string::npos) << o.tresc;
+    }
+}
+
+TEST(StronyBledy, TheCommandLinesMessageIsShownAsTextNeverAsMarkup)
+{
+    Zastepstwo z{{}, "Nieprawidlowa wartosc opcji --bok: \"<script>alert(1)</script>\" \xff", {}, {}};
+    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {{"bok", "<script>alert(1)</script>"}});
+    EXPECT_EQ(o.status, 400);
+    EXPECT_EQ(o.tresc.find("<script"), std::string::npos);
+    EXPECT_NE(o.tresc.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot; \xEF\xBF\xBD"), std::string::npos);
+    // The form keeps what was typed, as a value.
+    EXPECT_NE(o.tresc.find("value=\"&lt;script&gt;alert(1)&lt;/script&gt;\""), std::string::npos);
+}
+
+TEST(StronyBledy, UnknownPathsAre404)
+{
+    const char* const SCIEZKI[] = {
+        "/nie", "/../../etc/passwd", "/trojkat/57", "/pobierz/", "/pobierz/../Dane/bok_a1.txt", "/styl.css/x", "//"};
+    Zastepstwo z;
+    for (const char* s : SCIEZKI) {
+        SCOPED_TRACE(s);
+        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), s, {{"numer", "1"}, {"drugi", "2"}});
+        EXPECT_EQ(o.status, 404);
+        EXPECT_TRUE(o.nazwa_pliku.empty());
+    }
+}
+
+TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
+{
+    Zastepstwo z{{}, "", {{"trojkat_5_7.zir", "zir"}, {"inny.zir", "inny"}}, {}};
+    const OdpowiedzStrony o =
+        odpowiedz(KATALOG, z.wykonaj(), "/pobierz/trojkat_5_7.zir", {{"numer", "5"}, {"drugi", "7"}});
+    EXPECT_EQ(o.status, 200);
+    EXPECT_EQ(o.tresc, "zir");
+    EXPECT_EQ(o.nazwa_pliku, "trojkat_5_7.zir");
+    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "7"}));
+
+    const OdpowiedzStrony trzy =
+        odpowiedz(KATALOG, z.wykonaj(), "/pobierz/inny.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}});
+    EXPECT_EQ(trzy.tresc, "inny");
+    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "--podstawy", "1,2,3,4"}));
+
+    const OdpowiedzStrony svg = odpowiedz(KATALOG, z.wykonaj(), "/pobierz/x.svg", {{"numer", "5"}, {"drugi", "7"}});
+    EXPECT_EQ(z.zapytania.back()[0], "rysuj");
+    EXPECT_EQ(svg.status, 404);  // rysuj gave no file of that name
+
+    for (const char* nazwa : {"/pobierz/brak.zir", "/pobierz/trojkat_5_7.exe", "/pobierz/trojkat_5_7.zir/"}) {
+        SCOPED_TRACE(nazwa);
+        EXPECT_EQ(odpowiedz(KATALOG, z.wykonaj(), nazwa, {{"numer", "5"}, {"drugi", "7"}}).status, 404);
+    }
+}
+
+TEST(StronyPliki, TrianglePageLinksEveryFileOrShowsTheCommandsMessage)
+{
+    Zastepstwo z{{}, "", {{"trojkat_5_trapez.zir", ""}, {"rownolegl_od_trojk_5.zir", ""}}, {}};
+    const OdpowiedzStrony o =
+        odpowiedz(KATALOG, z.wykonaj(), "/trojkat", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3"}});
+    EXPECT_EQ(o.status, 200);
+    for (const char* odnosnik :
+         {"href=\"/pobierz/trojkat_5_trapez.zir?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\" download=\"trojkat_5_trapez.zir\"",
+          "href=\"/pobierz/rownolegl_od_trojk_5.svg?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
+        EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
+
+    const Wykonaj zle = [](const std::vector<std::string>& slowa) {
+        return slowa[0] == "lista" ? Wynik{0, "", {5}, {}} : Wynik{2, "Numery N1 i N2 musza byc rozne", {}, {}};
+    };
+    const OdpowiedzStrony blad = odpowiedz(KATALOG, zle, "/trojkat", {{"numer", "5"}, {"drugi", "5"}});
+    EXPECT_EQ(blad.status, 400);
+    EXPECT_NE(blad.tresc.find("Numery N1 i N2 musza byc rozne"), std::string::npos);
+    EXPECT_NE(blad.tresc.find("<h1>Trójkąt nr 5</h1>"), std::string::npos);  // the page is still there
+}
+
+TEST(StronyHtml, EscapesMarkupAndReplacesWhatIsNotUtf8)
+{
+    struct Przypadek {
+        std::string wejscie, wyjscie;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"a<b>&\"'", "a&lt;b&gt;&amp;&quot;&#39;"},
+        {"zażółć", "zażółć"},
+        {"\xff", "\xEF\xBF\xBD"},
+        {"\xc3", "\xEF\xBF\xBD"},                                                  // cut short
+        {"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong '/'
+        {"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // a surrogate
+        {"\xf4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+        {"\xf0\x9f\x94\xba", "\xf0\x9f\x94\xba"},
+        {std::string("a\0b\x1b", 4),
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
+    };
+    for (const Przypadek& p : PRZYPADKI)
+        EXPECT_EQ(html(p.wejscie), p.wyjscie);
+    EXPECT_EQ(kod_url("a b&c=ł/"), "a%20b%26c%3D%C5%82%2F");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StronyArkusz, TheFormsChoicesBecomeTheWordsOfArkusz)
+{
+    Zastepstwo z{{}, "", {{"arkusz.pdf", "%PDF-1.5 ..."}}, {}};
+    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/arkusz.pdf",
+                                        {{"bok", "25"},
+                                         {"zadanie", "boki"},
+                                         {"prostokatny", "tak"},
+                                         {"zadanie", "pole"},
+                                         {"liczba", "8"},
+                                         {"grupy", ""},
+                                         {"ziarno", "7"},
+                                         {"tytul", "Klasa 7b: trójkąty"}});
+    EXPECT_EQ(o.status, 200);
+    EXPECT_EQ(o.typ, "application/pdf");
+    EXPECT_EQ(o.nazwa_pliku, "arkusz.pdf");
+    EXPECT_EQ(o.tresc, "%PDF-1.5 ...");
+    EXPECT_EQ(z.zapytania.back(),
+              (std::vector<std::string>{"arkusz", "--bok", "25", "--prostokatny", "--liczba", "8", "--ziarno", "7",
+                                        "--tytul", "Klasa 7b: trójkąty", "--zadania", "boki,pole"}));
+}
+
+TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
+{
+    const Wykonaj odmowa = [](const std::vector<std::string>&) {
+        return Wynik{2, "Filtry spelnia tylko 3 rozne trojkaty, arkusz potrzebuje 6", {}, {}};
+    };
+    const OdpowiedzStrony o =
+        odpowiedz(KATALOG, odmowa, "/arkusz.pdf", {{"bok", "5"}, {"zadanie", "trapez"}, {"tytul", "<b>"}});
+    EXPECT_EQ(o.status, 400);
+    EXPECT_NE(o.tresc.find("Filtry spelnia tylko 3 rozne trojkaty"), std::string::npos);
+    EXPECT_NE(o.tresc.find("name=\"zadanie\" value=\"trapez\" checked"), std::string::npos);
+    EXPECT_NE(o.tresc.find("value=\"&lt;b&gt;\""), std::string::npos);
+
+    // The output file and the catalogue are never the request's to name.
+    for (const char* nazwa : {"o", "-o", "plik", "dane", "katalog"}) {
+        SCOPED_TRACE(nazwa);
+        EXPECT_EQ(odpowiedz(KATALOG, odmowa, "/arkusz.pdf", {{nazwa, "/tmp/x.pdf"}}).status, 400);
+    }
+}
+
+}  // namespace
