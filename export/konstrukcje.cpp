@@ -57,6 +57,45 @@ constexpr Odcinek ODCINKI[][7] = {
     {{"P21", "P31"}, {"P31", "P11"}, {"P11", "P01"}, {"P01", "P21"}, {"P21", "P11"}},
 };
 
+// Each figure at true size: its points with the corners first, in the
+// polygon's order, then the foot of the height when it is no corner; the names
+// of its sides; its height's name ("" when a side is the height), top and foot.
+struct WzorWielokata {
+    Wierzcholek punkty[5];
+    std::size_t rogi;
+    const char* boki[4];
+    const char* wysokosc;
+    std::size_t od;
+    std::size_t do_;
+};
+
+const WzorWielokata WIELOKATY[] = {
+    {{{"A", 1, 1}, {"B", 2, 0}, {"C", 0, 0}, {"D", 1, 0}}, 3, {"c", "a", "b"}, "h", 0, 3},
+    {{{"A", 1, 1}, {"B", 0, 0}, {"C", 2, 0}, {"D", 1, 0}}, 3, {"c", "a", "b"}, "h", 0, 3},
+    {{{"A", 0, 0}, {"B", 3, 0}, {"C", 2, 1}, {"D", 1, 1}, {"E", 1, 0}}, 4, {"a", "d", "b", "c"}, "h", 3, 4},
+    {{{"A", 0, 0}, {"B", 2, 0}, {"C", 2, 1}, {"D", 1, 1}}, 4, {"a", "h", "b", "c"}, "", 2, 1},
+    {{{"A", 0, 0}, {"B", 2, 0}, {"C", 1, 1}, {"D", 0, 1}}, 4, {"a", "c", "b", "h"}, "", 3, 0},
+    {{{"A", 0, 0}, {"B", 1, 0}, {"C", 2, 1}, {"D", 1, 1}}, 4, {"a", "b", "a", "b"}, "h", 3, 1},
+    {{{"A", 1, 0}, {"B", 2, 0}, {"C", 1, 1}, {"D", 0, 1}}, 4, {"a", "b", "a", "b"}, "h", 2, 0},
+};
+
+Wielokat wielokat(Szkic szkic, const Figura& figura)
+{
+    const WzorWielokata& wzor = WIELOKATY[szkic];
+    Wielokat w;
+    for (const Wierzcholek& p : wzor.punkty) {
+        if (p.nazwa == nullptr)
+            break;
+        w.punkty.push_back(
+            {p.nazwa, figura.x_prawdziwe[static_cast<std::size_t>(p.x)], p.y == 0 ? 0 : figura.wysokosc});
+    }
+    w.rogi = wzor.rogi;
+    w.boki.assign(std::begin(wzor.boki), std::begin(wzor.boki) + static_cast<std::ptrdiff_t>(wzor.rogi));
+    w.wysokosc = wzor.wysokosc;
+    w.wysokosc_od_do = {wzor.od, wzor.do_};
+    return w;
+}
+
 // One side of a file: the figure's title and measure texts, its sketch and place.
 struct Strona {
     std::string tytul;
@@ -139,7 +178,8 @@ void dodaj_figure(std::vector<Element>& elementy, int strona, Szkic szkic, const
 // the right figure, then its angles and dividing line in the file's own order.
 Konstrukcja zloz(std::string nazwa_pliku, const Strona& lewa, const Strona& prawa, const std::vector<Element>& koniec)
 {
-    Konstrukcja k{std::move(nazwa_pliku), {}};
+    Konstrukcja k;
+    k.nazwa_pliku = std::move(nazwa_pliku);
     k.elementy.push_back(tekst(0, TYTUL, lewa.tytul));
     k.elementy.push_back(tekst(1, TYTUL, prawa.tytul));
     for (int s = 0; s < 2; ++s) {
@@ -148,6 +188,7 @@ Konstrukcja zloz(std::string nazwa_pliku, const Strona& lewa, const Strona& praw
     }
     dodaj_figure(k.elementy, 0, lewa.szkic, lewa.figura);
     dodaj_figure(k.elementy, 1, prawa.szkic, prawa.figura);
+    k.figury = {wielokat(lewa.szkic, lewa.figura), wielokat(prawa.szkic, prawa.figura)};
     k.elementy.insert(k.elementy.end(), koniec.begin(), koniec.end());
     return k;
 }
