@@ -104,6 +104,10 @@ std::string folder_programu();
 bool nazwa_zajeta(const std::string& sciezka);
 bool jest_folderem(const std::string& sciezka);
 
+// Replaces this process with the program at `sciezka`, given `argv`. Returns
+// only when it could not, with the reason in plain-ASCII Polish.
+std::string uruchom_zamiast(const std::string& sciezka, char** argv);
+
 // A reader that goes away (trojkaty lista | head) makes the next write fail
 // instead of ending the program without a word.
 void bez_sygnalu_potoku();

@@ -204,6 +204,12 @@ bool jest_folderem(const std::string& sciezka)
     return ::stat(sciezka.c_str(), &opis) == 0 && S_ISDIR(opis.st_mode);
 }
 
+std::string uruchom_zamiast(const std::string& sciezka, char** argv)
+{
+    ::execv(sciezka.c_str(), argv);
+    return powod(errno);
+}
+
 void bez_sygnalu_potoku()
 {
     // Should it fail, the signal still ends the program with a failure status.

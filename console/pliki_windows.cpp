@@ -179,6 +179,12 @@ bool jest_folderem(const std::string& sciezka)
     return atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The extensions are not built for Windows.
+std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
+{
+    return "nie ma takiego pliku";
+}
+
 // Windows has no such signal: a closed pipe already fails the write.
 void bez_sygnalu_potoku() { }
 

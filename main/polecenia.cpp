@@ -538,9 +538,71 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 
 // --- Running -------------------------------------------------------------
 
+// Commands whose libraries the console program does not load (they would
+// slow its start-up): they run in trojkaty-rozszerzenia, built only where
+// the libraries were found, with the features found compiled in.
+struct Rozszerzenie {
+    const char* polecenie;
+    const char* biblioteki;
+    bool wbudowane;  // in this executable
+};
+
+#ifndef TROJKATY_Z_RYSUNKAMI
+#define TROJKATY_Z_RYSUNKAMI 0
+#endif
+
+const Rozszerzenie ROZSZERZENIA[] = {
+    {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
+};
+
+const Rozszerzenie* rozszerzenie(const std::string& nazwa)
+{
+    const auto* r = std::find_if(std::begin(ROZSZERZENIA), std::end(ROZSZERZENIA),
+                                 [&](const Rozszerzenie& e) { return nazwa == e.polecenie; });
+    return r == std::end(ROZSZERZENIA) ? nullptr : r;
+}
+
+[[noreturn]] void niezbudowane(const Rozszerzenie& r)
+{
+    throw Niepowodzenie{KOD_ARGUMENTOW,
+                        std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
+                            + r.biblioteki};
+}
+
+#ifndef TROJKATY_ROZSZERZENIA
+std::string polacz(const std::string& folder, const std::string& wzgledna);
+
+// The console program hands the command over whole: the extension parses
+// the same arguments with this same code. Returns only on failure.
+void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
+{
+    const std::string program = folder_programu();
+    if (program.empty())
+        niezbudowane(r);
+    // Installed under libexec; in the build tree beside the program.
+    for (const std::string& sciezka : {polacz(program, TROJKATY_ROZSZERZENIA_OD_PROGRAMU "/trojkaty-rozszerzenia"),
+                                       polacz(program, "trojkaty-rozszerzenia")}) {
+        if (!nazwa_zajeta(sciezka))
+            continue;
+        const std::string powod = uruchom_zamiast(sciezka, argv);
+        throw Niepowodzenie{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod};
+    }
+    niezbudowane(r);
+}
+#endif
+
 std::string tresc_wyniku(int argc, char** argv)
 {
     const std::string nazwa = argv[1];
+    if (const Rozszerzenie* r = rozszerzenie(nazwa)) {
+        if (!r->wbudowane) {
+#ifdef TROJKATY_ROZSZERZENIA
+            niezbudowane(*r);
+#else
+            przekaz_rozszerzeniom(*r, argv);
+#endif
+        }
+    }
     if (nazwa == "--help" || nazwa == "-h" || nazwa == "--version") {
         if (argc > 2)
             zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and unpacks its Debian
-# package into a scratch root, then runs `trojkaty lista 1 1` from an empty
-# folder with each: both must find the installed catalogue and print what the
-# build prints in the project folder. Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
+# package into a scratch root, then runs `trojkaty lista 1 1` (and `rysuj 1 2`
+# where the extensions are built) from an empty folder with each: both must
+# find the installed catalogue and print what the build prints in the project
+# folder. Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
 set -euo pipefail
 zrodla=$(cd "$(dirname "$0")/.." && pwd)
 budowa=$(cd "${1:-$zrodla/build}" && pwd)
@@ -31,6 +32,14 @@ sprawdz() {
     [[ $wynik == "$oczekiwane" ]] || blad "trojkaty lista 1 1 z $prefiks wypisal: $wynik"
     [[ -z $(ls -A "$pusty") ]] || blad "trojkaty lista zapisal pliki w katalogu roboczym"
     echo "== $prefiks: trojkaty lista 1 1 z pustego katalogu dziala"
+    # The extensions' program, where the build has it, reached from the installed one.
+    if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
+        [[ -x $prefiks/libexec/trojkaty/trojkaty-rozszerzenia ]] || blad "brak libexec/trojkaty/trojkaty-rozszerzenia w $prefiks"
+        (cd "$pusty" && "$prefiks/bin/trojkaty" rysuj 1 2 >/dev/null) || blad "trojkaty rysuj 1 2 z $prefiks zakonczyl sie bledem"
+        [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
+        rm -f "$pusty/trojkat_1_2.svg"
+        echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
+    fi
 }
 
 cmake --install "$budowa" --prefix "$roboczy/prefiks" >/dev/null

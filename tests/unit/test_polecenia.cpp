@@ -538,4 +538,22 @@ TEST_F(Polecenia, PomocIWersja)
     EXPECT_EQ(wersja.wyjscie.rfind("trojkaty ", 0), 0u);
 }
 
+// The program copied alone, without its extensions' program: the commands
+// that need them say so in one line instead of failing some other way.
+TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
+{
+    const fs::path sam = praca() / "sam";
+    fs::create_directories(sam / "Dane");
+    fs::copy_file(PROGRAM, sam / "trojkaty");
+    for (const char* plik : {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"})
+        fs::copy_file(praca() / "Dane" / plik, sam / "Dane" / plik);
+    const Przebieg w = wspolne::wykonaj({(sam / "trojkaty").string(), "rysuj", "1", "2"}, sam, "");
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_EQ(w.wyjscie, "");
+    EXPECT_EQ(w.bledy, "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
+    EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
+    // The browser's own commands still work there.
+    EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
+}
+
 }  // namespace
