@@ -10,7 +10,8 @@
 #include <vector>
 
 // What one save is made of: the triangles of memory slots 1 and 2 (slot 3
-// empty), or the triangle of slot 3 with the three typed upper bases.
+// empty), or the triangle of slot 3 with the three typed upper bases; slot 1
+// alone is one triangle (the command line's, never the browser's).
 struct Zapis {
     int pamiec_1 = -1;  // -1 empty, else a triangle number
     int pamiec_2 = -1;
@@ -91,11 +92,14 @@ struct Konstrukcja {
 
     std::string nazwa_pliku;  // "trojkat_57_312.zir" and the like
     std::vector<Element> elementy;
-    std::array<Wielokat, 2> figury;  // left and right
+    std::vector<Wielokat> figury;  // left, then right when there are two
 };
 
 // The two-triangle construction, from the measures of the triangles of slots 1 and 2.
 Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2);
+// One triangle alone, as the left figure of the two-triangle construction
+// ("trojkat_57.zir"; no .zir reader knows it, the other formats do).
+Konstrukcja konstrukcja_trojkata(const Miary& m, int numer);
 // The three constructions of the triangle of slot 3 with the typed upper bases.
 std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst);
 

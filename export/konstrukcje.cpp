@@ -296,6 +296,20 @@ Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const M
                 strona_trojkata(prawy, pamiec_2, TROJKAT_PRAWY, uklad.prawa), koniec);
 }
 
+Konstrukcja konstrukcja_trojkata(const Miary& m, int numer)
+{
+    const Strona s = strona_trojkata(m, numer, TROJKAT_LEWY, uklad_dwoch_trojkatow(m, m).lewa);
+    Konstrukcja k;
+    k.nazwa_pliku = "trojkat_" + zamiana_liczby_na_tekst(numer) + ".zir";
+    k.elementy.push_back(tekst(0, TYTUL, s.tytul));
+    for (const auto& [linia, tresc] : s.teksty)
+        k.elementy.push_back(tekst(0, linia, tresc));
+    dodaj_figure(k.elementy, 0, s.szkic, s.figura);
+    k.elementy.push_back(kat("a1", "P30", "P10", "P00"));
+    k.figury = {wielokat(s.szkic, s.figura)};
+    return k;
+}
+
 std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst)
 {
     return {trojkat_i_trapez(m, pamiec_3, g_podst[0]), trapezy_prostokatne(m, pamiec_3, g_podst[1], g_podst[2]),
@@ -304,6 +318,8 @@ std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, 
 
 std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis)
 {
+    if (zapis.pamiec_3 == -1 && zapis.pamiec_2 == -1)
+        return {konstrukcja_trojkata(oblicz_boki_wys(katalog, zapis.pamiec_1), zapis.pamiec_1)};
     if (zapis.pamiec_3 == -1)
         return {konstrukcja_dwoch_trojkatow(oblicz_boki_wys(katalog, zapis.pamiec_1), zapis.pamiec_1,
                                             oblicz_boki_wys(katalog, zapis.pamiec_2), zapis.pamiec_2)};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,13 +125,17 @@ struct Wymiary {
     double lewo, prawo, dol, gora;  // in units
 };
 
-Wymiary wymiary(const Strona& l, const Strona& p, std::size_t wiersze, double wysokosc, double skala)
+// The first figure stands left of x = -gap, the second right of +gap; each
+// side as wide as its figure or its text, whichever is wider.
+Wymiary wymiary(const std::vector<Strona>& strony, std::size_t wiersze, double wysokosc, double skala)
 {
     const auto przerwa = static_cast<std::int64_t>(std::ceil(POL_PRZERWY / skala));
     const double g = static_cast<double>(przerwa);
-    return {przerwa, -g - std::max(static_cast<double>(l.szerokosc), l.szerokosc_opisu / skala),
-            g + std::max(static_cast<double>(p.szerokosc), p.szerokosc_opisu / skala), -MARGINES / skala,
-            wysokosc + (NAD_FIGURA + NAD_LINIA + WIERSZ * static_cast<double>(wiersze - 1)) / skala};
+    const auto szerokosc = [skala](const Strona& s) {
+        return std::max(static_cast<double>(s.szerokosc), s.szerokosc_opisu / skala);
+    };
+    return {przerwa, -g - szerokosc(strony.front()), strony.size() > 1 ? g + szerokosc(strony[1]) : -g,
+            -MARGINES / skala, wysokosc + (NAD_FIGURA + NAD_LINIA + WIERSZ * static_cast<double>(wiersze - 1)) / skala};
 }
 
 bool miesci_sie(const Wymiary& w, double skala)
@@ -139,12 +144,13 @@ bool miesci_sie(const Wymiary& w, double skala)
         && (w.gora - w.dol) * skala <= WIDOK_WYSOKOSC - 2 * MARGINES;
 }
 
-Widok widok(const Strona& l, const Strona& p)
+Widok widok(const std::vector<Strona>& strony)
 {
-    const std::size_t wiersze = std::max<std::size_t>({l.opis.size(), p.opis.size(), 1});
+    std::size_t wiersze = 1;
     double h = 0;
-    for (const Strona* s : {&l, &p}) {
-        for (const Wielokat::Punkt& pt : s->figura->punkty)
+    for (const Strona& s : strony) {
+        wiersze = std::max(wiersze, s.opis.size());
+        for (const Wielokat::Punkt& pt : s.figura->punkty)
             h = std::max(h, static_cast<double>(pt.y));
     }
     // The largest scale at which everything fits, found by halving (the
@@ -152,16 +158,15 @@ Widok widok(const Strona& l, const Strona& p)
     double mala = 1e-6, duza = 1e4;
     for (int i = 0; i < 100; ++i) {
         const double srodek = std::sqrt(mala * duza);
-        (miesci_sie(wymiary(l, p, wiersze, h, srodek), srodek) ? mala : duza) = srodek;
+        (miesci_sie(wymiary(strony, wiersze, h, srodek), srodek) ? mala : duza) = srodek;
     }
     Widok v;
     v.skala = mala;
-    const Wymiary w = wymiary(l, p, wiersze, h, v.skala);
+    const Wymiary w = wymiary(strony, wiersze, h, v.skala);
     v.przerwa = w.przerwa;
     v.x_zero = WIDOK_SZEROKOSC / 2 - (w.lewo + w.prawo) / 2 * v.skala;
     v.y_zero = WIDOK_WYSOKOSC / 2 + (w.dol + w.gora) / 2 * v.skala;
-    v.opis_lewy_x =
-        -static_cast<double>(v.przerwa) - std::max(static_cast<double>(l.szerokosc), l.szerokosc_opisu / v.skala);
+    v.opis_lewy_x = w.lewo;
     v.opis_y = w.gora - NAD_LINIA / v.skala;
     return v;
 }
@@ -192,10 +197,9 @@ std::string polecenie(const char* nazwa, const std::vector<std::string>& wejscie
 
 // One figure: its points, its polygon with the sides' lengths shown, its
 // height dashed, the right angle at the foot, its perimeter and its texts.
-std::string figura(const Strona& s, int numer, std::int64_t przesuniecie, double opis_x, double opis_y)
+std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie, double opis_x, double opis_y)
 {
     const Wielokat& w = *s.figura;
-    const std::string indeks = "_" + std::to_string(numer);
     std::vector<std::string> punkty;
     std::string xml;
     for (const Wielokat::Punkt& p : w.punkty) {
@@ -260,9 +264,12 @@ std::string figura(const Strona& s, int numer, std::int64_t przesuniecie, double
 
 std::string tresc_geogebra(const Konstrukcja& k)
 {
-    const Strona lewa = strona(k, 0);
-    const Strona prawa = strona(k, 1);
-    const Widok v = widok(lewa, prawa);
+    std::vector<Strona> strony;
+    for (std::size_t i = 0; i < k.figury.size() && i < 2; ++i)
+        strony.push_back(strona(k, static_cast<int>(i)));
+    if (strony.empty())
+        throw std::invalid_argument("konstrukcja bez figur: " + k.nazwa_pliku);
+    const Widok v = widok(strony);
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<geogebra format=\"4.0\">\n";
     // Without a perspective of its own GeoGebra lays its default one, axes
     // and all, over the file's view.
@@ -278,8 +285,11 @@ std::string tresc_geogebra(const Konstrukcja& k)
           "</euclidianView>\n";
     xml += "<construction title=\"" + xml_tekst(k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')))
         + "\" author=\"\" date=\"\">\n";
-    // Left: its right edge at -gap; right: its left edge at +gap.
-    xml += figura(lewa, 1, -v.przerwa - lewa.szerokosc, v.opis_lewy_x, v.opis_y);
-    xml += figura(prawa, 2, v.przerwa, static_cast<double>(v.przerwa), v.opis_y);
+    // Left: its right edge at -gap; right: its left edge at +gap. Two
+    // figures' names end in _1 and _2 (GeoGebra shows them as subscripts).
+    const bool dwie = strony.size() > 1;
+    xml += figura(strony[0], dwie ? "_1" : "", -v.przerwa - strony[0].szerokosc, v.opis_lewy_x, v.opis_y);
+    if (dwie)
+        xml += figura(strony[1], "_2", v.przerwa, static_cast<double>(v.przerwa), v.opis_y);
     return xml + "</construction>\n</geogebra>\n";
 }

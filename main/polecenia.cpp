@@ -5,6 +5,13 @@
 #include "console/console.h"
 #include "export/export.h"
 
+#ifndef TROJKATY_Z_GEOGEBRA
+#define TROJKATY_Z_GEOGEBRA 0
+#endif
+#if TROJKATY_Z_GEOGEBRA
+#include "geogebra/geogebra.h"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -47,11 +54,13 @@ const char* const POMOC =
     "        --rownoramienny         dwa boki rowne\n"
     "        --prostokatny           kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)\n"
     "        --calkowite-wysokosci   wysokosci hb i hc calkowite\n"
-    "  trojkaty zapisz N1 N2 [--katalog K]\n"
+    "  trojkaty zapisz N1 N2 [--format P] [--katalog K]\n"
     "      plik trojkat_N1_N2.zir z trojkatami N1 i N2\n"
-    "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--katalog K]\n"
+    "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--format P] [--katalog K]\n"
     "      trzy pliki trojkata N3; G1 to gorna podstawa trapezu roznoramiennego,\n"
     "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
+    "  trojkaty zapisz N --format ggb [--katalog K]\n"
+    "      plik trojkat_N.ggb z jednym trojkatem\n"
     "  trojkaty rysuj (te same argumenty co zapisz)\n"
     "      obrazki .svg tych samych konstrukcji\n"
     "  trojkaty --help | -h\n"
@@ -60,6 +69,7 @@ const char* const POMOC =
     "      wersja programu\n"
     "\n"
     "Formaty F: tekst (tabela, domyslny), csv, json. Numery trojkatow od 1 do 973.\n"
+    "Formaty plikow P: zir (C.a.R. i CaRMetal, domyslny), ggb (GeoGebra) albo oba: zir,ggb.\n"
     "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n"
     "Katalog trojkatow: Dane/ w biezacym katalogu, a bez niego katalog zainstalowany.\n"
     "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n";
@@ -239,6 +249,7 @@ struct Polecenie {
     std::vector<int> numery;
     std::vector<std::string> podstawy;
     std::string katalog;
+    std::vector<std::string> formaty_plikow = {"zir"};  // zapisz
 };
 
 Rodzaj rodzaj(const std::string& nazwa)
@@ -260,7 +271,7 @@ Rodzaj rodzaj(const std::string& nazwa)
 bool pasuje(Rodzaj r, const std::string& opcja_)
 {
     if (opcja_ == "--format")
-        return r == Rodzaj::lista || r == Rodzaj::szukaj;
+        return r == Rodzaj::lista || r == Rodzaj::szukaj || r == Rodzaj::zapisz;
     if (opcja_ == "--podstawy" || opcja_ == "--katalog")
         return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
     return r == Rodzaj::szukaj;  // the filters
@@ -291,10 +302,26 @@ void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
 }
 
-// zapisz N1 N2, or zapisz N3 with --podstawy.
+// zapisz's files: "zir", "ggb" or both, in the order given.
+std::vector<std::string> formaty_plikow(const std::string& wartosc)
+{
+    std::vector<std::string> formaty;
+    for (const std::string& nazwa : podziel(wartosc, ',')) {
+        if (nazwa != "zir" && nazwa != "ggb")
+            zle_argumenty("Nieznany format plikow " + widoczny(nazwa) + " (zir, ggb albo zir,ggb)");
+        if (std::find(formaty.begin(), formaty.end(), nazwa) == formaty.end())
+            formaty.push_back(nazwa);
+    }
+    return formaty;
+}
+
+// zapisz N1 N2, or zapisz N3 with --podstawy; one triangle alone only as
+// .ggb, for which no .zir reader has a file.
 void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
 {
-    const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
+    const bool jeden = p.rodzaj == Rodzaj::zapisz && p.podstawy.empty() && pozycyjne.size() == 1
+        && p.formaty_plikow == std::vector<std::string>{"ggb"};
+    const std::size_t potrzebne = p.podstawy.empty() && !jeden ? 2 : 1;
     if (pozycyjne.size() != potrzebne)
         zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa
                               + " potrzebuje dwoch numerow trojkatow N1 N2"
@@ -327,7 +354,9 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
 // An option already known to fit the command.
 void ustaw_opcje(Polecenie& p, const Argument& a)
 {
-    if (a.nazwa == "--format") {
+    if (a.nazwa == "--format" && p.rodzaj == Rodzaj::zapisz) {
+        p.formaty_plikow = formaty_plikow(a.wartosc);
+    } else if (a.nazwa == "--format") {
         p.format = format(a.wartosc);
     } else if (a.nazwa == "--katalog") {
         p.katalog = a.wartosc;
@@ -490,9 +519,10 @@ const char* const TYTULY_TRAPEZOW[3] = {"roznoramiennego", "prostokatnego z rami
 Zapis zapis(const Katalog& katalog, const Polecenie& p)
 {
     Zapis z;
-    if (p.numery.size() == 2) {
+    if (p.podstawy.empty()) {
         z.pamiec_1 = p.numery[0];
-        z.pamiec_2 = p.numery[1];
+        if (p.numery.size() == 2)
+            z.pamiec_2 = p.numery[1];
         return z;
     }
     z.pamiec_3 = p.numery[0];
@@ -520,12 +550,35 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
     return pliki;
 }
 
+#if TROJKATY_Z_GEOGEBRA
+std::vector<Plik> pliki_geogebry(const Katalog& katalog, const Zapis& z)
+{
+    try {
+        return pliki_ggb(konstrukcje(katalog, z));
+    } catch (const std::exception& blad) {
+        throw Niepowodzenie{KOD_PLIKU, std::string("Nie zapisano plikow .ggb: ") + blad.what()};
+    }
+}
+#else
+// Never called: without libzip the command was handed over or refused.
+std::vector<Plik> pliki_geogebry(const Katalog&, const Zapis&)
+{
+    return {};
+}
+#endif
+
 // File after file; the first that fails ends the command with the save
 // screen's line for it, and the later ones are not written.
 std::string zapisz(const Katalog& katalog, const Polecenie& p)
 {
     const Zapis z = zapis(katalog, p);
-    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, z) : pliki_zapisu(katalog, z);
+    std::vector<Plik> pliki;
+    if (p.rodzaj == Rodzaj::rysuj)
+        pliki = rysunki(katalog, z);
+    for (const std::string& format : p.rodzaj == Rodzaj::zapisz ? p.formaty_plikow : std::vector<std::string>{}) {
+        const std::vector<Plik> te = format == "ggb" ? pliki_geogebry(katalog, z) : pliki_zapisu(katalog, z);
+        pliki.insert(pliki.end(), te.begin(), te.end());
+    }
     std::string nazwy;
     for (const Plik& plik : pliki) {
         const std::vector<std::string> bledy = zapisz_pliki({plik}, p.katalog);
@@ -551,8 +604,10 @@ struct Rozszerzenie {
 #define TROJKATY_Z_RYSUNKAMI 0
 #endif
 
+// The second entry is no command name: zapisz needs it only for .ggb files.
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
+    {"zapisz --format ggb", "libzip", TROJKATY_Z_GEOGEBRA != 0},
 };
 
 const Rozszerzenie* rozszerzenie(const std::string& nazwa)
@@ -591,18 +646,23 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
 }
 #endif
 
+// Hands the command to the extensions' program when this one lacks the feature.
+void w_rozszerzeniach(const Rozszerzenie* r, char** argv)
+{
+    if (r == nullptr || r->wbudowane)
+        return;
+#ifdef TROJKATY_ROZSZERZENIA
+    static_cast<void>(argv);
+    niezbudowane(*r);
+#else
+    przekaz_rozszerzeniom(*r, argv);
+#endif
+}
+
 std::string tresc_wyniku(int argc, char** argv)
 {
     const std::string nazwa = argv[1];
-    if (const Rozszerzenie* r = rozszerzenie(nazwa)) {
-        if (!r->wbudowane) {
-#ifdef TROJKATY_ROZSZERZENIA
-            niezbudowane(*r);
-#else
-            przekaz_rozszerzeniom(*r, argv);
-#endif
-        }
-    }
+    w_rozszerzeniach(rozszerzenie(nazwa), argv);
     if (nazwa == "--help" || nazwa == "-h" || nazwa == "--version") {
         if (argc > 2)
             zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");
@@ -611,6 +671,10 @@ std::string tresc_wyniku(int argc, char** argv)
     const Polecenie p = polecenie(nazwa, rozbierz(argc, argv));
     if (p.pomoc)
         return POMOC;
+    // Checked here, so that bad arguments get their own line from either program.
+    const auto& formaty = p.formaty_plikow;
+    if (p.rodzaj == Rodzaj::zapisz && std::find(formaty.begin(), formaty.end(), "ggb") != formaty.end())
+        w_rozszerzeniach(rozszerzenie("zapisz --format ggb"), argv);
     Katalog katalog;
     const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(), katalog);
     if (!blad.empty())
