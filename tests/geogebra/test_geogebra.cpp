@@ -590,8 +590,9 @@ TEST_F(ZapiszGgb, BledneArgumentyNicNieZapisuja)
 }
 
 // The values GeoGebra printed with --regressionFile: "Type label = Command[...] == value"
-// for each dependent object; a polygon's outputs are listed by type and label
-// before its line, and their values (its sides' lengths) follow it.
+// for each dependent object; a polygon's outputs but the last are listed by
+// type and label before its line, which names the last one and gives the
+// area, and the sides' lengths follow in the outputs' order.
 Miary wartosci_geogebry(const std::string& raport)
 {
     Miary m;
@@ -612,13 +613,14 @@ Miary wartosci_geogebry(const std::string& raport)
             continue;
         }
         const double wartosc = std::stod(w[i].substr(rowne + 4));
-        if (w[i].find("= Polygon[") != std::string::npos && !wyjscia.empty()) {
+        const std::size_t koniec = w[i].find(" = ");
+        wyjscia.push_back(w[i].substr(spacja + 1, koniec - spacja - 1));
+        if (w[i].find("= Polygon[") != std::string::npos) {
             m[wyjscia[0]] = wartosc;
             for (std::size_t k = 1; k < wyjscia.size() && i + 1 < w.size(); ++k)
                 m[wyjscia[k]] = std::stod(w[++i]);
         } else {
-            const std::size_t koniec = w[i].find(" = ");
-            m[w[i].substr(spacja + 1, koniec - spacja - 1)] = wartosc;
+            m[wyjscia.back()] = wartosc;
         }
         wyjscia.clear();
     }
