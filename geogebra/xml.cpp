@@ -42,10 +42,10 @@ constexpr double WIERSZ = 18;
 constexpr double NAD_LINIA = 14;
 // Room kept free, in pixels: around everything (labels stand out of the
 // figures), between the texts and the figures, and half the gap between the
-// two figures.
+// two figures (wide enough for the label of a side that faces the other).
 constexpr double MARGINES = 30;
 constexpr double NAD_FIGURA = 30;
-constexpr double POL_PRZERWY = 20;
+constexpr double POL_PRZERWY = 45;
 
 // The lines of one side's texts, in file order. GeoGebra takes '_' in a text
 // as the start of a subscript, so it becomes a blank; the blanks that end a
@@ -216,10 +216,22 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
             != w.boki.begin() + static_cast<std::ptrdiff_t>(boki.size());
         boki.push_back(bok + (powtorzony ? "'" : "") + indeks);
     }
+    // Corners counterclockwise: GeoGebra then writes the sides' lengths
+    // outside the figure. Reversed, side i joins the corners n-1-i and n-i.
+    std::vector<std::string> rogi(punkty.begin(), punkty.begin() + static_cast<std::ptrdiff_t>(w.rogi));
+    std::int64_t podwojone_pole = 0;
+    for (std::size_t i = 0; i < w.rogi; ++i) {
+        const Wielokat::Punkt &p = w.punkty[i], &q = w.punkty[(i + 1) % w.rogi];
+        podwojone_pole += p.x * q.y - q.x * p.y;
+    }
+    if (podwojone_pole < 0) {
+        std::reverse(rogi.begin() + 1, rogi.end());
+        std::reverse(boki.begin(), boki.end());
+    }
     const std::string wielokat = "P" + indeks;
     std::vector<std::string> wyjscie = {wielokat};
     wyjscie.insert(wyjscie.end(), boki.begin(), boki.end());
-    xml += polecenie("Polygon", {punkty.begin(), punkty.begin() + static_cast<std::ptrdiff_t>(w.rogi)}, wyjscie);
+    xml += polecenie("Polygon", rogi, wyjscie);
     xml += "<element type=\"polygon\" label=\"" + wielokat + "\">" + pokaz(false) + "</element>\n";
     for (const std::string& bok : boki) {
         xml += "<element type=\"segment\" label=\"" + xml_tekst(bok) + "\">" + pokaz(true)
