@@ -39,7 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Catalogue of 973 triangles with whole sides and one whole height.\n\
 A console browser and a command line for teachers: tables of the triangles\n\
 (text, CSV, JSON), searches by side, height, perimeter, area and shape, and\n\
-dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal) and SVG\n\
+dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal, .ggb files\n\
+for GeoGebra) and SVG\n\
 pictures of triangles, trapezoids and parallelograms built from them.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "trojkaty <trojkaty@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -73,8 +74,9 @@ std::string archiwum_ggb(const std::string& geogebra_xml)
 
 std::vector<Plik> pliki_ggb(const std::vector<Konstrukcja>& konstrukcje)
 {
-    std::vector<Plik> pliki;
-    for (const Konstrukcja& k : konstrukcje)
-        pliki.push_back({k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".ggb", archiwum_ggb(tresc_geogebra(k))});
+    std::vector<Plik> pliki(konstrukcje.size());
+    std::transform(konstrukcje.begin(), konstrukcje.end(), pliki.begin(), [](const Konstrukcja& k) {
+        return Plik{k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".ggb", archiwum_ggb(tresc_geogebra(k))};
+    });
     return pliki;
 }

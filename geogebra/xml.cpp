@@ -174,7 +174,7 @@ Widok widok(const std::vector<Strona>& strony)
 std::string liczba(double x)
 {
     char bufor[32];
-    std::snprintf(bufor, sizeof bufor, "%.10g", x);
+    static_cast<void>(std::snprintf(bufor, sizeof bufor, "%.10g", x));  // 32 bytes hold any %.10g
     return bufor;
 }
 

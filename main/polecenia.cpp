@@ -575,8 +575,9 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
     std::vector<Plik> pliki;
     if (p.rodzaj == Rodzaj::rysuj)
         pliki = rysunki(katalog, z);
-    for (const std::string& format : p.rodzaj == Rodzaj::zapisz ? p.formaty_plikow : std::vector<std::string>{}) {
-        const std::vector<Plik> te = format == "ggb" ? pliki_geogebry(katalog, z) : pliki_zapisu(katalog, z);
+    for (const std::string& rodzaj_plikow :
+         p.rodzaj == Rodzaj::zapisz ? p.formaty_plikow : std::vector<std::string>{}) {
+        const std::vector<Plik> te = rodzaj_plikow == "ggb" ? pliki_geogebry(katalog, z) : pliki_zapisu(katalog, z);
         pliki.insert(pliki.end(), te.begin(), te.end());
     }
     std::string nazwy;

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp
+zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp geogebra/*.cpp
         console/console.cpp console/console_posix.cpp console/klawisze.cpp console/pliki.cpp console/pliki_posix.cpp
         tools/generuj_katalog.cpp)
 
