@@ -5,6 +5,13 @@
 #include "console/console.h"
 #include "export/export.h"
 
+// The features of trojkaty-rozszerzenia (none in trojkaty itself).
+#ifndef TROJKATY_Z_RYSUNKAMI
+#define TROJKATY_Z_RYSUNKAMI 0
+#endif
+#if TROJKATY_Z_RYSUNKAMI
+#include "rysunek/rysunek.h"
+#endif
 #ifndef TROJKATY_Z_GEOGEBRA
 #define TROJKATY_Z_GEOGEBRA 0
 #endif
@@ -27,6 +34,8 @@ namespace {
 
 constexpr int KOD_PLIKU = 1;
 constexpr int KOD_ARGUMENTOW = 2;
+// No figure is smaller than one unit, and none fits an A4 page at a metre a unit.
+constexpr double NAJWIEKSZA_SKALA = 1000.0;
 
 // A command that cannot be done: its exit status and its one line.
 struct Niepowodzenie {
@@ -61,8 +70,11 @@ const char* const POMOC =
     "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
     "  trojkaty zapisz N --format ggb [--katalog K]\n"
     "      plik trojkat_N.ggb z jednym trojkatem\n"
-    "  trojkaty rysuj (te same argumenty co zapisz)\n"
-    "      obrazki .svg tych samych konstrukcji\n"
+    "  trojkaty rysuj N [--skala MM] [--katalog K]\n"
+    "      obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami\n"
+    "  trojkaty rysuj (te same argumenty co zapisz) [--skala MM]\n"
+    "      obrazki .svg figur tych samych konstrukcji (strona A4, jedna skala na strone);\n"
+    "      --skala MM: jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)\n"
     "  trojkaty --help | -h\n"
     "      ta pomoc\n"
     "  trojkaty --version\n"
@@ -89,12 +101,19 @@ struct Opcja {
 };
 
 const Opcja OPCJE[] = {
-    {"--format", true},       {"--bok", true},
-    {"--ha", true},           {"--obwod", true},
-    {"--pole", true},         {"--rownoramienny", false},
-    {"--prostokatny", false}, {"--calkowite-wysokosci", false},
-    {"--podstawy", true},     {"--katalog", true},
-    {"--help", false},        {"-h", false},
+    {"--format", true},
+    {"--bok", true},
+    {"--ha", true},
+    {"--obwod", true},
+    {"--pole", true},
+    {"--rownoramienny", false},
+    {"--prostokatny", false},
+    {"--calkowite-wysokosci", false},
+    {"--podstawy", true},
+    {"--katalog", true},
+    {"--skala", true},
+    {"--help", false},
+    {"-h", false},
 };
 
 // One argument after the command: an option with its value, or a
@@ -250,6 +269,7 @@ struct Polecenie {
     std::vector<std::string> podstawy;
     std::string katalog;
     std::vector<std::string> formaty_plikow = {"zir"};  // zapisz
+    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
 };
 
 Rodzaj rodzaj(const std::string& nazwa)
@@ -274,6 +294,8 @@ bool pasuje(Rodzaj r, const std::string& opcja_)
         return r == Rodzaj::lista || r == Rodzaj::szukaj || r == Rodzaj::zapisz;
     if (opcja_ == "--podstawy" || opcja_ == "--katalog")
         return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
+    if (opcja_ == "--skala")
+        return r == Rodzaj::rysuj;
     return r == Rodzaj::szukaj;  // the filters
 }
 
@@ -315,12 +337,15 @@ std::vector<std::string> formaty_plikow(const std::string& wartosc)
     return formaty;
 }
 
-// zapisz N1 N2, or zapisz N3 with --podstawy; one triangle alone only as
-// .ggb, for which no .zir reader has a file.
+// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone, and zapisz
+// N alone only as .ggb, for which no .zir reader has a file.
 void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
 {
-    const bool jeden = p.rodzaj == Rodzaj::zapisz && p.podstawy.empty() && pozycyjne.size() == 1
-        && p.formaty_plikow == std::vector<std::string>{"ggb"};
+    if (p.rodzaj == Rodzaj::rysuj && p.podstawy.empty() && pozycyjne.size() != 1 && pozycyjne.size() != 2)
+        zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
+                      " albo jednego numeru z --podstawy");
+    const bool jeden = p.podstawy.empty() && pozycyjne.size() == 1
+        && (p.rodzaj == Rodzaj::rysuj || p.formaty_plikow == std::vector<std::string>{"ggb"});
     const std::size_t potrzebne = p.podstawy.empty() && !jeden ? 2 : 1;
     if (pozycyjne.size() != potrzebne)
         zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa
@@ -351,6 +376,17 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
     }
 }
 
+// Millimetres a unit: a positive decimal number ("0.5", "2"), point as separator.
+double skala(const std::string& tekst)
+{
+    double wynik = 0;
+    const char* koniec = tekst.data() + tekst.size();
+    const auto [ptr, blad] = std::from_chars(tekst.data(), koniec, wynik, std::chars_format::fixed);
+    if (blad != std::errc() || ptr != koniec || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
+        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
+    return wynik;
+}
+
 // An option already known to fit the command.
 void ustaw_opcje(Polecenie& p, const Argument& a)
 {
@@ -362,6 +398,8 @@ void ustaw_opcje(Polecenie& p, const Argument& a)
         p.katalog = a.wartosc;
     } else if (a.nazwa == "--podstawy") {
         p.podstawy = podziel(a.wartosc, ',');
+    } else if (a.nazwa == "--skala") {
+        p.skala = skala(a.wartosc);
     } else {
         const auto* filtr = std::find_if(std::begin(FILTRY), std::end(FILTRY),
                                          [&](const NazwaFiltru& f) { return a.nazwa == f.nazwa; });
@@ -387,7 +425,8 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
         }
         if (!pasuje(p.rodzaj, a.nazwa))
             zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
-        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog";
+        const bool jednorazowa =
+            a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog" || a.nazwa == "--skala";
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
             zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
@@ -529,6 +568,10 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     z.g_podst = podstawy(p.podstawy);
     const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
     for (int i = 0; i < 3; ++i) {
+        // A negative base makes a file, but no trapezoid to draw.
+        if (p.rodzaj == Rodzaj::rysuj && z.g_podst[i] < 0)
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+                          + " jest ujemna: nie ma takiego trapezu do narysowania");
         if (!podstawa_dozwolona(m, i, z.g_podst[i]))
             zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
                           + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
@@ -536,18 +579,21 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     return z;
 }
 
-std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
+std::vector<Plik> rysunki(const Katalog& katalog, const Polecenie& p, const Zapis& z)
 {
-    std::vector<Plik> pliki;
-    for (const Konstrukcja& k : konstrukcje(katalog, z)) {
-        const std::string nazwa = k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".svg";
-        try {
-            pliki.push_back({nazwa, tresc_svg(k)});
-        } catch (const std::invalid_argument& blad) {
-            throw Niepowodzenie{KOD_PLIKU, "Nie zapisano pliku " + nazwa + ": " + blad.what()};
-        }
+#if TROJKATY_Z_RYSUNKAMI
+    try {
+        return rysunki_zapisu(katalog, z, p.skala);
+    } catch (const std::logic_error& blad) {
+        throw Niepowodzenie{KOD_ARGUMENTOW, blad.what()};
     }
-    return pliki;
+#else
+    // trojkaty hands rysuj over to the extensions' program before it gets here.
+    static_cast<void>(katalog);
+    static_cast<void>(p);
+    static_cast<void>(z);
+    throw Niepowodzenie{KOD_ARGUMENTOW, "Polecenie rysuj jest niedostepne"};
+#endif
 }
 
 #if TROJKATY_Z_GEOGEBRA
@@ -574,7 +620,7 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
     const Zapis z = zapis(katalog, p);
     std::vector<Plik> pliki;
     if (p.rodzaj == Rodzaj::rysuj)
-        pliki = rysunki(katalog, z);
+        pliki = rysunki(katalog, p, z);
     for (const std::string& rodzaj_plikow :
          p.rodzaj == Rodzaj::zapisz ? p.formaty_plikow : std::vector<std::string>{}) {
         const std::vector<Plik> te = rodzaj_plikow == "ggb" ? pliki_geogebry(katalog, z) : pliki_zapisu(katalog, z);
@@ -600,10 +646,6 @@ struct Rozszerzenie {
     const char* biblioteki;
     bool wbudowane;  // in this executable
 };
-
-#ifndef TROJKATY_Z_RYSUNKAMI
-#define TROJKATY_Z_RYSUNKAMI 0
-#endif
 
 // The second entry is no command name: zapisz needs it only for .ggb files.
 const Rozszerzenie ROZSZERZENIA[] = {
@@ -734,7 +776,7 @@ std::string folder_katalogu()
 
 int wykonaj_polecenie(int argc, char** argv)
 {
-    bez_sygnalu_potoku();
+    obsluz_sygnaly_polecenia();
     try {
         wypisz(tresc_wyniku(argc, argv));
         return 0;
