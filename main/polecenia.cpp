@@ -269,7 +269,7 @@ struct Polecenie {
     std::vector<std::string> podstawy;
     std::string katalog;
     std::vector<std::string> formaty_plikow = {"zir"};  // zapisz
-    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
+    double skala = 0;                                   // rysuj: mm a unit, 0 for the largest that fits
 };
 
 Rodzaj rodzaj(const std::string& nazwa)
