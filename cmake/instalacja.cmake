@@ -86,8 +86,9 @@ answers come out neatly. trojkaty holds a catalogue of 973 such triangles.\n\
 A console browser shows each triangle's sides, heights as reduced mixed\n\
 fractions, perimeter and area. The command line prints tables (text, CSV,\n\
 JSON) and searches by side, height, perimeter, area and shape, and writes\n\
-dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal) and\n\
-SVG pictures of triangles, trapezoids and parallelograms built from them.")
+dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal, .ggb\n\
+files for GeoGebra) and SVG pictures of triangles, trapezoids and\n\
+parallelograms built from them.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TROJKATY_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What one save is made of: the triangles of memory slots 1 and 2 (slot 3
-// empty), or the triangle of slot 3 with the three typed upper bases.
+// empty), or the triangle of slot 3 with the three typed upper bases; slot 1
+// alone is one triangle (the command line's, never the browser's).
 struct Zapis {
     int pamiec_1 = -1;  // -1 empty, else a triangle number
     int pamiec_2 = -1;
@@ -24,10 +26,13 @@ bool podstawa_dozwolona(const Miary& m, int i, int g_podst);
 
 // Where one figure stands in the drawing: its x positions counted from the
 // left (each file says which point stands where) and its top line; the base
-// line is always y = -3.
+// line is always y = -3. The same positions at true size (catalogue units,
+// the leftmost at 0) and the true height, for readers that measure it.
 struct Figura {
     std::array<double, 4> x{};
     double y_gory = 0;
+    std::array<std::int64_t, 4> x_prawdziwe{};
+    std::int64_t wysokosc = 0;
 };
 
 // The two figures of one file, left and right of the dividing line.
@@ -60,13 +65,41 @@ struct Element {
     std::string tresc;                  // tekst: what stands between the tags
 };
 
+// One figure at true size (one unit a unit of length), on the base line y = 0
+// with its leftmost point at x = 0, named as on a worksheet: the triangle's
+// apex A over the base BC with the foot D of the height, the quadrilaterals'
+// corners A, B, C, D counterclockwise from the lower left.
+struct Wielokat {
+    struct Punkt {
+        std::string nazwa;
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+    };
+    std::vector<Punkt> punkty;      // the corners in the polygon's order, then the foot when it is no corner
+    std::size_t rogi = 0;           // how many of punkty are corners
+    std::vector<std::string> boki;  // side i joins corner i and the next: "a", "b", "h" ...
+    std::string wysokosc;           // the height when it is no side ("h"), else ""
+    std::array<std::size_t, 2> wysokosc_od_do{};  // its top and its foot, indexes into punkty
+};
+
 struct Konstrukcja {
+    Konstrukcja() = default;
+    // Elements only: a construction with no figures at true size.
+    Konstrukcja(std::string nazwa, std::vector<Element> elementy_)
+        : nazwa_pliku(std::move(nazwa)), elementy(std::move(elementy_))
+    {
+    }
+
     std::string nazwa_pliku;  // "trojkat_57_312.zir" and the like
     std::vector<Element> elementy;
+    std::vector<Wielokat> figury;  // left, then right when there are two
 };
 
 // The two-triangle construction, from the measures of the triangles of slots 1 and 2.
 Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2);
+// One triangle alone, as the left figure of the two-triangle construction
+// ("trojkat_57.zir"; no .zir reader knows it, the other formats do).
+Konstrukcja konstrukcja_trojkata(const Miary& m, int numer);
 // The three constructions of the triangle of slot 3 with the typed upper bases.
 std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst);
 

@@ -57,6 +57,45 @@ constexpr Odcinek ODCINKI[][7] = {
     {{"P21", "P31"}, {"P31", "P11"}, {"P11", "P01"}, {"P01", "P21"}, {"P21", "P11"}},
 };
 
+// Each figure at true size: its points with the corners first, in the
+// polygon's order, then the foot of the height when it is no corner; the names
+// of its sides; its height's name ("" when a side is the height), top and foot.
+struct WzorWielokata {
+    Wierzcholek punkty[5];
+    std::size_t rogi;
+    const char* boki[4];
+    const char* wysokosc;
+    std::size_t od;
+    std::size_t do_;
+};
+
+const WzorWielokata WIELOKATY[] = {
+    {{{"A", 1, 1}, {"B", 2, 0}, {"C", 0, 0}, {"D", 1, 0}}, 3, {"c", "a", "b"}, "h", 0, 3},
+    {{{"A", 1, 1}, {"B", 0, 0}, {"C", 2, 0}, {"D", 1, 0}}, 3, {"c", "a", "b"}, "h", 0, 3},
+    {{{"A", 0, 0}, {"B", 3, 0}, {"C", 2, 1}, {"D", 1, 1}, {"E", 1, 0}}, 4, {"a", "d", "b", "c"}, "h", 3, 4},
+    {{{"A", 0, 0}, {"B", 2, 0}, {"C", 2, 1}, {"D", 1, 1}}, 4, {"a", "h", "b", "c"}, "", 2, 1},
+    {{{"A", 0, 0}, {"B", 2, 0}, {"C", 1, 1}, {"D", 0, 1}}, 4, {"a", "c", "b", "h"}, "", 3, 0},
+    {{{"A", 0, 0}, {"B", 1, 0}, {"C", 2, 1}, {"D", 1, 1}}, 4, {"a", "b", "a", "b"}, "h", 3, 1},
+    {{{"A", 1, 0}, {"B", 2, 0}, {"C", 1, 1}, {"D", 0, 1}}, 4, {"a", "b", "a", "b"}, "h", 2, 0},
+};
+
+Wielokat wielokat(Szkic szkic, const Figura& figura)
+{
+    const WzorWielokata& wzor = WIELOKATY[szkic];
+    Wielokat w;
+    for (const Wierzcholek& p : wzor.punkty) {
+        if (p.nazwa == nullptr)
+            break;
+        w.punkty.push_back(
+            {p.nazwa, figura.x_prawdziwe[static_cast<std::size_t>(p.x)], p.y == 0 ? 0 : figura.wysokosc});
+    }
+    w.rogi = wzor.rogi;
+    w.boki.assign(std::begin(wzor.boki), std::begin(wzor.boki) + static_cast<std::ptrdiff_t>(wzor.rogi));
+    w.wysokosc = wzor.wysokosc;
+    w.wysokosc_od_do = {wzor.od, wzor.do_};
+    return w;
+}
+
 // One side of a file: the figure's title and measure texts, its sketch and place.
 struct Strona {
     std::string tytul;
@@ -139,7 +178,8 @@ void dodaj_figure(std::vector<Element>& elementy, int strona, Szkic szkic, const
 // the right figure, then its angles and dividing line in the file's own order.
 Konstrukcja zloz(std::string nazwa_pliku, const Strona& lewa, const Strona& prawa, const std::vector<Element>& koniec)
 {
-    Konstrukcja k{std::move(nazwa_pliku), {}};
+    Konstrukcja k;
+    k.nazwa_pliku = std::move(nazwa_pliku);
     k.elementy.push_back(tekst(0, TYTUL, lewa.tytul));
     k.elementy.push_back(tekst(1, TYTUL, prawa.tytul));
     for (int s = 0; s < 2; ++s) {
@@ -148,6 +188,7 @@ Konstrukcja zloz(std::string nazwa_pliku, const Strona& lewa, const Strona& praw
     }
     dodaj_figure(k.elementy, 0, lewa.szkic, lewa.figura);
     dodaj_figure(k.elementy, 1, prawa.szkic, prawa.figura);
+    k.figury = {wielokat(lewa.szkic, lewa.figura), wielokat(prawa.szkic, prawa.figura)};
     k.elementy.insert(k.elementy.end(), koniec.begin(), koniec.end());
     return k;
 }
@@ -255,6 +296,20 @@ Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const M
                 strona_trojkata(prawy, pamiec_2, TROJKAT_PRAWY, uklad.prawa), koniec);
 }
 
+Konstrukcja konstrukcja_trojkata(const Miary& m, int numer)
+{
+    const Strona s = strona_trojkata(m, numer, TROJKAT_LEWY, uklad_dwoch_trojkatow(m, m).lewa);
+    Konstrukcja k;
+    k.nazwa_pliku = "trojkat_" + zamiana_liczby_na_tekst(numer) + ".zir";
+    k.elementy.push_back(tekst(0, TYTUL, s.tytul));
+    for (const auto& [linia, tresc] : s.teksty)
+        k.elementy.push_back(tekst(0, linia, tresc));
+    dodaj_figure(k.elementy, 0, s.szkic, s.figura);
+    k.elementy.push_back(kat("a1", "P30", "P10", "P00"));
+    k.figury = {wielokat(s.szkic, s.figura)};
+    return k;
+}
+
 std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst)
 {
     return {trojkat_i_trapez(m, pamiec_3, g_podst[0]), trapezy_prostokatne(m, pamiec_3, g_podst[1], g_podst[2]),
@@ -263,6 +318,8 @@ std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, 
 
 std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis)
 {
+    if (zapis.pamiec_3 == -1 && zapis.pamiec_2 == -1)
+        return {konstrukcja_trojkata(oblicz_boki_wys(katalog, zapis.pamiec_1), zapis.pamiec_1)};
     if (zapis.pamiec_3 == -1)
         return {konstrukcja_dwoch_trojkatow(oblicz_boki_wys(katalog, zapis.pamiec_1), zapis.pamiec_1,
                                             oblicz_boki_wys(katalog, zapis.pamiec_2), zapis.pamiec_2)};

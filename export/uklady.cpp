@@ -26,19 +26,28 @@ double dzielnik_skali(int iloraz_szerokosci, int ha)
 
 // A figure built from its inner edge outwards, half the margin away from the
 // dividing line's side (not centred: the files have always placed it so);
-// `dlugosci` are the scaled lengths from the inner edge out.
-Figura w_rzedzie(int strona, double margines, std::initializer_list<double> dlugosci, double wysokosc)
+// `dlugosci` are the lengths from the inner edge out, in catalogue units, each
+// drawn divided by `dzielnik`.
+Figura w_rzedzie(int strona, double margines, double dzielnik, std::initializer_list<std::int64_t> dlugosci, int ha)
 {
     Figura f;
     std::size_t r = strona == LEWA ? dlugosci.size() : 0;
     double x = strona == LEWA ? -1.0 - margines / 2.0 : margines / 2.0 + 1.0;
+    std::int64_t x_prawdziwe = 0;
     f.x[r] = x;
-    for (const double dlugosc : dlugosci) {
-        x = strona == LEWA ? x - dlugosc : x + dlugosc;
+    for (const std::int64_t dlugosc : dlugosci) {
+        x = strona == LEWA ? x - static_cast<double>(dlugosc) / dzielnik : x + static_cast<double>(dlugosc) / dzielnik;
+        x_prawdziwe = strona == LEWA ? x_prawdziwe - dlugosc : x_prawdziwe + dlugosc;
         r = strona == LEWA ? r - 1 : r + 1;
         f.x[r] = x;
+        f.x_prawdziwe[r] = x_prawdziwe;
     }
-    f.y_gory = wysokosc - 3.0;
+    // True size from the leftmost position.
+    const std::int64_t lewy = f.x_prawdziwe[0];
+    for (std::size_t i = 0; i <= dlugosci.size(); ++i)
+        f.x_prawdziwe[i] -= lewy;
+    f.y_gory = ha / dzielnik - 3.0;
+    f.wysokosc = ha;
     return f;
 }
 
@@ -48,7 +57,7 @@ Figura trojkat(const Miary& m, int strona)
     const double dzielnik = dzielnik_skali(m.bok_a / 6, m.wys_ha);
     const double a1 = m.bok_a1 / dzielnik;
     const double a2 = m.bok_a2 / dzielnik;
-    return w_rzedzie(strona, (6.0 - a1 - a2) / 2.0, {a2, a1}, m.wys_ha / dzielnik);
+    return w_rzedzie(strona, (6.0 - a1 - a2) / 2.0, dzielnik, {m.bok_a2, m.bok_a1}, m.wys_ha);
 }
 
 }  // namespace
@@ -88,7 +97,8 @@ Uklad uklad_trojkata_i_trapezu(const Miary& m, int g_podst)
     const double a2 = m.bok_a2 / dzielnik;
     const double gorna = g_podst / dzielnik;
     const double szerokosc = a1 + a2 + gorna;
-    return {trojkat(m, LEWA), w_rzedzie(PRAWA, (6.0 - szerokosc) / 2.0, {a1, gorna, a2}, m.wys_ha / dzielnik)};
+    return {trojkat(m, LEWA),
+            w_rzedzie(PRAWA, (6.0 - szerokosc) / 2.0, dzielnik, {m.bok_a1, g_podst, m.bok_a2}, m.wys_ha)};
 }
 
 // x: the outer end of the lower base, the foot of the upper base's far end, the right-angle corner.
@@ -99,7 +109,7 @@ Uklad uklad_trapezow_prostokatnych(const Miary& m, int g_podst_1, int g_podst_2)
         const double dzielnik = dzielnik_skali(dolna / 6, m.wys_ha);
         // The width from the unscaled lower base, not the sum of the scaled parts.
         const double margines = (6.0 - dolna / dzielnik) / 2.0;
-        return w_rzedzie(strona, margines, {gorna / dzielnik, czesc_a / dzielnik}, m.wys_ha / dzielnik);
+        return w_rzedzie(strona, margines, dzielnik, {gorna, czesc_a}, m.wys_ha);
     };
     return {trapez(1, LEWA, g_podst_1, m.bok_a1), trapez(2, PRAWA, g_podst_2, m.bok_a2)};
 }
@@ -111,7 +121,7 @@ Uklad uklad_rownoleglobokow(const Miary& m)
     const auto rownoleglobok = [&m](int strona, int czesc_a) {
         const double dzielnik = dzielnik_skali(czesc_a / 3, m.wys_ha);
         const double dlugosc = czesc_a / dzielnik;
-        return w_rzedzie(strona, (6.0 - (dlugosc + dlugosc)) / 2.0, {dlugosc, dlugosc}, m.wys_ha / dzielnik);
+        return w_rzedzie(strona, (6.0 - (dlugosc + dlugosc)) / 2.0, dzielnik, {czesc_a, czesc_a}, m.wys_ha);
     };
     return {rownoleglobok(LEWA, m.bok_a1), rownoleglobok(PRAWA, m.bok_a2)};
 }

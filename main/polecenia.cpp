@@ -17,6 +17,12 @@
 #if TROJKATY_Z_RYSUNKAMI
 #include "rysunek/rysunek.h"
 #endif
+#ifndef TROJKATY_Z_GEOGEBRA
+#define TROJKATY_Z_GEOGEBRA 0
+#endif
+#if TROJKATY_Z_GEOGEBRA
+#include "geogebra/geogebra.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -104,6 +110,7 @@ struct Polecenie {
     std::string plik = "arkusz.pdf";
     std::string adres = "127.0.0.1";
     int port = 8080;
+    std::vector<std::string> formaty_plikow = {"zir"};  // zapisz
 };
 
 // --- The commands and their options --------------------------------------
@@ -141,10 +148,11 @@ const OpisPolecenia POLECENIA[] = {
      "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
     {"zapisz",
      Rodzaj::zapisz,
-     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]", nullptr},
+     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]", "N --format ggb [OPCJE]"},
      "plik trojkat_N1_N2.zir z trojkatami N1 i N2 albo trzy pliki trojkata N3:\n"
      "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
-     "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok\n"},
+     "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok;\n"
+     "z --format ggb te same konstrukcje dla GeoGebry (.ggb), takze jeden trojkat N\n"},
     {"rysuj",
      Rodzaj::rysuj,
      {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
@@ -164,6 +172,7 @@ const OpisPolecenia POLECENIA[] = {
 };
 
 void ustaw_format(Polecenie& p, const std::string& wartosc);
+void ustaw_formaty_plikow(Polecenie& p, const std::string& wartosc);
 void ustaw_podstawy(Polecenie& p, const std::string& wartosc);
 void ustaw_skale(Polecenie& p, const std::string& wartosc);
 void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc);
@@ -184,6 +193,9 @@ constexpr Opcja OPCJE[] = {
     {"--format", "F", LISTA | SZUKAJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_format(p, w); },
      "format wyniku: tekst (tabela, domyslny), csv, json"},
+    {"--format", "P", ZAPISZ, true,
+     [](Polecenie& p, const std::string&, const std::string& w) { ustaw_formaty_plikow(p, w); },
+     "pliki: zir (C.a.R. i CaRMetal, domyslny), ggb (GeoGebra) albo zir,ggb"},
     {"--bok", "N", FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok, n, w); },
      "jeden z bokow a, b, c rowny N"},
@@ -262,6 +274,14 @@ const Opcja* znana_opcja(const std::string& nazwa)
     const auto* znana =
         std::find_if(std::begin(OPCJE), std::end(OPCJE), [&](const Opcja& o) { return nazwa == o.nazwa; });
     return znana == std::end(OPCJE) ? nullptr : znana;
+}
+
+// The option's row for the command: --format of zapisz is not that of lista.
+const Opcja* opcja_polecenia(const std::string& nazwa, Rodzaj r)
+{
+    const auto* dla = std::find_if(std::begin(OPCJE), std::end(OPCJE),
+                                   [&](const Opcja& o) { return nazwa == o.nazwa && (o.polecenia & bit(r)) != 0; });
+    return dla == std::end(OPCJE) ? znana_opcja(nazwa) : dla;
 }
 
 const OpisPolecenia* znane_polecenie(const std::string& nazwa)
@@ -422,7 +442,7 @@ std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
         }
         const std::size_t rowna = tekst.find('=');
         const std::string nazwa = nazwa_opcji(tekst);
-        const Opcja* o = znana_opcja(nazwa);
+        const Opcja* o = opcja_polecenia(nazwa, r);
         if (o == nullptr)
             zle_argumenty("Nieznana opcja " + widoczny(nazwa), pomoc);
         if ((o->polecenia & bit(r)) == 0) {
@@ -544,6 +564,18 @@ std::vector<std::string> podziel(const std::string& tekst, char znak)
             czesci.back() += c;
     }
     return czesci;
+}
+
+// zapisz's files: "zir", "ggb" or both, in the order given.
+void ustaw_formaty_plikow(Polecenie& p, const std::string& wartosc)
+{
+    p.formaty_plikow.clear();
+    for (const std::string& nazwa : podziel(wartosc, ',')) {
+        if (nazwa != "zir" && nazwa != "ggb")
+            zle_argumenty("Nieznany format plikow " + widoczny(nazwa) + " (zir, ggb albo zir,ggb)");
+        if (std::find(p.formaty_plikow.begin(), p.formaty_plikow.end(), nazwa) == p.formaty_plikow.end())
+            p.formaty_plikow.push_back(nazwa);
+    }
 }
 
 void ustaw_podstawy(Polecenie& p, const std::string& wartosc)
@@ -669,14 +701,17 @@ void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
 }
 
-// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone.
+// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone, and zapisz
+// N alone only as .ggb, for which no .zir reader has a file.
 void numery_zapisu(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
-    const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
     if (p.rodzaj == Rodzaj::rysuj && p.podstawy.empty() && pozycyjne.size() != 1 && pozycyjne.size() != 2)
         zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
                       " albo jednego numeru z --podstawy");
-    if (pozycyjne.size() != potrzebne && !(p.rodzaj == Rodzaj::rysuj && p.podstawy.empty()))
+    const bool jeden = p.podstawy.empty() && pozycyjne.size() == 1
+        && (p.rodzaj == Rodzaj::rysuj || p.formaty_plikow == std::vector<std::string>{"ggb"});
+    const std::size_t potrzebne = p.podstawy.empty() && !jeden ? 2 : 1;
+    if (pozycyjne.size() != potrzebne)
         zle_argumenty(p.podstawy.empty() ? "Polecenie " + std::string(opis(p.rodzaj).nazwa)
                               + " potrzebuje dwoch numerow trojkatow N1 N2"
                                 " albo jednego numeru z --podstawy"
@@ -722,7 +757,7 @@ Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
             pozycyjne.push_back(a.wartosc);
             continue;
         }
-        znana_opcja(a.nazwa)->ustaw(p, a.nazwa, a.wartosc);
+        opcja_polecenia(a.nazwa, r)->ustaw(p, a.nazwa, a.wartosc);
         if (p.pomoc || p.wersja)
             return p;
     }
@@ -927,15 +962,40 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Polecenie& p, const Zapi
 #endif
 }
 
-// File after file; the first that fails ends the command with the save
-// screen's line for it, and the later ones are not written.
+#if TROJKATY_Z_GEOGEBRA
+std::vector<Plik> pliki_geogebry(const Katalog& katalog, const Zapis& z)
+{
+    try {
+        return pliki_ggb(konstrukcje(katalog, z));
+    } catch (const std::exception& blad) {
+        throw Niepowodzenie{KOD_PLIKU, std::string("Nie zapisano plikow .ggb: ") + blad.what()};
+    }
+}
+#else
+// Never called: without libzip the command was handed over or refused.
+std::vector<Plik> pliki_geogebry(const Katalog&, const Zapis&)
+{
+    return {};
+}
+#endif
+
 // The files of zapisz or rysuj, made but not written.
 std::vector<Plik> pliki_polecenia(const Katalog& katalog, const Polecenie& p)
 {
     const Zapis z = zapis(katalog, p);
-    return p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, p, z) : pliki_zapisu(katalog, z);
+    std::vector<Plik> pliki;
+    if (p.rodzaj == Rodzaj::rysuj)
+        pliki = rysunki(katalog, p, z);
+    for (const std::string& rodzaj_plikow :
+         p.rodzaj == Rodzaj::zapisz ? p.formaty_plikow : std::vector<std::string>{}) {
+        const std::vector<Plik> te = rodzaj_plikow == "ggb" ? pliki_geogebry(katalog, z) : pliki_zapisu(katalog, z);
+        pliki.insert(pliki.end(), te.begin(), te.end());
+    }
+    return pliki;
 }
 
+// File after file; the first that fails ends the command with the save
+// screen's line for it, and the later ones are not written.
 std::string zapisz(const Katalog& katalog, const Polecenie& p)
 {
     const std::vector<Plik> pliki = pliki_polecenia(katalog, p);
@@ -980,10 +1040,12 @@ struct Rozszerzenie {
     bool wbudowane;  // in this executable
 };
 
+// The second entry is no command name: zapisz needs it only for .ggb files.
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
     {"arkusz", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
     {"serwer", "cpp-httplib", TROJKATY_Z_SERWEREM != 0},
+    {"zapisz --format ggb", "libzip", TROJKATY_Z_GEOGEBRA != 0},
 };
 
 const Rozszerzenie* rozszerzenie(const std::string& nazwa)
@@ -1020,6 +1082,19 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
     niezbudowane(r);
 }
 #endif
+
+// Hands the command to the extensions' program when this one lacks the feature.
+void w_rozszerzeniach(const Rozszerzenie* r, char** argv)
+{
+    if (r == nullptr || r->wbudowane)
+        return;
+#ifdef TROJKATY_ROZSZERZENIA
+    static_cast<void>(argv);
+    niezbudowane(*r);
+#else
+    przekaz_rozszerzeniom(*r, argv);
+#endif
+}
 
 // The catalogue the command asked for, or the one line that says why it cannot be read.
 Katalog katalog(const Polecenie& p)
@@ -1170,16 +1245,12 @@ int wykonaj_polecenie(int argc, char** argv, std::string& dane)
             wypisz(pomoc_lub_wersja(argc, argv));
             return 0;
         }
-        if (const Rozszerzenie* r = rozszerzenie(argv[1])) {
-            if (!r->wbudowane) {
-#ifdef TROJKATY_ROZSZERZENIA
-                niezbudowane(*r);
-#else
-                przekaz_rozszerzeniom(*r, argv);
-#endif
-            }
-        }
+        w_rozszerzeniach(rozszerzenie(argv[1]), argv);
         const Polecenie p = rozpoznaj(argc, argv);
+        // Checked here, so that bad arguments get their own line from either program.
+        const auto& formaty = p.formaty_plikow;
+        if (p.rodzaj == Rodzaj::zapisz && std::find(formaty.begin(), formaty.end(), "ggb") != formaty.end())
+            w_rozszerzeniach(rozszerzenie("zapisz --format ggb"), argv);
         if (p.rodzaj == Rodzaj::przegladarka) {
             dane = p.dane;
             return URUCHOM_PRZEGLADARKE;

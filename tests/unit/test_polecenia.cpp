@@ -549,7 +549,7 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"zapisz", "1", "--podstawy", "2147483647,0,0"}, 2, "Gorna podstawa 2147483647"},
         {{"zapisz", "1", "--podstawy", "0,0,-2147483648"}, 2, "Gorna podstawa -2147483648"},
         {{"zapisz", "1", "2", "--katalog"}, 2, "Brak wartosci opcji --katalog"},
-        {{"zapisz", "1", "2", "--format", "csv"}, 2, "nie dotyczy polecenia zapisz"},
+        {{"zapisz", "1", "2", "--format", "csv"}, 2, "Nieznany format plikow \"csv\""},
         {{"rysuj", "0", "1"}, 2, "poza zakresem"},
         {{"rysuj", "1", "--podstawy", "1,2"}, 2, "podano 2"},
         {{"rysuj"}, 2, "numeru trojkata N, dwoch numerow N1 N2"},
@@ -792,7 +792,7 @@ TEST_F(Polecenia, PomocIWersja)
     } polecenia[] = {
         {"lista", {"--format", "--dane", "OD"}, {"--bok", "--podstawy", "--katalog", "szukaj"}},
         {"szukaj", {"--format", "--bok", "--calkowite-wysokosci", "--dane"}, {"--podstawy", "--katalog"}},
-        {"zapisz", {"--podstawy", "--katalog", "--dane", "N1 N2"}, {"--format", "--bok", "--skala", "szukaj"}},
+        {"zapisz", {"--podstawy", "--katalog", "--dane", "N1 N2", "--format", "ggb"}, {"--bok", "--skala", "szukaj"}},
         {"rysuj", {"--podstawy", "--katalog", "--skala", ".svg"}, {"--format", "--ha"}},
     };
     for (const auto& p : polecenia) {
@@ -835,6 +835,13 @@ TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
     EXPECT_EQ(w.wyjscie, "");
     EXPECT_EQ(w.bledy, "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
     EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
+    // zapisz needs them only for .ggb files, and then writes not even the .zir.
+    const Przebieg ggb =
+        wspolne::wykonaj({(sam / "trojkaty").string(), "zapisz", "1", "2", "--format", "zir,ggb"}, sam, "");
+    EXPECT_EQ(ggb.kod, 2);
+    EXPECT_EQ(ggb.wyjscie, "");
+    EXPECT_EQ(ggb.bledy, "Polecenie zapisz --format ggb jest niedostepne: program zbudowano bez bibliotek libzip\n");
+    EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.zir"));
     const Przebieg arkusz = wspolne::wykonaj({(sam / "trojkaty").string(), "arkusz"}, sam, "");
     EXPECT_EQ(arkusz.kod, 2);
     EXPECT_EQ(arkusz.bledy, "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
