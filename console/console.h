@@ -20,14 +20,14 @@ using Obraz = std::array<std::array<char, KOLUMNY_EKRANU>, WIERSZE_EKRANU>;
 Obraz pusty_obraz() noexcept;
 
 // A run of cells to send: `tekst` from (kolumna, rzad), 1-based.
-struct Odcinek {
+struct Fragment {
     int kolumna;
     int rzad;
     std::string tekst;
 };
 // The runs that turn `pokazany` into `chciany`; gaps of a few equal cells
 // inside a run are sent along, as a cursor move would cost more.
-std::vector<Odcinek> roznice(const Obraz& pokazany, const Obraz& chciany);
+std::vector<Fragment> roznice(const Obraz& pokazany, const Obraz& chciany);
 
 // Blanks the picture (the screen follows at the next key wait).
 void czysc_ekran();

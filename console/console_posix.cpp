@@ -329,7 +329,7 @@ int pobierz_kod()
     return k.kod;
 }
 
-void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int ostatni_rzad)
+void pokaz(const std::vector<Fragment>& fragmenty, bool od_nowa, int kolumna, int rzad, int ostatni_rzad)
 {
     std::string bajty;
     if (od_nowa) {
@@ -337,7 +337,7 @@ void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int r
         terminal.kolumna = 1;
         terminal.rzad = 1;
     }
-    for (const Odcinek& o : odcinki) {
+    for (const Fragment& o : fragmenty) {
         if (o.kolumna != terminal.kolumna || o.rzad != terminal.rzad)
             dopisz_ruch(bajty, o.kolumna, o.rzad);
         for (const char c : o.tekst)

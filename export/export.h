@@ -44,9 +44,6 @@ Uklad uklad_trapezow_prostokatnych(const Miary& m, int g_podst_1, int g_podst_2)
 // The parallelograms made of the right triangles over a1 and over a2.
 Uklad uklad_rownoleglobokow(const Miary& m);
 
-// The decimal digits of a triangle number (1 to 999) for a file name.
-std::string zamiana_liczby_na_tekst(int n);
-
 // One element of a construction, in file order.
 struct Element {
     enum class Rodzaj { tekst, punkt, odcinek, kat };

@@ -200,9 +200,8 @@ Konstrukcja trojkat_i_trapez(const Miary& m, int numer, int gorna)
                                    (dolna + gorna) * m.wys_ha / 2, dolna + gorna + m.bok_b + m.bok_c),
                   TRAPEZ_ROZNORAMIENNY, uklad.prawa};
     trapez.teksty.insert(trapez.teksty.begin() + 1, {WYSOKOSCI, "c =" + liczba(m.bok_b) + ", d =" + liczba(m.bok_c)});
-    return zloz("trojkat_" + zamiana_liczby_na_tekst(numer) + "_trapez.zir",
-                strona_trojkata(m, numer, TROJKAT_LEWY, uklad.lewa), trapez,
-                katy_i_podzial(kat("a1", "P51", "P11", "P01"), kat("a2", "P30", "P10", "P00"), false));
+    return zloz("trojkat_" + std::to_string(numer) + "_trapez.zir", strona_trojkata(m, numer, TROJKAT_LEWY, uklad.lewa),
+                trapez, katy_i_podzial(kat("a1", "P51", "P11", "P01"), kat("a2", "P30", "P10", "P00"), false));
 }
 
 Konstrukcja trapezy_prostokatne(const Miary& m, int numer, int gorna_1, int gorna_2)
@@ -217,7 +216,7 @@ Konstrukcja trapezy_prostokatne(const Miary& m, int numer, int gorna_1, int gorn
                                        (dolna + gorna) * m.wys_ha / 2, dolna + gorna + ramie + m.wys_ha),
                       szkic, figura};
     };
-    return zloz("trapezy_prostok_od_trojk_" + zamiana_liczby_na_tekst(numer) + ".zir",
+    return zloz("trapezy_prostok_od_trojk_" + std::to_string(numer) + ".zir",
                 strona(1, gorna_1, m.bok_b, TRAPEZ_LEWY, uklad.lewa),
                 strona(2, gorna_2, m.bok_c, TRAPEZ_PRAWY, uklad.prawa),
                 katy_i_podzial(kat("a1", "P40", "P20", "P00"), kat("a2", "P41", "P01", "P21"), true));
@@ -237,7 +236,7 @@ Konstrukcja rownolegloboki(const Miary& m, int numer)
                                        pole, (std::int64_t{czesc_a} + bok) * 2),
                       szkic, figura};
     };
-    return zloz("rownolegl_od_trojk_" + zamiana_liczby_na_tekst(numer) + ".zir",
+    return zloz("rownolegl_od_trojk_" + std::to_string(numer) + ".zir",
                 strona(1, m.bok_a1, m.bok_b, ROWNOLEGLOBOK_LEWY, uklad.lewa),
                 strona(2, m.bok_a2, m.bok_c, ROWNOLEGLOBOK_PRAWY, uklad.prawa),
                 katy_i_podzial(kat("a1", "P00", "P20", "P10"), kat("a2", "P11", "P21", "P31"), false));
@@ -250,7 +249,7 @@ Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const M
     const Uklad uklad = uklad_dwoch_trojkatow(lewy, prawy);
     std::vector<Element> koniec = linia_podzialu("P41", "P42");
     koniec.insert(koniec.begin(), {kat("a1", "P30", "P10", "P00"), kat("a2", "P31", "P11", "P21")});
-    return zloz("trojkat_" + zamiana_liczby_na_tekst(pamiec_1) + "_" + zamiana_liczby_na_tekst(pamiec_2) + ".zir",
+    return zloz("trojkat_" + std::to_string(pamiec_1) + "_" + std::to_string(pamiec_2) + ".zir",
                 strona_trojkata(lewy, pamiec_1, TROJKAT_LEWY, uklad.lewa),
                 strona_trojkata(prawy, pamiec_2, TROJKAT_PRAWY, uklad.prawa), koniec);
 }

@@ -115,10 +115,3 @@ Uklad uklad_rownoleglobokow(const Miary& m)
     };
     return {rownoleglobok(LEWA, m.bok_a1), rownoleglobok(PRAWA, m.bok_a2)};
 }
-
-std::string zamiana_liczby_na_tekst(int n)
-{
-    // The names have always carried the plain decimal digits (counted once by
-    // log10, which gives the same count for every positive number).
-    return std::to_string(n);
-}
