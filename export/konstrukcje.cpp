@@ -8,7 +8,7 @@
 
 namespace {
 
-// Text anchors on each side, as tresc_zir knows them.
+// The text lines of each side; a line's number is part of its name in the file.
 enum Linia { TYTUL, MIARY, PODZIAL, WYSOKOSCI, POLE, OBWOD };
 
 // A point of a figure: its name, its x position (Figura::x) and its line (0 base, 1 top).
@@ -72,8 +72,8 @@ std::string liczba(std::int64_t n)
     return std::to_string(static_cast<std::int32_t>(n));
 }
 
-// Where each text line hangs, [side][line]: the same places the .zir text
-// anchors name, so that a picture of the construction puts them there too.
+// Where each text line hangs, [side][line]: the one statement of the anchors,
+// which the .zir text and the pictures both take from the element.
 const double KOTWICE_X[2][6] = {{-7.5, -6.0, -4.0, -7.5, -2.0, -2.0}, {0.5, 2.0, 4.0, 0.5, 6.0, 6.0}};
 const double KOTWICE_Y[6] = {3.0, 3.0, 3.0, 2.5, 3.0, 2.5};
 
