@@ -161,7 +161,7 @@ std::string roznice(const Terminal& t, const Obraz& o)
 
 AssertionResult pod(const Terminal& t, const Napis& w)
 {
-    const std::string jest = t.text(w.kolumna, w.rzad, wspolne::znaki(w.tekst));
+    const std::string jest = t.text(w.kolumna, w.rzad, Terminal::characters(w.tekst));
     if (jest == w.tekst)
         return AssertionSuccess();
     return AssertionFailure() << "at (" << w.kolumna << "," << w.rzad << ") wanted |" << w.tekst << "|, shown |" << jest
@@ -228,7 +228,7 @@ public:
         const bool jest = t.wait_for(
             [&] {
                 return t.text(70, 14, 48) == ZACHETA_NUMERU + PUSTE_21
-                    && t.cursor() == Terminal::Position{70 + wspolne::znaki(ZACHETA_NUMERU), 14};
+                    && t.cursor() == Terminal::Position{70 + Terminal::characters(ZACHETA_NUMERU), 14};
             },
             CZEKANIE);
         if (jest)

@@ -1,6 +1,6 @@
 // Helpers every test shares: whole files, programs and shell commands run, the
-// temporary folder, the XML check, UTF-8 counting, and the catalogue read and
-// measured on the test's own.
+// temporary folder, the XML check, and the catalogue read and measured on the
+// test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,9 +27,6 @@ std::vector<std::string> linie(const std::string& tekst);
 
 // A golden file of tests/wzorce/.
 std::string wzorzec(const std::string& nazwa);
-
-// Characters of a UTF-8 text: the bytes that do not continue a character.
-int znaki(std::string_view tekst);
 
 // A fresh folder, removed with everything in it when the value goes
 // (permissions a test took away are given back first).
