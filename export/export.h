@@ -84,10 +84,3 @@ std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis);
 // all. Returns one line for each file not written:
 // "Nie zapisano pliku NAME: why".
 std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);
-
-// A picture of the construction (an SVG document on an A4 landscape page):
-// its points with the y axis turned down, its segments, a right-angle mark for
-// each angle and its texts, scaled to fit the page. Throws std::invalid_argument
-// when a segment or an angle names a point the construction lacks, or a
-// coordinate is not finite.
-std::string tresc_svg(const Konstrukcja& konstrukcja);

@@ -5,6 +5,14 @@
 #include "console/console.h"
 #include "export/export.h"
 
+// The features of trojkaty-rozszerzenia (none in trojkaty itself).
+#ifndef TROJKATY_Z_RYSUNKAMI
+#define TROJKATY_Z_RYSUNKAMI 0
+#endif
+#if TROJKATY_Z_RYSUNKAMI
+#include "rysunek/rysunek.h"
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,6 +28,8 @@ namespace {
 
 constexpr int KOD_PLIKU = 1;
 constexpr int KOD_ARGUMENTOW = 2;
+// No figure is smaller than one unit, and none fits an A4 page at a metre a unit.
+constexpr double NAJWIEKSZA_SKALA = 1000.0;
 
 // A command that cannot be done: its exit status and its one line.
 struct Niepowodzenie {
@@ -52,8 +62,11 @@ const char* const POMOC =
     "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--katalog K]\n"
     "      trzy pliki trojkata N3; G1 to gorna podstawa trapezu roznoramiennego,\n"
     "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
-    "  trojkaty rysuj (te same argumenty co zapisz)\n"
-    "      obrazki .svg tych samych konstrukcji\n"
+    "  trojkaty rysuj N [--skala MM] [--katalog K]\n"
+    "      obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami\n"
+    "  trojkaty rysuj (te same argumenty co zapisz) [--skala MM]\n"
+    "      obrazki .svg figur tych samych konstrukcji (strona A4, jedna skala na strone);\n"
+    "      --skala MM: jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)\n"
     "  trojkaty --help | -h\n"
     "      ta pomoc\n"
     "  trojkaty --version\n"
@@ -79,12 +92,19 @@ struct Opcja {
 };
 
 const Opcja OPCJE[] = {
-    {"--format", true},       {"--bok", true},
-    {"--ha", true},           {"--obwod", true},
-    {"--pole", true},         {"--rownoramienny", false},
-    {"--prostokatny", false}, {"--calkowite-wysokosci", false},
-    {"--podstawy", true},     {"--katalog", true},
-    {"--help", false},        {"-h", false},
+    {"--format", true},
+    {"--bok", true},
+    {"--ha", true},
+    {"--obwod", true},
+    {"--pole", true},
+    {"--rownoramienny", false},
+    {"--prostokatny", false},
+    {"--calkowite-wysokosci", false},
+    {"--podstawy", true},
+    {"--katalog", true},
+    {"--skala", true},
+    {"--help", false},
+    {"-h", false},
 };
 
 // One argument after the command: an option with its value, or a
@@ -239,6 +259,7 @@ struct Polecenie {
     std::vector<int> numery;
     std::vector<std::string> podstawy;
     std::string katalog;
+    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
 };
 
 Rodzaj rodzaj(const std::string& nazwa)
@@ -263,6 +284,8 @@ bool pasuje(Rodzaj r, const std::string& opcja_)
         return r == Rodzaj::lista || r == Rodzaj::szukaj;
     if (opcja_ == "--podstawy" || opcja_ == "--katalog")
         return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
+    if (opcja_ == "--skala")
+        return r == Rodzaj::rysuj;
     return r == Rodzaj::szukaj;  // the filters
 }
 
@@ -291,11 +314,14 @@ void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(p.od) + ") wieksze niz DO (" + std::to_string(p.do_) + ")");
 }
 
-// zapisz N1 N2, or zapisz N3 with --podstawy.
+// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone.
 void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
 {
     const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
-    if (pozycyjne.size() != potrzebne)
+    if (p.rodzaj == Rodzaj::rysuj && p.podstawy.empty() && pozycyjne.size() != 1 && pozycyjne.size() != 2)
+        zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
+                      " albo jednego numeru z --podstawy");
+    if (pozycyjne.size() != potrzebne && !(p.rodzaj == Rodzaj::rysuj && p.podstawy.empty()))
         zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa
                               + " potrzebuje dwoch numerow trojkatow N1 N2"
                                 " albo jednego numeru z --podstawy"
@@ -324,6 +350,17 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
     }
 }
 
+// Millimetres a unit: a positive decimal number ("0.5", "2"), point as separator.
+double skala(const std::string& tekst)
+{
+    double wynik = 0;
+    const char* koniec = tekst.data() + tekst.size();
+    const auto [ptr, blad] = std::from_chars(tekst.data(), koniec, wynik, std::chars_format::fixed);
+    if (blad != std::errc() || ptr != koniec || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
+        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
+    return wynik;
+}
+
 // An option already known to fit the command.
 void ustaw_opcje(Polecenie& p, const Argument& a)
 {
@@ -333,6 +370,8 @@ void ustaw_opcje(Polecenie& p, const Argument& a)
         p.katalog = a.wartosc;
     } else if (a.nazwa == "--podstawy") {
         p.podstawy = podziel(a.wartosc, ',');
+    } else if (a.nazwa == "--skala") {
+        p.skala = skala(a.wartosc);
     } else {
         const auto* filtr = std::find_if(std::begin(FILTRY), std::end(FILTRY),
                                          [&](const NazwaFiltru& f) { return a.nazwa == f.nazwa; });
@@ -358,7 +397,8 @@ Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argum
         }
         if (!pasuje(p.rodzaj, a.nazwa))
             zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
-        const bool jednorazowa = a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog";
+        const bool jednorazowa =
+            a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog" || a.nazwa == "--skala";
         if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
             zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
         podane.push_back(a.nazwa);
@@ -490,6 +530,10 @@ const char* const TYTULY_TRAPEZOW[3] = {"roznoramiennego", "prostokatnego z rami
 Zapis zapis(const Katalog& katalog, const Polecenie& p)
 {
     Zapis z;
+    if (p.numery.size() == 1 && p.podstawy.empty()) {
+        z.pamiec_1 = p.numery[0];  // rysuj N
+        return z;
+    }
     if (p.numery.size() == 2) {
         z.pamiec_1 = p.numery[0];
         z.pamiec_2 = p.numery[1];
@@ -499,6 +543,10 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     z.g_podst = podstawy(p.podstawy);
     const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
     for (int i = 0; i < 3; ++i) {
+        // A negative base makes a file, but no trapezoid to draw.
+        if (p.rodzaj == Rodzaj::rysuj && z.g_podst[i] < 0)
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+                          + " jest ujemna: nie ma takiego trapezu do narysowania");
         if (!podstawa_dozwolona(m, i, z.g_podst[i]))
             zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
                           + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
@@ -506,18 +554,21 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     return z;
 }
 
-std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
+std::vector<Plik> rysunki(const Katalog& katalog, const Polecenie& p, const Zapis& z)
 {
-    std::vector<Plik> pliki;
-    for (const Konstrukcja& k : konstrukcje(katalog, z)) {
-        const std::string nazwa = k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".svg";
-        try {
-            pliki.push_back({nazwa, tresc_svg(k)});
-        } catch (const std::invalid_argument& blad) {
-            throw Niepowodzenie{KOD_PLIKU, "Nie zapisano pliku " + nazwa + ": " + blad.what()};
-        }
+#if TROJKATY_Z_RYSUNKAMI
+    try {
+        return rysunki_zapisu(katalog, z, p.skala);
+    } catch (const std::logic_error& blad) {
+        throw Niepowodzenie{KOD_ARGUMENTOW, blad.what()};
     }
-    return pliki;
+#else
+    // trojkaty hands rysuj over to the extensions' program before it gets here.
+    static_cast<void>(katalog);
+    static_cast<void>(p);
+    static_cast<void>(z);
+    throw Niepowodzenie{KOD_ARGUMENTOW, "Polecenie rysuj jest niedostepne"};
+#endif
 }
 
 // File after file; the first that fails ends the command with the save
@@ -525,7 +576,7 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& z)
 std::string zapisz(const Katalog& katalog, const Polecenie& p)
 {
     const Zapis z = zapis(katalog, p);
-    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, z) : pliki_zapisu(katalog, z);
+    const std::vector<Plik> pliki = p.rodzaj == Rodzaj::rysuj ? rysunki(katalog, p, z) : pliki_zapisu(katalog, z);
     std::string nazwy;
     for (const Plik& plik : pliki) {
         const std::vector<std::string> bledy = zapisz_pliki({plik}, p.katalog);
@@ -546,10 +597,6 @@ struct Rozszerzenie {
     const char* biblioteki;
     bool wbudowane;  // in this executable
 };
-
-#ifndef TROJKATY_Z_RYSUNKAMI
-#define TROJKATY_Z_RYSUNKAMI 0
-#endif
 
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},

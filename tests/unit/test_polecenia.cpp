@@ -369,19 +369,26 @@ TEST_F(Polecenia, ZapiszPiszePlikiPrzykladuZReadme)
     }
 }
 
+// The pictures come from the extensions' program, which trojkaty starts:
+// the names of the save's files with .svg, each an SVG page whose labels are
+// text; rysuj N draws one triangle. The drawing itself is tested with the figures.
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
-    ASSERT_EQ(katalog_programu().blad, "");
-    const Katalog& katalog = katalog_programu().katalog;
     const struct {
         std::vector<std::string> argumenty;
-        Zapis zapis;
+        std::string folder;
         std::string nazwy;
+        std::string napis;  // a label of the first picture, from the test model
     } przypadki[] = {
-        {{"rysuj", "57", "312"}, DWA_TROJKATY, "trojkat_57_312.svg\n"},
+        {{"rysuj", "57", "312"}, "", "trojkat_57_312.svg\n", "a2 = " + std::to_string(wspolne::trojkat(312).a2)},
         {{"rysuj", "57", "--podstawy", "4,4,6", "--katalog", "arkusz"},
-         TROJKAT_57,
-         "trojkat_57_trapez.svg\ntrapezy_prostok_od_trojk_57.svg\nrownolegl_od_trojk_57.svg\n"},
+         "arkusz",
+         "trojkat_57_trapez.svg\ntrapezy_prostok_od_trojk_57.svg\nrownolegl_od_trojk_57.svg\n",
+         "a = " + std::to_string(wspolne::trojkat(57).a() + 4)},
+        {{"rysuj", "973", "--skala", "0.25"},
+         "",
+         "trojkat_973.svg\n",
+         "c = " + std::to_string(wspolne::trojkat(973).c())},
     };
     fs::create_directory(praca() / "arkusz");
     for (const auto& p : przypadki) {
@@ -389,18 +396,15 @@ TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
         const Przebieg w = uruchom(p.argumenty);
         ASSERT_EQ(w.kod, 0) << w.bledy;
         EXPECT_EQ(w.wyjscie, p.nazwy);
-        const fs::path cel = p.zapis.pamiec_3 == -1 ? praca() : praca() / "arkusz";
-        std::vector<std::string> nazwy;
-        for (const Konstrukcja& k : konstrukcje(katalog, p.zapis)) {
-            const fs::path plik = cel / fs::path(k.nazwa_pliku).replace_extension(".svg");
-            nazwy.push_back(plik.filename().string());
-            EXPECT_EQ(wspolne::czytaj(plik), tresc_svg(k)) << plik;
+        for (const std::string& nazwa : linie(w.wyjscie)) {
+            const fs::path plik = praca() / p.folder / nazwa;
             EXPECT_EQ(wspolne::bledy_xml(plik), "");
             EXPECT_EQ(wspolne::xpath(plik, "namespace-uri(/*)"), "http://www.w3.org/2000/svg");
             EXPECT_EQ(wspolne::xpath(plik, "local-name(/*)"), "svg");
+            EXPECT_FALSE(fs::exists(fs::path(plik).replace_extension(".zir")));
         }
-        EXPECT_EQ(polacz(nazwy, "\n") + "\n", p.nazwy);
-        EXPECT_FALSE(fs::exists(cel / fs::path(nazwy[0]).replace_extension(".zir")));
+        const fs::path pierwszy = praca() / p.folder / linie(w.wyjscie).front();
+        EXPECT_EQ(wspolne::xpath(pierwszy, "count(//*[local-name()=\"text\" and .=\"" + p.napis + "\"])"), "1");
     }
 }
 
@@ -482,6 +486,20 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"zapisz", "1", "2", "--format", "csv"}, 2, "nie dotyczy polecenia zapisz"},
         {{"rysuj", "0", "1"}, 2, "poza zakresem"},
         {{"rysuj", "1", "--podstawy", "1,2"}, 2, "podano 2"},
+        {{"rysuj"}, 2, "numeru trojkata N, dwoch numerow N1 N2"},
+        {{"rysuj", "1", "2", "3"}, 2, "numeru trojkata N, dwoch numerow N1 N2"},
+        {{"rysuj", "57", "--podstawy", "4,-1,6"},
+         2,
+         "Gorna podstawa -1 trapezu prostokatnego z ramieniem z lewej strony jest ujemna"},
+        {{"rysuj", "57", "--skala", "5"},
+         2,
+         "w skali 5 mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "},
+        {{"rysuj", "57", "--skala", "0"}, 2, "Nieprawidlowa skala \"0\""},
+        {{"rysuj", "57", "--skala", "-1"}, 2, "Nieprawidlowa skala \"-1\""},
+        {{"rysuj", "57", "--skala", "nan"}, 2, "Nieprawidlowa skala \"nan\""},
+        {{"rysuj", "57", "--skala", "1,5"}, 2, "Nieprawidlowa skala \"1,5\""},
+        {{"rysuj", "57", "--skala", "1", "--skala", "2"}, 2, "wiecej niz raz"},
+        {{"zapisz", "57", "312", "--skala", "1"}, 2, "nie dotyczy polecenia zapisz"},
         {{"zapisz", "1", "2", "--katalog", "brak"},
          1,
          "Nie zapisano pliku brak/trojkat_1_2.zir: nie ma takiego katalogu"},
@@ -548,7 +566,7 @@ TEST_F(Polecenia, PomocIWersja)
         EXPECT_EQ(w.bledy, "");
         for (const char* slowo :
              {"lista", "szukaj", "zapisz", "rysuj", "--format", "--bok", "--ha", "--obwod", "--pole", "--rownoramienny",
-              "--prostokatny", "--calkowite-wysokosci", "--podstawy", "--katalog", "--version"})
+              "--prostokatny", "--calkowite-wysokosci", "--podstawy", "--katalog", "--skala", "--version"})
             EXPECT_NE(w.wyjscie.find(slowo), std::string::npos) << slowo;
     }
     const Przebieg wersja = uruchom({"--version"});

@@ -1,0 +1,49 @@
+#include "rysunek/pomiar.h"
+#include "rysunek/rysunek_cairo.h"
+
+#include <pango/pangocairo.h>
+
+void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
+{
+    cairo_save(cr);
+    cairo_translate(cr, gdzie.x, gdzie.y);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const Kreska& k : rysunek.kreski) {
+        if (k.przerywana) {
+            const double wzor[] = {KRESKA_PRZERYWANEJ, PRZERWA_PRZERYWANEJ};
+            cairo_set_dash(cr, wzor, 2, 0);
+            cairo_set_line_width(cr, GRUBOSC_CIENKIEJ);
+        } else {
+            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_set_line_width(cr, GRUBOSC_LINII);
+        }
+        cairo_move_to(cr, k.a.x, k.a.y);
+        cairo_line_to(cr, k.b.x, k.b.y);
+        cairo_stroke(cr);
+    }
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_line_width(cr, GRUBOSC_CIENKIEJ);
+    for (const KatProsty& k : rysunek.katy_proste) {
+        cairo_move_to(cr, k.na_ramieniu_1.x, k.na_ramieniu_1.y);
+        cairo_rel_line_to(cr, k.na_ramieniu_2.x - k.wierzcholek.x, k.na_ramieniu_2.y - k.wierzcholek.y);
+        cairo_line_to(cr, k.na_ramieniu_2.x, k.na_ramieniu_2.y);
+        cairo_stroke(cr);
+    }
+    PangoLayout* uklad = pango_cairo_create_layout(cr);
+    cairo_font_options_t* opcje = opcje_czcionki();
+    pango_cairo_context_set_font_options(pango_layout_get_context(uklad), opcje);
+    cairo_font_options_destroy(opcje);
+    pango_layout_context_changed(uklad);
+    for (const Napis& n : rysunek.napisy) {
+        PangoFontDescription* opis = opis_czcionki(n.rozmiar);
+        pango_layout_set_font_description(uklad, opis);
+        pango_font_description_free(opis);
+        pango_layout_set_text(uklad, n.tekst.c_str(), static_cast<int>(n.tekst.size()));
+        cairo_move_to(cr, n.lewy_gorny.x, n.lewy_gorny.y);
+        pango_cairo_show_layout(cr, uklad);
+    }
+    g_object_unref(uklad);
+    cairo_restore(cr);
+}

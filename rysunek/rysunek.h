@@ -1,0 +1,116 @@
+// Labelled figures a teacher can print: a triangle of the catalogue, its
+// scalene or right trapezoid, its parallelograms, drawn to scale with vertex
+// letters and lengths, computed as a value and written as SVG (texts kept as
+// text). Drawing onto cairo is in rysunek/rysunek_cairo.h.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "export/export.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Millimetres, y growing downwards (as on a page).
+struct Punkt {
+    double x = 0;
+    double y = 0;
+};
+
+struct Kreska {
+    Punkt a;
+    Punkt b;
+    bool przerywana = false;
+};
+
+// A placed text: its box (the font's logical extents) and where its baseline lies.
+struct Napis {
+    std::string tekst;
+    Punkt lewy_gorny;
+    double szerokosc = 0;
+    double wysokosc = 0;
+    double linia_bazowa = 0;  // from the top of the box
+    double rozmiar = 0;       // font size, mm
+};
+
+// The small square at a right angle: the corner and a point on each arm.
+struct KatProsty {
+    Punkt wierzcholek;
+    Punkt na_ramieniu_1;
+    Punkt na_ramieniu_2;
+};
+
+// A finished drawing in its own box: everything lies within 0..szerokosc, 0..wysokosc.
+struct Rysunek {
+    double szerokosc = 0;
+    double wysokosc = 0;
+    std::vector<Kreska> kreski;
+    std::vector<Napis> napisy;
+    std::vector<KatProsty> katy_proste;
+};
+
+// How a length appears on the figure.
+enum class Pokaz { brak, wartosc, pytanie };
+
+// What to draw. A triangle has C on the left, B on the right, the apex A above
+// the foot D of its height ha; a1 = CD, a2 = DB, b = CA, c = AB. Its lengths
+// are shown as asked below. The other figures (ABCD, base AB below) are the
+// ones the saves build, with every length given:
+// - trapez: lower base g + a, upper base g, legs b (left) and c (right), height ha;
+// - trapez_prostokatny over a1 (right angle on the right) or a2 (on the left):
+//   lower base g + a1 or g + a2, upper base g, slanted leg b or c, height ha;
+// - rownoleglobok over a1 (sides a1, b) or a2 (sides a2, c): two copies of the
+//   right triangle joined along ha, which is the dashed diagonal.
+struct Ksztalt {
+    enum class Rodzaj { trojkat, trapez, trapez_prostokatny, rownoleglobok };
+    Rodzaj rodzaj = Rodzaj::trojkat;
+    Miary m;
+    int g_podst = 0;  // the trapezoids' upper base, 0 or more (less throws std::invalid_argument)
+    int nad = 1;      // trapez_prostokatny and rownoleglobok: over a1 (1) or a2 (2)
+    Pokaz a1 = Pokaz::wartosc;
+    Pokaz a2 = Pokaz::wartosc;
+    Pokaz a = Pokaz::brak;
+    Pokaz b = Pokaz::wartosc;
+    Pokaz c = Pokaz::wartosc;
+    Pokaz ha = Pokaz::wartosc;
+};
+
+// The font of every text: DejaVu Sans, which has the Polish letters.
+inline constexpr const char* CZCIONKA_RYSUNKU = "DejaVu Sans";
+// Labels are 10 pt; a figure too small for them takes smaller ones, never below 8 pt.
+constexpr double ROZMIAR_NAPISOW_PT = 10.0;
+constexpr double NAJMNIEJSZY_ROZMIAR_PT = 8.0;
+constexpr double MM_NA_PUNKT = 25.4 / 72.0;
+// Lines, mm: the figure's sides, and the thin ones (dashed heights, right-angle squares).
+constexpr double GRUBOSC_LINII = 0.35;
+constexpr double GRUBOSC_CIENKIEJ = 0.25;
+constexpr double KRESKA_PRZERYWANEJ = 1.5;
+constexpr double PRZERWA_PRZERYWANEJ = 1.0;
+
+// The figure at one unit = mm_na_jednostke millimetres, its labels placed with
+// the font's real widths so that no text overlaps another or crosses a line.
+// Throws std::invalid_argument for a scale that is not positive and finite.
+Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke);
+
+// The largest scale (mm a unit) at which the figure with its labels fits in
+// szerokosc_mm x wysokosc_mm; 0 when it fits at none.
+double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm);
+
+// A lone text at the origin (captions, titles), measured; rozmiar_pt in points.
+Napis napis(const std::string& tekst, double rozmiar_pt);
+// The same as a drawing of its own.
+Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt);
+
+// Drawings placed on one page (each at its top-left corner, mm) as an SVG
+// document of that size in millimetres; texts stay <text> elements.
+std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, double szerokosc_strony,
+                      double wysokosc_strony);
+
+// The pictures `rysuj` writes, each an A4 landscape SVG page: the triangle
+// alone (a save with only pamiec_1 set, "trojkat_N.svg"), or the figures of
+// each construction of the save beside each other, named as its .zir file but
+// ".svg". The figures of one page share one scale: mm_na_jednostke, or for 0
+// the largest at which all of them fit. Throws std::domain_error (one line)
+// when a figure does not fit the page at the scale asked, std::invalid_argument
+// for an upper base below 0.
+std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke);

@@ -1,0 +1,131 @@
+// The pages `rysuj` writes: the figures of one construction side by side on
+// A4 landscape, each under its caption, at one scale.
+#include "rysunek/rysunek.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double SZEROKOSC_STRONY = 297.0;
+constexpr double WYSOKOSC_STRONY = 210.0;
+constexpr double MARGINES_STRONY = 10.0;
+constexpr double MIEDZY_FIGURAMI = 10.0;
+constexpr double ROZMIAR_PODPISU_PT = 12.0;
+constexpr double POD_PODPISEM = 3.0;
+
+struct FiguraStrony {
+    std::string podpis;
+    Ksztalt ksztalt;
+};
+
+Ksztalt trojkat(const Miary& m)
+{
+    Ksztalt k;
+    k.m = m;
+    return k;
+}
+
+Ksztalt figura(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
+{
+    Ksztalt k;
+    k.rodzaj = rodzaj;
+    k.m = m;
+    k.g_podst = g_podst;
+    k.nad = nad;
+    return k;
+}
+
+// Down to a thousandth (a scale shown as the largest must fit), more digits below that.
+std::string tekst_skali(double mm)
+{
+    const double tysieczne = static_cast<double>(static_cast<long long>(mm * 1000)) / 1000;
+    std::string t = std::to_string(tysieczne > 0 ? tysieczne : mm);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.')
+        t.pop_back();
+    return t;
+}
+
+Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, double mm_na_jednostke)
+{
+    const double podpis = napis("Ag", ROZMIAR_PODPISU_PT).wysokosc;
+    const double n = static_cast<double>(figury.size());
+    const double kolumna = (SZEROKOSC_STRONY - 2 * MARGINES_STRONY - (n - 1) * MIEDZY_FIGURAMI) / n;
+    const double wysokosc = WYSOKOSC_STRONY - 2 * MARGINES_STRONY - podpis - POD_PODPISEM;
+    double najwieksza = kolumna;  // mm a unit: no figure is smaller than one unit
+    for (const FiguraStrony& f : figury)
+        najwieksza = std::min(najwieksza, najwieksza_skala(f.ksztalt, kolumna, wysokosc));
+    const double skala = mm_na_jednostke > 0 ? mm_na_jednostke : najwieksza;
+    if (!(skala > 0) || skala > najwieksza * (1 + 1e-12))
+        throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(mm_na_jednostke)
+                                + " mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "
+                                + tekst_skali(najwieksza) + " mm)");
+    std::vector<Rysunek> figury_strony;
+    double najwyzsza = 0;
+    for (const FiguraStrony& f : figury) {
+        figury_strony.push_back(rysunek(f.ksztalt, skala));
+        const Rysunek& r = figury_strony.back();
+        if (r.szerokosc > kolumna || r.wysokosc > wysokosc)
+            throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
+                                    + " mm na jednostke nie miesci sie na stronie A4");
+        najwyzsza = std::max(najwyzsza, r.wysokosc);
+    }
+    // The row of figures in the middle of the page, standing on one line,
+    // each under its caption.
+    const double gora = MARGINES_STRONY + (wysokosc - najwyzsza) / 2;
+    std::vector<std::pair<Punkt, Rysunek>> rysunki;
+    for (std::size_t i = 0; i < figury.size(); ++i) {
+        const double lewa = MARGINES_STRONY + static_cast<double>(i) * (kolumna + MIEDZY_FIGURAMI);
+        const Rysunek& r = figury_strony[i];
+        const Rysunek p = rysunek_napisu(figury[i].podpis, ROZMIAR_PODPISU_PT);
+        rysunki.push_back({{lewa + (kolumna - p.szerokosc) / 2, gora}, p});
+        rysunki.push_back(
+            {{lewa + (kolumna - r.szerokosc) / 2, gora + podpis + POD_PODPISEM + najwyzsza - r.wysokosc}, r});
+    }
+    return {nazwa, tresc_svg(rysunki, SZEROKOSC_STRONY, WYSOKOSC_STRONY)};
+}
+
+std::string nazwa_svg(const Konstrukcja& k)
+{
+    return k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')) + ".svg";
+}
+
+std::string podpis_trojkata(int numer)
+{
+    return "Tr\u00f3jk\u0105t nr " + std::to_string(numer);
+}
+
+}  // namespace
+
+std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke)
+{
+    using R = Ksztalt::Rodzaj;
+    if (zapis.pamiec_3 < 0 && zapis.pamiec_2 < 0) {
+        const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_1);
+        return {strona("trojkat_" + zamiana_liczby_na_tekst(zapis.pamiec_1) + ".svg",
+                       {{podpis_trojkata(zapis.pamiec_1), trojkat(m)}}, mm_na_jednostke)};
+    }
+    const std::vector<Konstrukcja> konstrukcje_zapisu = konstrukcje(katalog, zapis);
+    std::vector<std::vector<FiguraStrony>> strony;
+    if (zapis.pamiec_3 < 0) {
+        strony.push_back({{podpis_trojkata(zapis.pamiec_1), trojkat(oblicz_boki_wys(katalog, zapis.pamiec_1))},
+                          {podpis_trojkata(zapis.pamiec_2), trojkat(oblicz_boki_wys(katalog, zapis.pamiec_2))}});
+    } else {
+        const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_3);
+        const auto& g = zapis.g_podst;
+        strony.push_back({{podpis_trojkata(zapis.pamiec_3), trojkat(m)},
+                          {"Trapez r\u00f3\u017cnoramienny", figura(R::trapez, m, g[0], 1)}});
+        strony.push_back({{"Trapez prostok\u0105tny 1", figura(R::trapez_prostokatny, m, g[1], 1)},
+                          {"Trapez prostok\u0105tny 2", figura(R::trapez_prostokatny, m, g[2], 2)}});
+        strony.push_back({{"R\u00f3wnoleg\u0142obok 1", figura(R::rownoleglobok, m, 0, 1)},
+                          {"R\u00f3wnoleg\u0142obok 2", figura(R::rownoleglobok, m, 0, 2)}});
+    }
+    std::vector<Plik> pliki;
+    for (std::size_t i = 0; i < strony.size() && i < konstrukcje_zapisu.size(); ++i)
+        pliki.push_back(strona(nazwa_svg(konstrukcje_zapisu[i]), strony[i], mm_na_jednostke));
+    return pliki;
+}

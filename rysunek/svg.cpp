@@ -1,0 +1,110 @@
+// Drawings as an SVG page in millimetres. Texts are <text> elements in the
+// figures' font, so a drawing program can still edit them.
+#include "rysunek/rysunek.h"
+
+#include <charconv>
+#include <string>
+
+namespace {
+
+// Three decimals with a point whatever the locale; no "-0".
+std::string liczba(double wartosc)
+{
+    if (wartosc > -0.0005 && wartosc < 0.0005)
+        wartosc = 0;
+    char bufor[64];
+    const auto wynik = std::to_chars(bufor, bufor + sizeof bufor, wartosc, std::chars_format::fixed, 3);
+    std::string tekst(bufor, wynik.ptr);
+    while (tekst.back() == '0')
+        tekst.pop_back();
+    if (tekst.back() == '.')
+        tekst.pop_back();
+    return tekst;
+}
+
+// Markup characters as entities; control characters XML cannot carry as U+FFFD.
+std::string ucieczka(const std::string& tekst)
+{
+    std::string wynik;
+    for (const char znak : tekst) {
+        switch (znak) {
+        case '&':
+            wynik += "&amp;";
+            break;
+        case '<':
+            wynik += "&lt;";
+            break;
+        case '>':
+            wynik += "&gt;";
+            break;
+        case '"':
+            wynik += "&quot;";
+            break;
+        default:
+            if (static_cast<unsigned char>(znak) < 0x20 && znak != '\t' && znak != '\n' && znak != '\r')
+                wynik += "\xEF\xBF\xBD";
+            else
+                wynik += znak;
+        }
+    }
+    return wynik;
+}
+
+std::string linia(Punkt a, Punkt b)
+{
+    return "x1=\"" + liczba(a.x) + "\" y1=\"" + liczba(a.y) + "\" x2=\"" + liczba(b.x) + "\" y2=\"" + liczba(b.y)
+        + "\"";
+}
+
+std::string linie_svg(Punkt gdzie, const Rysunek& r)
+{
+    const auto w = [&](Punkt p) { return Punkt{p.x + gdzie.x, p.y + gdzie.y}; };
+    std::string wynik;
+    for (const Kreska& k : r.kreski) {
+        wynik += "<line " + linia(w(k.a), w(k.b));
+        wynik += k.przerywana ? " stroke-width=\"" + liczba(GRUBOSC_CIENKIEJ) + "\" stroke-dasharray=\""
+                + liczba(KRESKA_PRZERYWANEJ) + " " + liczba(PRZERWA_PRZERYWANEJ) + "\"/>\n"
+                              : " stroke-width=\"" + liczba(GRUBOSC_LINII) + "\"/>\n";
+    }
+    for (const KatProsty& k : r.katy_proste) {
+        const Punkt naroznik{k.na_ramieniu_1.x + k.na_ramieniu_2.x - k.wierzcholek.x,
+                             k.na_ramieniu_1.y + k.na_ramieniu_2.y - k.wierzcholek.y};
+        wynik += "<polyline points=\"";
+        for (const Punkt& p : {w(k.na_ramieniu_1), w(naroznik), w(k.na_ramieniu_2)})
+            wynik += liczba(p.x) + "," + liczba(p.y) + " ";
+        wynik.back() = '"';
+        wynik += " stroke-width=\"" + liczba(GRUBOSC_CIENKIEJ) + "\"/>\n";
+    }
+    return wynik;
+}
+
+std::string teksty_svg(Punkt gdzie, const Rysunek& r)
+{
+    std::string wynik;
+    for (const Napis& n : r.napisy) {
+        const Punkt p{n.lewy_gorny.x + gdzie.x, n.lewy_gorny.y + gdzie.y};
+        wynik += "<text x=\"" + liczba(p.x) + "\" y=\"" + liczba(p.y + n.linia_bazowa) + "\" font-size=\""
+            + liczba(n.rozmiar) + "\">" + ucieczka(n.tekst) + "</text>\n";
+    }
+    return wynik;
+}
+
+}  // namespace
+
+std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, double szerokosc_strony,
+                      double wysokosc_strony)
+{
+    const std::string szer = liczba(szerokosc_strony);
+    const std::string wys = liczba(wysokosc_strony);
+    std::string wynik = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + szer + "mm\" height=\"" + wys + "mm\" viewBox=\"0 0 " + szer + " " + wys + "\">\n" + "<rect width=\"" + szer
+        + "\" height=\"" + wys + "\" fill=\"white\"/>\n"
+        + "<g stroke=\"black\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+    for (const auto& [gdzie, r] : rysunki)
+        wynik += linie_svg(gdzie, r);
+    wynik += "</g>\n<g font-family=\"" + std::string(CZCIONKA_RYSUNKU) + "\" fill=\"black\">\n";
+    for (const auto& [gdzie, r] : rysunki)
+        wynik += teksty_svg(gdzie, r);
+    return wynik + "</g>\n</svg>\n";
+}

@@ -1,0 +1,73 @@
+// Drawing onto cairo: the ink of each text stays within the box the layout
+// measured for it (the same font and metrics on both sides), and the whole
+// drawing within its own box.
+#include "rysunek/rysunek.h"
+#include "rysunek/rysunek_cairo.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <string>
+
+namespace {
+
+struct Atrament {
+    double x0, y0, x1, y1;
+};
+
+// Recorded at 20 device units a millimetre: the extents come in whole units.
+constexpr double POWIEKSZENIE = 20;
+
+Atrament atrament(const Rysunek& r, Punkt gdzie)
+{
+    cairo_surface_t* powierzchnia = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(powierzchnia);
+    cairo_scale(cr, POWIEKSZENIE, POWIEKSZENIE);
+    narysuj(cr, r, gdzie);
+    cairo_destroy(cr);
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(powierzchnia, &x, &y, &w, &h);
+    cairo_surface_destroy(powierzchnia);
+    return {x / POWIEKSZENIE, y / POWIEKSZENIE, (x + w) / POWIEKSZENIE, (y + h) / POWIEKSZENIE};
+}
+
+TEST(Cairo, KazdyNapisWSwoimPudelku)
+{
+    Ksztalt k;
+    k.m = oblicz_boki_wys(180, 180, 19);
+    k.b = Pokaz::pytanie;
+    const Rysunek r = rysunek(k, 0.45);
+    ASSERT_FALSE(r.napisy.empty());
+    constexpr double LUZ = 0.15;  // mm: antialiasing and side bearings
+    for (const Napis& n : r.napisy) {
+        Rysunek sam;
+        sam.napisy.push_back(n);
+        const Atrament a = atrament(sam, {20, 30});
+        SCOPED_TRACE(n.tekst);
+        EXPECT_GE(a.x0, 20 + n.lewy_gorny.x - LUZ);
+        EXPECT_GE(a.y0, 30 + n.lewy_gorny.y - LUZ);
+        EXPECT_LE(a.x1, 20 + n.lewy_gorny.x + n.szerokosc + LUZ);
+        EXPECT_LE(a.y1, 30 + n.lewy_gorny.y + n.wysokosc + LUZ);
+        // Something was drawn, about as wide as measured.
+        EXPECT_GT(a.x1 - a.x0, 0.6 * n.szerokosc);
+    }
+    const Atrament calosc = atrament(r, {0, 0});
+    EXPECT_GE(calosc.x0, -LUZ);
+    EXPECT_GE(calosc.y0, -LUZ);
+    EXPECT_LE(calosc.x1, r.szerokosc + LUZ);
+    EXPECT_LE(calosc.y1, r.wysokosc + LUZ);
+}
+
+// Polish letters have glyphs in the figures' font: ink as wide as measured.
+TEST(Cairo, PolskieLitery)
+{
+    const Napis n = napis("\u017c\u00f3\u0142w \u0104\u0118\u015a", 10);
+    Rysunek sam;
+    sam.napisy.push_back(n);
+    const Atrament a = atrament(sam, {0, 0});
+    EXPECT_GT(a.x1 - a.x0, 0.8 * n.szerokosc);
+    EXPECT_LE(a.x1, n.szerokosc + 0.15);
+}
+
+}  // namespace
