@@ -2,9 +2,11 @@
 
 #include "console/console.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -33,17 +35,34 @@ std::size_t za_bialymi(const char* dane, std::size_t dlugosc, std::size_t p)
     return p;
 }
 
-std::string rekord(int numer_rekordu, const std::string& co)
-{
-    return "rekord " + std::to_string(numer_rekordu) + ": " + co;
-}
-
 std::string opis_znaku(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 33 && u < 127)
         return std::string("\"") + c + "\"";
     return "o kodzie " + std::to_string(u);
+}
+
+// "rekord N, bajt B: ", bytes counted from 1.
+std::string miejsce(int numer_rekordu, std::size_t bajt)
+{
+    return "rekord " + std::to_string(numer_rekordu) + ", bajt " + std::to_string(bajt + 1) + ": ";
+}
+
+// A separator the reading rules take but that looks like a number cut in two
+// ("0x3", "3e0", a digit of the next number): where a later fault most likely began.
+bool podejrzany_separator(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return cyfra(c) || c == '+' || c == '-' || c == '.' || (u < 128 && std::isalpha(u));
+}
+
+std::string blad_separatora(const Slady& slady)
+{
+    const char c = slady.separator;
+    return miejsce(slady.podejrzany, slady.bajt_separatora) + "oczekiwano separatora \";\" po liczbie "
+        + std::to_string(slady.wartosc) + ", jest "
+        + (cyfra(c) ? "cyfra " + opis_znaku(c) + " (poczatek nastepnej liczby)" : "znak " + opis_znaku(c));
 }
 
 enum class Liczba { wczytana, brak_cyfry, poza_zakresem };
@@ -71,27 +90,28 @@ Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std:
     return Liczba::wczytana;
 }
 
-std::string blad_liczby(Liczba blad, const char* dane, std::size_t dlugosc, std::size_t poczatek, std::size_t p)
+std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::size_t dlugosc, std::size_t poczatek,
+                        std::size_t p)
 {
     if (blad == Liczba::poza_zakresem)
-        return "liczba poza zakresem 32 bitow";
-    return "zamiast liczby znak " + opis_znaku(dane[p == dlugosc ? poczatek : p]);
+        return miejsce(numer_rekordu, poczatek)
+            + "liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)";
+    const std::string jest = p == dlugosc ? "koniec pliku" : "znak " + opis_znaku(dane[p]);
+    if (p > poczatek)
+        return miejsce(numer_rekordu, p) + "oczekiwano cyfry po znaku " + opis_znaku(dane[poczatek]) + ", jest " + jest;
+    return miejsce(numer_rekordu, p) + "oczekiwano liczby, jest " + jest;
 }
 
 // "3.0": the number and the digits after its point, as the file has them.
-std::string ulamek_dziesietny(std::int64_t wartosc, const char* dane, std::size_t dlugosc, std::size_t p)
+std::string ulamek_dziesietny(int numer_rekordu, std::int64_t wartosc, const char* dane, std::size_t dlugosc,
+                              std::size_t p)
 {
+    const std::size_t kropka = p - 1;
     std::string tekst = std::to_string(wartosc) + ".";
     for (; p < dlugosc && cyfra(dane[p]) && tekst.size() < 24; ++p)
         tekst += dane[p];
-    return "liczba " + tekst + " nie jest calkowita";
-}
-
-std::string bez_separatora(int numer_rekordu, int wartosc)
-{
-    return rekord(numer_rekordu,
-                  "brak separatora \";\" po liczbie " + std::to_string(wartosc)
-                      + " (zaraz po niej zaczyna sie nastepna liczba)");
+    return miejsce(numer_rekordu, kropka) + "oczekiwano separatora \";\", jest \".\" (liczba " + tekst
+        + " nie jest calkowita)";
 }
 
 bool kwadrat(std::int64_t s)
@@ -104,20 +124,33 @@ bool kwadrat(std::int64_t s)
     return r * r == s;
 }
 
-std::string blad_wpisu(const std::string& plik, int k, const std::string& co)
+// A fault of entry k, named in the first of `pliki` (the files its values
+// come from): a suspicious separator at or before it in any of them is named
+// instead, as the place where the reading went wrong.
+std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initializer_list<int> pliki, int k,
+                       const std::string& co)
 {
-    return "Blad w pliku " + plik + ", " + rekord(k + 1, co);
+    const int w = *pliki.begin();
+    const std::string naglowek = "Blad w pliku " + sciezka(folder, NAZWY_PLIKOW[w]) + ", ";
+    if (slady == nullptr)
+        return naglowek + "rekord " + std::to_string(k + 1) + ": " + co;
+    for (const int p : pliki) {
+        const Slady& s = slady[p];
+        if (s.podejrzany > 0 && s.podejrzany <= k + 1)
+            return "Blad w pliku " + sciezka(folder, NAZWY_PLIKOW[p]) + ", " + blad_separatora(s);
+    }
+    return naglowek + miejsce(k + 1, slady[w].poczatki[static_cast<std::size_t>(k)]) + co;
 }
 
-std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, int k)
+std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, const Slady* slady, int k)
 {
     constexpr std::int64_t granica = std::int64_t{1} << 31;
     const std::size_t i = static_cast<std::size_t>(k);
     const std::int64_t wartosci[] = {katalog.bok_a1[i], katalog.bok_a2[i], katalog.wys_ha[i]};
     for (int w = 0; w < 3; ++w) {
         if (wartosci[w] <= 0)
-            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[w]), k,
-                              "wartosc " + std::to_string(wartosci[w]) + " nie jest dodatnia");
+            return blad_wpisu(folder, slady, {w}, k,
+                              "oczekiwano liczby dodatniej, jest " + std::to_string(wartosci[w]));
     }
     const std::int64_t a1 = wartosci[0], a2 = wartosci[1], ha = wartosci[2];
     const auto para = [&] {
@@ -128,26 +161,27 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, int 
         std::int64_t suma;
         const char* bok;
     } boki[] = {{0, a1 * a1 + ha * ha, "b"}, {1, a2 * a2 + ha * ha, "c"}};
+    // The side's own base part first, the height after it.
     for (const auto& b : boki) {
         if (b.suma >= granica)
-            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
+            return blad_wpisu(folder, slady, {b.plik, 2}, k,
                               std::string("bok ") + b.bok + " za duzy dla liczb 32-bitowych" + para());
         if (!kwadrat(b.suma))
-            return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[b.plik]), k,
+            return blad_wpisu(folder, slady, {b.plik, 2}, k,
                               std::string("bok ") + b.bok + " nie jest liczba calkowita" + para());
     }
     if ((a1 + a2) * ha >= granica)
-        return blad_wpisu(sciezka(folder, NAZWY_PLIKOW[2]), k, "pole za duze dla liczb 32-bitowych" + para());
+        return blad_wpisu(folder, slady, {2, 0, 1}, k, "pole za duze dla liczb 32-bitowych" + para());
     return "";
 }
 
-std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela)
+std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, Slady& slady)
 {
     std::string tresc;
     const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
     if (!powod.empty())
         return "Blad w pliku " + plik + ": " + powod;
-    const std::string blad = czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU);
+    const std::string blad = czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU, &slady);
     if (!blad.empty())
         return "Blad w pliku " + plik + ", " + blad;
     return "";
@@ -155,41 +189,51 @@ std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATAL
 
 }  // namespace
 
-std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile)
+std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {
+    Slady wlasne;
+    Slady& s = slady != nullptr ? *slady : wlasne;
+    s = Slady{};
+    s.poczatki.assign(static_cast<std::size_t>(ile), 0);
     std::size_t p = 0;
-    int pierwszy_bez_separatora = 0;  // a record whose separator was the next number's first digit
+    // The fault itself, or the suspicious separator before it where there is one.
+    const auto blad = [&s](const std::string& co) { return s.podejrzany > 0 ? blad_separatora(s) : co; };
     for (int i = 0; i < ile; ++i) {
         p = za_bialymi(dane, dlugosc, p);
-        if (p == dlugosc && pierwszy_bez_separatora > 0)
-            return bez_separatora(pierwszy_bez_separatora, tabela[pierwszy_bez_separatora - 1]);
         if (p == dlugosc)
-            return rekord(i + 1, "brak rekordu (plik ma tylko " + std::to_string(i) + " rekordow)");
+            return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko " + std::to_string(i)
+                        + " rekordow)");
         const std::size_t poczatek = p;
+        s.poczatki[static_cast<std::size_t>(i)] = poczatek;
         std::int64_t wartosc = 0;
         const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
         if (wynik != Liczba::wczytana)
-            return rekord(i + 1, blad_liczby(wynik, dane, dlugosc, poczatek, p));
+            return blad(blad_liczby(wynik, i + 1, dane, dlugosc, poczatek, p));
         tabela[i] = static_cast<int>(wartosc);
         p = za_bialymi(dane, dlugosc, p);
         if (p == dlugosc)
             continue;
         const char separator = dane[p++];
         if (separator == '.' && p < dlugosc && cyfra(dane[p]))
-            return rekord(i + 1, ulamek_dziesietny(wartosc, dane, dlugosc, p));
+            return blad(ulamek_dziesietny(i + 1, wartosc, dane, dlugosc, p));
         // The last record's separator may be missing: what follows it is not read.
-        if (cyfra(separator) && i + 1 < ile && pierwszy_bez_separatora == 0)
-            pierwszy_bez_separatora = i + 1;
+        if (podejrzany_separator(separator) && i + 1 < ile && s.podejrzany == 0) {
+            s.podejrzany = i + 1;
+            s.bajt_separatora = p - 1;
+            s.separator = separator;
+            s.wartosc = tabela[i];
+        }
     }
-    if (pierwszy_bez_separatora > 0)
-        return bez_separatora(pierwszy_bez_separatora, tabela[pierwszy_bez_separatora - 1]);
+    // A number run into the next one shifts every record after it, even where nothing fails.
+    if (s.podejrzany > 0 && cyfra(s.separator))
+        return blad_separatora(s);
     return "";
 }
 
-std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder)
+std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady)
 {
     for (int k = 0; k < ROZMIAR_KATALOGU; ++k) {
-        std::string blad = sprawdz_wpis(katalog, folder, k);
+        std::string blad = sprawdz_wpis(katalog, folder, slady, k);
         if (!blad.empty())
             return blad;
     }
@@ -199,12 +243,13 @@ std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder)
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
 {
     Katalog wczytany;
+    Slady slady[3];
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(sciezka(folder, NAZWY_PLIKOW[t]), wczytany.*TABELE[t]);
+        std::string blad = czytaj_tabele(sciezka(folder, NAZWY_PLIKOW[t]), wczytany.*TABELE[t], slady[t]);
         if (!blad.empty())
             return blad;
     }
-    std::string blad = sprawdz_katalog(wczytany, folder);
+    std::string blad = sprawdz_katalog(wczytany, folder, slady);
     if (blad.empty())
         katalog = wczytany;
     return blad;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 constexpr int ROZMIAR_KATALOGU = 973;
 // The shipped files are a few KiB; anything larger is not a catalogue.
@@ -17,17 +18,32 @@ struct Katalog {
 };
 
 // Reads "bok_a1.txt", "bok_a2.txt" and "wys_ha.txt" from `folder` (the
-// program passes "Dane"). Returns "" on success, else the one plain-ASCII
-// line that names the file, the record and the fault.
+// folder the caller found). Returns "" on success, else the one plain-ASCII
+// line that names the file, the record, the byte (from 1) where the reading
+// went wrong, and what was expected there.
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog);
 
+// Where the records of one file stand, for the messages: each record's byte
+// offset, and the first separator that looks like a number cut in two (a
+// digit, a sign, a point, a letter: "0x3;", "3e0;", a missing ";"), the place
+// where a fault found later most likely began.
+struct Slady {
+    std::vector<std::size_t> poczatki;
+    int podejrzany = 0;  // its record, from 1; 0 when there is none
+    std::size_t bajt_separatora = 0;
+    char separator = 0;
+    int wartosc = 0;  // the number before it
+};
+
 // Reads `ile` records from `dane` into `tabela`. Returns "" on success, else
-// "rekord N: what is wrong" for the record at fault.
-std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile);
+// "rekord N, bajt B: what was expected, what is there".
+std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady = nullptr);
 
 // Checks every triangle against the data model (positive, whole sides, 32-bit
-// products). Returns "" or "Blad w pliku FOLDER/..., rekord N: ...".
-std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder);
+// products). Returns "" or "Blad w pliku FOLDER/..., rekord N...: ..."; with
+// the files' traces the byte is named too, or the suspicious separator before
+// the fault.
+std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady = nullptr);
 
 // A height as a mixed fraction: calosc + licznik/mianownik.
 struct Ulamek {

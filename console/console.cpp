@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int KOD_ROZSZERZONY = 0x1000;  // an extended key, swallowed whole: in no set, not text
 constexpr int ENTER_CR = '\r';
 constexpr int ENTER_LF = '\n';
 constexpr int BACKSPACE = 8;  // Ctrl-H
@@ -51,28 +50,17 @@ void odswiez()
     ekran.nieznany = false;
 }
 
-// The next code after the screen is shown; a lost screen is drawn again whole.
-int kod_po_odswiezeniu()
+// The next key after the screen is shown; a lost screen is drawn again whole.
+int caly_klawisz()
 {
     odswiez();
     for (;;) {
-        const int kod = pobierz_kod();
+        const int kod = pobierz_klawisz();
         if (kod != KOD_ODSWIEZENIA)
             return kod;
         ekran.nieznany = true;
         odswiez();
     }
-}
-
-// One whole key: an extended key is swallowed with its second code.
-int caly_klawisz()
-{
-    const int kod = kod_po_odswiezeniu();
-    if (kod == 0 || kod == 224) {
-        pobierz_kod();
-        return KOD_ROZSZERZONY;
-    }
-    return kod;
 }
 
 bool w_zbiorze(int kod, const char* zbior)

@@ -63,6 +63,12 @@ bool parsuj_liczbe(const std::string& linia, int& wynik);
 
 // ---- The program's run ----
 
+// Called first: a standard input, output or error closed at start is opened
+// on /dev/null (output and errors read-only, so that writing there still
+// fails as on a closed one), never to be taken by the program's own files
+// and pipes.
+void zajmij_standardowe_deskryptory();
+
 // Takes the terminal for the whole run. On a terminal that cannot place the
 // cursor it says so on standard error and ends the program with status 1.
 void przygotuj_konsole();
@@ -70,12 +76,18 @@ void przygotuj_konsole();
 void zakoncz_konsole();
 [[noreturn]] void zakoncz_program();
 
-// ---- Escape-sequence decoding of POSIX terminals, one key at a time ----
+// ---- Whole keys ----
 
+// What a platform hands over for a key no menu or prompt takes (an arrow, a
+// function key, Alt with a key, a terminal's string or mouse report, a
+// non-ASCII character): in no menu's set and never text, swallowed whole.
+constexpr int KLAWISZ_POLKNIETY = 0x1000;
+
+// The bytes of POSIX terminals decoded one key at a time: a character code
+// or KLAWISZ_POLKNIETY, and the bytes it took.
 struct Klawisz {
-    int kod;              // 0 or 224 for an extended key, else the character code
-    int drugi_kod;        // second code of an extended key
-    std::size_t dlugosc;  // bytes the key took
+    int kod;
+    std::size_t dlugosc;
 };
 enum class Dekodowanie { klawisz, za_malo };
 // `koniec` says no more bytes will come soon: a cut-off sequence is then
@@ -108,9 +120,11 @@ bool jest_folderem(const std::string& sciezka);
 // only when it could not, with the reason in plain-ASCII Polish.
 std::string uruchom_zamiast(const std::string& sciezka, char** argv);
 
-// A reader that goes away (trojkaty lista | head) makes the next write fail
-// instead of ending the program without a word.
-void bez_sygnalu_potoku();
+// For the command line: a reader that goes away (trojkaty lista | head) or a
+// file-size limit (ulimit -f) makes the write fail instead of ending the
+// program without a word; a signal that ends it removes the temporary file of
+// a save under way first.
+void obsluz_sygnaly_polecenia();
 // Writes the whole text to standard output. Returns "" or the reason it
 // could not, in plain-ASCII Polish (a closed output, a reader gone, a full disk).
 std::string wypisz_na_wyjscie(const std::string& tekst);

@@ -5,6 +5,7 @@
 #include "console/console.h"
 
 #include "console/platforma.h"
+#include "console/sygnaly_posix.h"
 
 #include <cctype>
 #include <cerrno>
@@ -34,8 +35,7 @@ struct Terminal {
     const char* trojkat = "^";
     int kolumna = 0;  // where the terminal's cursor is, 0 when unknown
     int rzad = 0;
-    std::string wejscie;      // bytes read but not yet taken as keys
-    int oczekujacy_kod = -1;  // second code of an extended key
+    std::string wejscie;  // bytes read but not yet taken as keys
     bool koniec_wejscia = false;
     int pobudka[2] = {-1, -1};  // signal handlers wake the key wait through this pipe
 };
@@ -45,10 +45,6 @@ volatile std::sig_atomic_t w_trybie_surowym = 0;
 volatile std::sig_atomic_t program_w_trybie_surowym = 0;  // from start to the end of the run
 volatile std::sig_atomic_t do_odswiezenia = 0;            // resized, or back after Ctrl-Z
 volatile std::sig_atomic_t rzad_wyjscia = 0;              // the lowest row used, 0 before any
-
-// Every signal whose default action ends the program and that can be caught.
-const int SYGNALY_KONCA[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT, SIGFPE,    SIGBUS, SIGILL,
-                             SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 
 bool jezyk_utf8()
 {
@@ -130,18 +126,11 @@ void obudz()
     errno = zachowany;
 }
 
-void obsluguj(int sygnal, void (*funkcja)(int))
-{
-    struct sigaction akcja { };
-    akcja.sa_handler = funkcja;
-    sigemptyset(&akcja.sa_mask);
-    sigaction(sygnal, &akcja, nullptr);
-}
-
-// Every signal that ends the program, crashes included: the terminal back,
-// then the signal again with its default action.
+// Every signal that ends the program, crashes included: the terminal back and
+// no temporary file of a save left, then the signal again with its default action.
 void po_sygnale(int sygnal)
 {
+    usun_tymczasowy_po_sygnale();
     przywroc_tryb();
     zejdz_pod_ekran();
     obsluguj(sygnal, SIG_DFL);
@@ -227,12 +216,12 @@ Klawisz nastepny_klawisz()
 {
     while (terminal.wejscie.empty()) {
         if (terminal.koniec_wejscia)
-            return {KOD_KONCA, 0, 0};
+            return {KOD_KONCA, 0};
         const Odczyt odczyt = doczytaj(-1);
         if (odczyt == Odczyt::koniec_wejscia)
             terminal.koniec_wejscia = true;
         if (odczyt == Odczyt::odswiezenie)
-            return {KOD_ODSWIEZENIA, 0, 0};
+            return {KOD_ODSWIEZENIA, 0};
     }
     Klawisz k{};
     auto bajty = [] { return reinterpret_cast<const unsigned char*>(terminal.wejscie.data()); };
@@ -312,20 +301,11 @@ void dopisz_ruch(std::string& s, int kolumna, int rzad)
 
 }  // namespace
 
-int pobierz_kod()
+int pobierz_klawisz()
 {
-    if (terminal.oczekujacy_kod >= 0) {
-        const int kod = terminal.oczekujacy_kod;
-        terminal.oczekujacy_kod = -1;
-        return kod;
-    }
     const Klawisz k = nastepny_klawisz();
-    if (k.kod == KOD_ODSWIEZENIA) {
+    if (k.kod == KOD_ODSWIEZENIA)
         czekaj_na_rozmiar();
-        return KOD_ODSWIEZENIA;
-    }
-    if (k.kod == 0 || k.kod == 224)
-        terminal.oczekujacy_kod = k.drugi_kod;
     return k.kod;
 }
 
@@ -379,8 +359,8 @@ void przygotuj_konsole()
     terminal.surowy.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN));
     terminal.surowy.c_cc[VMIN] = 1;
     terminal.surowy.c_cc[VTIME] = 0;
-    for (const int sygnal : SYGNALY_KONCA)
-        obsluguj(sygnal, po_sygnale);
+    for (std::size_t i = 0; i < LICZBA_SYGNALOW_KONCA; ++i)
+        obsluguj(SYGNALY_KONCA[i], po_sygnale);
     obsluguj(SIGTSTP, po_zatrzymaniu);
     obsluguj(SIGCONT, po_wznowieniu);
     obsluguj(SIGWINCH, po_zmianie_rozmiaru);
@@ -389,6 +369,21 @@ void przygotuj_konsole()
     (void)std::signal(SIGXFSZ, SIG_IGN);
     wlacz_tryb_surowy();
     czekaj_na_rozmiar();
+}
+
+void zajmij_standardowe_deskryptory()
+{
+    // Output and errors read-only: a write there still fails as on a closed one.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int nowy = ::open("/dev/null", O_RDONLY);
+        if (nowy >= 0 && nowy != fd) {
+            // The lowest free number is taken: only a lower closed one is free before it.
+            (void)::dup2(nowy, fd);
+            (void)::close(nowy);
+        }
+    }
 }
 
 void zakoncz_konsole()

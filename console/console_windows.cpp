@@ -37,9 +37,14 @@ void wyczysc(HANDLE konsola)
 
 }  // namespace
 
-int pobierz_kod()
+// An extended key comes as 0 or 224 and a second code: both taken here.
+int pobierz_klawisz()
 {
-    return _getch();
+    const int kod = _getch();
+    if (kod != 0 && kod != 224)
+        return kod;
+    (void)_getch();
+    return KLAWISZ_POLKNIETY;
 }
 
 // Code 30 is written as it is: the console's code page draws it as the triangle.
@@ -57,6 +62,9 @@ void pokaz(const std::vector<Fragment>& fragmenty, bool od_nowa, int kolumna, in
 }
 
 void przygotuj_konsole() { }
+
+// A closed standard handle is never given to the program's own files here.
+void zajmij_standardowe_deskryptory() { }
 
 void zakoncz_konsole()
 {

@@ -9,9 +9,8 @@
 constexpr int KOD_ODSWIEZENIA = 0xFFFE;  // the terminal lost the screen: draw it again whole
 constexpr int KOD_KONCA = 0xFFFF;        // end of input, from now on
 
-// One key code, like the Windows console gives it: an extended key yields 0
-// or 224 first and its second code on the next call.
-int pobierz_kod();
+// One whole key: a character code, KLAWISZ_POLKNIETY, or one of the two above.
+int pobierz_klawisz();
 
 // Sends the runs in one go (after clearing the screen when `od_nowa`), then
 // rests the cursor at (kolumna, rzad). `ostatni_rzad`: the lowest row the

@@ -1,5 +1,6 @@
 #include "console/pliki.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -18,9 +19,29 @@ std::string za_duzy_plik(std::size_t limit)
 std::string powod_zapisu(Powod powod)
 {
     // In the order of Powod.
-    static const char* const TEKSTY[] = {"brak uprawnien do zapisu w katalogu",  "brak miejsca na dysku",
-                                         "istnieje katalog o tej nazwie",        "system plikow tylko do odczytu",
-                                         "przekroczony dozwolony rozmiar pliku", "nie ma takiego katalogu"};
+    static const char* const TEKSTY[] = {
+        "brak uprawnien do zapisu w katalogu",
+        "brak miejsca na dysku",
+        "istnieje katalog o tej nazwie",
+        "system plikow tylko do odczytu",
+        "przekroczony dozwolony rozmiar pliku",
+        "nie ma takiego katalogu",
+        "za dluga nazwa pliku lub sciezki",
+        "za duzo dowiazan symbolicznych w sciezce",
+        "nazwa niedozwolona w tym systemie plikow",
+        "blad urzadzenia (wejscia/wyjscia)",
+        "za duzo otwartych plikow",
+        "brak pamieci",
+        "plik lub katalog jest zajety",
+        "wszystkie wylosowane nazwy tymczasowe sa zajete",
+        "system plikow nie obsluguje tej operacji",
+        "blad sieciowego systemu plikow",
+        "odbiorca zamknal potok",
+        "standardowe wyjscie jest zamkniete",
+        "zasob chwilowo niedostepny",
+    };
+    static_assert(sizeof TEKSTY / sizeof TEKSTY[0] == static_cast<std::size_t>(Powod::chwilowo_niedostepne) + 1,
+                  "one text a reason");
     return TEKSTY[static_cast<int>(powod)];
 }
 
@@ -30,7 +51,7 @@ std::string powod_zapisu(unsigned long kod, const ZnanyKod* znane, std::size_t i
         if (znane[i].kod == kod)
             return powod_zapisu(znane[i].powod);
     }
-    return "blad zapisu (kod " + std::to_string(kod) + ")";
+    return "blad systemu (kod " + std::to_string(kod) + ")";
 }
 
 namespace {
@@ -49,13 +70,25 @@ std::uint64_t ziarno()
 
 }  // namespace
 
-std::string przyrostek_tymczasowy()
+std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory, std::size_t najdluzsza_nazwa,
+                             std::size_t najdluzsza_sciezka)
 {
     static const char znaki[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::size_t separator = sciezka.find_last_of(separatory);
+    const std::size_t poczatek_nazwy = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t nazwa = sciezka.size() - poczatek_nazwy;
+    const auto nadmiar = [](std::size_t dlugosc, std::size_t granica) {
+        return dlugosc + DLUGOSC_PRZYROSTKA > granica ? dlugosc + DLUGOSC_PRZYROSTKA - granica : 0;
+    };
+    const std::size_t ciecie =
+        std::min(nazwa, std::max(nadmiar(nazwa, najdluzsza_nazwa), nadmiar(sciezka.size(), najdluzsza_sciezka)));
+    std::size_t koniec = sciezka.size() - ciecie;
+    while (koniec > poczatek_nazwy && (static_cast<unsigned char>(sciezka[koniec]) & 0xC0) == 0x80)
+        --koniec;  // not inside a character
     std::mt19937_64 los(ziarno());
     std::uniform_int_distribution<std::size_t> wybor(0, sizeof znaki - 2);
-    std::string przyrostek = ".";
+    std::string wynik = sciezka.substr(0, koniec) + ".";
     for (int i = 0; i < 12; ++i)
-        przyrostek += znaki[wybor(los)];
-    return przyrostek + ".tmp";
+        wynik += znaki[wybor(los)];
+    return wynik + ".tmp";
 }

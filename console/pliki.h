@@ -4,8 +4,28 @@
 #include <cstddef>
 #include <string>
 
-// The reasons a failed save names, as the save screen shows them.
-enum class Powod { brak_uprawnien, brak_miejsca, jest_katalog, tylko_do_odczytu, za_duzy_plik, brak_katalogu };
+// The reasons a failed save or read names, as the save screen shows them.
+enum class Powod {
+    brak_uprawnien,
+    brak_miejsca,
+    jest_katalog,
+    tylko_do_odczytu,
+    za_duzy_plik,
+    brak_katalogu,
+    za_dluga_nazwa,
+    petla_linkow,
+    nieprawidlowa_nazwa,
+    blad_urzadzenia,
+    za_duzo_plikow,
+    brak_pamieci,
+    plik_zajety,
+    nazwy_zajete,
+    nieobslugiwane,
+    blad_sieci,
+    odbiorca_zamknal,
+    zamkniety_deskryptor,
+    chwilowo_niedostepne,
+};
 
 // A platform error code and the reason it stands for.
 struct ZnanyKod {
@@ -13,13 +33,19 @@ struct ZnanyKod {
     Powod powod;
 };
 
-// The reason for `kod` by the platform's table; "blad zapisu (kod N)" for any other code.
+// The reason for `kod` by the platform's table; "blad systemu (kod N)" for a
+// code no save or read is known to meet.
 std::string powod_zapisu(unsigned long kod, const ZnanyKod* znane, std::size_t ile);
 std::string powod_zapisu(Powod powod);
 
-// ".<12 random letters and digits>.tmp": what a temporary name adds to the
-// target's, a fresh one on every call.
-std::string przyrostek_tymczasowy();
+// The temporary name beside `sciezka`: the target's name, cut (at a whole
+// UTF-8 character) only as far as needed for the name to stay within
+// `najdluzsza_nazwa` bytes and the path within `najdluzsza_sciezka`, then
+// ".<12 random letters and digits>.tmp", fresh on every call. `separatory`:
+// the characters that end a folder's name.
+std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory, std::size_t najdluzsza_nazwa,
+                             std::size_t najdluzsza_sciezka);
+constexpr std::size_t DLUGOSC_PRZYROSTKA = 17;
 
 // Owns one platform handle (a descriptor, a HANDLE) and closes it when it goes
 // out of scope. `Cechy` gives its type, its empty value and how it is closed.

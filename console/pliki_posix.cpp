@@ -3,9 +3,10 @@
 #include "console/console.h"
 
 #include "console/pliki.h"
+#include "console/sygnaly_posix.h"
 
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,14 +21,34 @@ struct CechyDeskryptora {
 };
 using Deskryptor = Zasob<CechyDeskryptora>;
 
+// Every errno that open, write, fsync, close, rename, stat or read can give a
+// save or a read of a file or of standard output.
 const ZnanyKod ZNANE_KODY[] = {
-    {EACCES, Powod::brak_uprawnien}, {EPERM, Powod::brak_uprawnien}, {ENOSPC, Powod::brak_miejsca},
-    {EDQUOT, Powod::brak_miejsca},   {EISDIR, Powod::jest_katalog},  {EROFS, Powod::tylko_do_odczytu},
-    {EFBIG, Powod::za_duzy_plik},    {ENOENT, Powod::brak_katalogu}, {ENOTDIR, Powod::brak_katalogu}};
+    {EACCES, Powod::brak_uprawnien},      {EPERM, Powod::brak_uprawnien},        {ENOSPC, Powod::brak_miejsca},
+    {EDQUOT, Powod::brak_miejsca},        {EISDIR, Powod::jest_katalog},         {EROFS, Powod::tylko_do_odczytu},
+    {EFBIG, Powod::za_duzy_plik},         {EOVERFLOW, Powod::za_duzy_plik},      {ENOENT, Powod::brak_katalogu},
+    {ENOTDIR, Powod::brak_katalogu},      {ENAMETOOLONG, Powod::za_dluga_nazwa}, {ELOOP, Powod::petla_linkow},
+    {EINVAL, Powod::nieprawidlowa_nazwa}, {EILSEQ, Powod::nieprawidlowa_nazwa},  {EIO, Powod::blad_urzadzenia},
+    {ENXIO, Powod::blad_urzadzenia},      {ENODEV, Powod::blad_urzadzenia},      {EMFILE, Powod::za_duzo_plikow},
+    {ENFILE, Powod::za_duzo_plikow},      {ENOMEM, Powod::brak_pamieci},         {EBUSY, Powod::plik_zajety},
+    {ETXTBSY, Powod::plik_zajety},        {EAGAIN, Powod::chwilowo_niedostepne}, {ENOTEMPTY, Powod::jest_katalog},
+    {EMLINK, Powod::brak_miejsca},        {EEXIST, Powod::nazwy_zajete},         {EXDEV, Powod::nieobslugiwane},
+    {EOPNOTSUPP, Powod::nieobslugiwane},  {ESTALE, Powod::blad_sieci},           {ETIMEDOUT, Powod::blad_sieci},
+    {ECONNRESET, Powod::blad_sieci},      {EPIPE, Powod::odbiorca_zamknal},      {EBADF, Powod::zamkniety_deskryptor},
+};
 
 std::string powod(int blad)
 {
     return powod_zapisu(static_cast<unsigned long>(blad), ZNANE_KODY, sizeof ZNANE_KODY / sizeof ZNANE_KODY[0]);
+}
+
+// A name that is there but cannot be reached says why; a missing one (or one
+// behind a folder without access) keeps the one line it always had.
+std::string blad_otwarcia(int blad)
+{
+    if (blad == ENOENT || blad == EACCES)
+        return BRAK_PLIKU;
+    return std::string("nie mozna otworzyc pliku (") + powod(blad) + ")";
 }
 
 std::string odczytaj(int fd, std::size_t limit, std::string& tresc)
@@ -39,7 +60,7 @@ std::string odczytaj(int fd, std::size_t limit, std::string& tresc)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return BLAD_ODCZYTU;
+            return std::string(BLAD_ODCZYTU) + " (" + powod(errno) + ")";
         if (n == 0)
             break;
         wczytane.append(bufor, static_cast<std::size_t>(n));
@@ -59,12 +80,25 @@ std::string folder_pliku(const std::string& sciezka)
 }
 
 // A fresh file that no one else has a name for: created exclusively, never
-// through a link. Returns the descriptor, or -1 with errno set.
-int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazwa)
+// through a link, and made known to the signal handlers in the same breath.
+// Returns the descriptor, or -1 with errno set.
+int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazwa, struct stat& swoj)
 {
+    const long najdluzsza = ::pathconf(folder_pliku(sciezka).c_str(), _PC_NAME_MAX);
+    const std::size_t najdluzsza_nazwa = najdluzsza > 0 ? static_cast<std::size_t>(najdluzsza) : NAME_MAX;
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = sciezka + przyrostek_tymczasowy();
+        nazwa = nazwa_tymczasowa(sciezka, "/", najdluzsza_nazwa, PATH_MAX - 1);
+        const BezSygnalow bez_sygnalow;
         const int fd = ::open(nazwa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
+        if (fd >= 0 && ::fstat(fd, &swoj) != 0) {
+            const int blad = errno;
+            ::unlink(nazwa.c_str());  // the name this save created an instant ago
+            ::close(fd);
+            errno = blad;
+            return -1;
+        }
+        if (fd >= 0)
+            zglos_tymczasowy(nazwa, swoj);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -110,9 +144,21 @@ int wypelnij(Deskryptor& plik, const std::string& tresc, bool zastepuje, const s
 // Removes the temporary name only while it still is the file this save made.
 void usun_swoj(const std::string& nazwa, const struct stat& swoj)
 {
+    const BezSygnalow bez_sygnalow;
     struct stat teraz { };
     if (::lstat(nazwa.c_str(), &teraz) == 0 && teraz.st_dev == swoj.st_dev && teraz.st_ino == swoj.st_ino)
         ::unlink(nazwa.c_str());
+    zapomnij_tymczasowy();
+}
+
+// The temporary file takes the target's name; from then on a signal leaves it be.
+int przemianuj(const std::string& tymczasowy, const std::string& sciezka)
+{
+    const BezSygnalow bez_sygnalow;
+    if (::rename(tymczasowy.c_str(), sciezka.c_str()) != 0)
+        return errno;
+    zapomnij_tymczasowy();
+    return 0;
 }
 
 // After the rename the new file already stands under its name; syncing the
@@ -134,7 +180,7 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     // Looked at before it is opened: opening a pipe or a device could block or act.
     struct stat opis { };
     if (::stat(sciezka.c_str(), &opis) != 0)
-        return BRAK_PLIKU;
+        return blad_otwarcia(errno);
     if (S_ISDIR(opis.st_mode))
         return PLIK_JEST_KATALOGIEM;
     if (!S_ISREG(opis.st_mode))
@@ -143,7 +189,7 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
         return za_duzy_plik(limit);
     const int fd = ::open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return BRAK_PLIKU;
+        return blad_otwarcia(errno);
     const Deskryptor plik(fd);
     if (::fstat(plik.uchwyt(), &opis) != 0 || !S_ISREG(opis.st_mode))
         return NIE_ZWYKLY_PLIK;  // swapped for something else between the two looks
@@ -159,20 +205,15 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     const bool zastepuje = istnieje && S_ISREG(stary.st_mode);
 
     std::string tymczasowy;
+    struct stat swoj { };
     // A new file gets 0666 under the umask; a replaced one gets its old bits below.
-    const int fd = utworz_tymczasowy(sciezka, zastepuje ? 0600 : 0666, tymczasowy);
+    const int fd = utworz_tymczasowy(sciezka, zastepuje ? 0600 : 0666, tymczasowy, swoj);
     if (fd < 0)
         return powod(errno);
     Deskryptor plik(fd);
-    struct stat swoj { };
-    if (::fstat(plik.uchwyt(), &swoj) != 0) {
-        const int blad = errno;
-        ::unlink(tymczasowy.c_str());  // the name this save created an instant ago
-        return powod(blad);
-    }
     int blad = wypelnij(plik, tresc, zastepuje, stary);
-    if (blad == 0 && ::rename(tymczasowy.c_str(), sciezka.c_str()) != 0)
-        blad = errno;
+    if (blad == 0)
+        blad = przemianuj(tymczasowy, sciezka);
     if (blad != 0) {
         usun_swoj(tymczasowy, swoj);
         return powod(blad);
@@ -210,22 +251,8 @@ std::string uruchom_zamiast(const std::string& sciezka, char** argv)
     return powod(errno);
 }
 
-void bez_sygnalu_potoku()
-{
-    // Should it fail, the signal still ends the program with a failure status.
-    (void)::signal(SIGPIPE, SIG_IGN);
-}
-
 std::string wypisz_na_wyjscie(const std::string& tekst)
 {
-    switch (const int blad = zapisz_wszystko(STDOUT_FILENO, tekst)) {
-    case 0:
-        return "";
-    case EPIPE:
-        return "odbiorca zamknal potok";
-    case EBADF:
-        return "standardowe wyjscie jest zamkniete";
-    default:
-        return powod(blad);
-    }
+    const int blad = zapisz_wszystko(STDOUT_FILENO, tekst);
+    return blad == 0 ? "" : powod(blad);
 }

@@ -40,10 +40,41 @@ std::string waski(const std::wstring& tekst)
     return wynik;
 }
 
+// Every error a save, a read or a write to standard output is known to meet.
 const ZnanyKod ZNANE_KODY[] = {
-    {ERROR_ACCESS_DENIED, Powod::brak_uprawnien},  {ERROR_DISK_FULL, Powod::brak_miejsca},
-    {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca}, {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
-    {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik},   {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu}};
+    {ERROR_ACCESS_DENIED, Powod::brak_uprawnien},
+    {ERROR_DISK_FULL, Powod::brak_miejsca},
+    {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca},
+    {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
+    {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik},
+    {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu},
+    {ERROR_FILE_NOT_FOUND, Powod::brak_katalogu},
+    {ERROR_DIRECTORY, Powod::brak_katalogu},
+    {ERROR_FILENAME_EXCED_RANGE, Powod::za_dluga_nazwa},
+    {ERROR_INVALID_NAME, Powod::nieprawidlowa_nazwa},
+    {ERROR_INVALID_PARAMETER, Powod::nieprawidlowa_nazwa},
+    {ERROR_CRC, Powod::blad_urzadzenia},
+    {ERROR_NOT_READY, Powod::blad_urzadzenia},
+    {ERROR_WRITE_FAULT, Powod::blad_urzadzenia},
+    {ERROR_READ_FAULT, Powod::blad_urzadzenia},
+    {ERROR_GEN_FAILURE, Powod::blad_urzadzenia},
+    {ERROR_IO_DEVICE, Powod::blad_urzadzenia},
+    {ERROR_TOO_MANY_OPEN_FILES, Powod::za_duzo_plikow},
+    {ERROR_NOT_ENOUGH_MEMORY, Powod::brak_pamieci},
+    {ERROR_OUTOFMEMORY, Powod::brak_pamieci},
+    {ERROR_SHARING_VIOLATION, Powod::plik_zajety},
+    {ERROR_LOCK_VIOLATION, Powod::plik_zajety},
+    {ERROR_FILE_EXISTS, Powod::nazwy_zajete},
+    {ERROR_ALREADY_EXISTS, Powod::nazwy_zajete},
+    {ERROR_NOT_SUPPORTED, Powod::nieobslugiwane},
+    {ERROR_NOT_SAME_DEVICE, Powod::nieobslugiwane},
+    {ERROR_BAD_NETPATH, Powod::blad_sieci},
+    {ERROR_NETNAME_DELETED, Powod::blad_sieci},
+    {ERROR_UNEXP_NET_ERR, Powod::blad_sieci},
+    {ERROR_BROKEN_PIPE, Powod::odbiorca_zamknal},
+    {ERROR_NO_DATA, Powod::odbiorca_zamknal},
+    {ERROR_INVALID_HANDLE, Powod::zamkniety_deskryptor},
+};
 
 std::string powod(DWORD blad)
 {
@@ -54,7 +85,7 @@ std::string powod(DWORD blad)
 HANDLE utworz_tymczasowy(const std::wstring& sciezka, std::wstring& nazwa)
 {
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = sciezka + szeroki(przyrostek_tymczasowy());
+        nazwa = szeroki(nazwa_tymczasowa(waski(sciezka), "\\/", 255, MAX_PATH - 1));
         const HANDLE h =
             CreateFileW(nazwa.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE
@@ -185,8 +216,8 @@ std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
     return "nie ma takiego pliku";
 }
 
-// Windows has no such signal: a closed pipe already fails the write.
-void bez_sygnalu_potoku() { }
+// Windows has no such signals: a closed pipe already fails the write.
+void obsluz_sygnaly_polecenia() { }
 
 std::string wypisz_na_wyjscie(const std::string& tekst)
 {

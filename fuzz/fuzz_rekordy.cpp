@@ -57,19 +57,24 @@ std::vector<Plik> podziel(const std::uint8_t* dane, std::size_t n)
     return pliki;
 }
 
-// A failure names record N; the records before it were read whole, so reading
-// only those gives the same values, and at most the one fault that only shows
-// once the reading stops: a record before N whose separator was a digit.
+// A failure names record N and a byte within the file (or just past it); the
+// records before N were read whole and with no suspicious separator (else
+// that one would be named), so reading only those gives the same values and
+// no fault.
 void sprawdz_blad_odczytu(const Plik& plik, const int* tabela, const std::string& blad)
 {
     przerwij_gdy(!zaczyna_sie(blad, "rekord "));
     char* za_numerem = nullptr;
     const long zly = std::strtol(blad.c_str() + std::strlen("rekord "), &za_numerem, 10);
-    przerwij_gdy(zly < 1 || zly > ROZMIAR_KATALOGU || std::strncmp(za_numerem, ": ", 2) != 0);
+    przerwij_gdy(zly < 1 || zly > ROZMIAR_KATALOGU || std::strncmp(za_numerem, ", bajt ", 7) != 0);
+    char* za_bajtem = nullptr;
+    const long bajt = std::strtol(za_numerem + 7, &za_bajtem, 10);
+    przerwij_gdy(bajt < 1 || static_cast<std::size_t>(bajt) > plik.dlugosc + 1
+                 || std::strncmp(za_bajtem, ": ", 2) != 0);
     const int dobre = static_cast<int>(zly) - 1;
     std::vector<int> ponownie(static_cast<std::size_t>(dobre) + 1);
     const std::string ponowny_blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, ponownie.data(), dobre);
-    przerwij_gdy(!ponowny_blad.empty() && ponowny_blad.find(": brak separatora ") == std::string::npos);
+    przerwij_gdy(!ponowny_blad.empty());
     przerwij_gdy(!std::equal(ponownie.begin(), ponownie.begin() + dobre, tabela));
 }
 

@@ -28,6 +28,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 
 int main(int argc, char** argv)
 {
+    zajmij_standardowe_deskryptory();
     if (argc > 1)
         return wykonaj_polecenie(argc, argv);
     Katalog katalog;

@@ -716,7 +716,7 @@ std::string folder_katalogu()
 
 int wykonaj_polecenie(int argc, char** argv)
 {
-    bez_sygnalu_potoku();
+    obsluz_sygnaly_polecenia();
     try {
         wypisz(tresc_wyniku(argc, argv));
         return 0;

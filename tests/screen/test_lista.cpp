@@ -515,6 +515,21 @@ TEST_F(ListaTrojkatow, KlawiszeSpozaMenuNicNieZmieniaja)
         {"Enter", "\r"},
         {"a letter with a diacritic", "\xC4\x85"},
         {"Esc alone", "\x1b"},
+        // The terminal's strings and reports hold digits and letters of the menu.
+        {"OSC title ended by BEL", "\x1b]0;31 K\x07"},
+        {"OSC ended by ST", "\x1b]2;N3\x1b\\"},
+        {"DCS", "\x1bP1$r31K\x1b\\"},
+        {"APC", "\x1b_3NK\x1b\\"},
+        {"PM", "\x1b^1P\x1b\\"},
+        {"SOS", "\x1bX2R\x1b\\"},
+        {"X10 mouse report", "\x1b[M31K"},
+        {"SGR mouse report", "\x1b[<0;31;13M"},
+        {"8-bit CSI",
+         "\x9b"
+         "31m"},
+        {"8-bit OSC ended by 8-bit ST",
+         "\x9d"
+         "0;13\x9c"},
     };
     Przegladarka p(katalog_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));

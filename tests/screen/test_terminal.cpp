@@ -88,6 +88,23 @@ TEST(PoleZachety, KlawiszeWpisaneNaprzodEdytujaLinieJakPoJednym)
          "R1\x1b[D"
          "6\r",
          16},
+        {"an OSC string inside the line is ignored",
+         "R4\x1b]0;title\x07"
+         "7\r",
+         47},
+        {"a DCS string inside the line is ignored",
+         "R4\x1bP1$r0m\x1b\\"
+         "7\r",
+         47},
+        {"an X10 mouse report inside the line is ignored",
+         "R4\x1b[M#12"
+         "7\r",
+         47},
+        {"an 8-bit CSI inside the line is ignored",
+         "R4\x9b"
+         "12m"
+         "7\r",
+         47},
     };
     for (const Edycja& e : przypadki) {
         SCOPED_TRACE(e.nazwa);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -179,15 +181,16 @@ protected:
 
     // A new working directory with a copy of the catalogue, the program in it,
     // the first page waiting for a key. With `limit_rozmiaru` the program may
-    // not make any file longer than 0 bytes.
-    AssertionResult uruchom(bool limit_rozmiaru = false)
+    // not make any file longer than 0 bytes; `srodowisko` is added to its environment.
+    AssertionResult uruchom(bool limit_rozmiaru = false, const std::vector<std::string>& srodowisko = {})
     {
         t_.reset();
         folder_ = std::make_unique<wspolne::Folder>();
         folder_->skopiuj_katalog();
         katalog_ = folder_->sciezka();
         t_ = std::make_unique<Terminal>();
-        const TerminalOptions opcje = w_folderze(*folder_);
+        TerminalOptions opcje = w_folderze(*folder_);
+        opcje.env.insert(opcje.env.end(), srodowisko.begin(), srodowisko.end());
         if (limit_rozmiaru)
             t().start("/bin/sh", {"-c", "ulimit -f 0 && exec \"$0\"", PROGRAM}, opcje);
         else
@@ -629,6 +632,35 @@ TEST_F(EkranZapisu, KatalogBezPrawaZapisu)
 
     ASSERT_TRUE(powrot_do_listy("x"));
     sprawdz_pierwsza_strone();
+}
+
+// A signal while P writes, the save held at its fsync by a preloaded library:
+// the program ends by that signal with the terminal given back, and leaves
+// no temporary file.
+TEST_F(EkranZapisu, SygnalWTrakcieZapisuNieZostawiaPlikuTymczasowego)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    for (const int sygnal : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE("signal " + std::to_string(sygnal));
+        const wspolne::Folder znaki;
+        const fs::path znak = znaki.sciezka() / "wstrzymany";
+        ASSERT_TRUE(
+            uruchom(false,
+                    {"LD_PRELOAD=" WOLNY_ZAPIS, "WOLNY_KROK=fsync", "WOLNY_ZGLOS=" + znak.string(),
+                     // Sanitizer builds: their runtime need not come first.
+                     std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}));
+        ASSERT_TRUE(zapamietaj(57, '1'));
+        ASSERT_TRUE(zapamietaj(312, '2'));
+        ASSERT_TRUE(zapis_dwoch());
+        t().send("P");
+        ASSERT_TRUE(t().wait_for([&] { return fs::exists(znak); })) << t().dump();
+        t().send_signal(sygnal);
+        ASSERT_TRUE(t().wait_exit()) << t().dump();
+        EXPECT_EQ(t().exit_signal(), sygnal);
+        EXPECT_TRUE(Terminal::same_settings(t().settings(), t().settings_at_start()))
+            << Terminal::describe(t().settings());
+        EXPECT_EQ(pliki(), std::set<std::string>{});
+    }
 }
 
 }  // namespace

@@ -121,26 +121,37 @@ TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
     }
 }
 
-TEST(Rekordy, BledyWskazujaRekord)
+TEST(Rekordy, BledyWskazujaRekordIBajt)
 {
+    const std::string cyfra_jako_separator = "oczekiwano separatora \";\" po liczbie ";
     const struct {
         const char* dane;
-        const char* blad;
+        std::string blad;
     } przypadki[] = {
-        {"5;\n9;\n", "rekord 3: brak rekordu (plik ma tylko 2 rekordow)"},
-        {"", "rekord 1: brak rekordu (plik ma tylko 0 rekordow)"},
-        {"5;\nx;\n12;", "rekord 2: zamiast liczby znak \"x\""},
-        {"5;\n-;\n12;", "rekord 2: zamiast liczby znak \";\""},
-        {"5;\n9;\n2147483648;", "rekord 3: liczba poza zakresem 32 bitow"},
-        {"5;\n99999999999999999999;\n1;", "rekord 2: liczba poza zakresem 32 bitow"},
-        // without a separator the next number's first digit is taken as one
-        {"5\n9;\n12;", "rekord 2: zamiast liczby znak \";\""},
-        // ... and where no later record fails, the record that ran into the next number is named
-        {"5\n9\n12\n", "rekord 1: brak separatora \";\" po liczbie 5 (zaraz po niej zaczyna sie nastepna liczba)"},
-        {"5;\n9\n12;\n40;", "rekord 2: brak separatora \";\" po liczbie 9 (zaraz po niej zaczyna sie nastepna liczba)"},
+        {"5;\n9;\n", "rekord 3, bajt 7: oczekiwano liczby, jest koniec pliku (plik ma tylko 2 rekordow)"},
+        {"", "rekord 1, bajt 1: oczekiwano liczby, jest koniec pliku (plik ma tylko 0 rekordow)"},
+        {"5;\nx;\n12;", "rekord 2, bajt 4: oczekiwano liczby, jest znak \"x\""},
+        {"5;\n-;\n12;", "rekord 2, bajt 5: oczekiwano cyfry po znaku \"-\", jest znak \";\""},
+        {"5;\n9;\n-", "rekord 3, bajt 8: oczekiwano cyfry po znaku \"-\", jest koniec pliku"},
+        {"5;\n9;\n2147483648;",
+         "rekord 3, bajt 7: liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)"},
+        {"5;\n99999999999999999999;\n1;",
+         "rekord 2, bajt 4: liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)"},
+        // without a separator the next number's first digit is taken as one: that is named, not
+        // the record where the reading then fails (the ";" of record 1 taken as record 2)
+        {"5\n9;\n12;", "rekord 1, bajt 3: " + cyfra_jako_separator + "5, jest cyfra \"9\" (poczatek nastepnej liczby)"},
+        // ... nor the end of the file it reaches too soon, nor nothing at all
+        {"5\n9\n12\n", "rekord 1, bajt 3: " + cyfra_jako_separator + "5, jest cyfra \"9\" (poczatek nastepnej liczby)"},
+        {"5;\n9\n12;\n40;",
+         "rekord 2, bajt 6: " + cyfra_jako_separator + "9, jest cyfra \"1\" (poczatek nastepnej liczby)"},
+        // a letter or a sign as a separator is named where a later record fails
+        {"0x3;\n;", "rekord 1, bajt 2: " + cyfra_jako_separator + "0, jest znak \"x\""},
+        {"3e0;\nx", "rekord 1, bajt 2: " + cyfra_jako_separator + "3, jest znak \"e\""},
+        {"7;\n3-;\n", "rekord 2, bajt 5: " + cyfra_jako_separator + "3, jest znak \"-\""},
         // a decimal point is not a separator: the record with the fraction is named
-        {"3.0;\n9;\n12;", "rekord 1: liczba 3.0 nie jest calkowita"},
-        {"5;\n9;\n12.25;", "rekord 3: liczba 12.25 nie jest calkowita"},
+        {"3.0;\n9;\n12;", "rekord 1, bajt 2: oczekiwano separatora \";\", jest \".\" (liczba 3.0 nie jest calkowita)"},
+        {"5;\n9;\n12.25;",
+         "rekord 3, bajt 9: oczekiwano separatora \";\", jest \".\" (liczba 12.25 nie jest calkowita)"},
     };
     for (const auto& p : przypadki) {
         std::vector<int> t;
@@ -196,29 +207,50 @@ TEST_F(ProgramZKatalogiem, DobryKatalogTylkoDoOdczytuStartuje)
     EXPECT_NE(wyjscie_.find("TROJKATY"), std::string::npos);
 }
 
+// The byte of the file where record k's line begins, counted from 1.
+std::size_t poczatek_rekordu(const std::string& tresc, int k)
+{
+    std::size_t p = 0;
+    for (int i = 1; i < k; ++i)
+        p = tresc.find('\n', p) + 1;
+    return p + 1;
+}
+
+// The message names the record and the byte where the reading went wrong:
+// with one ";" deleted, or a number written "0x3" or "3e0", the record whose
+// separator was taken from a number, not a later one that fails because of it.
 TEST_F(ProgramZKatalogiem, ZepsutyKatalogNieStartuje)
 {
+    const std::string po_liczbie = "oczekiwano separatora \";\" po liczbie ";
     const struct {
         const char* plik;
         int rekord;
         const char* nowy;
-        const char* komunikat;
+        int rekord_bledu;
+        std::size_t w_rekordzie;  // the byte named, from the start of that record's line
+        std::string co;
     } przypadki[] = {
-        {"bok_a2.txt", 17, "x;", "Blad w pliku Dane/bok_a2.txt, rekord 17: zamiast liczby znak \"x\"\n"},
-        {"wys_ha.txt", 5, "0;", "Blad w pliku Dane/wys_ha.txt, rekord 5: wartosc 0 nie jest dodatnia\n"},
-        {"bok_a1.txt", 1, "-3;", "Blad w pliku Dane/bok_a1.txt, rekord 1: wartosc -3 nie jest dodatnia\n"},
-        {"bok_a1.txt", 1, "4;",
-         "Blad w pliku Dane/bok_a1.txt, rekord 1: bok b nie jest liczba calkowita (a1 = 4, a2 = 3, ha = 4)\n"},
-        {"bok_a2.txt", 2, "50000;",
-         "Blad w pliku Dane/bok_a2.txt, rekord 2: bok c za duzy dla liczb 32-bitowych (a1 = 4, a2 = 50000, ha = 3)\n"},
-        {"wys_ha.txt", 973, "9999999999;", "Blad w pliku Dane/wys_ha.txt, rekord 973: liczba poza zakresem 32 bitow\n"},
+        {"bok_a2.txt", 17, "x;", 17, 0, "oczekiwano liczby, jest znak \"x\""},
+        {"wys_ha.txt", 5, "0;", 5, 0, "oczekiwano liczby dodatniej, jest 0"},
+        {"bok_a1.txt", 1, "-3;", 1, 0, "oczekiwano liczby dodatniej, jest -3"},
+        {"bok_a1.txt", 1, "4;", 1, 0, "bok b nie jest liczba calkowita (a1 = 4, a2 = 3, ha = 4)"},
+        {"bok_a2.txt", 2, "50000;", 2, 0, "bok c za duzy dla liczb 32-bitowych (a1 = 4, a2 = 50000, ha = 3)"},
+        {"wys_ha.txt", 973, "9999999999;", 973, 0,
+         "liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)"},
+        {"bok_a1.txt", 1, "3", 1, 2, po_liczbie + "3, jest cyfra \"4\" (poczatek nastepnej liczby)"},
+        {"bok_a1.txt", 1, "0x3;", 1, 1, po_liczbie + "0, jest znak \"x\""},
+        {"bok_a1.txt", 1, "3e0;", 1, 1, po_liczbie + "3, jest znak \"e\""},
+        {"wys_ha.txt", 40, "12x5;", 40, 2, po_liczbie + "12, jest znak \"x\""},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.komunikat);
+        SCOPED_TRACE(std::string(p.plik) + " " + p.nowy);
         SetUp();
         zmien_rekord(p.plik, p.rekord, p.nowy);
+        const std::string tresc = wspolne::czytaj(katalog_ / "Dane" / p.plik);
         EXPECT_EQ(uruchom(), 1);
-        EXPECT_EQ(bledy_, p.komunikat);
+        EXPECT_EQ(bledy_,
+                  "Blad w pliku Dane/" + std::string(p.plik) + ", rekord " + std::to_string(p.rekord_bledu) + ", bajt "
+                      + std::to_string(poczatek_rekordu(tresc, p.rekord_bledu) + p.w_rekordzie) + ": " + p.co + "\n");
         EXPECT_EQ(wyjscie_, "");  // refused before the screen is touched
     }
 }
@@ -232,7 +264,9 @@ TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
 
     zapisz("wys_ha.txt", "4;\n3;\n");
     EXPECT_EQ(uruchom(), 1);
-    EXPECT_EQ(bledy_, "Blad w pliku Dane/wys_ha.txt, rekord 3: brak rekordu (plik ma tylko 2 rekordow)\n");
+    EXPECT_EQ(bledy_,
+              "Blad w pliku Dane/wys_ha.txt, rekord 3, bajt 7: oczekiwano liczby, jest koniec pliku (plik ma "
+              "tylko 2 rekordow)\n");
 
     fs::remove(katalog_ / "Dane" / "wys_ha.txt");
     fs::create_directory(katalog_ / "Dane" / "wys_ha.txt");
@@ -271,14 +305,16 @@ TEST_F(ProgramZKatalogiem, PlikBezSrednikowLubZUlamkiem)
     zapisz("bok_a1.txt", bez_srednikow);
     EXPECT_EQ(uruchom(), 1);
     EXPECT_EQ(bledy_,
-              "Blad w pliku Dane/bok_a1.txt, rekord 1: brak separatora \";\" po liczbie 3 "
-              "(zaraz po niej zaczyna sie nastepna liczba)\n");
+              "Blad w pliku Dane/bok_a1.txt, rekord 1, bajt 3: oczekiwano separatora \";\" po liczbie 3, jest "
+              "cyfra \"4\" (poczatek nastepnej liczby)\n");
     EXPECT_EQ(wyjscie_, "");
 
     SetUp();
     zmien_rekord("bok_a1.txt", 1, "3.0;");
     EXPECT_EQ(uruchom(), 1);
-    EXPECT_EQ(bledy_, "Blad w pliku Dane/bok_a1.txt, rekord 1: liczba 3.0 nie jest calkowita\n");
+    EXPECT_EQ(bledy_,
+              "Blad w pliku Dane/bok_a1.txt, rekord 1, bajt 2: oczekiwano separatora \";\", jest \".\" "
+              "(liczba 3.0 nie jest calkowita)\n");
     EXPECT_EQ(wyjscie_, "");
 }
 

@@ -20,96 +20,183 @@ std::ostream& operator<<(std::ostream& o, const Fragment& x)
 
 namespace {
 
+constexpr int P = KLAWISZ_POLKNIETY;
+
 struct Sekwencja {
     const char* opis;
     std::string bajty;
-    int kod, drugi_kod;
+    int kod;
     std::size_t dlugosc;
 };
 
 Klawisz dekoduj(const std::string& bajty, bool koniec, Dekodowanie& wynik)
 {
-    Klawisz k{-1, -1, 0};
+    Klawisz k{-1, 0};
     wynik = dekoduj_klawisz(reinterpret_cast<const unsigned char*>(bajty.data()), bajty.size(), koniec, k);
     return k;
 }
 
-TEST(Klawisze, SekwencjeDajaPareKodowKonsoliWindows)
+// The length matters as much as the code: a byte left over is the next key.
+TEST(Klawisze, KazdaSekwencjaJestJednymKlawiszem)
 {
     const Sekwencja przypadki[] = {
-        {"letter", "K", 'K', 0, 1},
-        {"digit with more bytes behind", "3N", '3', 0, 1},
-        {"Up", "\x1b[A", 224, 72, 3},
-        {"Down ends in B", "\x1b[B", 224, 80, 3},
-        {"Right", "\x1b[C", 224, 77, 3},
-        {"Left (75 is K)", "\x1b[D", 224, 75, 3},
-        {"Up, application mode", "\x1bOA", 224, 72, 3},
-        {"Home", "\x1b[H", 224, 71, 3},
-        {"Home, vt", "\x1b[1~", 224, 71, 4},
-        {"End", "\x1b[F", 224, 79, 3},
-        {"End, vt", "\x1b[4~", 224, 79, 4},
-        {"Insert (82 is R)", "\x1b[2~", 224, 82, 4},
-        {"Delete", "\x1b[3~", 224, 83, 4},
-        {"Page Up", "\x1b[5~", 224, 73, 4},
-        {"Page Down", "\x1b[6~", 224, 81, 4},
-        {"F1 ends in P", "\x1bOP", 0, 59, 3},
-        {"F1 as ESC [ P", "\x1b[P", 0, 59, 3},
-        {"F1, linux console", "\x1b[[A", 0, 59, 4},
-        {"F4", "\x1bOS", 0, 62, 3},
-        {"F5", "\x1b[15~", 0, 63, 5},
-        {"F10", "\x1b[21~", 0, 68, 5},
-        {"F11", "\x1b[23~", 224, 133, 5},
-        {"F12", "\x1b[24~", 224, 134, 5},
-        {"Shift+F1", "\x1b[1;2P", 0, 84, 6},
-        {"Ctrl+F5", "\x1b[15;5~", 0, 98, 7},
-        {"Alt+F12", "\x1b[24;3~", 224, 140, 7},
-        {"Ctrl+Up", "\x1b[1;5A", 224, 141, 6},
-        {"Alt+Left", "\x1b[1;3D", 0, 155, 6},
-        {"Shift+F3, SS3 with modifier", "\x1bO2R", 0, 86, 4},
-        {"Shift+Tab", "\x1b[Z", 0, 15, 3},
-        {"Alt+k", "\x1bk", 0, 37, 2},
-        {"Alt+P", "\x1bP", 0, 25, 2},
-        {"Alt+3",
-         "\x1b"
+        {"letter", "K", 'K', 1},
+        {"digit with more bytes behind", "3N", '3', 1},
+        {"Up", "\x1b[A", P, 3},
+        {"Left (75 was K's code)", "\x1b[D", P, 3},
+        {"Up, application mode", "\x1bOA", P, 3},
+        {"Home, vt", "\x1b[1~", P, 4},
+        {"Insert", "\x1b[2~", P, 4},
+        {"F1 ends in P", "\x1bOP", P, 3},
+        {"F1, linux console", "\x1b[[A", P, 4},
+        {"F5", "\x1b[15~", P, 5},
+        {"Ctrl+F5", "\x1b[15;5~", P, 7},
+        {"Ctrl+Up", "\x1b[1;5A", P, 6},
+        {"Shift+F3, SS3 with modifier", "\x1bO2R", P, 4},
+        {"Shift+Tab", "\x1b[Z", P, 3},
+        {"Alt+k", "\x1bk", P, 2},
+        {"Alt+3", "\x1b\x33", P, 2},
+        {"unknown CSI final", "\x1b[99x", P, 5},
+        {"bracketed paste start", "\x1b[200~", P, 6},
+        {"Esc then Esc", "\x1b\x1b[A", 27, 1},
+        {"sequence cut by a control byte", "\x1b[1\n", P, 3},
+        {"SS3 cut by a control byte", "\x1bO\r", P, 2},
+        {"Ctrl+Space", std::string(1, '\0'), P, 1},
+        {"UTF-8 letter", "\xc4\x85N", P, 2},
+        {"UTF-8 lead byte 0xE0 (224)", "\xe0\xa4\x95", P, 3},
+        {"stray continuation byte", "\xa5N", P, 1},
+        // The terminal's own strings and reports, typed or answered into the input.
+        {"OSC ended by BEL",
+         "\x1b]0;title\x07"
+         "7",
+         P, 10},
+        {"OSC ended by ST",
+         "\x1b]2;31\x1b\\"
+         "7",
+         P, 8},
+        {"OSC with UTF-8 holding 0x9C",
+         "\x1b]0;\xc5\x9c"
+         "1\x07",
+         P, 8},
+        {"DCS",
+         "\x1bP1$r0m\x1b\\"
          "3",
-         0, 122, 2},
-        {"unknown CSI final", "\x1b[99x", 0, 0, 5},
-        {"bracketed paste start", "\x1b[200~", 0, 0, 6},
-        {"Esc then Esc", "\x1b\x1b[A", 27, 0, 1},
-        {"sequence cut by a control byte", "\x1b[1\n", 0, 0, 3},
-        {"Ctrl+Space", std::string(1, '\0'), 0, 3, 1},
-        {"UTF-8 letter with lead byte 224-ish", "\xc4\x85N", 0xFFFD, 0, 2},
-        {"UTF-8 lead byte 0xE0", "\xe0\xa4\x95", 0xFFFD, 0, 3},
-        {"stray continuation byte", "\x85N", 0xFFFD, 0, 1},
+         P, 9},
+        {"APC", "\x1b_G1;2\x1b\\", P, 8},
+        {"PM", "\x1b^31\x1b\\", P, 6},
+        {"SOS", "\x1bX13\x1b\\", P, 6},
+        {"a string cancelled by CAN",
+         "\x1b]31\x18"
+         "3",
+         P, 5},
+        {"a string cut by another sequence", "\x1b]31\x1b[A", P, 4},
+        {"X10 mouse report, raw bytes",
+         "\x1b[M#12"
+         "3",
+         P, 6},
+        {"X10 mouse report with 8-bit bytes",
+         "\x1b[M\x9b\x9b\x1b"
+         "3",
+         P, 6},
+        {"SGR mouse press",
+         "\x1b[<0;31;13M"
+         "1",
+         P, 11},
+        {"SGR mouse release", "\x1b[<0;31;13m", P, 11},
+        {"8-bit CSI",
+         "\x9b"
+         "31m"
+         "3",
+         P, 4},
+        {"8-bit SS3",
+         "\x8f"
+         "A",
+         P, 2},
+        {"8-bit OSC ended by 8-bit ST",
+         "\x9d"
+         "0;31\x9c"
+         "1",
+         P, 6},
+        {"8-bit DCS ended by ST",
+         "\x90"
+         "1$r\x1b\\",
+         P, 6},
+        {"8-bit APC",
+         "\x9f"
+         "13\x07",
+         P, 4},
+        {"other C1 control",
+         "\x85"
+         "3",
+         P, 1},
     };
     for (const Sekwencja& p : przypadki) {
+        SCOPED_TRACE(p.opis);
         Dekodowanie wynik;
         const Klawisz k = dekoduj(p.bajty, false, wynik);
-        EXPECT_EQ(wynik, Dekodowanie::klawisz) << p.opis;
-        EXPECT_EQ(k.kod, p.kod) << p.opis;
-        if (p.kod == 0 || p.kod == 224) {
-            EXPECT_EQ(k.drugi_kod, p.drugi_kod) << p.opis;
-        }
-        EXPECT_EQ(k.dlugosc, p.dlugosc) << p.opis;
+        EXPECT_EQ(wynik, Dekodowanie::klawisz);
+        EXPECT_EQ(k.kod, p.kod);
+        EXPECT_EQ(k.dlugosc, p.dlugosc);
     }
 }
 
 TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
 {
-    const std::string niepelne[] = {"\x1b",  "\x1b[",  "\x1b[1", "\x1b[1;", "\x1b[15;5",
-                                    "\x1bO", "\x1bO2", "\x1b[[", "\xe2\x96"};
+    const std::string niepelne[] = {
+        "\x1b",
+        "\x1b[",
+        "\x1b[1",
+        "\x1b[1;",
+        "\x1b[15;5",
+        "\x1bO",
+        "\x1bO2",
+        "\x1b[[",
+        "\xe2\x96",
+        "\x1b[M",
+        "\x1b[M#1",
+        "\x1b[<0;31",
+        "\x9b"
+        "31",
+    };
     for (const std::string& bajty : niepelne) {
+        SCOPED_TRACE(testing::PrintToString(bajty));
         Dekodowanie wynik;
         dekoduj(bajty, false, wynik);
-        EXPECT_EQ(wynik, Dekodowanie::za_malo) << bajty.size();
+        EXPECT_EQ(wynik, Dekodowanie::za_malo);
         const Klawisz k = dekoduj(bajty, true, wynik);
         EXPECT_EQ(wynik, Dekodowanie::klawisz);
         EXPECT_EQ(k.dlugosc, bajty.size()) << "swallowed whole";
         // A menu must never act on any part of it.
-        EXPECT_TRUE(k.kod == 0 || k.kod == 224 || k.kod == 27 || k.kod == 0xFFFD) << k.kod;
+        EXPECT_TRUE(k.kod == P || k.kod == 27) << k.kod;
     }
     Dekodowanie wynik;
     EXPECT_EQ(dekoduj("\x1b", true, wynik).kod, 27) << "a lone Esc press";
+}
+
+// A terminal's string comes whole; one with no end in sight was Alt with a
+// key (ESC P is Alt+P) followed by keys typed fast, which must not be lost.
+TEST(Klawisze, NapisBezZakonczeniaToKlawiszZAltINastepneKlawisze)
+{
+    const Sekwencja przypadki[] = {
+        {"OSC", "\x1b]0;tit", P, 2},
+        {"OSC ending in ESC", "\x1b]0;t\x1b", P, 2},
+        {"Alt+P, then keys", "\x1bP1\r1\r", P, 2},
+        {"APC", "\x1b_G", P, 2},
+        {"8-bit OSC",
+         "\x9d"
+         "0;31",
+         P, 1},
+    };
+    for (const Sekwencja& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Dekodowanie wynik;
+        dekoduj(p.bajty, false, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::za_malo) << "the rest may still come";
+        const Klawisz k = dekoduj(p.bajty, true, wynik);
+        EXPECT_EQ(wynik, Dekodowanie::klawisz);
+        EXPECT_EQ(k.kod, p.kod);
+        EXPECT_EQ(k.dlugosc, p.dlugosc);
+    }
 }
 
 Obraz z_tekstem(int kolumna, int rzad, const std::string& tekst)
@@ -190,7 +277,7 @@ TEST(EdycjaLinii, KlawiszPoKlawiszu)
         EXPECT_EQ(edycja, p.ostatnia);
     }
     std::string linia = "1";
-    EXPECT_EQ(edytuj_linie(linia, 0xFFFD), Edycja::dalej) << "a non-ASCII character";
+    EXPECT_EQ(edytuj_linie(linia, KLAWISZ_POLKNIETY), Edycja::dalej) << "a swallowed key";
     EXPECT_EQ(linia, "1");
 }
 

@@ -2,6 +2,7 @@
 // regular file, and a save that never touches a name it did not create, keeps
 // the permission bits it replaces and puts the data on disk before the rename.
 #include "console/console.h"
+#include "console/pliki.h"
 
 #include "wspolne.h"
 
@@ -48,6 +49,7 @@ TEST_F(CzytajPlik, TylkoZwyklyPlikDoLimitu)
     ASSERT_EQ(mkfifo((folder() / "potok").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", folder() / "zera");
     fs::create_symlink(folder() / "16", folder() / "link_do_pliku");
+    fs::create_symlink("petla", folder() / "petla");
     const struct {
         fs::path sciezka;
         const char* powod;
@@ -63,6 +65,10 @@ TEST_F(CzytajPlik, TylkoZwyklyPlikDoLimitu)
         {"/dev/null", NIE_ZWYKLY, 0},
         {folder() / "folder", "nie mozna odczytac pliku (to jest katalog)", 0},
         {folder() / "nie_ma", "nie mozna otworzyc pliku (brak pliku lub brak dostepu)", 0},
+        // Other reasons are named in words, never as a number.
+        {folder() / "petla" / "plik", "nie mozna otworzyc pliku (za duzo dowiazan symbolicznych w sciezce)", 0},
+        {folder() / std::string(256, 'n'), "nie mozna otworzyc pliku (za dluga nazwa pliku lub sciezki)", 0},
+        {folder() / "16" / "plik", "nie mozna otworzyc pliku (nie ma takiego katalogu)", 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.sciezka);
@@ -203,10 +209,76 @@ TEST_F(ZapiszPlik, NowyPlikDostajeTrybPodUmaska)
 TEST_F(ZapiszPlik, BledyNazywajaPowodINieZostawiajaNic)
 {
     fs::create_directory(cel());
-    EXPECT_EQ(zapisz_plik(cel().string(), "x"), "istnieje katalog o tej nazwie");
-    EXPECT_EQ(zapisz_plik((folder() / "nie_ma" / "plik.zir").string(), "x"), "nie ma takiego katalogu");
-    EXPECT_EQ(wpisy(), std::set<std::string>{"trojkat_1_2.zir"});
+    zapisz(folder() / "plik", "");
+    fs::create_symlink("petla", folder() / "petla");
+    const struct {
+        fs::path sciezka;
+        const char* powod;
+    } przypadki[] = {
+        {cel(), "istnieje katalog o tej nazwie"},
+        {folder() / "nie_ma" / "plik.zir", "nie ma takiego katalogu"},
+        {folder() / "plik" / "plik.zir", "nie ma takiego katalogu"},
+        {folder() / std::string(256, 'n'), "za dluga nazwa pliku lub sciezki"},
+        {folder() / "petla" / "plik.zir", "za duzo dowiazan symbolicznych w sciezce"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(zapisz_plik(p.sciezka.string(), "x"), p.powod) << p.sciezka;
+    EXPECT_EQ(wpisy(), (std::set<std::string>{"trojkat_1_2.zir", "plik", "petla"}));
     EXPECT_TRUE(fs::is_empty(cel()));
+}
+
+// The suffix of the temporary name never makes a save fail: a name or a path
+// at the system's limit is saved, through a temporary name cut to fit.
+TEST_F(ZapiszPlik, NazwaNaGranicySystemuJestZapisywana)
+{
+    const std::string najdluzsza(255, 'n');
+    // Folders down to where a name of 150 to 250 bytes makes a path of 4095 (PATH_MAX less its NUL).
+    fs::path gleboki = folder();
+    for (std::size_t reszta = 4094 - gleboki.string().size(); reszta > 250; reszta = 4094 - gleboki.string().size())
+        gleboki /= std::string(std::min<std::size_t>(200, reszta - 151), 'f');
+    fs::create_directories(gleboki);
+    const fs::path przypadki[] = {
+        folder() / najdluzsza,
+        gleboki / std::string(4094 - gleboki.string().size(), 'g'),
+    };
+    for (const fs::path& sciezka : przypadki) {
+        SCOPED_TRACE(sciezka.string().size());
+        ASSERT_EQ(zapisz_plik(sciezka.string(), "tresc\n"), "");
+        EXPECT_EQ(czytaj(sciezka), "tresc\n");
+        for (const auto& wpis : fs::directory_iterator(sciezka.parent_path()))
+            EXPECT_NE(wpis.path().extension(), ".tmp") << "a temporary file left";
+        fs::remove(sciezka);
+    }
+}
+
+struct Ciecie {
+    const char* opis;
+    std::string sciezka;
+    std::size_t nazwa, calosc;  // the limits
+    std::string poczatek;       // what the temporary name keeps of the target
+};
+
+TEST(NazwaTymczasowa, CietaTylkoGdyTrzebaIZawszeNaCalymZnaku)
+{
+    const Ciecie przypadki[] = {
+        {"a short name kept whole", "d/trojkat_1_2.zir", 255, 4095, "d/trojkat_1_2.zir"},
+        {"a name at the limit loses the suffix's length", "d/" + std::string(255, 'n'), 255, 4095,
+         "d/" + std::string(255 - 17, 'n')},
+        {"a path at the limit", "d/" + std::string(40, 'n'), 255, 42, "d/" + std::string(40 - 17, 'n')},
+        {"a two-byte character is not split", "d/" + std::string(30, 'n') + "\xc5\x9b\xc5\x9b", 48, 4095,
+         "d/" + std::string(30, 'n') + "."},
+        {"a whole two-byte character is kept", "d/" + std::string(30, 'n') + "\xc5\x9b\xc5\x9b", 49, 4095,
+         "d/" + std::string(30, 'n') + "\xc5\x9b."},
+        {"a short name under a too long path goes whole, the folder stays", "dd/abc", 255, 10, "dd/"},
+    };
+    for (const Ciecie& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const std::string nazwa = nazwa_tymczasowa(p.sciezka, "/", p.nazwa, p.calosc);
+        EXPECT_EQ(nazwa.substr(0, p.poczatek.size()), p.poczatek);
+        const std::string reszta = nazwa.substr(p.poczatek.size() - (p.poczatek.back() == '.' ? 1 : 0));
+        EXPECT_TRUE(std::regex_match(reszta, std::regex(R"(\.[A-Za-z0-9]{12}\.tmp)"))) << nazwa;
+    }
+    EXPECT_NE(nazwa_tymczasowa("a", "/", 255, 4095), nazwa_tymczasowa("a", "/", 255, 4095)) << "fresh each time";
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,96 @@
+// Signals on POSIX systems: the list of those that end the program, and the
+// one temporary file a signal must not leave behind.
+#include "console/sygnaly_posix.h"
+
+#include "console/console.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+const int SYGNALY_KONCA[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT, SIGFPE,    SIGBUS, SIGILL,
+                             SIGTRAP, SIGSYS,  SIGXCPU, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
+const std::size_t LICZBA_SYGNALOW_KONCA = sizeof SYGNALY_KONCA / sizeof SYGNALY_KONCA[0];
+
+namespace {
+
+// Written only with signals held off; read by the handlers.
+struct Tymczasowy {
+    char nazwa[4096 + 64];
+    dev_t urzadzenie;
+    ino_t wezel;
+};
+Tymczasowy tymczasowy;
+volatile std::sig_atomic_t jest_tymczasowy = 0;
+
+// The command line's handler: the temporary file goes, then the signal ends
+// the program as it would have.
+void po_sygnale_polecenia(int sygnal)
+{
+    usun_tymczasowy_po_sygnale();
+    obsluguj(sygnal, SIG_DFL);
+    (void)std::raise(sygnal);
+}
+
+}  // namespace
+
+void obsluguj(int sygnal, void (*funkcja)(int))
+{
+    struct sigaction akcja { };
+    akcja.sa_handler = funkcja;
+    sigemptyset(&akcja.sa_mask);
+    sigaction(sygnal, &akcja, nullptr);
+}
+
+BezSygnalow::BezSygnalow()
+{
+    sigset_t wszystkie;
+    sigfillset(&wszystkie);
+    sigprocmask(SIG_BLOCK, &wszystkie, &poprzednie_);
+}
+
+BezSygnalow::~BezSygnalow()
+{
+    sigprocmask(SIG_SETMASK, &poprzednie_, nullptr);
+}
+
+void zglos_tymczasowy(const std::string& nazwa, const struct stat& opis)
+{
+    if (nazwa.size() >= sizeof tymczasowy.nazwa)
+        return;  // no system takes a path this long
+    std::memcpy(tymczasowy.nazwa, nazwa.c_str(), nazwa.size() + 1);
+    tymczasowy.urzadzenie = opis.st_dev;
+    tymczasowy.wezel = opis.st_ino;
+    jest_tymczasowy = 1;
+}
+
+void zapomnij_tymczasowy()
+{
+    jest_tymczasowy = 0;
+}
+
+void usun_tymczasowy_po_sygnale()
+{
+    if (!jest_tymczasowy)
+        return;
+    jest_tymczasowy = 0;
+    const int zachowany = errno;
+    struct stat teraz { };
+    if (::lstat(tymczasowy.nazwa, &teraz) == 0 && teraz.st_dev == tymczasowy.urzadzenie
+        && teraz.st_ino == tymczasowy.wezel)
+        (void)::unlink(tymczasowy.nazwa);
+    errno = zachowany;
+}
+
+void obsluz_sygnaly_polecenia()
+{
+    // A closed reader or a file-size limit fails the write, which is reported.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+    for (std::size_t i = 0; i < LICZBA_SYGNALOW_KONCA; ++i) {
+        struct sigaction byla { };
+        // A signal the caller chose to ignore (nohup) stays ignored.
+        if (sigaction(SYGNALY_KONCA[i], nullptr, &byla) == 0 && byla.sa_handler != SIG_IGN)
+            obsluguj(SYGNALY_KONCA[i], po_sygnale_polecenia);
+    }
+}

@@ -1,0 +1,34 @@
+// Inside the console folder, POSIX only: the signals that end the program,
+// and the temporary file of a save under way, which their handlers remove.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+
+// Every signal whose default action ends the program and that can be caught.
+extern const int SYGNALY_KONCA[];
+extern const std::size_t LICZBA_SYGNALOW_KONCA;
+
+void obsluguj(int sygnal, void (*funkcja)(int));
+
+// Holds every signal off while it lives, so that a file's creation or rename
+// and what the handlers know of it change together.
+class BezSygnalow {
+public:
+    BezSygnalow();
+    ~BezSygnalow();
+    BezSygnalow(const BezSygnalow&) = delete;
+    BezSygnalow& operator=(const BezSygnalow&) = delete;
+
+private:
+    sigset_t poprzednie_;
+};
+
+// The temporary file this process has just created, by its name and identity;
+// called under BezSygnalow, as is zapomnij_tymczasowy once it is renamed or removed.
+void zglos_tymczasowy(const std::string& nazwa, const struct stat& opis);
+void zapomnij_tymczasowy();
+// Async-signal-safe: removes the reported file while its name still leads to it.
+void usun_tymczasowy_po_sygnale();

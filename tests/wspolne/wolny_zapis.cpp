@@ -1,0 +1,138 @@
+// Preloaded into the program by the tests (LD_PRELOAD): a save held at one of
+// its steps, so that a signal can be sent right there. WOLNY_KROK names the
+// step (open, fchmod, write, fsync, close, rename: before the call; po_rename:
+// after it), WOLNY_ZGLOS the file made when the save is held there. The first save's temporary file (a name ending in ".tmp") is followed.
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int tymczasowy = -1;      // the descriptor of the followed temporary file
+bool zatrzymany = false;  // the save is held once only
+
+template <typename F> F prawdziwa(const char* nazwa)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, nazwa));
+}
+
+bool sygnal_czeka()
+{
+    sigset_t czekajace;
+    sigemptyset(&czekajace);
+    sigpending(&czekajace);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        if (sigismember(&czekajace, s) == 1)
+            return true;
+    return false;
+}
+
+// Tells the test, then waits for its signal (at most ten seconds).
+void zatrzymaj(const char* krok)
+{
+    const char* chciany = std::getenv("WOLNY_KROK");
+    const char* zglos = std::getenv("WOLNY_ZGLOS");
+    if (zatrzymany || chciany == nullptr || zglos == nullptr || std::strcmp(chciany, krok) != 0)
+        return;
+    zatrzymany = true;
+    const int zachowany = errno;
+    using Open = int (*)(const char*, int, ...);
+    const int fd = prawdziwa<Open>("open")(zglos, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        prawdziwa<int (*)(int)>("close")(fd);
+    // A signal held off by the program waits for the step to end: so does the step.
+    for (int i = 0; i < 1000 && !sygnal_czeka(); ++i) {
+        timespec chwila{0, 10 * 1000 * 1000};
+        nanosleep(&chwila, nullptr);
+    }
+    errno = zachowany;
+}
+
+bool tymczasowa_nazwa(const char* sciezka)
+{
+    const std::size_t n = std::strlen(sciezka);
+    return n > 4 && std::strcmp(sciezka + n - 4, ".tmp") == 0;
+}
+
+int otworz(const char* funkcja, const char* sciezka, int flagi, mode_t tryb)
+{
+    using Open = int (*)(const char*, int, ...);
+    const int fd = prawdziwa<Open>(funkcja)(sciezka, flagi, tryb);
+    if (fd >= 0 && tymczasowy < 0 && !zatrzymany && tymczasowa_nazwa(sciezka)) {
+        tymczasowy = fd;
+        zatrzymaj("open");
+    }
+    return fd;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* sciezka, int flagi, ...)
+{
+    va_list argumenty;
+    va_start(argumenty, flagi);
+    const mode_t tryb = (flagi & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(argumenty, int)) : 0;
+    va_end(argumenty);
+    return otworz("open", sciezka, flagi, tryb);
+}
+
+int open64(const char* sciezka, int flagi, ...)
+{
+    va_list argumenty;
+    va_start(argumenty, flagi);
+    const mode_t tryb = (flagi & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(argumenty, int)) : 0;
+    va_end(argumenty);
+    return otworz("open64", sciezka, flagi, tryb);
+}
+
+int fchmod(int fd, mode_t tryb)
+{
+    if (fd == tymczasowy)
+        zatrzymaj("fchmod");
+    return prawdziwa<int (*)(int, mode_t)>("fchmod")(fd, tryb);
+}
+
+ssize_t write(int fd, const void* dane, size_t n)
+{
+    if (fd == tymczasowy)
+        zatrzymaj("write");
+    return prawdziwa<ssize_t (*)(int, const void*, size_t)>("write")(fd, dane, n);
+}
+
+int fsync(int fd)
+{
+    if (fd == tymczasowy)
+        zatrzymaj("fsync");
+    return prawdziwa<int (*)(int)>("fsync")(fd);
+}
+
+int close(int fd)
+{
+    if (fd == tymczasowy) {
+        zatrzymaj("close");
+        tymczasowy = -1;
+    }
+    return prawdziwa<int (*)(int)>("close")(fd);
+}
+
+int rename(const char* stara, const char* nowa)
+{
+    const bool swoj = tymczasowa_nazwa(stara);
+    if (swoj)
+        zatrzymaj("rename");
+    const int wynik = prawdziwa<int (*)(const char*, const char*)>("rename")(stara, nowa);
+    if (swoj)
+        zatrzymaj("po_rename");
+    return wynik;
+}
+}
