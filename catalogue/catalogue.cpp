@@ -116,11 +116,7 @@ std::string ulamek_dziesietny(int numer_rekordu, std::int64_t wartosc, const cha
 
 bool kwadrat(std::int64_t s)
 {
-    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(s)));
-    while (r * r > s)
-        --r;
-    while ((r + 1) * (r + 1) <= s)
-        ++r;
+    const std::int64_t r = pierwiastek_calkowity(s);
     return r * r == s;
 }
 
@@ -188,6 +184,16 @@ std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATAL
 }
 
 }  // namespace
+
+std::int64_t pierwiastek_calkowity(std::int64_t n)
+{
+    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+    while (r * r > n)
+        --r;
+    while ((r + 1) * (r + 1) <= n)
+        ++r;
+    return r;
+}
 
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pierwiastek.h"
+#include "catalogue/catalogue.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -101,8 +101,9 @@ std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& w
 bool kwadrat(std::int64_t n);
 
 // One catalogue triangle and its measures, worked out here independently of
-// the program: whole sides by an exact integer root (the floor of the root
-// when the sum is no square), the area as half the product truncated.
+// the program's measures: whole sides by the exact integer root (the floor of
+// the root when the sum is no square; pierwiastek_calkowity, tested on its
+// own), the area as half the product truncated.
 struct Trojkat {
     std::int64_t a1;
     std::int64_t a2;
