@@ -60,20 +60,6 @@ bool jezyk_utf8()
     return false;
 }
 
-// Async-signal-safe.
-void zapisz_wszystko(const char* dane, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(STDOUT_FILENO, dane, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;  // the terminal is gone: nothing left to show it to
-        dane += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 // Async-signal-safe: "ESC [ n ; 1 H" then a line end, below the last row used.
 void zejdz_pod_ekran()
 {
@@ -94,7 +80,7 @@ void zejdz_pod_ekran()
     }
     tekst[n++] = '\r';
     tekst[n++] = '\n';
-    zapisz_wszystko(tekst, n);
+    (void)zapisz_wszystko(STDOUT_FILENO, tekst, n);
 }
 
 // The one place that gives the terminal back; async-signal-safe.
@@ -270,7 +256,7 @@ void czekaj_na_rozmiar()
             const int n = std::snprintf(tekst, sizeof tekst,
                                         "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
                                         CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
-            zapisz_wszystko(tekst, static_cast<std::size_t>(n));
+            (void)zapisz_wszystko(STDOUT_FILENO, tekst, static_cast<std::size_t>(n));
             rzad_wyjscia = 1;
             terminal.kolumna = 0;
             pokazany = true;
@@ -333,7 +319,7 @@ void pokaz(const std::vector<Fragment>& fragmenty, bool od_nowa, int kolumna, in
         terminal.rzad = rzad;
     }
     rzad_wyjscia = ostatni_rzad;  // before the write: a signal may come the moment it is shown
-    zapisz_wszystko(bajty.data(), bajty.size());
+    (void)zapisz_wszystko(STDOUT_FILENO, bajty.data(), bajty.size());  // a terminal gone has no one to show it to
 }
 
 void przygotuj_konsole()
