@@ -12,12 +12,6 @@ namespace {
 // From column 2 to the right edge: clears a prompt line and what was typed on it.
 constexpr std::size_t SZEROKOSC_LINII = 115;
 
-const char* const TYTULY_TRAPEZOW[3] = {
-    "TRAPEZ ROZNORAMIENNY",
-    "TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)",
-    "TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)",
-};
-
 // Triangle `t` with its number, without a marker, from row `wiersz`.
 Miary pokaz_trojkat(const Katalog& katalog, int t, int wiersz)
 {
@@ -35,7 +29,7 @@ void naglowek(const char* tytul, const char* podkreslenie)
 
 int podaj_podstawe(const Miary& m, int i, int rzad)
 {
-    napisz(2, rzad, TYTULY_TRAPEZOW[i]);
+    napisz(2, rzad, TRAPEZY[i].tytul);
     for (;;) {
         napisz(2, rzad + 1, std::string(SZEROKOSC_LINII, ' '));
         napisz(2, rzad + 1, "Podaj gorna podstawe b= ");

@@ -61,6 +61,12 @@ std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst)
     return gorna + (i == 1 ? m.bok_a1 : m.bok_a2);
 }
 
+const RodzajTrapezu TRAPEZY[3] = {
+    {"TRAPEZ ROZNORAMIENNY", "roznoramiennego"},
+    {"TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)", "prostokatnego z ramieniem z lewej strony"},
+    {"TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)", "prostokatnego z ramieniem z prawej strony"},
+};
+
 bool podstawa_dozwolona(const Miary& m, int i, int g_podst)
 {
     const std::int64_t g = g_podst;
