@@ -18,10 +18,19 @@ struct Katalog {
     std::array<int, ROZMIAR_KATALOGU> wys_ha{};
 };
 
-// Reads "bok_a1.txt", "bok_a2.txt" and "wys_ha.txt" from `folder` (the
-// folder the caller found). Returns "" on success, else the one plain-ASCII
-// line that names the file, the record, the byte (from 1) where the reading
-// went wrong, and what was expected there.
+// The three files of a catalogue folder.
+extern const char* const PLIKI_KATALOGU[3];
+// The environment variable that names the catalogue folder.
+extern const char* const ZMIENNA_KATALOGU;
+
+// The folder to read the catalogue from: `podany` (--dane) when not empty,
+// else $TROJKATY_DANE when set, else Dane/ in the working folder when it holds
+// the three files, else the installed catalogue beside the program.
+std::string folder_katalogu(const std::string& podany);
+
+// Reads PLIKI_KATALOGU from `folder` (the folder the caller found). Returns ""
+// on success, else the one plain-ASCII line that names the file, the record,
+// the byte (from 1) where the reading went wrong, and what was expected there.
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog);
 
 // Where the records of one file stand, for the messages: each record's byte

@@ -2,47 +2,95 @@
 # Debian package (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
+# The catalogue and the extensions' program are found from the program's own
+# place only, so that a moved prefix or an unpacked package works and no path
+# outside it is kept. Each program has its own way to the catalogue.
 set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
-# Found from the program's own place first, so that a moved prefix or an
-# unpacked package works too; the configured path is the fallback.
-file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
-
-# The extensions' program, found from the program's own place.
 set(TROJKATY_ROZSZERZENIA_INSTALACJI ${CMAKE_INSTALL_FULL_LIBEXECDIR}/trojkaty)
 file(RELATIVE_PATH TROJKATY_ROZSZERZENIA_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_ROZSZERZENIA_INSTALACJI})
-
-file(RELATIVE_PATH TROJKATY_DANE_OD_ROZSZERZEN ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_DANE_INSTALACJI})
-set(TROJKATY_DANE_OD_trojkaty ${TROJKATY_DANE_OD_PROGRAMU})
-set(TROJKATY_DANE_OD_trojkaty-rozszerzenia ${TROJKATY_DANE_OD_ROZSZERZEN})
+file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_DANE_INSTALACJI})
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
-  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp)
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp ${PROJECT_SOURCE_DIR}/catalogue/polozenie.cpp)
   target_compile_definitions(${program} PRIVATE
     TROJKATY_WERSJA="${PROJECT_VERSION}"
     TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_${program}}"
-    TROJKATY_DANE_INSTALACJI="${TROJKATY_DANE_INSTALACJI}"
     TROJKATY_ROZSZERZENIA_OD_PROGRAMU="${TROJKATY_ROZSZERZENIA_OD_PROGRAMU}")
 endforeach()
 
-install(TARGETS trojkaty RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installed programs are stripped as Debian strips them (no symbols, no
+# .comment or .note sections); TROJKATY_STRIP=OFF keeps them for a debugger or
+# for a packager whose tools strip and keep the symbols apart.
+option(TROJKATY_STRIP "Strip the installed programs" ON)
+find_program(TROJKATY_STRIP_PROGRAM NAMES ${CMAKE_STRIP} strip)
+function(trojkaty_zainstaluj_program cel folder)
+  install(TARGETS ${cel} RUNTIME DESTINATION ${folder})
+  if(TROJKATY_STRIP AND TROJKATY_STRIP_PROGRAM AND NOT WIN32)
+    install(CODE "execute_process(COMMAND \"${TROJKATY_STRIP_PROGRAM}\" --strip-unneeded
+      --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/$<TARGET_FILE_NAME:${cel}>\"
+      COMMAND_ERROR_IS_FATAL ANY)")
+  endif()
+endfunction()
+trojkaty_zainstaluj_program(trojkaty ${CMAKE_INSTALL_BINDIR})
 if(TROJKATY_ROZSZERZENIA_PROGRAM)
-  install(TARGETS trojkaty-rozszerzenia RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/trojkaty)
+  trojkaty_zainstaluj_program(trojkaty-rozszerzenia ${CMAKE_INSTALL_LIBEXECDIR}/trojkaty)
 endif()
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
-install(FILES docs/trojkaty.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The maintainer named in the package and its changelog: a packager sets
+# their own name and address.
+set(TROJKATY_OPIEKUN "trojkaty developers <trojkaty@example.org>" CACHE STRING
+  "Maintainer of the Debian package: Name <address>")
+
+# The manual page and the changelogs go compressed, as Debian installs them
+# (gzip -n: the same bytes on every build).
+find_program(TROJKATY_GZIP gzip)
+configure_file(pakiet/changelog ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian @ONLY)
+set(TROJKATY_DO_SKOMPRESOWANIA
+  ${PROJECT_SOURCE_DIR}/docs/trojkaty.1 ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(TROJKATY_NAZWY_SKOMPRESOWANE trojkaty.1.gz changelog.Debian.gz changelog.gz)
+set(TROJKATY_SKOMPRESOWANE)
+if(TROJKATY_GZIP)
+  foreach(i RANGE 2)
+    list(GET TROJKATY_DO_SKOMPRESOWANIA ${i} zrodlo)
+    list(GET TROJKATY_NAZWY_SKOMPRESOWANE ${i} nazwa)
+    set(wynik ${PROJECT_BINARY_DIR}/pakiet/${nazwa})
+    add_custom_command(OUTPUT ${wynik}
+      COMMAND ${TROJKATY_GZIP} -9 -n -c ${zrodlo} > ${wynik}
+      DEPENDS ${zrodlo} VERBATIM)
+    list(APPEND TROJKATY_SKOMPRESOWANE ${wynik})
+  endforeach()
+  add_custom_target(dokumenty_pakietu ALL DEPENDS ${TROJKATY_SKOMPRESOWANE})
+  list(GET TROJKATY_SKOMPRESOWANE 0 TROJKATY_STRONA)
+  list(SUBLIST TROJKATY_SKOMPRESOWANE 1 2 TROJKATY_ZMIANY)
+else()
+  set(TROJKATY_STRONA ${PROJECT_SOURCE_DIR}/docs/trojkaty.1)
+  set(TROJKATY_ZMIANY ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+endif()
+install(FILES ${TROJKATY_STRONA} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence is in the copyright file, as Debian wants it.
+install(FILES pakiet/copyright ${TROJKATY_ZMIANY} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES pakiet/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trojkaty)
 
 set(CPACK_PACKAGE_NAME trojkaty)
-set(CPACK_PACKAGE_VENDOR trojkaty)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of 973 triangles with whole sides and a whole height")
+set(CPACK_PACKAGE_VENDOR "trojkaty developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of triangles with whole sides for geometry exercises")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Catalogue of 973 triangles with whole sides and one whole height.\n\
-A console browser and a command line for teachers: tables of the triangles\n\
-(text, CSV, JSON), searches by side, height, perimeter, area and shape, and\n\
-dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal) and SVG\n\
-pictures of triangles, trapezoids and parallelograms built from them.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "trojkaty <trojkaty@localhost>")
+  "Mathematics teachers, and students who write their own exercises, need\n\
+triangles whose sides and one height are whole numbers, so that the\n\
+answers come out neatly. trojkaty holds a catalogue of 973 such triangles.\n\
+.\n\
+A console browser shows each triangle's sides, heights as reduced mixed\n\
+fractions, perimeter and area. The command line prints tables (text, CSV,\n\
+JSON) and searches by side, height, perimeter, area and shape, and writes\n\
+dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal) and\n\
+SVG pictures of triangles, trapezoids and parallelograms built from them.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TROJKATY_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -189,34 +189,41 @@ std::string czytaj_linie()
     }
 }
 
-bool parsuj_liczbe(const std::string& linia, int& wynik)
+WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik)
 {
     std::size_t p = 0;
-    const std::size_t n = linia.size();
-    while (p < n && bialy(linia[p]))
+    const std::size_t n = tekst.size();
+    while (p < n && bialy(tekst[p]))
         ++p;
     bool ujemna = false;
-    if (p < n && (linia[p] == '+' || linia[p] == '-'))
-        ujemna = linia[p++] == '-';
+    if (p < n && (tekst[p] == '+' || tekst[p] == '-'))
+        ujemna = tekst[p++] == '-';
     const std::size_t cyfry = p;
     std::int64_t wartosc = 0;
-    for (; p < n && linia[p] >= '0' && linia[p] <= '9'; ++p) {
-        wartosc = wartosc * 10 + (linia[p] - '0');
-        if (wartosc > (std::int64_t{1} << 31))
-            return false;
+    bool za_duza = false;
+    for (; p < n && tekst[p] >= '0' && tekst[p] <= '9'; ++p) {
+        // Past 32 bits the digits are only read to the end, so that "99999999999x" is no number at all.
+        za_duza = za_duza || wartosc * 10 + (tekst[p] - '0') > (std::int64_t{1} << 31);
+        if (!za_duza)
+            wartosc = wartosc * 10 + (tekst[p] - '0');
     }
     if (p == cyfry)
-        return false;
-    while (p < n && bialy(linia[p]))
+        return WpisanaLiczba::zla;
+    while (p < n && bialy(tekst[p]))
         ++p;
     if (p != n)
-        return false;
+        return WpisanaLiczba::zla;
     if (ujemna)
         wartosc = -wartosc;
-    if (wartosc > INT32_MAX || wartosc < INT32_MIN)
-        return false;
+    if (za_duza || wartosc > INT32_MAX || wartosc < INT32_MIN)
+        return WpisanaLiczba::za_duza;
     wynik = static_cast<int>(wartosc);
-    return true;
+    return WpisanaLiczba::dobra;
+}
+
+bool parsuj_liczbe(const std::string& linia, int& wynik)
+{
+    return odczytaj_liczbe(linia, wynik) == WpisanaLiczba::dobra;
 }
 
 bool wczytaj_liczbe(int& wynik)

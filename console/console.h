@@ -58,7 +58,12 @@ Edycja edytuj_linie(std::string& linia, int kod);
 // A line from the editor parsed as a whole number. False when it is not one
 // (the caller asks again).
 bool wczytaj_liczbe(int& wynik);
-// A whole number alone on the line (blanks around it allowed), within 32 bits.
+// The one rule for every whole number the user types, at a prompt, in an
+// option or as an argument: blanks (space, tab, CR) around it and a leading
+// '+' or '-' allowed, nothing else, within 32 bits. `wynik` is set only when dobra.
+enum class WpisanaLiczba { dobra, zla, za_duza };
+WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik);
+// The same, true only for a good number.
 bool parsuj_liczbe(const std::string& linia, int& wynik);
 
 // ---- The program's run ----
@@ -111,6 +116,9 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
 // The folder the running program was started from, "" where the platform
 // cannot tell.
 std::string folder_programu();
+// A path given relative to a folder, its ".." steps taken:
+// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane".
+std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
 // Whether anything at all stands under the name: a file, a folder, a link
 // (even a broken one).
 bool nazwa_zajeta(const std::string& sciezka);
@@ -126,5 +134,7 @@ std::string uruchom_zamiast(const std::string& sciezka, char** argv);
 // a save under way first.
 void obsluz_sygnaly_polecenia();
 // Writes the whole text to standard output. Returns "" or the reason it
-// could not, in plain-ASCII Polish (a closed output, a reader gone, a full disk).
+// could not, in plain-ASCII Polish (a closed output, a reader gone, a full
+// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone.
 std::string wypisz_na_wyjscie(const std::string& tekst);
+extern const char* const ODBIORCA_ODSZEDL;

@@ -108,7 +108,8 @@ void obudz()
 {
     const char bajt = 0;
     const int zachowany = errno;
-    (void)::write(terminal.pobudka[1], &bajt, 1);
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t zapisane = ::write(terminal.pobudka[1], &bajt, 1);
     errno = zachowany;
 }
 

@@ -1,5 +1,7 @@
 #include "console/pliki.h"
 
+#include "console/console.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -10,6 +12,7 @@ const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak do
 const char* const PLIK_JEST_KATALOGIEM = "nie mozna odczytac pliku (to jest katalog)";
 const char* const NIE_ZWYKLY_PLIK = "nie mozna odczytac pliku (to nie jest zwykly plik)";
 const char* const BLAD_ODCZYTU = "nie mozna odczytac pliku";
+const char* const ODBIORCA_ODSZEDL = "odbiorca zamknal potok";
 
 std::string za_duzy_plik(std::size_t limit)
 {
@@ -36,7 +39,7 @@ std::string powod_zapisu(Powod powod)
         "wszystkie wylosowane nazwy tymczasowe sa zajete",
         "system plikow nie obsluguje tej operacji",
         "blad sieciowego systemu plikow",
-        "odbiorca zamknal potok",
+        ODBIORCA_ODSZEDL,
         "standardowe wyjscie jest zamkniete",
         "zasob chwilowo niedostepny",
     };
@@ -91,4 +94,23 @@ std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory,
     for (int i = 0; i < 12; ++i)
         wynik += znaki[wybor(los)];
     return wynik + ".tmp";
+}
+
+std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna)
+{
+    std::string wynik = folder;
+    std::size_t p = 0;
+    while (p <= wzgledna.size()) {
+        const std::size_t ukosnik = std::min(wzgledna.find('/', p), wzgledna.size());
+        const std::string czlon = wzgledna.substr(p, ukosnik - p);
+        const std::size_t ostatni = wynik.rfind('/');
+        if (czlon == ".." && ostatni != std::string::npos && ostatni > 0)
+            wynik.erase(ostatni);
+        else if (czlon == "..")
+            wynik = ostatni == 0 ? "/" : wynik + "/..";
+        else if (!czlon.empty() && czlon != ".")
+            wynik += (wynik.empty() || wynik.back() == '/' ? "" : "/") + czlon;
+        p = ukosnik + 1;
+    }
+    return wynik;
 }

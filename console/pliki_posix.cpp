@@ -108,8 +108,10 @@ int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazw
 // The permission bits and, where this process may, the owner of the file it replaces.
 int przejmij_wlasnosci(int fd, const struct stat& stary)
 {
-    if (stary.st_uid != ::geteuid() || stary.st_gid != ::getegid())
-        (void)::fchown(fd, stary.st_uid, stary.st_gid);  // a plain user may not: the bits still hold
+    if (stary.st_uid != ::geteuid() || stary.st_gid != ::getegid()) {
+        // A plain user may not: the bits still hold.
+        [[maybe_unused]] const int zmieniony = ::fchown(fd, stary.st_uid, stary.st_gid);
+    }
     return ::fchmod(fd, stary.st_mode & 0777) == 0 ? 0 : errno;
 }
 

@@ -222,7 +222,9 @@ void obsluz_sygnaly_polecenia() { }
 std::string wypisz_na_wyjscie(const std::string& tekst)
 {
     const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
-    if (std::fflush(stdout) != 0 || !calosc)
-        return powod(GetLastError());
+    if (std::fflush(stdout) != 0 || !calosc) {
+        const DWORD blad = GetLastError();
+        return blad == ERROR_NO_DATA || blad == ERROR_BROKEN_PIPE ? ODBIORCA_ODSZEDL : powod(blad);
+    }
     return "";
 }

@@ -29,10 +29,14 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 int main(int argc, char** argv)
 {
     zajmij_standardowe_deskryptory();
-    if (argc > 1)
-        return wykonaj_polecenie(argc, argv);
+    std::string dane;
+    if (argc > 1) {
+        const int kod = wykonaj_polecenie(argc, argv, dane);
+        if (kod != URUCHOM_PRZEGLADARKE)
+            return kod;
+    }
     Katalog katalog;
-    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(), katalog);
+    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(dane), katalog);
     if (!blad.empty()) {
         // Before the screen is touched. No iostreams in the program: they would
         // cost start-up time and memory for this one line.

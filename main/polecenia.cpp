@@ -1,4 +1,4 @@
-// The command line: lista, szukaj, zapisz, rysuj, --help and --version.
+// The command line: lista, szukaj, zapisz, rysuj, help, --help and --version.
 #include "main/polecenia.h"
 
 #include "catalogue/catalogue.h"
@@ -37,75 +37,264 @@ struct Niepowodzenie {
     std::string komunikat;
 };
 
-[[noreturn]] void zle_argumenty(const std::string& komunikat)
+[[noreturn]] void zle_argumenty(const std::string& komunikat, const std::string& pomoc = "trojkaty --help")
 {
-    throw Niepowodzenie{KOD_ARGUMENTOW, komunikat + " (zobacz: trojkaty --help)"};
+    throw Niepowodzenie{KOD_ARGUMENTOW, komunikat + " (zobacz: " + pomoc + ")"};
 }
 
-const char* const POMOC =
-    "Uzycie:\n"
-    "  trojkaty\n"
-    "      przegladarka katalogu w terminalu\n"
-    "  trojkaty lista [OD [DO]] [--format F]\n"
-    "      trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n"
-    "  trojkaty szukaj [FILTRY] [--format F]\n"
-    "      trojkaty, ktore spelniaja wszystkie podane filtry:\n"
-    "        --bok N                 jeden z bokow a, b, c rowny N\n"
-    "        --ha N                  wysokosc ha rowna N\n"
-    "        --obwod N               obwod rowny N\n"
-    "        --pole N                pole rowne N\n"
-    "        --rownoramienny         dwa boki rowne\n"
-    "        --prostokatny           kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)\n"
-    "        --calkowite-wysokosci   wysokosci hb i hc calkowite\n"
-    "  trojkaty zapisz N1 N2 [--katalog K]\n"
-    "      plik trojkat_N1_N2.zir z trojkatami N1 i N2\n"
-    "  trojkaty zapisz N3 --podstawy G1,G2,G3 [--katalog K]\n"
-    "      trzy pliki trojkata N3; G1 to gorna podstawa trapezu roznoramiennego,\n"
-    "      G2 i G3 trapezow prostokatnych z ramieniem z lewej i z prawej strony\n"
-    "  trojkaty rysuj N [--skala MM] [--katalog K]\n"
-    "      obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami\n"
-    "  trojkaty rysuj (te same argumenty co zapisz) [--skala MM]\n"
-    "      obrazki .svg figur tych samych konstrukcji (strona A4, jedna skala na strone);\n"
-    "      --skala MM: jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)\n"
-    "  trojkaty --help | -h\n"
-    "      ta pomoc\n"
-    "  trojkaty --version\n"
-    "      wersja programu\n"
-    "\n"
-    "Formaty F: tekst (tabela, domyslny), csv, json. Numery trojkatow od 1 do 973.\n"
-    "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n"
-    "Katalog trojkatow: Dane/ w biezacym katalogu, a bez niego katalog zainstalowany.\n"
-    "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n";
+// Bytes that a terminal could take for control become '?': the text may
+// repeat what the user typed.
+std::string bez_sterujacych(std::string tekst)
+{
+    std::replace_if(
+        tekst.begin(), tekst.end(), [](char c) { return c < 32 || c > 126; }, '?');
+    return tekst;
+}
 
-// Bytes of the user's text that could not be shown as they are become '?'.
 std::string widoczny(const std::string& tekst)
 {
-    std::string wynik = tekst;
-    std::replace_if(
-        wynik.begin(), wynik.end(), [](char c) { return c < 32 || c > 126; }, '?');
-    return "\"" + wynik + "\"";
+    return "\"" + bez_sterujacych(tekst) + "\"";
 }
 
-struct Opcja {
-    const char* nazwa;
-    bool z_wartoscia;
+enum class Format { tekst, csv, json };
+
+enum class Cecha { bok, ha, obwod, pole, rownoramienny, prostokatny, calkowite_wysokosci };
+
+struct Filtr {
+    Cecha cecha;
+    int wartosc;
 };
 
-const Opcja OPCJE[] = {
-    {"--format", true},
-    {"--bok", true},
-    {"--ha", true},
-    {"--obwod", true},
-    {"--pole", true},
-    {"--rownoramienny", false},
-    {"--prostokatny", false},
-    {"--calkowite-wysokosci", false},
-    {"--podstawy", true},
-    {"--katalog", true},
-    {"--skala", true},
-    {"--help", false},
-    {"-h", false},
+enum class Rodzaj { przegladarka, lista, szukaj, zapisz, rysuj };
+
+struct Polecenie {
+    Rodzaj rodzaj = Rodzaj::lista;
+    bool pomoc = false;
+    bool wersja = false;
+    Format format = Format::tekst;
+    int od = 1;
+    int do_ = ROZMIAR_KATALOGU;
+    std::vector<Filtr> filtry;
+    std::vector<int> numery;
+    std::vector<std::string> podstawy;
+    std::string katalog;
+    std::string dane;
+    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
 };
+
+// --- The commands and their options --------------------------------------
+
+constexpr unsigned bit(Rodzaj r)
+{
+    return 1u << static_cast<unsigned>(r);
+}
+constexpr unsigned PRZEGLADARKA = bit(Rodzaj::przegladarka);
+constexpr unsigned LISTA = bit(Rodzaj::lista);
+constexpr unsigned SZUKAJ = bit(Rodzaj::szukaj);
+constexpr unsigned ZAPISZ = bit(Rodzaj::zapisz);
+constexpr unsigned RYSUJ = bit(Rodzaj::rysuj);
+constexpr unsigned POLECENIA_ = LISTA | SZUKAJ | ZAPISZ | RYSUJ;
+
+struct OpisPolecenia {
+    const char* nazwa;  // "" for the browser, started without a command
+    Rodzaj rodzaj;
+    const char* argumenty[3];  // what follows the name, in up to three forms
+    const char* opis;          // its help, line by line
+};
+
+const OpisPolecenia POLECENIA[] = {
+    {"", Rodzaj::przegladarka, {"[--dane KATALOG]", nullptr, nullptr}, "przegladarka katalogu w terminalu\n"},
+    {"lista",
+     Rodzaj::lista,
+     {"[OD [DO]] [OPCJE]", nullptr, nullptr},
+     "trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n"},
+    {"szukaj",
+     Rodzaj::szukaj,
+     {"[FILTRY] [OPCJE]", nullptr, nullptr},
+     "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
+    {"zapisz",
+     Rodzaj::zapisz,
+     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]", nullptr},
+     "plik trojkat_N1_N2.zir z trojkatami N1 i N2 albo trzy pliki trojkata N3:\n"
+     "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
+     "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok\n"},
+    {"rysuj",
+     Rodzaj::rysuj,
+     {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
+     "obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami;\n"
+     "z N1 N2 albo N3 obrazki .svg figur tych samych konstrukcji co zapisz\n"
+     "(strona A4, jedna skala na strone)\n"},
+};
+
+void ustaw_format(Polecenie& p, const std::string& wartosc);
+void ustaw_podstawy(Polecenie& p, const std::string& wartosc);
+void ustaw_skale(Polecenie& p, const std::string& wartosc);
+void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc);
+
+// One row per option: parsing, the checks and every help page are driven by it.
+struct Opcja {
+    const char* nazwa;
+    const char* wartosc;  // its value's name in the help; nullptr for a flag
+    unsigned polecenia;   // the commands it belongs to
+    bool jednorazowa;     // may be given once only
+    void (*ustaw)(Polecenie&, const std::string& nazwa, const std::string& wartosc);
+    const char* pomoc;
+};
+
+constexpr Opcja OPCJE[] = {
+    {"--format", "F", LISTA | SZUKAJ, true,
+     [](Polecenie& p, const std::string&, const std::string& w) { ustaw_format(p, w); },
+     "format wyniku: tekst (tabela, domyslny), csv, json"},
+    {"--bok", "N", SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok, n, w); },
+     "jeden z bokow a, b, c rowny N"},
+    {"--ha", "N", SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::ha, n, w); },
+     "wysokosc ha rowna N"},
+    {"--obwod", "N", SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod, n, w); },
+     "obwod rowny N"},
+    {"--pole", "N", SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::pole, n, w); },
+     "pole rowne N"},
+    {"--rownoramienny", nullptr, SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::rownoramienny, n, w); },
+     "dwa boki rowne"},
+    {"--prostokatny", nullptr, SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::prostokatny, n, w); },
+     "kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)"},
+    {"--calkowite-wysokosci", nullptr, SZUKAJ, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::calkowite_wysokosci, n, w); },
+     "wysokosci hb i hc calkowite"},
+    {"--podstawy", "G1,G2,G3", ZAPISZ | RYSUJ, true,
+     [](Polecenie& p, const std::string&, const std::string& w) { ustaw_podstawy(p, w); },
+     "gorne podstawy trapezow trojkata N3"},
+    {"--katalog", "K", ZAPISZ | RYSUJ, true,
+     [](Polecenie& p, const std::string&, const std::string& w) { p.katalog = w; },
+     "pliki do katalogu K zamiast do biezacego"},
+    {"--skala", "MM", RYSUJ, true, [](Polecenie& p, const std::string&, const std::string& w) { ustaw_skale(p, w); },
+     "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)"},
+    {"--dane", "KATALOG", PRZEGLADARKA | POLECENIA_, true,
+     [](Polecenie& p, const std::string&, const std::string& w) { p.dane = w; },
+     "katalog trojkatow (pliki bok_a1.txt, bok_a2.txt, wys_ha.txt)"},
+    {"--help", nullptr, POLECENIA_, false, [](Polecenie& p, const std::string&, const std::string&) { p.pomoc = true; },
+     "pomoc polecenia (takze -h)"},
+    {"-h", nullptr, POLECENIA_, false, [](Polecenie& p, const std::string&, const std::string&) { p.pomoc = true; },
+     nullptr},
+    {"--version", nullptr, POLECENIA_, false,
+     [](Polecenie& p, const std::string&, const std::string&) { p.wersja = true; }, "wersja programu"},
+};
+
+const Opcja* znana_opcja(const std::string& nazwa)
+{
+    const auto* znana =
+        std::find_if(std::begin(OPCJE), std::end(OPCJE), [&](const Opcja& o) { return nazwa == o.nazwa; });
+    return znana == std::end(OPCJE) ? nullptr : znana;
+}
+
+const OpisPolecenia* znane_polecenie(const std::string& nazwa)
+{
+    const auto* znane = std::find_if(std::begin(POLECENIA), std::end(POLECENIA),
+                                     [&](const OpisPolecenia& o) { return *o.nazwa != '\0' && nazwa == o.nazwa; });
+    return znane == std::end(POLECENIA) ? nullptr : znane;
+}
+
+const OpisPolecenia& opis(Rodzaj r)
+{
+    return *std::find_if(std::begin(POLECENIA), std::end(POLECENIA),
+                         [&](const OpisPolecenia& o) { return o.rodzaj == r; });
+}
+
+std::string nazwa_polecenia(Rodzaj r)
+{
+    return r == Rodzaj::przegladarka ? std::string("trojkaty") : std::string("trojkaty ") + opis(r).nazwa;
+}
+
+// --- Help ----------------------------------------------------------------
+
+std::string wciete(const char* tekst, const std::string& wciecie)
+{
+    std::string wynik;
+    for (const char* c = tekst; *c != '\0'; ++c) {
+        if (c == tekst || c[-1] == '\n')
+            wynik += wciecie;
+        wynik += *c;
+    }
+    return wynik;
+}
+
+std::string uzycie(const OpisPolecenia& o)
+{
+    std::string wynik;
+    for (const char* argumenty : o.argumenty) {
+        if (argumenty != nullptr)
+            wynik += "  trojkaty" + std::string(*o.nazwa != '\0' ? " " : "") + o.nazwa + " " + argumenty + "\n";
+    }
+    return wynik;
+}
+
+// The commands an option belongs to: "lista, szukaj".
+std::string polecenia_opcji(const Opcja& o)
+{
+    std::string ktore;
+    for (const OpisPolecenia& p : POLECENIA) {
+        if ((o.polecenia & bit(p.rodzaj)) != 0 && *p.nazwa != '\0')
+            ktore += (ktore.empty() ? "" : ", ") + std::string(p.nazwa);
+    }
+    return ktore;
+}
+
+std::string linia_opcji(const Opcja& o, const std::string& dopisek)
+{
+    std::string lewa = std::string("  ") + o.nazwa + (o.wartosc != nullptr ? std::string(" ") + o.wartosc : "");
+    lewa.resize(std::max<std::size_t>(lewa.size() + 2, 26), ' ');
+    return lewa + o.pomoc + dopisek + "\n";
+}
+
+std::string linie_opcji(unsigned polecenia)
+{
+    std::string wynik;
+    for (const Opcja& o : OPCJE) {
+        if ((o.polecenia & polecenia) != 0 && o.pomoc != nullptr)
+            wynik += linia_opcji(o, "");
+    }
+    return wynik;
+}
+
+const char* const ZASADY = "Numery trojkatow od 1 do 973. Liczby calkowite, takze z + przed nimi.\n"
+                           "Opcje podaje sie po poleceniu; -- konczy opcje.\n"
+                           "Katalog trojkatow: --dane KATALOG, zmienna TROJKATY_DANE, Dane/ w biezacym\n"
+                           "katalogu, gdy ma wszystkie trzy pliki, a bez nich katalog zainstalowany.\n"
+                           "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n";
+
+std::string pomoc_ogolna()
+{
+    std::string wynik = "Uzycie:\n";
+    for (const OpisPolecenia& o : POLECENIA)
+        wynik += uzycie(o) + wciete(o.opis, "      ");
+    wynik += "  trojkaty help [POLECENIE] | trojkaty POLECENIE --help\n      pomoc polecenia\n"
+             "  trojkaty --help | -h\n      ta pomoc\n"
+             "  trojkaty --version\n      wersja programu i licencja\n"
+             "\nOpcje:\n";
+    for (const Opcja& o : OPCJE) {
+        if (o.pomoc != nullptr && (o.polecenia & POLECENIA_) != POLECENIA_)
+            wynik += linia_opcji(o, " (" + polecenia_opcji(o) + ")");
+    }
+    return wynik + "\n" + ZASADY
+        + "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n";
+}
+
+std::string pomoc_polecenia(Rodzaj r)
+{
+    const OpisPolecenia& o = opis(r);
+    return "Uzycie:\n" + uzycie(o) + "\n" + wciete(o.opis, "  ") + "\nOpcje:\n" + linie_opcji(bit(r)) + "\n" + ZASADY;
+}
+
+const char* const WERSJA = "trojkaty " TROJKATY_WERSJA "\n"
+                           "Copyright (c) 2026 trojkaty developers\n"
+                           "Licencja MIT: wolno uzywac, zmieniac i rozpowszechniac; bez gwarancji.\n";
+
+// --- Parsing -------------------------------------------------------------
 
 // One argument after the command: an option with its value, or a
 // positional one (empty nazwa).
@@ -114,31 +303,69 @@ struct Argument {
     std::string wartosc;
 };
 
-// "-5" is a number (and out of range), not an option.
+// "-5" is a number (and out of range), not an option; "--" ends the options.
 bool opcja(const std::string& tekst)
 {
     return tekst.size() > 1 && tekst[0] == '-' && (tekst[1] < '0' || tekst[1] > '9');
 }
 
-// Options as "--name value" or "--name=value".
-std::vector<Argument> rozbierz(int argc, char** argv)
+std::string nazwa_opcji(const std::string& tekst)
+{
+    return tekst.substr(0, tekst.find('='));
+}
+
+// The command named after options typed before it, if any: the options'
+// values are stepped over.
+const OpisPolecenia* polecenie_za_opcjami(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string tekst = argv[i];
+        if (tekst == "--")
+            return nullptr;
+        if (!opcja(tekst))
+            return znane_polecenie(tekst);
+        const Opcja* o = znana_opcja(nazwa_opcji(tekst));
+        if (o != nullptr && o->wartosc != nullptr && tekst.find('=') == std::string::npos)
+            ++i;
+    }
+    return nullptr;
+}
+
+// Options as "--name value" or "--name=value", each checked against the table.
+std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
 {
     std::vector<Argument> wynik;
-    for (int i = 2; i < argc; ++i) {
+    const std::string pomoc = r == Rodzaj::przegladarka ? "trojkaty --help" : nazwa_polecenia(r) + " --help";
+    std::vector<std::string> podane;
+    bool koniec_opcji = false;
+    for (int i = od; i < argc; ++i) {
         const std::string tekst = argv[i];
-        if (!opcja(tekst)) {
+        if (koniec_opcji || !opcja(tekst)) {
             wynik.push_back({"", tekst});
             continue;
         }
+        if (tekst == "--") {
+            koniec_opcji = true;
+            continue;
+        }
         const std::size_t rowna = tekst.find('=');
-        const std::string nazwa = tekst.substr(0, rowna);
-        const auto* znana =
-            std::find_if(std::begin(OPCJE), std::end(OPCJE), [&](const Opcja& o) { return nazwa == o.nazwa; });
-        if (znana == std::end(OPCJE))
-            zle_argumenty("Nieznana opcja " + widoczny(nazwa));
-        if (!znana->z_wartoscia) {
+        const std::string nazwa = nazwa_opcji(tekst);
+        const Opcja* o = znana_opcja(nazwa);
+        if (o == nullptr)
+            zle_argumenty("Nieznana opcja " + widoczny(nazwa), pomoc);
+        if ((o->polecenia & bit(r)) == 0) {
+            if (r == Rodzaj::przegladarka)
+                zle_argumenty("Opcja " + nazwa + " nalezy do polecen " + polecenia_opcji(*o)
+                                  + ": podaje sie ja po nazwie polecenia",
+                              pomoc);
+            zle_argumenty("Opcja " + nazwa + " nie dotyczy polecenia " + opis(r).nazwa, pomoc);
+        }
+        if (o->jednorazowa && std::find(podane.begin(), podane.end(), nazwa) != podane.end())
+            zle_argumenty("Opcja " + nazwa + " podana wiecej niz raz", pomoc);
+        podane.push_back(nazwa);
+        if (o->wartosc == nullptr) {
             if (rowna != std::string::npos)
-                zle_argumenty("Opcja " + nazwa + " nie przyjmuje wartosci");
+                zle_argumenty("Opcja " + nazwa + " nie przyjmuje wartosci", pomoc);
             wynik.push_back({nazwa, ""});
             continue;
         }
@@ -148,77 +375,43 @@ std::vector<Argument> rozbierz(int argc, char** argv)
         else if (i + 1 < argc)
             wartosc = argv[++i];
         if (wartosc.empty())
-            zle_argumenty("Brak wartosci opcji " + nazwa);
+            zle_argumenty("Brak wartosci opcji " + nazwa, pomoc);
         wynik.push_back({nazwa, wartosc});
     }
     return wynik;
 }
 
-enum class Liczba { dobra, zla, za_duza };
-
-// A whole number written plainly, within 32 bits.
-Liczba liczba_calkowita(const std::string& tekst, int& wynik)
-{
-    const char* koniec = tekst.data() + tekst.size();
-    const auto [za_liczba, blad] = std::from_chars(tekst.data(), koniec, wynik);
-    if (za_liczba != koniec || (blad != std::errc() && blad != std::errc::result_out_of_range))
-        return Liczba::zla;
-    return blad == std::errc() ? Liczba::dobra : Liczba::za_duza;
-}
-
 int numer_trojkata(const std::string& tekst)
 {
     int numer = 0;
-    const Liczba liczba = liczba_calkowita(tekst, numer);
-    if (liczba == Liczba::zla)
+    const WpisanaLiczba liczba = odczytaj_liczbe(tekst, numer);
+    if (liczba == WpisanaLiczba::zla)
         zle_argumenty("Nieprawidlowy numer trojkata " + widoczny(tekst));
-    if (liczba == Liczba::za_duza || numer < 1 || numer > ROZMIAR_KATALOGU)
-        zle_argumenty("Numer trojkata " + tekst + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
+    if (liczba == WpisanaLiczba::za_duza || numer < 1 || numer > ROZMIAR_KATALOGU)
+        zle_argumenty("Numer trojkata " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
     return numer;
 }
 
-int wartosc_opcji(const Argument& argument)
-{
-    int wartosc = 0;
-    if (liczba_calkowita(argument.wartosc, wartosc) != Liczba::dobra)
-        zle_argumenty("Nieprawidlowa wartosc opcji " + argument.nazwa + ": " + widoczny(argument.wartosc));
-    return wartosc;
-}
-
-enum class Format { tekst, csv, json };
-
-Format format(const std::string& nazwa)
+void ustaw_format(Polecenie& p, const std::string& nazwa)
 {
     if (nazwa == "tekst")
-        return Format::tekst;
-    if (nazwa == "csv")
-        return Format::csv;
-    if (nazwa == "json")
-        return Format::json;
-    zle_argumenty("Nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
+        p.format = Format::tekst;
+    else if (nazwa == "csv")
+        p.format = Format::csv;
+    else if (nazwa == "json")
+        p.format = Format::json;
+    else
+        zle_argumenty("Nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
 }
 
-enum class Cecha { bok, ha, obwod, pole, rownoramienny, prostokatny, calkowite_wysokosci };
-
-struct Filtr {
-    Cecha cecha;
-    int wartosc;
-};
-
-struct NazwaFiltru {
-    const char* nazwa;
-    Cecha cecha;
-};
-
-const NazwaFiltru FILTRY[] = {
-    {"--bok", Cecha::bok},
-    {"--ha", Cecha::ha},
-    {"--obwod", Cecha::obwod},
-    {"--pole", Cecha::pole},
-    {"--rownoramienny", Cecha::rownoramienny},
-    {"--prostokatny", Cecha::prostokatny},
-    {"--calkowite-wysokosci", Cecha::calkowite_wysokosci},
-};
+void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc)
+{
+    int liczba = 0;
+    // Only the flags come without a value.
+    if (!wartosc.empty() && odczytaj_liczbe(wartosc, liczba) != WpisanaLiczba::dobra)
+        zle_argumenty("Nieprawidlowa wartosc opcji " + nazwa + ": " + widoczny(wartosc));
+    p.filtry.push_back({cecha, liczba});
+}
 
 bool kwadrat_sumy(std::int64_t x, std::int64_t y, std::int64_t z)
 {
@@ -247,48 +440,6 @@ bool spelnia(const Miary& m, const Filtr& filtr)
     return false;
 }
 
-enum class Rodzaj { lista, szukaj, zapisz, rysuj };
-
-struct Polecenie {
-    Rodzaj rodzaj = Rodzaj::lista;
-    bool pomoc = false;
-    Format format = Format::tekst;
-    int od = 1;
-    int do_ = ROZMIAR_KATALOGU;
-    std::vector<Filtr> filtry;
-    std::vector<int> numery;
-    std::vector<std::string> podstawy;
-    std::string katalog;
-    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
-};
-
-Rodzaj rodzaj(const std::string& nazwa)
-{
-    const struct {
-        const char* nazwa;
-        Rodzaj rodzaj;
-    } RODZAJE[] = {
-        {"lista", Rodzaj::lista}, {"szukaj", Rodzaj::szukaj}, {"zapisz", Rodzaj::zapisz}, {"rysuj", Rodzaj::rysuj}};
-    const auto* znany =
-        std::find_if(std::begin(RODZAJE), std::end(RODZAJE), [&](const auto& r) { return nazwa == r.nazwa; });
-    if (znany != std::end(RODZAJE))
-        return znany->rodzaj;
-    if (opcja(nazwa))
-        zle_argumenty("Nieznana opcja " + widoczny(nazwa));
-    zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
-}
-
-bool pasuje(Rodzaj r, const std::string& opcja_)
-{
-    if (opcja_ == "--format")
-        return r == Rodzaj::lista || r == Rodzaj::szukaj;
-    if (opcja_ == "--podstawy" || opcja_ == "--katalog")
-        return r == Rodzaj::zapisz || r == Rodzaj::rysuj;
-    if (opcja_ == "--skala")
-        return r == Rodzaj::rysuj;
-    return r == Rodzaj::szukaj;  // the filters
-}
-
 std::vector<std::string> podziel(const std::string& tekst, char znak)
 {
     std::vector<std::string> czesci(1);
@@ -299,6 +450,38 @@ std::vector<std::string> podziel(const std::string& tekst, char znak)
             czesci.back() += c;
     }
     return czesci;
+}
+
+void ustaw_podstawy(Polecenie& p, const std::string& wartosc)
+{
+    p.podstawy = podziel(wartosc, ',');
+}
+
+// Millimetres a unit: a positive decimal number ("0.5", "2"), point as
+// separator. Read digit by digit: the library's readers of doubles set the
+// rounding mode, which would bring the maths library into the program.
+void ustaw_skale(Polecenie& p, const std::string& tekst)
+{
+    long long calosc = 0;
+    long long ulamek = 0;
+    long long mianownik = 1;
+    bool kropka = false;
+    int cyfr = 0;
+    bool dobra = !tekst.empty();
+    for (const char c : tekst) {
+        if (c == '.' && !kropka) {
+            kropka = true;
+        } else if (c >= '0' && c <= '9' && ++cyfr <= 12) {
+            (kropka ? ulamek : calosc) = (kropka ? ulamek : calosc) * 10 + (c - '0');
+            mianownik *= kropka ? 10 : 1;
+        } else {
+            dobra = false;
+        }
+    }
+    const double wynik = static_cast<double>(calosc) + static_cast<double>(ulamek) / static_cast<double>(mianownik);
+    if (!dobra || cyfr == 0 || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
+        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
+    p.skala = wynik;
 }
 
 // lista [OD [DO]]: from OD to the end when DO is not given.
@@ -315,14 +498,14 @@ void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
 }
 
 // zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone.
-void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
+void numery_zapisu(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
     const std::size_t potrzebne = p.podstawy.empty() ? 2 : 1;
     if (p.rodzaj == Rodzaj::rysuj && p.podstawy.empty() && pozycyjne.size() != 1 && pozycyjne.size() != 2)
         zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
                       " albo jednego numeru z --podstawy");
     if (pozycyjne.size() != potrzebne && !(p.rodzaj == Rodzaj::rysuj && p.podstawy.empty()))
-        zle_argumenty(p.podstawy.empty() ? "Polecenie " + nazwa
+        zle_argumenty(p.podstawy.empty() ? "Polecenie " + std::string(opis(p.rodzaj).nazwa)
                               + " potrzebuje dwoch numerow trojkatow N1 N2"
                                 " albo jednego numeru z --podstawy"
                                          : "Z opcja --podstawy podaj jeden numer trojkata");
@@ -333,9 +516,13 @@ void numery_zapisu(Polecenie& p, const std::string& nazwa, const std::vector<std
         zle_argumenty("Numery N1 i N2 musza byc rozne");
 }
 
-void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<std::string>& pozycyjne)
+void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
     switch (p.rodzaj) {
+    case Rodzaj::przegladarka:
+        if (!pozycyjne.empty())
+            zle_argumenty("Nieznane polecenie " + widoczny(pozycyjne[0]));
+        break;
     case Rodzaj::lista:
         zakres_listy(p, pozycyjne);
         break;
@@ -345,66 +532,26 @@ void ustaw_pozycyjne(Polecenie& p, const std::string& nazwa, const std::vector<s
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
-        numery_zapisu(p, nazwa, pozycyjne);
+        numery_zapisu(p, pozycyjne);
         break;
     }
 }
 
-// Millimetres a unit: a positive decimal number ("0.5", "2"), point as separator.
-double skala(const std::string& tekst)
-{
-    double wynik = 0;
-    const char* koniec = tekst.data() + tekst.size();
-    const auto [ptr, blad] = std::from_chars(tekst.data(), koniec, wynik, std::chars_format::fixed);
-    if (blad != std::errc() || ptr != koniec || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
-        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
-    return wynik;
-}
-
-// An option already known to fit the command.
-void ustaw_opcje(Polecenie& p, const Argument& a)
-{
-    if (a.nazwa == "--format") {
-        p.format = format(a.wartosc);
-    } else if (a.nazwa == "--katalog") {
-        p.katalog = a.wartosc;
-    } else if (a.nazwa == "--podstawy") {
-        p.podstawy = podziel(a.wartosc, ',');
-    } else if (a.nazwa == "--skala") {
-        p.skala = skala(a.wartosc);
-    } else {
-        const auto* filtr = std::find_if(std::begin(FILTRY), std::end(FILTRY),
-                                         [&](const NazwaFiltru& f) { return a.nazwa == f.nazwa; });
-        // Only the flags come without a value.
-        p.filtry.push_back({filtr->cecha, a.wartosc.empty() ? 0 : wartosc_opcji(a)});
-    }
-}
-
-Polecenie polecenie(const std::string& nazwa, const std::vector<Argument>& argumenty)
+Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
 {
     Polecenie p;
-    p.rodzaj = rodzaj(nazwa);
+    p.rodzaj = r;
     std::vector<std::string> pozycyjne;
-    std::vector<std::string> podane;
     for (const Argument& a : argumenty) {
         if (a.nazwa.empty()) {
             pozycyjne.push_back(a.wartosc);
             continue;
         }
-        if (a.nazwa == "--help" || a.nazwa == "-h") {
-            p.pomoc = true;
+        znana_opcja(a.nazwa)->ustaw(p, a.nazwa, a.wartosc);
+        if (p.pomoc || p.wersja)
             return p;
-        }
-        if (!pasuje(p.rodzaj, a.nazwa))
-            zle_argumenty("Opcja " + a.nazwa + " nie dotyczy polecenia " + nazwa);
-        const bool jednorazowa =
-            a.nazwa == "--format" || a.nazwa == "--podstawy" || a.nazwa == "--katalog" || a.nazwa == "--skala";
-        if (jednorazowa && std::find(podane.begin(), podane.end(), a.nazwa) != podane.end())
-            zle_argumenty("Opcja " + a.nazwa + " podana wiecej niz raz");
-        podane.push_back(a.nazwa);
-        ustaw_opcje(p, a);
     }
-    ustaw_pozycyjne(p, nazwa, pozycyjne);
+    ustaw_pozycyjne(p, pozycyjne);
     return p;
 }
 
@@ -415,7 +562,7 @@ std::array<int, 3> podstawy(const std::vector<std::string>& teksty)
         zle_argumenty("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano " + std::to_string(teksty.size()));
     std::array<int, 3> wynik{};
     for (std::size_t i = 0; i < 3; ++i) {
-        if (liczba_calkowita(teksty[i], wynik[i]) != Liczba::dobra)
+        if (odczytaj_liczbe(teksty[i], wynik[i]) != WpisanaLiczba::dobra)
             zle_argumenty("Nieprawidlowa podstawa " + widoczny(teksty[i]) + " w opcji --podstawy");
     }
     return wynik;
@@ -423,8 +570,13 @@ std::array<int, 3> podstawy(const std::vector<std::string>& teksty)
 
 // --- Tables --------------------------------------------------------------
 
-constexpr std::size_t KOLUMN = 11;
-const std::array<const char*, KOLUMN> KOLUMNY = {"numer", "a1", "a2", "ha", "a", "b", "c", "hb", "hc", "obwod", "pole"};
+// The columns of the text table, then those added for scripts: the heights
+// as improper fractions, numerator and denominator.
+constexpr std::size_t KOLUMN_TEKSTU = 11;
+constexpr std::size_t KOLUMN = 15;
+const std::array<const char*, KOLUMN> KOLUMNY = {"numer", "a1",         "a2",           "ha",         "a",
+                                                 "b",     "c",          "hb",           "hc",         "obwod",
+                                                 "pole",  "hb_licznik", "hb_mianownik", "hc_licznik", "hc_mianownik"};
 using Wiersz = std::array<std::string, KOLUMN>;
 
 // The heights are texts (mixed fractions); every other column is a number.
@@ -433,25 +585,54 @@ bool kolumna_tekstowa(std::size_t k)
     return k == 7 || k == 8;
 }
 
+// The area exactly: half the product, a whole number or one and a half.
+std::string pole_dokladnie(const Miary& m)
+{
+    const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
+    return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");
+}
+
+// The height as the mixed fraction shows it, as numerator and denominator.
+std::array<std::string, 2> ulamek_niewlasciwy(const Ulamek& u)
+{
+    if (u.licznik == 0)
+        return {std::to_string(u.calosc), "1"};
+    return {std::to_string(std::int64_t{u.calosc} * u.mianownik + u.licznik), std::to_string(u.mianownik)};
+}
+
 Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
 {
     const Miary m = oblicz_boki_wys(katalog, numer);
     const auto t = [](int n) { return std::to_string(n); };
-    return {t(numer),   t(m.bok_a1),        t(m.bok_a2),        t(m.wys_ha), t(m.bok_a),          t(m.bok_b),
-            t(m.bok_c), ulamek_tekst(m.hb), ulamek_tekst(m.hc), t(m.obwod),  liczba_tekst(m.pole)};
+    const auto hb = ulamek_niewlasciwy(m.hb), hc = ulamek_niewlasciwy(m.hc);
+    return {t(numer),
+            t(m.bok_a1),
+            t(m.bok_a2),
+            t(m.wys_ha),
+            t(m.bok_a),
+            t(m.bok_b),
+            t(m.bok_c),
+            ulamek_tekst(m.hb),
+            ulamek_tekst(m.hc),
+            t(m.obwod),
+            pole_dokladnie(m),
+            hb[0],
+            hb[1],
+            hc[0],
+            hc[1]};
 }
 
 std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
 {
-    std::array<std::size_t, KOLUMN> szerokosc{};
-    for (std::size_t k = 0; k < KOLUMN; ++k) {
+    std::array<std::size_t, KOLUMN_TEKSTU> szerokosc{};
+    for (std::size_t k = 0; k < KOLUMN_TEKSTU; ++k) {
         szerokosc[k] = std::string(KOLUMNY[k]).size();
         for (const Wiersz& w : wiersze)
             szerokosc[k] = std::max(szerokosc[k], w[k].size());
     }
     const auto linia = [&](const auto& pola) {
         std::string wynik;
-        for (std::size_t k = 0; k < KOLUMN; ++k) {
+        for (std::size_t k = 0; k < KOLUMN_TEKSTU; ++k) {
             const std::string pole(pola[k]);
             wynik += std::string(k == 0 ? 0 : 2, ' ') + std::string(szerokosc[k] - pole.size(), ' ') + pole;
         }
@@ -614,8 +795,6 @@ const Rozszerzenie* rozszerzenie(const std::string& nazwa)
 }
 
 #ifndef TROJKATY_ROZSZERZENIA
-std::string polacz(const std::string& folder, const std::string& wzgledna);
-
 // The console program hands the command over whole: the extension parses
 // the same arguments with this same code. Returns only on failure.
 void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
@@ -624,8 +803,9 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
     if (program.empty())
         niezbudowane(r);
     // Installed under libexec; in the build tree beside the program.
-    for (const std::string& sciezka : {polacz(program, TROJKATY_ROZSZERZENIA_OD_PROGRAMU "/trojkaty-rozszerzenia"),
-                                       polacz(program, "trojkaty-rozszerzenia")}) {
+    for (const std::string& sciezka :
+         {polacz_sciezki(program, TROJKATY_ROZSZERZENIA_OD_PROGRAMU "/trojkaty-rozszerzenia"),
+          polacz_sciezki(program, "trojkaty-rozszerzenia")}) {
         if (!nazwa_zajeta(sciezka))
             continue;
         const std::string powod = uruchom_zamiast(sciezka, argv);
@@ -635,90 +815,123 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, char** argv)
 }
 #endif
 
-std::string tresc_wyniku(int argc, char** argv)
+// The catalogue the command asked for, or the one line that says why it cannot be read.
+Katalog katalog(const Polecenie& p)
 {
-    const std::string nazwa = argv[1];
-    if (const Rozszerzenie* r = rozszerzenie(nazwa)) {
-        if (!r->wbudowane) {
-#ifdef TROJKATY_ROZSZERZENIA
-            niezbudowane(*r);
-#else
-            przekaz_rozszerzeniom(*r, argv);
-#endif
-        }
-    }
-    if (nazwa == "--help" || nazwa == "-h" || nazwa == "--version") {
-        if (argc > 2)
-            zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");
-        return nazwa == "--version" ? std::string("trojkaty " TROJKATY_WERSJA "\n") : POMOC;
-    }
-    const Polecenie p = polecenie(nazwa, rozbierz(argc, argv));
-    if (p.pomoc)
-        return POMOC;
-    Katalog katalog;
-    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(), katalog);
+    Katalog wczytany;
+    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(p.dane), wczytany);
     if (!blad.empty())
         throw Niepowodzenie{KOD_PLIKU, blad};
-    if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
-        return tabela(p.format, katalog, wybrane(katalog, p));
-    return zapisz(katalog, p);
+    return wczytany;
+}
+
+// What the command writes on standard output; `uwaga` gets a line for standard error.
+std::string tresc_wyniku(const Polecenie& p, std::string& uwaga)
+{
+    if (p.pomoc)
+        return pomoc_polecenia(p.rodzaj);
+    if (p.wersja)
+        return WERSJA;
+    const Katalog k = katalog(p);
+    if (p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj)
+        return zapisz(k, p);
+    const std::vector<int> numery = wybrane(k, p);
+    if (numery.empty())
+        uwaga = "Zaden trojkat nie spelnia podanych filtrow";
+    return tabela(p.format, k, numery);
 }
 
 // The whole output in one go, after everything else has worked; a closed or
-// broken standard output is a failure, never a silent success.
+// full standard output is a failure, never a silent success. A reader that
+// has gone (trojkaty lista | head) took what it wanted: that is no failure.
 void wypisz(const std::string& tekst)
 {
     const std::string powod = wypisz_na_wyjscie(tekst);
-    if (!powod.empty())
+    if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
         throw Niepowodzenie{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
 }
 
-// A path to a folder given relative to another one, its ".." steps taken:
-// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane".
-std::string polacz(const std::string& folder, const std::string& wzgledna)
+// trojkaty help [POLECENIE], trojkaty --help, --version: no catalogue needed.
+std::string pomoc_lub_wersja(int argc, char** argv)
 {
-    std::string wynik = folder;
-    std::size_t p = 0;
-    while (p <= wzgledna.size()) {
-        const std::size_t ukosnik = std::min(wzgledna.find('/', p), wzgledna.size());
-        const std::string czlon = wzgledna.substr(p, ukosnik - p);
-        const std::size_t ostatni = wynik.rfind('/');
-        if (czlon == ".." && ostatni != std::string::npos && ostatni > 0)
-            wynik.erase(ostatni);
-        else if (czlon == "..")
-            wynik = ostatni == 0 ? "/" : wynik + "/..";
-        else if (!czlon.empty() && czlon != ".")
-            wynik += (wynik.empty() || wynik.back() == '/' ? "" : "/") + czlon;
-        p = ukosnik + 1;
+    const std::string nazwa = argv[1];
+    if (nazwa == "help") {
+        if (argc > 3)
+            zle_argumenty("Po help podaje sie najwyzej nazwe polecenia");
+        if (argc == 2)
+            return pomoc_ogolna();
+        const OpisPolecenia* o = znane_polecenie(argv[2]);
+        if (o == nullptr)
+            zle_argumenty("Nieznane polecenie " + widoczny(argv[2]));
+        return pomoc_polecenia(o->rodzaj);
     }
-    return wynik;
+    if (argc > 2)
+        zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");
+    return nazwa == "--version" ? WERSJA : pomoc_ogolna();
+}
+
+bool pomoc_ogolna_lub_wersja(const std::string& nazwa)
+{
+    return nazwa == "help" || nazwa == "--help" || nazwa == "-h" || nazwa == "--version";
+}
+
+// The command and its arguments, or the browser's options when none is named.
+Polecenie rozpoznaj(int argc, char** argv)
+{
+    const std::string nazwa = argv[1];
+    if (!opcja(nazwa)) {
+        const OpisPolecenia* o = znane_polecenie(nazwa);
+        if (o == nullptr)
+            zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
+        return polecenie(o->rodzaj, rozbierz(argc, argv, 2, o->rodzaj));
+    }
+    if (const OpisPolecenia* o = polecenie_za_opcjami(argc, argv)) {
+        const Opcja* znana = znana_opcja(nazwa_opcji(nazwa));
+        if (znana == nullptr)
+            zle_argumenty("Nieznana opcja " + widoczny(nazwa_opcji(nazwa)));
+        if ((znana->polecenia & bit(o->rodzaj)) == 0)
+            zle_argumenty("Opcja " + nazwa_opcji(nazwa) + " nie dotyczy polecenia " + o->nazwa);
+        const std::string przyklad = "trojkaty " + std::string(o->nazwa) + " " + nazwa_opcji(nazwa);
+        zle_argumenty("Opcja " + widoczny(nazwa_opcji(nazwa)) + " stoi przed poleceniem " + o->nazwa
+                      + "; opcje podaje sie po nim: " + bez_sterujacych(przyklad) + " ...");
+    }
+    return polecenie(Rodzaj::przegladarka, rozbierz(argc, argv, 1, Rodzaj::przegladarka));
 }
 
 }  // namespace
 
-std::string folder_katalogu()
+int wykonaj_polecenie(int argc, char** argv, std::string& dane)
 {
-    if (nazwa_zajeta("Dane"))
-        return "Dane";  // even a broken one: its fault is reported, as it always was
-    const std::string program = folder_programu();
-    if (!program.empty()) {
-        const std::string obok = polacz(program, TROJKATY_DANE_OD_PROGRAMU);
-        if (jest_folderem(obok))
-            return obok;
-    }
-    if (jest_folderem(TROJKATY_DANE_INSTALACJI))
-        return TROJKATY_DANE_INSTALACJI;
-    return "Dane";
-}
-
-int wykonaj_polecenie(int argc, char** argv)
-{
-    obsluz_sygnaly_polecenia();
     try {
-        wypisz(tresc_wyniku(argc, argv));
+        if (pomoc_ogolna_lub_wersja(argv[1])) {
+            obsluz_sygnaly_polecenia();
+            wypisz(pomoc_lub_wersja(argc, argv));
+            return 0;
+        }
+        if (const Rozszerzenie* r = rozszerzenie(argv[1])) {
+            if (!r->wbudowane) {
+#ifdef TROJKATY_ROZSZERZENIA
+                niezbudowane(*r);
+#else
+                przekaz_rozszerzeniom(*r, argv);
+#endif
+            }
+        }
+        const Polecenie p = rozpoznaj(argc, argv);
+        if (p.rodzaj == Rodzaj::przegladarka) {
+            dane = p.dane;
+            return URUCHOM_PRZEGLADARKE;
+        }
+        obsluz_sygnaly_polecenia();
+        std::string uwaga;
+        const std::string tresc = tresc_wyniku(p, uwaga);
+        if (!uwaga.empty())
+            static_cast<void>(std::fputs((uwaga + "\n").c_str(), stderr));
+        wypisz(tresc);
         return 0;
     } catch (const Niepowodzenie& n) {
-        static_cast<void>(std::fputs((n.komunikat + "\n").c_str(), stderr));  // nowhere else to tell
+        // Messages may repeat what was typed: nothing in them reaches the terminal as control.
+        static_cast<void>(std::fputs((bez_sterujacych(n.komunikat) + "\n").c_str(), stderr));  // nowhere else to tell
         return n.kod;
     }
 }

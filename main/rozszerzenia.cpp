@@ -2,7 +2,11 @@
 // does not load. trojkaty starts it with its own arguments.
 #include "main/polecenia.h"
 
+#include <string>
+
 int main(int argc, char** argv)
 {
-    return argc > 1 ? wykonaj_polecenie(argc, argv) : 2;
+    std::string dane;
+    const int kod = argc > 1 ? wykonaj_polecenie(argc, argv, dane) : 2;
+    return kod == URUCHOM_PRZEGLADARKE ? 2 : kod;  // the browser is not here
 }

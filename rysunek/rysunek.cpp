@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -248,12 +250,10 @@ struct Plansza {
     bool wolne(const Prostokat& p) const
     {
         const Prostokat od_kresek = poszerzony(p, ODSTEP_OD_KRESKI);
-        for (const Kreska& k : kreski) {
-            if (przecina(od_kresek, k.a, k.b))
-                return false;
-        }
         const Prostokat od_napisow = poszerzony(p, ODSTEP_NAPISOW);
-        return std::none_of(zajete.begin(), zajete.end(), [&](const Prostokat& z) { return nachodza(od_napisow, z); });
+        return std::none_of(kreski.begin(), kreski.end(),
+                            [&](const Kreska& k) { return przecina(od_kresek, k.a, k.b); })
+            && std::none_of(zajete.begin(), zajete.end(), [&](const Prostokat& z) { return nachodza(od_napisow, z); });
     }
 
     // Below everything drawn so far, under `x`.
@@ -328,12 +328,13 @@ class Rozklad {
 public:
     Rozklad(const Szkic& s, double skala, double rozmiar) : szkic_(s), rozmiar_(rozmiar)
     {
-        for (const Punkt& p : s.punkty)
-            punkty_.push_back(skala * p);
-        for (int i : s.obrys)
-            obrys_.push_back(punkty_[static_cast<std::size_t>(i)]);
-        for (const Punkt& p : obrys_)
-            srodek_ = srodek_ + (1.0 / static_cast<double>(obrys_.size())) * p;
+        std::transform(s.punkty.begin(), s.punkty.end(), std::back_inserter(punkty_),
+                       [skala](Punkt p) { return skala * p; });
+        std::transform(s.obrys.begin(), s.obrys.end(), std::back_inserter(obrys_),
+                       [this](int i) { return punkty_[static_cast<std::size_t>(i)]; });
+        const Punkt suma =
+            std::accumulate(obrys_.begin(), obrys_.end(), Punkt{}, [](Punkt a, Punkt b) { return a + b; });
+        srodek_ = (1.0 / static_cast<double>(obrys_.size())) * suma;
     }
 
     Wynik wykonaj()
@@ -474,14 +475,15 @@ private:
     }
 
     // Inside the figure beside its segment; else level with it, just outside
-    // the figure on the right or the left.
+    // the figure on the right or the left, which does not count as beside it.
     void postaw_wewnatrz(const Etykieta& e)
     {
         const Wymiary w = zmierz(e.tekst, rozmiar_);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
-        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8};
+        // Near its ends too: a parallelogram's diagonal has room only beside its wide end.
+        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.15, 0.85, 0.1, 0.9};
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double t : T) {
                 for (double strona : {1.0, -1.0}) {
@@ -505,7 +507,7 @@ private:
                         strona > 0 ? prawy + krok * KROK + w.szerokosc / 2 : lewy - krok * KROK - w.szerokosc / 2;
                     const Prostokat p = wokol({x, na_boku.y}, w);
                     if (plansza_.wolne(p)) {
-                        postaw(e.tekst, w, p, krok < KROKOW_BLISKO);
+                        postaw(e.tekst, w, p, false);  // a smaller size may fit it inside
                         return;
                     }
                 }
@@ -580,8 +582,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     // The largest size whose labels all stand beside what they name.
     Wynik najlepszy;
     bool jest = false;
-    for (double pt = ROZMIAR_NAPISOW_PT; pt >= NAJMNIEJSZY_ROZMIAR_PT; pt -= 1.0) {
-        Wynik w = Rozklad(s, mm_na_jednostke, pt * MM_NA_PUNKT).wykonaj();
+    for (int mniej = 0; ROZMIAR_NAPISOW_PT - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
+        Wynik w = Rozklad(s, mm_na_jednostke, (ROZMIAR_NAPISOW_PT - mniej) * MM_NA_PUNKT).wykonaj();
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (build-fuzz/) and runs each for
-# FUZZ_SEKUNDY seconds (default 60) on a copy of its seed corpus.
+# Builds the libFuzzer targets with clang (in FUZZ_BUDOWA, default
+# build/testuj/fuzz) and runs each for FUZZ_SEKUNDY seconds (default 60) on a
+# copy of its seed corpus.
 # Exits non-zero on any crash, leak or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sekundy=${FUZZ_SEKUNDY:-60}
-budowa=build-fuzz
+budowa=${FUZZ_BUDOWA:-build/testuj/fuzz}
 cele=(fuzz_rekordy fuzz_klawisze fuzz_liczby)
 declare -A max_dlugosc=([fuzz_rekordy]=1024 [fuzz_klawisze]=256 [fuzz_liczby]=64)
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and unpacks its Debian
-# package into a scratch root, then runs `trojkaty lista 1 1` (and `rysuj 1 2`
-# where the extensions are built) from an empty folder with each: both must
-# find the installed catalogue and print what the build prints in the project
-# folder. Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
+# package into a scratch root, checks the files each holds and that the
+# programs are stripped, then runs `trojkaty lista 1 1` from an empty folder
+# and from folders whose Dane/ is no catalogue (and `rysuj 1 2` where the
+# extensions are built): each must find the installed catalogue and print
+# what the build prints in the project folder.
+# Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
 set -euo pipefail
 zrodla=$(cd "$(dirname "$0")/.." && pwd)
 budowa=$(cd "${1:-$zrodla/build}" && pwd)
@@ -22,22 +24,43 @@ oczekiwane=$(cd "$zrodla" && "$budowa/trojkaty" lista 1 1)
 sprawdz() {
     local prefiks=$1/$2
     for plik in bin/trojkaty share/trojkaty/Dane/bok_a1.txt share/trojkaty/Dane/bok_a2.txt \
-        share/trojkaty/Dane/wys_ha.txt share/man/man1/trojkaty.1; do
+        share/trojkaty/Dane/wys_ha.txt share/man/man1/trojkaty.1.gz share/doc/trojkaty/copyright \
+        share/doc/trojkaty/changelog.Debian.gz share/doc/trojkaty/changelog.gz; do
         [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
     done
+    # Stripped as Debian strips: no symbol table, no .comment.
+    if command -v readelf >/dev/null; then
+        local sekcje
+        sekcje=$(readelf -S -W "$prefiks/bin/trojkaty")
+        [[ $sekcje != *".symtab"* && $sekcje != *".comment"* ]] || blad "$prefiks/bin/trojkaty nie jest okrojony"
+    fi
+    # From an empty folder, and from one whose Dane/ is not a catalogue.
     local pusty=$roboczy/pusty
-    rm -rf "$pusty" && mkdir "$pusty"
-    local wynik
-    wynik=$(cd "$pusty" && "$prefiks/bin/trojkaty" lista 1 1) || blad "trojkaty lista 1 1 z $prefiks zakonczyl sie bledem"
-    [[ $wynik == "$oczekiwane" ]] || blad "trojkaty lista 1 1 z $prefiks wypisal: $wynik"
-    [[ -z $(ls -A "$pusty") ]] || blad "trojkaty lista zapisal pliki w katalogu roboczym"
-    echo "== $prefiks: trojkaty lista 1 1 z pustego katalogu dziala"
+    for dane in "" "pusty" "obcy"; do
+        rm -rf "$pusty" && mkdir "$pusty"
+        case $dane in
+        pusty) mkdir "$pusty/Dane" ;;
+        obcy) mkdir "$pusty/Dane" && echo "notatki" >"$pusty/Dane/bok_a1.txt" ;;
+        esac
+        local przed wynik
+        przed=$(ls -A "$pusty")
+        wynik=$(cd "$pusty" && "$prefiks/bin/trojkaty" lista 1 1) ||
+            blad "trojkaty lista 1 1 z $prefiks (Dane/: ${dane:-brak}) zakonczyl sie bledem"
+        [[ $wynik == "$oczekiwane" ]] || blad "trojkaty lista 1 1 z $prefiks wypisal: $wynik"
+        [[ $(ls -A "$pusty") == "$przed" ]] || blad "trojkaty lista zapisal pliki w katalogu roboczym"
+    done
+    echo "== $prefiks: trojkaty lista 1 1 z pustego katalogu i z obcym Dane/ dziala"
     # The extensions' program, where the build has it, reached from the installed one.
     if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
-        [[ -x $prefiks/libexec/trojkaty/trojkaty-rozszerzenia ]] || blad "brak libexec/trojkaty/trojkaty-rozszerzenia w $prefiks"
+        local rozszerzenia=$prefiks/libexec/trojkaty/trojkaty-rozszerzenia
+        [[ -x $rozszerzenia ]] || blad "brak libexec/trojkaty/trojkaty-rozszerzenia w $prefiks"
+        if command -v readelf >/dev/null; then
+            sekcje=$(readelf -S -W "$rozszerzenia")
+            [[ $sekcje != *".symtab"* && $sekcje != *".comment"* ]] || blad "$rozszerzenia nie jest okrojony"
+        fi
+        rm -rf "$pusty" && mkdir -p "$pusty/Dane"
         (cd "$pusty" && "$prefiks/bin/trojkaty" rysuj 1 2 >/dev/null) || blad "trojkaty rysuj 1 2 z $prefiks zakonczyl sie bledem"
         [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
-        rm -f "$pusty/trojkat_1_2.svg"
         echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
     fi
 }

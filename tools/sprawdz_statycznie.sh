@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# cppcheck and clang-tidy over the program's code; any report fails.
+# cppcheck and clang-tidy over the program's code; any report fails. The
+# compile commands come from a build folder of its own (TIDY_BUDOWA).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp
+zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp rysunek/*.cpp
         console/console.cpp console/console_posix.cpp console/klawisze.cpp console/pliki.cpp console/pliki_posix.cpp
         tools/generuj_katalog.cpp)
 
@@ -11,6 +12,12 @@ zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp
 cppcheck --enable=warning,style,performance,portability --std=c++17 --quiet \
   --suppress=unusedStructMember --error-exitcode=1 -I . "${zrodla[@]}"
 
-cmake -S . -B build-tidy -DTROJKATY_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
-clang-tidy -p build-tidy --quiet "${zrodla[@]}"
+# clang-tidy counts the warnings it suppressed in headers outside the project
+# ("584559 warnings generated."): its output is shown only with a finding.
+budowa=${TIDY_BUDOWA:-build/testuj/tidy}
+cmake -S . -B "$budowa" -DTROJKATY_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+if ! raport=$(clang-tidy -p "$budowa" --quiet "${zrodla[@]}" 2>&1); then
+  printf '%s\n' "$raport"
+  exit 1
+fi
 echo "Kontrola statyczna: bez uwag"

@@ -213,4 +213,19 @@ TEST_F(Svg, UjemnaPodstawaTrapezuOdrzucona)
     EXPECT_THROW(rysunki_zapisu(katalog(), {-1, -1, 57, {-1, 4, 6}}, 0), std::invalid_argument);
 }
 
+// Every triangle has its page, and every tenth its three-figure save with
+// upper bases from 1 to a: the largest scale always fits, none is refused.
+TEST(Strony, KazdyTrojkatMaSwojeStrony)
+{
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const std::vector<Plik> jeden = rysunki_zapisu(katalog(), {numer, -1, -1, {}}, 0);
+        ASSERT_EQ(jeden.size(), 1u) << numer;
+        EXPECT_NE(jeden.front().tresc.find("</svg>"), std::string::npos) << numer;
+        if (numer % 10 != 0)
+            continue;
+        const int a = static_cast<int>(wspolne::trojkat(numer).a());
+        EXPECT_EQ(rysunki_zapisu(katalog(), {-1, -1, numer, {1, a / 2, a}}, 0).size(), 3u) << numer;
+    }
+}
+
 }  // namespace

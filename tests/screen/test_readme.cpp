@@ -2,7 +2,7 @@
 // the README cannot drift from what the program draws.
 //
 // The blocks in README.md are written by this test: run it once with AKTUALIZUJ_README=1
-// (e.g. `AKTUALIZUJ_README=1 build/tests/testy_ekranu --gtest_filter='EkranyWReadme.*'`)
+// (e.g. `AKTUALIZUJ_README=1 build/testuj/zwykla/tests/testy_ekranu --gtest_filter='EkranyWReadme.*'`)
 // and it replaces what lies between the marker comments instead of comparing.
 #include <gtest/gtest.h>
 

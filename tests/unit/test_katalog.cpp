@@ -284,9 +284,12 @@ TEST_F(ProgramZKatalogiem, ZepsutyKatalogNieStartuje)
 
 TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
 {
+    // A Dane/ without all three files is no catalogue: the installed one is
+    // read instead, and the build tree has none beside the program.
     fs::remove(katalog_ / "Dane" / "wys_ha.txt");
     EXPECT_EQ(uruchom(), 1);
-    EXPECT_EQ(bledy_, "Blad w pliku Dane/wys_ha.txt: nie mozna otworzyc pliku (brak pliku lub brak dostepu)\n");
+    const std::string zainstalowany = "share/trojkaty/Dane/bok_a1.txt: nie mozna otworzyc pliku";
+    EXPECT_NE(bledy_.find(zainstalowany), std::string::npos) << bledy_;
     EXPECT_EQ(wyjscie_, "");
 
     zapisz("wys_ha.txt", "4;\n3;\n");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -36,7 +37,19 @@ Przebieg uruchom_program(std::vector<std::string> argumenty, const fs::path& fol
     return wspolne::wykonaj(argumenty, folder, wejscie, wyjscie);
 }
 
-const char* const KLUCZE[] = {"numer", "a1", "a2", "ha", "a", "b", "c", "hb", "hc", "obwod", "pole"};
+// The text table has the first 11 columns; CSV and JSON add the heights as
+// improper fractions.
+const char* const KLUCZE[] = {"numer", "a1",         "a2",           "ha",         "a",
+                              "b",     "c",          "hb",           "hc",         "obwod",
+                              "pole",  "hb_licznik", "hb_mianownik", "hc_licznik", "hc_mianownik"};
+constexpr std::size_t KOLUMNY_TEKSTU = 11;
+
+// 2P / bok in lowest terms.
+std::vector<std::string> ulamek_modelu(std::int64_t podwojone_pole, std::int64_t bok)
+{
+    const std::int64_t d = std::gcd(podwojone_pole, bok);
+    return {std::to_string(podwojone_pole / d), std::to_string(bok / d)};
+}
 
 // One row of the tables as the model works it out: the heights as the list
 // page's mixed fractions, every other column a whole number.
@@ -44,8 +57,20 @@ std::vector<std::string> pola_modelu(int numer)
 {
     const Trojkat& t = trojkat(numer);
     const auto n = [](std::int64_t v) { return std::to_string(v); };
-    return {n(numer), n(t.a1), n(t.a2), n(t.ha),      n(t.a()),   n(t.b()),
-            n(t.c()), t.hb(),  t.hc(),  n(t.obwod()), n(t.pole())};
+    std::vector<std::string> pola = {n(numer), n(t.a1), n(t.a2), n(t.ha),      n(t.a()),   n(t.b()),
+                                     n(t.c()), t.hb(),  t.hc(),  n(t.obwod()), n(t.pole())};
+    for (const std::int64_t bok : {t.b(), t.c()}) {
+        const std::vector<std::string> u = ulamek_modelu(2 * t.pole(), bok);
+        pola.insert(pola.end(), u.begin(), u.end());
+    }
+    return pola;
+}
+
+std::vector<std::string> pola_tekstu(int numer)
+{
+    std::vector<std::string> pola = pola_modelu(numer);
+    pola.resize(KOLUMNY_TEKSTU);
+    return pola;
 }
 
 std::string polacz(const std::vector<std::string>& czesci, const std::string& miedzy)
@@ -94,9 +119,10 @@ void sprawdz_tabele(const std::string& tabela, const std::vector<int>& numery)
 {
     const std::vector<std::string> wiersze = linie(tabela);
     ASSERT_EQ(wiersze.size(), numery.size() + 1) << tabela;
-    EXPECT_EQ(bez_odstepow_wielokrotnych(wiersze[0]), polacz({std::begin(KLUCZE), std::end(KLUCZE)}, " "));
+    EXPECT_EQ(bez_odstepow_wielokrotnych(wiersze[0]),
+              polacz({std::begin(KLUCZE), std::begin(KLUCZE) + KOLUMNY_TEKSTU}, " "));
     for (std::size_t i = 0; i < numery.size(); ++i) {
-        EXPECT_EQ(bez_odstepow_wielokrotnych(wiersze[i + 1]), polacz(pola_modelu(numery[i]), " "));
+        EXPECT_EQ(bez_odstepow_wielokrotnych(wiersze[i + 1]), polacz(pola_tekstu(numery[i]), " "));
         EXPECT_EQ(wiersze[i + 1].size(), wiersze[0].size()) << wiersze[i + 1];
         EXPECT_NE(wiersze[i + 1].back(), ' ');
     }
@@ -193,10 +219,13 @@ TEST_F(Polecenia, WierszeJakNaStronieListy)
     // model still shows: the heights as mixed fractions, the area as a whole.
     const Przebieg w = uruchom({"lista", "57", "57", "--format", "csv"});
     ASSERT_EQ(w.kod, 0) << w.bledy;
-    EXPECT_EQ(w.wyjscie, "numer,a1,a2,ha,a,b,c,hb,hc,obwod,pole\n57,15,48,20,63,25,52,50 2/5,24 3/13,140,630\n");
+    EXPECT_EQ(w.wyjscie,
+              "numer,a1,a2,ha,a,b,c,hb,hc,obwod,pole,hb_licznik,hb_mianownik,hc_licznik,hc_mianownik\n"
+              "57,15,48,20,63,25,52,50 2/5,24 3/13,140,630,252,5,315,13\n");
     EXPECT_EQ(uruchom({"lista", "1", "1", "--format", "json"}).wyjscie,
               "[\n  {\"numer\": 1, \"a1\": 3, \"a2\": 3, \"ha\": 4, \"a\": 6, \"b\": 5, \"c\": 5, "
-              "\"hb\": \"4 4/5\", \"hc\": \"4 4/5\", \"obwod\": 16, \"pole\": 12}\n]\n");
+              "\"hb\": \"4 4/5\", \"hc\": \"4 4/5\", \"obwod\": 16, \"pole\": 12, \"hb_licznik\": 24, "
+              "\"hb_mianownik\": 5, \"hc_licznik\": 24, \"hc_mianownik\": 5}\n]\n");
 }
 
 struct PrzypadekFiltru {
@@ -258,25 +287,44 @@ TEST_F(Polecenia, SzukajZKazdymFiltrem)
     }
 }
 
-TEST_F(Polecenia, SzukajBezWynikuDajePustaTabele)
+// An empty result is no error, but a word on standard error says it is empty.
+TEST_F(Polecenia, SzukajBezWynikuDajePustaTabeleIUwage)
 {
-    const std::vector<std::string> filtry = {"szukaj", "--obwod", "1"};
-    std::vector<std::string> argumenty = filtry;
+    std::vector<std::string> argumenty = {"szukaj", "--obwod", "1"};
     const Przebieg tekst = uruchom(argumenty);
     EXPECT_EQ(tekst.kod, 0);
     sprawdz_tabele(tekst.wyjscie, {});
+    EXPECT_EQ(tekst.bledy, "Zaden trojkat nie spelnia podanych filtrow\n");
     argumenty.insert(argumenty.end(), {"--format", "csv"});
-    EXPECT_EQ(uruchom(argumenty).wyjscie, csv_modelu({}));
+    const Przebieg csv = uruchom(argumenty);
+    EXPECT_EQ(csv.wyjscie, csv_modelu({}));
+    EXPECT_EQ(csv.bledy, tekst.bledy);
     argumenty.back() = "json";
     EXPECT_EQ(uruchom(argumenty).wyjscie, "[]\n");
+    EXPECT_EQ(uruchom({"szukaj", "--obwod", "36"}).bledy, "");
 }
 
+// A reader that stops early (head) is no error: no word, status 0, so that
+// a script with pipefail goes on.
 TEST_F(Polecenia, DzialaWPotoku)
 {
-    const std::string polecenie = "cd '" + praca().string() + "' && '" PROGRAM "' lista --format csv | tail -n 1";
-    const auto [wyjscie, kod] = wspolne::uruchom(polecenie);
+    const std::string w_folderze = "cd '" + praca().string() + "' && ";
+    const auto [ostatni, kod] = wspolne::uruchom(w_folderze + "'" PROGRAM "' lista --format csv | tail -n 1");
     EXPECT_EQ(kod, 0);
-    EXPECT_EQ(wyjscie, polacz(pola_modelu(973), ",") + "\n");
+    EXPECT_EQ(ostatni, polacz(pola_modelu(973), ",") + "\n");
+    const struct {
+        const char* argumenty;
+        const char* czytelnik;
+    } potoki[] = {{"lista", "head -n 1"}, {"lista --format json", "head -c 1"}, {"szukaj --bok 5", "true"}};
+    for (const auto& p : potoki) {
+        SCOPED_TRACE(p.argumenty + std::string(" | ") + p.czytelnik);
+        // The program's errors and its status come out on descriptor 3, past the reader.
+        const auto [bledy_i_kod, kod_potoku] =
+            wspolne::uruchom(w_folderze + "{ { '" PROGRAM "' " + p.argumenty + " 2>&3; echo \"kod $?\" >&3; } | "
+                             + p.czytelnik + " >/dev/null; } 3>&1");
+        EXPECT_EQ(kod_potoku, 0);
+        EXPECT_EQ(bledy_i_kod, "kod 0\n");
+    }
 }
 
 struct PrzypadekZapisu {
@@ -374,6 +422,8 @@ TEST_F(Polecenia, ZapiszPiszePlikiPrzykladuZReadme)
 // text; rysuj N draws one triangle. The drawing itself is tested with the figures.
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia"))
+        GTEST_SKIP() << "built without cairo and pango: rysuj is not there";
     const struct {
         std::vector<std::string> argumenty;
         std::string folder;
@@ -507,6 +557,26 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
          1,
          "Nie zapisano pliku zajete/trojkat_1_2.zir: istnieje katalog o tej nazwie"},
         {{"rysuj", "1", "2", "--katalog", "zajete"}, 1, "Nie zapisano pliku zajete/trojkat_1_2.svg"},
+        // Options belong after the command; what was typed comes back without control bytes.
+        {{"--format", "json", "lista"}, 2, "Opcja \"--format\" stoi przed poleceniem lista"},
+        {{"--dane=Dane", "lista", "1"}, 2, "stoi przed poleceniem lista"},
+        {{"--format", "csv", "zapisz", "1", "2"}, 2, "Opcja --format nie dotyczy polecenia zapisz"},
+        {{"--nic", "lista"}, 2, "Nieznana opcja \"--nic\""},
+        {{"--bok", "5"}, 2, "Opcja --bok nalezy do polecen szukaj"},
+        {{"--podstawy", "1,2,3"}, 2, "nalezy do polecen zapisz, rysuj"},
+        {{"--dane", "Dane", "7"}, 2, "Nieznane polecenie \"7\""},
+        {{"help", "nieznane"}, 2, "Nieznane polecenie \"nieznane\""},
+        {{"help", "lista", "szukaj"}, 2, "najwyzej nazwe polecenia"},
+        {{"lista", "--", "--format"}, 2, "Nieprawidlowy numer trojkata \"--format\""},
+        {{"szukaj", "--", "--bok"}, 2, "nie przyjmuje argumentu \"--bok\""},
+        {{"lista", "--dane", "Dane", "--dane", "Dane"}, 2, "--dane podana wiecej niz raz"},
+        {{"lista", "\n5"}, 2, "Nieprawidlowy numer trojkata \"?5\""},
+        {{"lista", " 99999999999\t"}, 2, "Numer trojkata \" 99999999999?\" poza zakresem"},
+        {{"lista", "99999999999x"}, 2, "Nieprawidlowy numer"},
+        {{"lista", "++5"}, 2, "Nieprawidlowy numer"},
+        {{"szukaj", "--bok", "5 5"}, 2, "Nieprawidlowa wartosc opcji --bok: \"5 5\""},
+        {{"zapisz", "1", "2", "--katalog", "a\nb\x1b[2J"}, 1, "Nie zapisano pliku a?b?[2J/trojkat_1_2.zir"},
+        {{"lista", "--dane", "brak\x1b]0;x\a"}, 1, "Blad w pliku brak?]0;x?/bok_a1.txt"},
     };
     // Folders standing where the files should go.
     fs::create_directories(praca() / "zajete" / "trojkat_1_2.zir");
@@ -528,28 +598,133 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
     }
 }
 
-TEST_F(Polecenia, KatalogZFolderuRoboczegoMaPierwszenstwo)
+// The same command line, read the same way: "--" ends the options, a number
+// may have blanks around it and a leading '+' (as at the browser's prompts).
+TEST_F(Polecenia, ZapisyTakSamoZnaczace)
 {
-    // A broken Dane/ here is reported, even where an installed catalogue exists.
-    fs::remove(praca() / "Dane" / "wys_ha.txt");
-    for (const std::vector<std::string>& argumenty :
-         {std::vector<std::string>{"lista", "1", "1"}, {"szukaj", "--ha", "4"}, {"zapisz", "1", "2"}}) {
-        const Przebieg w = uruchom(argumenty);
-        EXPECT_EQ(w.kod, 1);
-        EXPECT_EQ(w.wyjscie, "");
-        EXPECT_NE(w.bledy.find("Dane/wys_ha.txt"), std::string::npos) << w.bledy;
-        EXPECT_EQ(pliki(praca()), (std::map<std::string, std::string>{}));
+    const std::vector<std::string> przypadki[][2] = {
+        {{"lista", "--", "5", "7"}, {"lista", "5", "7"}},
+        {{"lista", "--format", "csv", "--", "5"}, {"lista", "5", "--format=csv"}},
+        {{"lista", "+5", " 7 "}, {"lista", "5", "7"}},
+        {{"lista", "\t973\r"}, {"lista", "973"}},
+        {{"szukaj", "--bok", " +5", "--ha=+4 "}, {"szukaj", "--bok", "5", "--ha", "4"}},
+        {{"szukaj", "--obwod", "36", "--"}, {"szukaj", "--obwod", "36"}},
+        {{"zapisz", "--", "57", "312"}, {"zapisz", "57", "312"}},
+        {{"zapisz", "+57", "--podstawy", "+4, 4 ,6"}, {"zapisz", "57", "--podstawy", "4,4,6"}},
+        {{"zapisz", "--podstawy", "-5,+100,7", "--", "+57"}, {"zapisz", "57", "--podstawy=-5,100,7"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(polacz(p[0], " "));
+        const Przebieg rowny = uruchom(p[0]);
+        const std::map<std::string, std::string> pliki_rownego = pliki(praca());
+        for (const auto& [nazwa, tresc] : pliki_rownego)
+            fs::remove(praca() / nazwa);
+        const Przebieg wzor = uruchom(p[1]);
+        ASSERT_EQ(wzor.kod, 0) << wzor.bledy;
+        EXPECT_EQ(rowny.kod, 0);
+        EXPECT_EQ(rowny.bledy, wzor.bledy);
+        EXPECT_EQ(rowny.wyjscie, wzor.wyjscie);
+        EXPECT_EQ(pliki_rownego, pliki(praca()));
+        for (const auto& [nazwa, tresc] : pliki(praca()))
+            fs::remove(praca() / nazwa);
     }
 }
 
+// A catalogue of the shipped triangles with triangle 1 replaced, in `folder`.
+void katalog_z_pierwszym(const fs::path& folder, const char* a1, const char* a2, const char* ha)
+{
+    fs::create_directories(folder);
+    const char* const pierwsze[] = {a1, a2, ha};
+    for (int t = 0; t < 3; ++t) {
+        std::vector<std::string> rekordy = linie(wspolne::czytaj(fs::path(ZRODLA) / "Dane" / wspolne::NAZWY_PLIKOW[t]));
+        rekordy[0] = std::string(pierwsze[t]) + ";";
+        wspolne::zapisz(folder / wspolne::NAZWY_PLIKOW[t], polacz(rekordy, "\n") + "\n");
+    }
+}
+
+// Which catalogue a command reads: --dane, then TROJKATY_DANE, then Dane/ here
+// when it holds the three files, then the one installed beside the program
+// (here a copy of the program in a prefix of its own).
+TEST_F(Polecenia, WyborKataloguDanych)
+{
+    const fs::path prefiks = folder() / "prefiks";
+    fs::create_directories(prefiks / "bin");
+    fs::create_directories(prefiks / "share" / "trojkaty");
+    fs::copy_file(PROGRAM, prefiks / "bin" / "trojkaty");
+    fs::copy(fs::path(ZRODLA) / "Dane", prefiks / "share" / "trojkaty" / "Dane", fs::copy_options::recursive);
+    katalog_z_pierwszym(folder() / "duzy", "27000", "27000", "36000");  // 3,3,4 times 9000
+    katalog_z_pierwszym(folder() / "inny", "4", "4", "3");
+    fs::remove_all(praca() / "Dane");
+
+    const std::string zainstalowany = "1,3,3,4,";
+    const std::string inny = "1,4,4,3,";
+    const std::string duzy = "1,27000,27000,36000,54000,45000,45000,43200,43200,144000,972000000,43200,1,43200,1\n";
+    const struct {
+        const char* opis;
+        const char* srodowisko;  // TROJKATY_DANE, nullptr for unset
+        const char* dane;        // --dane, nullptr for none
+        std::function<void()> przygotuj;
+        std::string poczatek;  // of the triangle's CSV row, or of the error
+    } przypadki[] = {
+        {"no Dane/ here", nullptr, nullptr, [] {}, zainstalowany},
+        {"an unrelated empty Dane/", nullptr, nullptr, [&] { fs::create_directory(praca() / "Dane"); }, zainstalowany},
+        {"a Dane/ with two of the files", nullptr, nullptr,
+         [&] {
+             katalog_z_pierwszym(praca() / "Dane", "4", "4", "3");
+             fs::remove(praca() / "Dane" / "wys_ha.txt");
+         },
+         zainstalowany},
+        {"a whole Dane/", nullptr, nullptr, [&] { katalog_z_pierwszym(praca() / "Dane", "4", "4", "3"); }, inny},
+        {"a whole but broken Dane/ is reported", nullptr, nullptr,
+         [&] { katalog_z_pierwszym(praca() / "Dane", "4", "4", "4"); }, "Blad w pliku Dane/bok_"},
+        {"TROJKATY_DANE over Dane/", "../inny", nullptr, [&] { katalog_z_pierwszym(praca() / "Dane", "4", "4", "4"); },
+         inny},
+        {"an empty TROJKATY_DANE is not set", "", nullptr, [] {}, zainstalowany},
+        {"--dane over TROJKATY_DANE", "../brak", "../duzy", [] {}, duzy},
+        {"a missing --dane folder is named", nullptr, "../brak", [] {}, "Blad w pliku ../brak/bok_a1.txt"},
+        {"a missing TROJKATY_DANE folder is named", "../brak", nullptr, [] {}, "Blad w pliku ../brak/bok_a1.txt"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(praca() / "Dane");
+        p.przygotuj();
+        std::string polecenie = "cd '" + praca().string() + "' && ";
+        polecenie +=
+            p.srodowisko == nullptr ? "unset TROJKATY_DANE; " : "TROJKATY_DANE='" + std::string(p.srodowisko) + "' ";
+        polecenie += "'" + (prefiks / "bin" / "trojkaty").string() + "' lista 1 1 --format csv";
+        if (p.dane != nullptr)
+            polecenie += " --dane '" + std::string(p.dane) + "'";
+        const auto [wyjscie, kod] = wspolne::uruchom(polecenie + " 2>&1");
+        const std::vector<std::string> wiersze = linie(wyjscie);
+        const bool blad = p.poczatek.rfind("Blad", 0) == 0;
+        EXPECT_EQ(kod, blad ? 1 : 0) << wyjscie;
+        const std::string& wiersz = wiersze.empty() ? wyjscie : wiersze.back();
+        EXPECT_EQ(wiersz.rfind(p.poczatek.substr(0, p.poczatek.size() - (p.poczatek.back() == '\n')), 0), 0u)
+            << wyjscie;
+    }
+    // The big triangle's area and heights exactly, not to six digits.
+    const auto [wyjscie, kod] =
+        wspolne::uruchom("cd '" + praca().string() + "' && '" PROGRAM "' lista 1 1 --format json --dane ../duzy");
+    EXPECT_EQ(kod, 0);
+    EXPECT_NE(wyjscie.find("\"pole\": 972000000, \"hb_licznik\": 43200, \"hb_mianownik\": 1"), std::string::npos)
+        << wyjscie;
+}
+
+// A closed or full output is a failure; a pipe whose reader has gone is not.
 TEST_F(Polecenia, WyjscieKtoregoNieDaSieZapisac)
 {
-    const std::vector<std::string> polecenia[] = {
-        {"lista"}, {"lista", "1", "1"}, {"--help"}, {"--version"}, {"szukaj", "--bok", "5", "--format", "json"}};
+    const std::vector<std::string> polecenia[] = {{"lista"},         {"lista", "1", "1"},
+                                                  {"--help"},        {"--version"},
+                                                  {"help", "lista"}, {"szukaj", "--bok", "5", "--format", "json"}};
     for (const Wyjscie wyjscie : {Wyjscie::zamkniete, Wyjscie::potok_bez_czytelnika, Wyjscie::pelne}) {
         for (const std::vector<std::string>& argumenty : polecenia) {
             SCOPED_TRACE(polacz(argumenty, " ") + ", output " + std::to_string(static_cast<int>(wyjscie)));
             const Przebieg w = uruchom(argumenty, "", wyjscie);
+            if (wyjscie == Wyjscie::potok_bez_czytelnika) {
+                EXPECT_EQ(w.kod, 0);
+                EXPECT_EQ(w.bledy, "");
+                continue;
+            }
             EXPECT_EQ(w.kod, 1);
             EXPECT_EQ(w.bledy.rfind("Nie mozna wypisac wyniku: ", 0), 0u) << w.bledy;
             EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
@@ -557,22 +732,74 @@ TEST_F(Polecenia, WyjscieKtoregoNieDaSieZapisac)
     }
 }
 
+// The browser takes --dane too, and only the options that are its own.
+TEST_F(Polecenia, PrzegladarkaZKatalogiemZOpcji)
+{
+    fs::remove_all(praca() / "Dane");
+    const std::string dane = (fs::path(ZRODLA) / "Dane").string();
+    for (const std::vector<std::string>& argumenty :
+         {std::vector<std::string>{"--dane", dane}, {"--dane=" + dane}, {"--dane", dane, "--"}}) {
+        SCOPED_TRACE(polacz(argumenty, " "));
+        const Przebieg w = uruchom(argumenty, "K");
+        EXPECT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_NE(w.wyjscie.find("TROJKATY"), std::string::npos);
+    }
+    const Przebieg brak = uruchom({"--dane", "brak"}, "K");
+    EXPECT_EQ(brak.kod, 1);
+    EXPECT_EQ(brak.wyjscie, "");
+    EXPECT_EQ(brak.bledy.rfind("Blad w pliku brak/bok_a1.txt: ", 0), 0u) << brak.bledy;
+}
+
+// The general help names every command and option; a command's own help
+// (three ways to ask) names its options and no other command's.
 TEST_F(Polecenia, PomocIWersja)
 {
-    for (const std::vector<std::string>& argumenty :
-         {std::vector<std::string>{"--help"}, {"-h"}, {"lista", "--help"}, {"zapisz", "-h"}}) {
+    const char* const WSZYSTKIE[] = {"lista",      "szukaj",          "zapisz",        "rysuj",
+                                     "--format",   "--bok",           "--ha",          "--obwod",
+                                     "--pole",     "--rownoramienny", "--prostokatny", "--calkowite-wysokosci",
+                                     "--podstawy", "--katalog",       "--skala",       "--dane",
+                                     "--version",  "TROJKATY_DANE",   "help"};
+    for (const std::vector<std::string>& argumenty : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
+        SCOPED_TRACE(polacz(argumenty, " "));
         const Przebieg w = uruchom(argumenty);
         EXPECT_EQ(w.kod, 0);
         EXPECT_EQ(w.bledy, "");
-        for (const char* slowo :
-             {"lista", "szukaj", "zapisz", "rysuj", "--format", "--bok", "--ha", "--obwod", "--pole", "--rownoramienny",
-              "--prostokatny", "--calkowite-wysokosci", "--podstawy", "--katalog", "--skala", "--version"})
+        for (const char* slowo : WSZYSTKIE)
             EXPECT_NE(w.wyjscie.find(slowo), std::string::npos) << slowo;
+    }
+    const struct {
+        const char* polecenie;
+        std::vector<std::string> swoje, cudze;
+    } polecenia[] = {
+        {"lista", {"--format", "--dane", "OD"}, {"--bok", "--podstawy", "--katalog", "szukaj"}},
+        {"szukaj", {"--format", "--bok", "--calkowite-wysokosci", "--dane"}, {"--podstawy", "--katalog"}},
+        {"zapisz", {"--podstawy", "--katalog", "--dane", "N1 N2"}, {"--format", "--bok", "--skala", "szukaj"}},
+        {"rysuj", {"--podstawy", "--katalog", "--skala", ".svg"}, {"--format", "--ha"}},
+    };
+    for (const auto& p : polecenia) {
+        const Przebieg pierwsza = uruchom({"help", p.polecenie});
+        for (const std::vector<std::string>& argumenty : {std::vector<std::string>{p.polecenie, "--help"},
+                                                          {p.polecenie, "-h"},
+                                                          {p.polecenie, "--dane", "inny", "--help"}}) {
+            SCOPED_TRACE(polacz(argumenty, " "));
+            const Przebieg w = uruchom(argumenty);
+            EXPECT_EQ(w.kod, 0);
+            EXPECT_EQ(w.bledy, "");
+            EXPECT_EQ(w.wyjscie, pierwsza.wyjscie);
+        }
+        SCOPED_TRACE(p.polecenie);
+        EXPECT_NE(pierwsza.wyjscie.find(std::string("trojkaty ") + p.polecenie), std::string::npos);
+        for (const std::string& slowo : p.swoje)
+            EXPECT_NE(pierwsza.wyjscie.find(slowo), std::string::npos) << slowo;
+        for (const std::string& slowo : p.cudze)
+            EXPECT_EQ(pierwsza.wyjscie.find(slowo), std::string::npos) << slowo;
     }
     const Przebieg wersja = uruchom({"--version"});
     EXPECT_EQ(wersja.kod, 0);
-    EXPECT_EQ(linie(wersja.wyjscie).size(), 1u);
     EXPECT_EQ(wersja.wyjscie.rfind("trojkaty ", 0), 0u);
+    EXPECT_NE(wersja.wyjscie.find("MIT"), std::string::npos);
+    for (const char* polecenie : {"lista", "szukaj", "zapisz", "rysuj"})
+        EXPECT_EQ(uruchom({polecenie, "--version"}).wyjscie, wersja.wyjscie) << polecenie;
 }
 
 // The program copied alone, without its extensions' program: the commands
@@ -591,6 +818,32 @@ TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
     EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
     // The browser's own commands still work there.
     EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
+}
+
+// The browser does not pay for the pictures: the program needs none of the
+// drawing libraries, and no maths library of its own (the sanitizer builds'
+// shared C++ runtime brings one).
+TEST(Program, NiePotrzebujeBibliotekRysunkow)
+{
+    const auto [dynamiczne, kod] = wspolne::uruchom(std::string("readelf -d '") + PROGRAM + "'");
+    ASSERT_EQ(kod, 0);
+    std::vector<std::string> potrzebne;
+    for (const std::string& linia : linie(dynamiczne)) {
+        const std::size_t od = linia.find("Shared library: [");
+        if (od != std::string::npos)
+            potrzebne.push_back(linia.substr(od + 17, linia.find(']', od) - od - 17));
+    }
+    ASSERT_FALSE(potrzebne.empty());
+    const auto jest = [&](const std::string& poczatek) {
+        return std::any_of(potrzebne.begin(), potrzebne.end(),
+                           [&](const std::string& b) { return b.rfind(poczatek, 0) == 0; });
+    };
+    for (const char* biblioteka :
+         {"libcairo", "libpango", "libglib", "libgobject", "libfontconfig", "libfreetype", "libharfbuzz", "libzip"})
+        EXPECT_FALSE(jest(biblioteka)) << biblioteka;
+    if (!jest("libstdc++")) {
+        EXPECT_FALSE(jest("libm.")) << "libm";
+    }
 }
 
 }  // namespace
