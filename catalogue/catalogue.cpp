@@ -15,11 +15,6 @@ namespace {
 
 std::array<int, ROZMIAR_KATALOGU> Katalog::*const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
 
-std::string sciezka(const std::string& folder, const char* nazwa)
-{
-    return folder.empty() ? std::string(nazwa) : folder + "/" + nazwa;
-}
-
 bool bialy(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -129,13 +124,13 @@ std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initi
                        const std::string& co)
 {
     const int w = *pliki.begin();
-    const std::string naglowek = "Blad w pliku " + sciezka(folder, PLIKI_KATALOGU[w]) + ", ";
+    const std::string naglowek = "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[w]) + ", ";
     if (slady == nullptr)
         return naglowek + "rekord " + std::to_string(k + 1) + ": " + co;
     for (const int p : pliki) {
         const Slady& s = slady[p];
         if (s.podejrzany > 0 && s.podejrzany <= k + 1)
-            return "Blad w pliku " + sciezka(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
+            return "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
     }
     return naglowek + miejsce(k + 1, slady[w].poczatki[static_cast<std::size_t>(k)]) + co;
 }
@@ -253,7 +248,7 @@ std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
     Katalog wczytany;
     Slady slady[3];
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(sciezka(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
+        std::string blad = czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
         if (!blad.empty())
             return blad;
     }

@@ -116,8 +116,9 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
 // The folder the running program was started from, "" where the platform
 // cannot tell.
 std::string folder_programu();
-// A path given relative to a folder, its ".." steps taken:
-// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane".
+// The one path join: a path given relative to a folder, its ".." steps taken:
+// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
+// "" and a name give the name alone.
 std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
 // Whether anything at all stands under the name: a file, a folder, a link
 // (even a broken one).
