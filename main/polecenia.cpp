@@ -1,6 +1,7 @@
-// The command line: lista, szukaj, zapisz, rysuj, help, --help and --version.
+// The command line: lista, szukaj, zapisz, rysuj, arkusz, help, --help and --version.
 #include "main/polecenia.h"
 
+#include "arkusz/arkusz.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "export/export.h"
@@ -58,14 +59,29 @@ std::string widoczny(const std::string& tekst)
 
 enum class Format { tekst, csv, json };
 
-enum class Cecha { bok, ha, obwod, pole, rownoramienny, prostokatny, calkowite_wysokosci };
+enum class Cecha {
+    bok,
+    ha,
+    obwod,
+    pole,
+    rownoramienny,
+    prostokatny,
+    calkowite_wysokosci,
+    obwod_od,
+    obwod_do,
+    bok_od,
+    bok_do,
+    ostrokatny,
+    rozwartokatny,
+    roznoboczny
+};
 
 struct Filtr {
     Cecha cecha;
     int wartosc;
 };
 
-enum class Rodzaj { przegladarka, lista, szukaj, zapisz, rysuj };
+enum class Rodzaj { przegladarka, lista, szukaj, zapisz, rysuj, arkusz };
 
 struct Polecenie {
     Rodzaj rodzaj = Rodzaj::lista;
@@ -79,7 +95,9 @@ struct Polecenie {
     std::vector<std::string> podstawy;
     std::string katalog;
     std::string dane;
-    double skala = 0;  // rysuj: mm a unit, 0 for the largest that fits
+    double skala = 0;  // rysuj and arkusz: mm a unit, 0 for the largest that fits
+    UstawieniaArkusza arkusz;
+    std::string plik = "arkusz.pdf";
 };
 
 // --- The commands and their options --------------------------------------
@@ -93,7 +111,9 @@ constexpr unsigned LISTA = bit(Rodzaj::lista);
 constexpr unsigned SZUKAJ = bit(Rodzaj::szukaj);
 constexpr unsigned ZAPISZ = bit(Rodzaj::zapisz);
 constexpr unsigned RYSUJ = bit(Rodzaj::rysuj);
-constexpr unsigned POLECENIA_ = LISTA | SZUKAJ | ZAPISZ | RYSUJ;
+constexpr unsigned ARKUSZ = bit(Rodzaj::arkusz);
+constexpr unsigned POLECENIA_ = LISTA | SZUKAJ | ZAPISZ | RYSUJ | ARKUSZ;
+constexpr unsigned FILTRY = SZUKAJ | ARKUSZ;
 
 struct OpisPolecenia {
     const char* nazwa;  // "" for the browser, started without a command
@@ -124,12 +144,18 @@ const OpisPolecenia POLECENIA[] = {
      "obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami;\n"
      "z N1 N2 albo N3 obrazki .svg figur tych samych konstrukcji co zapisz\n"
      "(strona A4, jedna skala na strone)\n"},
+    {"arkusz",
+     Rodzaj::arkusz,
+     {"[FILTRY] [OPCJE]", nullptr, nullptr},
+     "arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
+     "ktore spelniaja wszystkie podane filtry\n"},
 };
 
 void ustaw_format(Polecenie& p, const std::string& wartosc);
 void ustaw_podstawy(Polecenie& p, const std::string& wartosc);
 void ustaw_skale(Polecenie& p, const std::string& wartosc);
 void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc);
+void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc);
 
 // One row per option: parsing, the checks and every help page are driven by it.
 struct Opcja {
@@ -145,34 +171,64 @@ constexpr Opcja OPCJE[] = {
     {"--format", "F", LISTA | SZUKAJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_format(p, w); },
      "format wyniku: tekst (tabela, domyslny), csv, json"},
-    {"--bok", "N", SZUKAJ, false,
+    {"--bok", "N", FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok, n, w); },
      "jeden z bokow a, b, c rowny N"},
-    {"--ha", "N", SZUKAJ, false,
+    {"--ha", "N", FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::ha, n, w); },
      "wysokosc ha rowna N"},
-    {"--obwod", "N", SZUKAJ, false,
+    {"--obwod", "N", FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod, n, w); },
      "obwod rowny N"},
-    {"--pole", "N", SZUKAJ, false,
+    {"--pole", "N", FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::pole, n, w); },
      "pole rowne N"},
-    {"--rownoramienny", nullptr, SZUKAJ, false,
+    {"--rownoramienny", nullptr, FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::rownoramienny, n, w); },
      "dwa boki rowne"},
-    {"--prostokatny", nullptr, SZUKAJ, false,
+    {"--prostokatny", nullptr, FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::prostokatny, n, w); },
      "kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)"},
-    {"--calkowite-wysokosci", nullptr, SZUKAJ, false,
+    {"--calkowite-wysokosci", nullptr, FILTRY, false,
      [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::calkowite_wysokosci, n, w); },
      "wysokosci hb i hc calkowite"},
+    {"--obwod-od", "N", FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod_od, n, w); },
+     "obwod co najmniej N"},
+    {"--obwod-do", "N", FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod_do, n, w); },
+     "obwod co najwyzej N"},
+    {"--bok-od", "N", FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok_od, n, w); },
+     "kazdy bok co najmniej N"},
+    {"--bok-do", "N", FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok_do, n, w); },
+     "kazdy bok co najwyzej N"},
+    {"--ostrokatny", nullptr, FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::ostrokatny, n, w); },
+     "wszystkie katy ostre"},
+    {"--rozwartokatny", nullptr, FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::rozwartokatny, n, w); },
+     "jeden kat rozwarty"},
+    {"--roznoboczny", nullptr, FILTRY, false,
+     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::roznoboczny, n, w); },
+     "trzy rozne boki"},
+    {"--liczba", "N", ARKUSZ, true, ustaw_opcje_arkusza, "zadan w grupie, od 1 do 40 (domyslnie 6)"},
+    {"--zadania", "RODZAJE", ARKUSZ, true, ustaw_opcje_arkusza,
+     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok (domyslnie wszystkie po kolei)"},
+    {"--grupy", "G", ARKUSZ, true, ustaw_opcje_arkusza, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)"},
+    {"--ziarno", "S", ARKUSZ, true, ustaw_opcje_arkusza,
+     "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz"},
+    {"--tytul", "T", ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)"},
+    {"-o", "PLIK.pdf", ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)"},
     {"--podstawy", "G1,G2,G3", ZAPISZ | RYSUJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_podstawy(p, w); },
      "gorne podstawy trapezow trojkata N3"},
     {"--katalog", "K", ZAPISZ | RYSUJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { p.katalog = w; },
      "pliki do katalogu K zamiast do biezacego"},
-    {"--skala", "MM", RYSUJ, true, [](Polecenie& p, const std::string&, const std::string& w) { ustaw_skale(p, w); },
+    {"--skala", "MM", RYSUJ | ARKUSZ, true,
+     [](Polecenie& p, const std::string&, const std::string& w) { ustaw_skale(p, w); },
      "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)"},
     {"--dane", "KATALOG", PRZEGLADARKA | POLECENIA_, true,
      [](Polecenie& p, const std::string&, const std::string& w) { p.dane = w; },
@@ -413,6 +469,14 @@ void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std:
     p.filtry.push_back({cecha, liczba});
 }
 
+// The square of the longest side against the sum of the other two squares:
+// below 0 acute, 0 right, above 0 obtuse.
+std::int64_t roznica_kwadratow(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    const std::int64_t najdluzszy = std::max({a, b, c});
+    return 2 * najdluzszy * najdluzszy - (a * a + b * b + c * c);
+}
+
 bool kwadrat_sumy(std::int64_t x, std::int64_t y, std::int64_t z)
 {
     return x * x == y * y + z * z;
@@ -436,6 +500,20 @@ bool spelnia(const Miary& m, const Filtr& filtr)
         return kwadrat_sumy(a, b, c) || kwadrat_sumy(b, a, c) || kwadrat_sumy(c, a, b);
     case Cecha::calkowite_wysokosci:
         return m.hb.licznik == 0 && m.hc.licznik == 0;
+    case Cecha::obwod_od:
+        return m.obwod >= filtr.wartosc;
+    case Cecha::obwod_do:
+        return m.obwod <= filtr.wartosc;
+    case Cecha::bok_od:
+        return std::min({a, b, c}) >= filtr.wartosc;
+    case Cecha::bok_do:
+        return std::max({a, b, c}) <= filtr.wartosc;
+    case Cecha::ostrokatny:
+        return roznica_kwadratow(a, b, c) < 0;
+    case Cecha::rozwartokatny:
+        return roznica_kwadratow(a, b, c) > 0;
+    case Cecha::roznoboczny:
+        return a != b && b != c && a != c;
     }
     return false;
 }
@@ -484,6 +562,79 @@ void ustaw_skale(Polecenie& p, const std::string& tekst)
     p.skala = wynik;
 }
 
+// A whole-number option within its range.
+int w_zakresie(const std::string& nazwa, const std::string& tekst, const char* co, std::int64_t od, std::int64_t do_)
+{
+    int wartosc = 0;
+    if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
+        zle_argumenty("Nieprawidlowa wartosc opcji " + nazwa + ": " + widoczny(tekst));
+    if (wartosc < od || wartosc > do_)
+        zle_argumenty(std::string(co) + " " + bez_sterujacych(tekst) + " poza zakresem " + std::to_string(od) + ".."
+                      + std::to_string(do_));
+    return wartosc;
+}
+
+// The code point of the UTF-8 character at `i` and its length; 0 when the bytes are no character.
+std::size_t znak_utf8(const std::string& tekst, std::size_t i, std::uint32_t& kod)
+{
+    const auto bajt = [&](std::size_t k) { return static_cast<unsigned char>(tekst[k]); };
+    const unsigned char c = bajt(i);
+    const std::size_t dlugosc = c < 0x80 ? 1
+        : c >= 0xC2 && c < 0xE0          ? 2
+        : c >= 0xE0 && c < 0xF0          ? 3
+        : c >= 0xF0 && c < 0xF5          ? 4
+                                         : 0;
+    if (dlugosc == 0 || i + dlugosc > tekst.size())
+        return 0;
+    kod = dlugosc == 1 ? c : c & (0x7F >> dlugosc);
+    for (std::size_t k = 1; k < dlugosc; ++k) {
+        if ((bajt(i + k) & 0xC0) != 0x80)
+            return 0;
+        kod = (kod << 6) | (bajt(i + k) & 0x3F);
+    }
+    const std::uint32_t najmniejszy[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (kod < najmniejszy[dlugosc] || kod > 0x10FFFF || (kod >= 0xD800 && kod < 0xE000))
+        return 0;
+    return dlugosc;
+}
+
+// A title is printed: UTF-8 text without control characters, short enough for its line.
+std::string tytul(const std::string& tekst)
+{
+    constexpr int NAJDLUZSZY = 60;
+    int znakow = 0;
+    for (std::size_t i = 0; i < tekst.size(); ++znakow) {
+        std::uint32_t kod = 0;
+        const std::size_t dlugosc = znak_utf8(tekst, i, kod);
+        if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
+            zle_argumenty("Tytul musi byc tekstem UTF-8 bez znakow sterujacych: " + widoczny(tekst));
+        i += dlugosc;
+    }
+    if (znakow > NAJDLUZSZY)
+        zle_argumenty("Tytul dluzszy niz " + std::to_string(NAJDLUZSZY) + " znakow");
+    return tekst;
+}
+
+void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    UstawieniaArkusza& u = p.arkusz;
+    std::string blad;
+    if (nazwa == "--liczba")
+        u.liczba = w_zakresie(nazwa, wartosc, "Liczba zadan", 1, NAJWIECEJ_ZADAN);
+    else if (nazwa == "--grupy")
+        u.grupy = w_zakresie(nazwa, wartosc, "Liczba grup", 1, NAJWIECEJ_GRUP);
+    else if (nazwa == "--ziarno")
+        u.ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
+    else if (nazwa == "--zadania")
+        blad = czytaj_rodzaje(wartosc, u.rodzaje);
+    else if (nazwa == "--tytul")
+        u.tytul = tytul(wartosc);
+    else
+        p.plik = wartosc;
+    if (!blad.empty())
+        zle_argumenty(blad);
+}
+
 // lista [OD [DO]]: from OD to the end when DO is not given.
 void zakres_listy(Polecenie& p, const std::vector<std::string>& pozycyjne)
 {
@@ -527,8 +678,10 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
         zakres_listy(p, pozycyjne);
         break;
     case Rodzaj::szukaj:
+    case Rodzaj::arkusz:
         if (!pozycyjne.empty())
-            zle_argumenty("Polecenie szukaj nie przyjmuje argumentu " + widoczny(pozycyjne[0]));
+            zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
+                          + widoczny(pozycyjne[0]));
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
@@ -765,6 +918,26 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
     return nazwy;
 }
 
+// --- Worksheets ----------------------------------------------------------
+
+#if TROJKATY_Z_RYSUNKAMI
+// The worksheet of the triangles the filters let through, written whole or not at all.
+std::string arkusz(const Katalog& katalog, const Polecenie& p)
+{
+    UstawieniaArkusza u = p.arkusz;
+    u.numery = wybrane(katalog, p);
+    u.skala_mm = p.skala;
+    std::string pdf;
+    const std::string blad = arkusz_pdf(katalog, u, pdf);
+    if (!blad.empty())
+        throw Niepowodzenie{KOD_ARGUMENTOW, blad};
+    const std::vector<std::string> bledy = zapisz_pliki({{p.plik, pdf}}, "");
+    if (!bledy.empty())
+        throw Niepowodzenie{KOD_PLIKU, bledy.front()};
+    return p.plik + "\n";
+}
+#endif
+
 // --- Running -------------------------------------------------------------
 
 // Commands whose libraries the console program does not load (they would
@@ -778,6 +951,7 @@ struct Rozszerzenie {
 
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
+    {"arkusz", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
 };
 
 const Rozszerzenie* rozszerzenie(const std::string& nazwa)
@@ -835,6 +1009,10 @@ std::string tresc_wyniku(const Polecenie& p, std::string& uwaga)
     const Katalog k = katalog(p);
     if (p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj)
         return zapisz(k, p);
+#if TROJKATY_Z_RYSUNKAMI
+    if (p.rodzaj == Rodzaj::arkusz)
+        return arkusz(k, p);
+#endif
     const std::vector<int> numery = wybrane(k, p);
     if (numery.empty())
         uwaga = "Zaden trojkat nie spelnia podanych filtrow";

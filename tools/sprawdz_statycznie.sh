@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp rysunek/*.cpp
         console/console.cpp console/console_posix.cpp console/klawisze.cpp console/pliki.cpp console/pliki_posix.cpp
+        arkusz/zadania.cpp arkusz/strony.cpp arkusz/pdf.cpp
         tools/generuj_katalog.cpp)
 
 # cppcheck 2.10 takes members read through a lambda or a pointer for unused ones.

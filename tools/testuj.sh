@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core \
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
   dpkg-dev lintian mandoc
 

@@ -255,6 +255,24 @@ bool calkowite_wysokosci(const Trojkat& t)
     return 2 * t.pole() % t.b() == 0 && 2 * t.pole() % t.c() == 0;
 }
 
+// The square of the longest side against the other two: below 0 acute, above 0 obtuse.
+std::int64_t ponad_prosty(const Trojkat& t)
+{
+    std::int64_t boki[] = {t.a1 + t.a2, t.b(), t.c()};
+    std::sort(std::begin(boki), std::end(boki));
+    return boki[2] * boki[2] - boki[0] * boki[0] - boki[1] * boki[1];
+}
+
+std::int64_t najkrotszy(const Trojkat& t)
+{
+    return std::min({t.a1 + t.a2, t.b(), t.c()});
+}
+
+std::int64_t najdluzszy(const Trojkat& t)
+{
+    return std::max({t.a1 + t.a2, t.b(), t.c()});
+}
+
 TEST_F(Polecenia, SzukajZKazdymFiltrem)
 {
     const PrzypadekFiltru przypadki[] = {
@@ -271,6 +289,19 @@ TEST_F(Polecenia, SzukajZKazdymFiltrem)
         {{"--bok", "5", "--bok", "8"}, [](const Trojkat& t) { return ma_bok(t, 5) && ma_bok(t, 8); }},
         {{"--prostokatny", "--calkowite-wysokosci", "--ha", "12"},
          [](const Trojkat& t) { return prostokatny(t) && calkowite_wysokosci(t) && t.ha == 12; }},
+        // The ranges hold their ends.
+        {{"--obwod-od", "780"}, [](const Trojkat& t) { return t.obwod() >= 780; }},
+        {{"--obwod-do=36"}, [](const Trojkat& t) { return t.obwod() <= 36; }},
+        {{"--obwod-od", "40", "--obwod-do", "60"}, [](const Trojkat& t) { return t.obwod() >= 40 && t.obwod() <= 60; }},
+        {{"--bok-od", "100"}, [](const Trojkat& t) { return najkrotszy(t) >= 100; }},
+        {{"--bok-do", "25"}, [](const Trojkat& t) { return najdluzszy(t) <= 25; }},
+        {{"--bok-od", "13", "--bok-do", "15"},
+         [](const Trojkat& t) { return najkrotszy(t) >= 13 && najdluzszy(t) <= 15; }},
+        {{"--ostrokatny"}, [](const Trojkat& t) { return ponad_prosty(t) < 0; }},
+        {{"--rozwartokatny"}, [](const Trojkat& t) { return ponad_prosty(t) > 0; }},
+        {{"--roznoboczny"}, [](const Trojkat& t) { return !rownoramienny(t); }},
+        {{"--ostrokatny", "--roznoboczny", "--bok-do", "30"},
+         [](const Trojkat& t) { return ponad_prosty(t) < 0 && !rownoramienny(t) && najdluzszy(t) <= 30; }},
     };
     for (const PrzypadekFiltru& p : przypadki) {
         SCOPED_TRACE(polacz(p.filtry, " "));
@@ -518,6 +549,10 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"szukaj", "--pole", "5.5"}, 2, "Nieprawidlowa wartosc opcji --pole"},
         {{"szukaj", "--obwod", "99999999999"}, 2, "Nieprawidlowa wartosc opcji --obwod"},
         {{"szukaj", "--rownoramienny=tak"}, 2, "nie przyjmuje wartosci"},
+        {{"szukaj", "--ostrokatny=1"}, 2, "nie przyjmuje wartosci"},
+        {{"szukaj", "--bok-od"}, 2, "Brak wartosci opcji --bok-od"},
+        {{"szukaj", "--obwod-do", "4x"}, 2, "Nieprawidlowa wartosc opcji --obwod-do"},
+        {{"lista", "--roznoboczny"}, 2, "nie dotyczy polecenia lista"},
         {{"szukaj", "7"}, 2, "nie przyjmuje argumentu"},
         {{"szukaj", "--podstawy", "1,2,3"}, 2, "nie dotyczy polecenia szukaj"},
         {{"zapisz"}, 2, "dwoch numerow"},
@@ -754,11 +789,14 @@ TEST_F(Polecenia, PrzegladarkaZKatalogiemZOpcji)
 // (three ways to ask) names its options and no other command's.
 TEST_F(Polecenia, PomocIWersja)
 {
-    const char* const WSZYSTKIE[] = {"lista",      "szukaj",          "zapisz",        "rysuj",
-                                     "--format",   "--bok",           "--ha",          "--obwod",
-                                     "--pole",     "--rownoramienny", "--prostokatny", "--calkowite-wysokosci",
-                                     "--podstawy", "--katalog",       "--skala",       "--dane",
-                                     "--version",  "TROJKATY_DANE",   "help"};
+    const char* const WSZYSTKIE[] = {
+        "lista",           "szukaj",        "zapisz",          "rysuj",         "arkusz",
+        "--obwod-od",      "--obwod-do",    "--bok-od",        "--bok-do",      "--ostrokatny",
+        "--rozwartokatny", "--roznoboczny", "--liczba",        "--zadania",     "--grupy",
+        "--ziarno",        "--tytul",       "--format",        "--bok",         "--ha",
+        "--obwod",         "--pole",        "--rownoramienny", "--prostokatny", "--calkowite-wysokosci",
+        "--podstawy",      "--katalog",     "--skala",         "--dane",        "--version",
+        "TROJKATY_DANE",   "help"};
     for (const std::vector<std::string>& argumenty : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
         SCOPED_TRACE(polacz(argumenty, " "));
         const Przebieg w = uruchom(argumenty);
@@ -816,6 +854,10 @@ TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
     EXPECT_EQ(w.wyjscie, "");
     EXPECT_EQ(w.bledy, "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
     EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
+    const Przebieg arkusz = wspolne::wykonaj({(sam / "trojkaty").string(), "arkusz"}, sam, "");
+    EXPECT_EQ(arkusz.kod, 2);
+    EXPECT_EQ(arkusz.bledy, "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
+    EXPECT_FALSE(fs::exists(sam / "arkusz.pdf"));
     // The browser's own commands still work there.
     EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
 }

@@ -1,0 +1,160 @@
+// Worksheets: tasks chosen from a seed, their answers and short solutions,
+// the pages as values, and the PDF made of them.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "rysunek/rysunek.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class RodzajZadania { boki, obwod, pole, wysokosci, trapez, rownoleglobok };
+
+constexpr int RODZAJOW_ZADAN = 6;
+constexpr int NAJWIECEJ_ZADAN = 40;
+constexpr int NAJWIECEJ_GRUP = 4;
+constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
+
+// The name the user types: "boki", "obwod" ...
+const char* nazwa_rodzaju(RodzajZadania rodzaj);
+// A comma list of task kinds. Returns "" or the one line that names the fault.
+std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
+
+// What the command line hands over.
+struct UstawieniaArkusza {
+    std::vector<int> numery;             // the triangles the filters let through, in catalogue order
+    int liczba = 6;                      // tasks a group
+    std::vector<RodzajZadania> rodzaje;  // empty: every kind, in turn
+    int grupy = 1;
+    std::int64_t ziarno = 1;
+    std::string tytul = "Trójkąty";
+    double skala_mm = 0;  // 0: one scale chosen to fit
+};
+
+// The seed's own generator (splitmix64), the same on every platform and library.
+class Losowanie {
+public:
+    explicit Losowanie(std::uint64_t ziarno) : stan_(ziarno) { }
+    std::uint64_t nastepna();
+    // 0 <= result < n, every value equally likely (n > 0).
+    int ponizej(int n);
+
+private:
+    std::uint64_t stan_;
+};
+
+struct Odpowiedz {
+    std::string nazwa;  // b, c, L, P, hb, hc
+    std::string wartosc;
+};
+
+// One task: its triangle, the extra numbers the seed chose, its question,
+// answers and solution steps.
+struct Zadanie {
+    RodzajZadania rodzaj = RodzajZadania::boki;
+    int numer = 0;  // catalogue number
+    Miary m;
+    int gorna = 0;  // trapez: the upper base g, 1..a
+    int nad = 1;    // rownoleglobok: made of the right triangle over a1 (1) or a2 (2)
+    std::string pytanie;
+    std::vector<Odpowiedz> odpowiedzi;
+    std::vector<std::string> rozwiazanie;  // its steps, one line each
+};
+
+struct Grupa {
+    char litera = 'A';
+    std::vector<Zadanie> zadania;
+};
+
+struct Arkusz {
+    std::string tytul;
+    std::int64_t ziarno = 1;
+    double skala_mm = 0;
+    std::vector<Grupa> grupy;
+};
+
+// The distinct triangles among `numery` (the same three sides count once,
+// the first number kept), in catalogue order.
+std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& numery);
+
+// The worksheet the settings and the seed give. Returns "" or the one line
+// that says why there is none (too few distinct triangles).
+std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz);
+
+// The task of one kind for one triangle, with its answers and solution.
+Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int nad);
+
+// "b = 13, c = 15": the answers of a task as the key writes them.
+std::string odpowiedzi_tekst(const Zadanie& zadanie);
+// "Pole trójkąta": how the key names the task.
+std::string opis_w_kluczu(const Zadanie& zadanie);
+
+// --- Pages, in millimetres from the page's top left corner ----------------
+
+constexpr double STRONA_SZEROKOSC = 210;  // A4 portrait
+constexpr double STRONA_WYSOKOSC = 297;
+constexpr double MARGINES = 15;
+
+// The figure of a task as the drawing takes it: its lengths given or asked.
+Ksztalt ksztalt(const Zadanie& zadanie);
+
+struct Ramka {
+    double x = 0;
+    double y = 0;
+    double szerokosc = 0;
+    double wysokosc = 0;
+};
+
+// A line of text: the top left corner of its box, its size in points. A text
+// wider than najwieksza_szerokosc (when not 0) is drawn smaller to fit it.
+struct WierszStrony {
+    std::string tekst;
+    double x = 0;
+    double y = 0;
+    double rozmiar_pt = 11;
+    bool gruby = false;
+    double najwieksza_szerokosc = 0;
+};
+
+// One task's figure: the drawing, the frame it fills, its millimetres a unit.
+struct MiejsceFigury {
+    Ksztalt ksztalt;
+    Rysunek rysunek;
+    Ramka ramka;
+    double skala = 1;
+};
+
+struct StronaArkusza {
+    std::vector<WierszStrony> wiersze;
+    std::vector<MiejsceFigury> figury;
+    std::vector<Ramka> miejsca_na_obliczenia;  // framed room to work
+    std::vector<Ramka> linie_do_wpisania;      // name and date: a line from x to x + szerokosc at y
+};
+
+// What the layout asks of the drawing: the largest scale at which a figure
+// with its labels fits a box (0: at none), and the drawing at a scale.
+struct MiaraFigur {
+    std::function<double(const Ksztalt&, double szerokosc, double wysokosc)> najwieksza_skala;
+    std::function<Rysunek(const Ksztalt&, double skala)> rysunek;
+};
+
+// Figures share the scale at which the largest fits; one whose outline would
+// be drawn shorter than this on its longest side gets a scale of its own.
+constexpr double NAJMNIEJSZA_FIGURA_MM = 30;
+
+// The pages: every group from a new page with its header, then the key from a
+// new page. Returns "" or the one line that says which figure does not fit a
+// page at the asked scale.
+std::string uloz_strony(const Arkusz& arkusz, const MiaraFigur& miara, std::vector<StronaArkusza>& strony);
+
+// --- The PDF (cairo and pango) -------------------------------------------
+
+// The PDF of the pages: the same bytes for the same pages (fixed dates, no ids).
+std::string tresc_pdf(const Arkusz& arkusz, const std::vector<StronaArkusza>& strony);
+// The drawing's own measures, for uloz_strony.
+MiaraFigur miara_rysunku();
+// The whole worksheet: "" and the PDF in `pdf`, or the line that says why not.
+std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf);

@@ -1,0 +1,439 @@
+// Worksheet PDFs read back with poppler and qpdf: A4 pages, fonts embedded,
+// the questions and the key in Polish, every answer against the test model,
+// the same bytes for the same settings, and word boxes that never overlap
+// nor leave the page, over several seeds and every distinct triangle.
+#include "arkusz/arkusz.h"
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using wspolne::Trojkat;
+using wspolne::trojkat;
+
+constexpr double A4_SZEROKOSC_PT = 595.276;
+constexpr double A4_WYSOKOSC_PT = 841.89;
+
+const Katalog& katalog()
+{
+    static const Katalog k = [] {
+        Katalog wczytany;
+        const std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wczytany);
+        if (!blad.empty())
+            throw std::runtime_error(blad);
+        return wczytany;
+    }();
+    return k;
+}
+
+std::vector<int> wszystkie_numery()
+{
+    std::vector<int> numery;
+    for (int i = 1; i <= ROZMIAR_KATALOGU; ++i)
+        numery.push_back(i);
+    return numery;
+}
+
+struct Slowo {
+    double x0, y0, x1, y1;
+    std::string tekst;
+};
+
+std::string bez_encji(std::string t)
+{
+    const std::pair<const char*, const char*> encje[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+    for (const auto& [encja, znak] : encje) {
+        for (std::size_t p = t.find(encja); p != std::string::npos; p = t.find(encja, p + 1))
+            t.replace(p, std::string(encja).size(), znak);
+    }
+    return t;
+}
+
+// The words of each page, from pdftotext -bbox, in the order they were drawn.
+std::vector<std::vector<Slowo>> slowa(const fs::path& pdf)
+{
+    const auto [html, kod] = wspolne::uruchom("pdftotext -raw -bbox '" + pdf.string() + "' - 2>&1");
+    EXPECT_EQ(kod, 0) << html;
+    std::vector<std::vector<Slowo>> strony;
+    const std::regex strona("<page "),
+        slowo(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">(.*)</word>)re");
+    for (const std::string& linia : wspolne::linie(html)) {
+        std::smatch m;
+        if (std::regex_search(linia, strona))
+            strony.emplace_back();
+        else if (std::regex_search(linia, m, slowo) && !strony.empty())
+            strony.back().push_back(
+                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), bez_encji(m[5])});
+    }
+    return strony;
+}
+
+// The page's words joined with blanks: "a1 = 72" whatever the gaps.
+std::string tekst_strony(const std::vector<Slowo>& strona)
+{
+    std::string t;
+    for (const Slowo& s : strona)
+        t += s.tekst + " ";
+    return t;
+}
+
+// Two words overlapping by more than a hair (poppler's boxes touch on a line).
+std::string nakladajace(const std::vector<Slowo>& strona)
+{
+    constexpr double WLOS = 0.3;
+    for (std::size_t i = 0; i < strona.size(); ++i) {
+        for (std::size_t j = i + 1; j < strona.size(); ++j) {
+            const Slowo& a = strona[i];
+            const Slowo& b = strona[j];
+            const double x = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double y = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            if (x > WLOS && y > WLOS)
+                return "\"" + a.tekst + "\" and \"" + b.tekst + "\" at " + std::to_string(a.x0) + ", "
+                    + std::to_string(a.y0);
+        }
+    }
+    return "";
+}
+
+struct Wydruk {
+    UstawieniaArkusza ustawienia;
+    Arkusz arkusz;
+    fs::path plik;
+    std::string pdf;
+    std::vector<std::vector<Slowo>> strony;
+};
+
+// Worksheets made once for the whole file and read once each.
+class ArkuszPdf : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new wspolne::Folder;
+        const auto dodaj = [](const std::string& nazwa, UstawieniaArkusza u) {
+            Wydruk w;
+            w.ustawienia = u;
+            EXPECT_EQ(uloz_arkusz(katalog(), u, w.arkusz), "");
+            EXPECT_EQ(arkusz_pdf(katalog(), u, w.pdf), "") << nazwa;
+            w.plik = folder_->sciezka() / (nazwa + ".pdf");
+            wspolne::zapisz(w.plik, w.pdf);
+            w.strony = slowa(w.plik);
+            wydruki_[nazwa] = std::move(w);
+        };
+        UstawieniaArkusza u;
+        u.numery = wszystkie_numery();
+        dodaj("domyslny", u);
+        u.liczba = 20;
+        u.grupy = 2;
+        u.ziarno = 7;
+        u.tytul = "Sprawdzian: żółć, gęś i łódź";
+        dodaj("dwie_grupy", u);
+        u.liczba = 40;
+        u.grupy = 4;
+        for (const int ziarno : {2, 3})
+            u.ziarno = ziarno, dodaj("najwiekszy_" + std::to_string(ziarno), u);
+        // Small triangles drawn 2 mm a unit, for measuring.
+        u = UstawieniaArkusza{};
+        for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+            const Trojkat& t = trojkat(numer);
+            if (std::max({t.a(), t.b(), t.c()}) <= 40)
+                u.numery.push_back(numer);
+        }
+        u.skala_mm = 2;
+        u.liczba = 8;
+        dodaj("skala", u);
+    }
+    static void TearDownTestSuite()
+    {
+        wydruki_.clear();
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    static wspolne::Folder* folder_;
+    static std::map<std::string, Wydruk> wydruki_;
+};
+
+wspolne::Folder* ArkuszPdf::folder_ = nullptr;
+std::map<std::string, Wydruk> ArkuszPdf::wydruki_;
+
+TEST_F(ArkuszPdf, StronyA4ZOsadzonymiCzcionkamiIPoprawnaBudowa)
+{
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        const std::string plik = "'" + w.plik.string() + "'";
+        const auto [info, kod] = wspolne::uruchom("pdfinfo -f 1 -l 9999 " + plik);
+        ASSERT_EQ(kod, 0);
+        const std::regex rozmiar(R"(Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts)");
+        int stron = 0;
+        for (const std::string& linia : wspolne::linie(info)) {
+            std::smatch m;
+            if (!std::regex_search(linia, m, rozmiar))
+                continue;
+            ++stron;
+            EXPECT_NEAR(std::stod(m[1]), A4_SZEROKOSC_PT, 0.01);
+            EXPECT_NEAR(std::stod(m[2]), A4_WYSOKOSC_PT, 0.01);
+        }
+        EXPECT_EQ(stron, static_cast<int>(w.strony.size()));
+        EXPECT_NE(info.find("Title:           " + w.ustawienia.tytul + "\n"), std::string::npos) << info;
+        const auto [czcionki, kod_czcionek] = wspolne::uruchom("pdffonts " + plik);
+        ASSERT_EQ(kod_czcionek, 0);
+        const std::vector<std::string> linie = wspolne::linie(czcionki);
+        ASSERT_GT(linie.size(), 2u) << czcionki;
+        for (std::size_t i = 2; i < linie.size(); ++i) {
+            EXPECT_NE(linie[i].find("DejaVuSans"), std::string::npos) << linie[i];
+            // The "emb" column: every font is in the file.
+            EXPECT_TRUE(std::regex_search(linie[i], std::regex(R"( yes +yes +yes +[0-9]+ +0$)"))) << linie[i];
+        }
+        EXPECT_EQ(wspolne::uruchom("qpdf --check " + plik + " > /dev/null 2>&1").second, 0);
+    }
+}
+
+TEST_F(ArkuszPdf, TeSameUstawieniaDajaTeSameBajty)
+{
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        std::string jeszcze_raz;
+        ASSERT_EQ(arkusz_pdf(katalog(), w.ustawienia, jeszcze_raz), "");
+        EXPECT_TRUE(jeszcze_raz == w.pdf);
+        if (nazwa != "domyslny")
+            continue;
+        UstawieniaArkusza inne = w.ustawienia;
+        inne.ziarno = 2;
+        ASSERT_EQ(arkusz_pdf(katalog(), inne, jeszcze_raz), "");
+        EXPECT_FALSE(jeszcze_raz == w.pdf);
+    }
+}
+
+TEST_F(ArkuszPdf, SlowaNieNakladajaSieINieWychodzaZeStrony)
+{
+    constexpr double MARGINES_PT = 10 * 72 / 25.4;
+    for (const auto& [nazwa, w] : wydruki_) {
+        for (std::size_t s = 0; s < w.strony.size(); ++s) {
+            SCOPED_TRACE(nazwa + ", page " + std::to_string(s + 1));
+            EXPECT_EQ(nakladajace(w.strony[s]), "");
+            for (const Slowo& slowo : w.strony[s]) {
+                EXPECT_GE(slowo.x0, MARGINES_PT) << slowo.tekst;
+                EXPECT_GE(slowo.y0, MARGINES_PT) << slowo.tekst;
+                EXPECT_LE(slowo.x1, A4_SZEROKOSC_PT - MARGINES_PT) << slowo.tekst;
+                EXPECT_LE(slowo.y1, A4_WYSOKOSC_PT - MARGINES_PT) << slowo.tekst;
+            }
+        }
+    }
+}
+
+const char* const PYTANIA[] = {
+    "Oblicz długości boków b i c trójkąta ABC.",
+    "Oblicz obwód L trójkąta ABC.",
+    "Oblicz pole P trójkąta ABC.",
+    "Oblicz wysokości hb i hc trójkąta ABC.",
+    "Oblicz pole P i obwód L trapezu ABCD.",
+    "Oblicz pole P i obwód L równoległoboku ABCD.",
+};
+
+// Each group from a new page with its title, letter and lines for name and
+// date; its tasks numbered in order, their questions in turn; then the key.
+TEST_F(ArkuszPdf, NaglowkiPytaniaIKluczNaNowejStronie)
+{
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        std::size_t s = 0;
+        for (const Grupa& g : w.arkusz.grupy) {
+            ASSERT_LT(s, w.strony.size());
+            const std::string pierwsza = tekst_strony(w.strony[s]);
+            EXPECT_EQ(pierwsza.rfind(w.ustawienia.tytul + " Grupa " + g.litera + " Imię i nazwisko: ", 0), 0u)
+                << pierwsza;
+            EXPECT_NE(pierwsza.find("Data: "), std::string::npos);
+            std::string tresc;
+            for (; s < w.strony.size(); ++s) {
+                const std::string t = tekst_strony(w.strony[s]);
+                if (!tresc.empty() && t.rfind(w.ustawienia.tytul + " Grupa", 0) == 0)
+                    break;
+                if (t.rfind("Odpowiedzi ", 0) == 0)
+                    break;
+                tresc += t;
+            }
+            std::size_t od = 0;
+            for (std::size_t i = 0; i < g.zadania.size(); ++i) {
+                const std::string zadanie = "Zadanie " + std::to_string(i + 1) + ". ";
+                const std::size_t gdzie = tresc.find(zadanie, od);
+                ASSERT_NE(gdzie, std::string::npos) << zadanie;
+                od = gdzie + zadanie.size();
+                EXPECT_NE(tresc.find(PYTANIA[i % 6], od), std::string::npos) << zadanie;
+            }
+        }
+        ASSERT_LT(s, w.strony.size());
+        EXPECT_EQ(tekst_strony(w.strony[s])
+                      .rfind("Odpowiedzi " + w.ustawienia.tytul + " – ziarno " + std::to_string(w.ustawienia.ziarno)
+                                 + " Grupa A ",
+                             0),
+                  0u)
+            << tekst_strony(w.strony[s]);
+    }
+}
+
+std::string n(std::int64_t v)
+{
+    return std::to_string(v);
+}
+
+// Every answer of the key against the model: the triangle by its number, the
+// trapezoid's upper base and the parallelogram's side as its solution gives them.
+TEST_F(ArkuszPdf, OdpowiedziWKluczuZgadzajaSieZModelem)
+{
+    int sprawdzone = 0;
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        std::string klucz;
+        bool w_kluczu = false;
+        for (const auto& strona : w.strony) {
+            const std::string t = tekst_strony(strona);
+            w_kluczu = w_kluczu || t.rfind("Odpowiedzi ", 0) == 0;
+            if (w_kluczu)
+                klucz += t;
+        }
+        for (const Grupa& g : w.arkusz.grupy) {
+            const std::size_t grupa = klucz.find("Grupa " + std::string(1, g.litera) + " ");
+            ASSERT_NE(grupa, std::string::npos);
+            std::size_t od = grupa;
+            for (std::size_t i = 0; i < g.zadania.size(); ++i) {
+                const RodzajZadania rodzaj = g.zadania[i].rodzaj;
+                const std::string poczatek = n(static_cast<std::int64_t>(i) + 1) + ". ";
+                od = klucz.find(poczatek, od);
+                ASSERT_NE(od, std::string::npos) << poczatek;
+                const std::size_t nr = klucz.find("(nr ", od);
+                const int numer = std::stoi(klucz.substr(nr + 4));
+                const Trojkat& t = trojkat(numer);
+                const std::size_t dwukropek = klucz.find("): ", nr);
+                const std::string reszta = klucz.substr(dwukropek + 3, 400);
+                std::string oczekiwane;
+                switch (rodzaj) {
+                case RodzajZadania::boki:
+                    oczekiwane = "b = " + n(t.b()) + ", c = " + n(t.c()) + " b = √(a1² + ha²) = √(" + n(t.a1) + "² + "
+                        + n(t.ha) + "²) = √" + n(t.a1 * t.a1 + t.ha * t.ha) + " = " + n(t.b());
+                    break;
+                case RodzajZadania::obwod:
+                    oczekiwane = "L = " + n(t.obwod()) + " b = ";
+                    break;
+                case RodzajZadania::pole:
+                    oczekiwane = "P = " + n(t.pole()) + " P = a · ha / 2 = " + n(t.a()) + " · " + n(t.ha)
+                        + " / 2 = " + n(t.pole());
+                    break;
+                case RodzajZadania::wysokosci:
+                    oczekiwane = "hb = " + t.hb() + ", hc = " + t.hc() + " 2P = a · ha = ";
+                    break;
+                case RodzajZadania::trapez: {
+                    // "P = (a + b) · h / 2 = (lower + upper) · ..." with lower = upper + a.
+                    const std::size_t nawias = reszta.find("= (", reszta.find("= (") + 1);
+                    const std::int64_t dolna = std::stoll(reszta.substr(nawias + 3));
+                    const std::int64_t gorna = dolna - t.a();
+                    EXPECT_GE(gorna, 1);
+                    EXPECT_LE(gorna, t.a());
+                    oczekiwane = "P = " + n((dolna + gorna) * t.ha / 2) + ", L = " + n(dolna + gorna + t.b() + t.c());
+                    break;
+                }
+                case RodzajZadania::rownoleglobok: {
+                    // "P = a · h = side · ha": the side is a1 or a2, the slanted side then b or c.
+                    const std::size_t rowna = reszta.find("P = a · h = ");
+                    const std::int64_t bok = std::stoll(reszta.substr(rowna + std::string("P = a · h = ").size()));
+                    ASSERT_TRUE(bok == t.a1 || bok == t.a2) << reszta;
+                    const std::int64_t ramie = bok == t.a1 ? t.b() : t.c();
+                    oczekiwane = "P = " + n(bok * t.ha) + ", L = " + n(2 * (bok + ramie));
+                    break;
+                }
+                }
+                EXPECT_EQ(reszta.substr(0, oczekiwane.size()), oczekiwane) << "nr " << numer;
+                ++sprawdzone;
+            }
+        }
+    }
+    EXPECT_EQ(sprawdzone, 6 + 40 + 2 * 160 + 8);
+}
+
+// The figures' labels on the worksheet pages: the given values as the model has them.
+TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
+{
+    const Wydruk& w = wydruki_.at("dwie_grupy");
+    std::string arkusz;
+    for (const auto& strona : w.strony)
+        arkusz += tekst_strony(strona);
+    for (const Grupa& g : w.arkusz.grupy) {
+        for (const Zadanie& z : g.zadania) {
+            const Trojkat& t = trojkat(z.numer);
+            std::vector<std::string> napisy;
+            switch (z.rodzaj) {
+            case RodzajZadania::boki:
+                napisy = {"a1 = " + n(t.a1), "a2 = " + n(t.a2), "ha = " + n(t.ha), "b = ?", "c = ?"};
+                break;
+            case RodzajZadania::obwod:
+                napisy = {"a1 = " + n(t.a1), "a2 = " + n(t.a2), "ha = " + n(t.ha)};
+                break;
+            case RodzajZadania::pole:
+            case RodzajZadania::wysokosci:
+                napisy = {"a = " + n(t.a()), "b = " + n(t.b()), "c = " + n(t.c()), "ha = " + n(t.ha)};
+                break;
+            case RodzajZadania::trapez:
+                napisy = {"a = " + n(z.gorna + t.a()), "b = " + n(z.gorna), "c = " + n(t.b()), "d = " + n(t.c()),
+                          "h = " + n(t.ha)};
+                break;
+            case RodzajZadania::rownoleglobok:
+                napisy = {"a = " + n(z.nad == 1 ? t.a1 : t.a2), "b = " + n(z.nad == 1 ? t.b() : t.c()),
+                          "h = " + n(t.ha)};
+                break;
+            }
+            for (const std::string& napis : napisy)
+                EXPECT_NE(arkusz.find(napis + " "), std::string::npos) << napis << ", nr " << z.numer;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every distinct triangle of the catalogue on some worksheet (160 to a sheet,
+// each sheet using its whole pool), the kinds in turn: no two words of any
+// page overlap and none leaves the page.
+TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
+{
+    const std::vector<int> rozne = rozne_trojkaty(katalog(), wszystkie_numery());
+    constexpr std::size_t NA_ARKUSZ = 160;
+    ASSERT_GT(rozne.size(), NA_ARKUSZ);
+    wspolne::Folder folder;
+    std::set<int> pokazane;
+    for (std::size_t od = 0; od < rozne.size(); od += NA_ARKUSZ) {
+        const std::size_t poczatek = std::min(od, rozne.size() - NA_ARKUSZ);
+        UstawieniaArkusza u;
+        u.numery.assign(rozne.begin() + static_cast<std::ptrdiff_t>(poczatek),
+                        rozne.begin() + static_cast<std::ptrdiff_t>(poczatek + NA_ARKUSZ));
+        u.liczba = 40;
+        u.grupy = 4;
+        u.ziarno = static_cast<std::int64_t>(od);
+        std::string pdf;
+        ASSERT_EQ(arkusz_pdf(katalog(), u, pdf), "");
+        const fs::path plik = folder.sciezka() / ("od_" + std::to_string(od) + ".pdf");
+        wspolne::zapisz(plik, pdf);
+        const auto strony = slowa(plik);
+        for (std::size_t s = 0; s < strony.size(); ++s) {
+            SCOPED_TRACE("from " + std::to_string(od) + ", page " + std::to_string(s + 1));
+            EXPECT_EQ(nakladajace(strony[s]), "");
+            for (const Slowo& slowo : strony[s]) {
+                EXPECT_TRUE(slowo.x0 >= 0 && slowo.y0 >= 0 && slowo.x1 <= A4_SZEROKOSC_PT && slowo.y1 <= A4_WYSOKOSC_PT)
+                    << slowo.tekst;
+            }
+        }
+        pokazane.insert(u.numery.begin(), u.numery.end());
+    }
+    EXPECT_EQ(pokazane.size(), rozne.size());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// trojkaty arkusz through the real program: the file it names and writes, the
+// same bytes for the same arguments, the filters applied to the triangles
+// chosen, and every error as one line with its exit status and no file.
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using wspolne::Przebieg;
+using wspolne::Trojkat;
+using wspolne::trojkat;
+
+class Arkusz : public wspolne::FolderTymczasowy {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia"))
+            GTEST_SKIP() << "built without cairo and pango";
+        fs::create_directory(praca());
+        fs::copy(fs::path(ZRODLA) / "Dane", praca() / "Dane", fs::copy_options::recursive);
+    }
+
+    fs::path praca() const { return folder() / "praca"; }
+
+    Przebieg uruchom(std::vector<std::string> argumenty) const
+    {
+        argumenty.insert(argumenty.begin(), {PROGRAM, "arkusz"});
+        return wspolne::wykonaj(argumenty, praca());
+    }
+
+    // What the program left in its folder, but the catalogue.
+    std::set<std::string> nazwy() const
+    {
+        std::set<std::string> wynik;
+        for (const fs::directory_entry& wpis : fs::directory_iterator(praca())) {
+            if (wpis.path().filename() != "Dane")
+                wynik.insert(wpis.path().filename().string());
+        }
+        return wynik;
+    }
+
+    // The catalogue numbers the key names, in its order.
+    std::vector<int> numery_w_kluczu(const fs::path& pdf) const
+    {
+        const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + pdf.string() + "' -");
+        EXPECT_EQ(kod, 0);
+        std::vector<int> numery;
+        const std::regex nr(R"(\(nr ([0-9]+)\))");
+        for (std::sregex_iterator i(tekst.begin(), tekst.end(), nr), koniec; i != koniec; ++i)
+            numery.push_back(std::stoi((*i)[1]));
+        return numery;
+    }
+};
+
+TEST_F(Arkusz, PiszePlikITeSameArgumentyDajaTeSameBajty)
+{
+    const Przebieg w = uruchom({});
+    ASSERT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_EQ(w.wyjscie, "arkusz.pdf\n");
+    EXPECT_EQ(w.bledy, "");
+    EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf"}));
+    const std::string pierwszy = wspolne::czytaj(praca() / "arkusz.pdf");
+    EXPECT_EQ(pierwszy.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz.pdf").size(), 6u);
+
+    fs::create_directory(praca() / "klasa");
+    const std::vector<std::string> argumenty = {"--liczba", "3", "--grupy=2", "--zadania",   "pole,trapez",
+                                                "--ziarno", "1", "-o",        "klasa/7b.pdf"};
+    const Przebieg drugi = uruchom(argumenty);
+    ASSERT_EQ(drugi.kod, 0) << drugi.bledy;
+    EXPECT_EQ(drugi.wyjscie, "klasa/7b.pdf\n");
+    const std::string siodma_b = wspolne::czytaj(praca() / "klasa" / "7b.pdf");
+    EXPECT_EQ(numery_w_kluczu(praca() / "klasa" / "7b.pdf").size(), 6u);
+    // Again over the old file: the same bytes.
+    ASSERT_EQ(uruchom(argumenty).kod, 0);
+    EXPECT_TRUE(wspolne::czytaj(praca() / "klasa" / "7b.pdf") == siodma_b);
+    ASSERT_EQ(uruchom({}).kod, 0);
+    EXPECT_TRUE(wspolne::czytaj(praca() / "arkusz.pdf") == pierwszy);
+}
+
+std::int64_t najdluzszy(const Trojkat& t)
+{
+    return std::max({t.a(), t.b(), t.c()});
+}
+
+// The model's acute and obtuse: the longest side's square against the other two.
+std::int64_t ponad_prosty(const Trojkat& t)
+{
+    std::int64_t b[] = {t.a(), t.b(), t.c()};
+    std::sort(std::begin(b), std::end(b));
+    return b[2] * b[2] - b[0] * b[0] - b[1] * b[1];
+}
+
+TEST_F(Arkusz, TrojkatyZFiltrow)
+{
+    const struct {
+        std::vector<std::string> filtry;
+        std::function<bool(const Trojkat&)> warunek;
+    } przypadki[] = {
+        {{"--bok-do", "30"}, [](const Trojkat& t) { return najdluzszy(t) <= 30; }},
+        {{"--obwod-od", "700", "--rozwartokatny"},
+         [](const Trojkat& t) { return t.obwod() >= 700 && ponad_prosty(t) > 0; }},
+        {{"--ostrokatny", "--roznoboczny", "--bok-do", "60"},
+         [](const Trojkat& t) {
+             return ponad_prosty(t) < 0 && t.a() != t.b() && t.b() != t.c() && t.a() != t.c() && najdluzszy(t) <= 60;
+         }},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.filtry[0]);
+        std::vector<std::string> argumenty = p.filtry;
+        argumenty.insert(argumenty.end(), {"--liczba", "4", "--grupy", "2"});
+        const Przebieg w = uruchom(argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
+        EXPECT_EQ(numery.size(), 8u);
+        EXPECT_EQ(std::set<int>(numery.begin(), numery.end()).size(), 8u);
+        for (const int numer : numery)
+            EXPECT_TRUE(p.warunek(trojkat(numer))) << "nr " << numer;
+    }
+}
+
+// Too few distinct triangles: how many were found, and nothing written.
+TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
+{
+    std::set<std::vector<std::int64_t>> rozne;
+    for (int numer = 1; numer <= 973; ++numer) {
+        const Trojkat& t = trojkat(numer);
+        std::vector<std::int64_t> boki = {t.a(), t.b(), t.c()};
+        std::sort(boki.begin(), boki.end());
+        if (t.ha == 12)
+            rozne.insert(boki);
+    }
+    ASSERT_GT(rozne.size(), 1u);
+    ASSERT_LT(rozne.size(), 40u);
+    const Przebieg w = uruchom({"--ha", "12", "--liczba", "20", "--grupy", "2"});
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_EQ(w.wyjscie, "");
+    EXPECT_EQ(w.bledy,
+              "Filtry pasuja do " + std::to_string(rozne.size())
+                  + " roznych trojkatow, a arkusz potrzebuje 40 (20 zadan razy 2 grupy)\n");
+    EXPECT_EQ(nazwy(), std::set<std::string>{});
+}
+
+TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
+{
+    const struct {
+        std::vector<std::string> argumenty;
+        int kod;
+        std::string w_komunikacie;
+    } przypadki[] = {
+        {{"--liczba", "0"}, 2, "Liczba zadan 0 poza zakresem 1..40"},
+        {{"--liczba", "41"}, 2, "Liczba zadan 41 poza zakresem 1..40"},
+        {{"--liczba", "x"}, 2, "Nieprawidlowa wartosc opcji --liczba"},
+        {{"--grupy", "5"}, 2, "Liczba grup 5 poza zakresem 1..4"},
+        {{"--grupy", "0"}, 2, "Liczba grup 0 poza zakresem 1..4"},
+        {{"--ziarno", "-1"}, 2, "Ziarno -1 poza zakresem 0..2147483647"},
+        {{"--ziarno", "99999999999"}, 2, "Nieprawidlowa wartosc opcji --ziarno"},
+        {{"--zadania", "pole,kolo"}, 2, "Nieznany rodzaj zadania \"kolo\""},
+        {{"--zadania="}, 2, "Brak wartosci opcji --zadania"},
+        {{"--skala", "0"}, 2, "Nieprawidlowa skala \"0\""},
+        {{"--skala", "abc"}, 2, "Nieprawidlowa skala \"abc\""},
+        {{"--skala", "50"}, 2, "nie miesci sie na stronie w skali 50.0 mm"},
+        {{"--tytul", std::string(61, 'x')}, 2, "Tytul dluzszy niz 60 znakow"},
+        {{"--tytul", "a\x1b[2Jb"}, 2, "Tytul musi byc tekstem UTF-8 bez znakow sterujacych"},
+        {{"--tytul", "\xff"}, 2, "Tytul musi byc tekstem UTF-8"},
+        {{"--liczba", "2", "--liczba", "3"}, 2, "podana wiecej niz raz"},
+        {{"7"}, 2, "Polecenie arkusz nie przyjmuje argumentu \"7\""},
+        {{"--format", "csv"}, 2, "nie dotyczy polecenia arkusz"},
+        {{"--obwod-od", "x"}, 2, "Nieprawidlowa wartosc opcji --obwod-od"},
+        {{"-o"}, 2, "Brak wartosci opcji -o"},
+        {{"-o", "brak/arkusz.pdf"}, 1, "Nie zapisano pliku brak/arkusz.pdf: nie ma takiego katalogu"},
+        {{"-o", "zajete"}, 1, "Nie zapisano pliku zajete: istnieje katalog o tej nazwie"},
+    };
+    fs::create_directory(praca() / "zajete");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.argumenty[0]);
+        const Przebieg w = uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, p.kod);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_NE(w.bledy.find(p.w_komunikacie), std::string::npos) << w.bledy;
+        EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
+        EXPECT_EQ(nazwy(), std::set<std::string>{"zajete"});
+        EXPECT_TRUE(fs::is_empty(praca() / "zajete"));
+    }
+}
+
+}  // namespace
