@@ -1,12 +1,13 @@
 #include "pomiary.h"
 
-#include "terminal.h"
+#include "ekran.h"
 
 #include <array>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,129 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Far longer than the program takes to draw a screen it writes in one go.
+constexpr Terminal::Ms CISZA{100};
+constexpr Terminal::Ms LIMIT{10000};
+
+struct Uruchomienie {
+    std::vector<std::string> argumenty;  // the program first
+    std::string katalog;                 // its working directory
+    std::string licznik;                 // the write counter to preload, or empty
+};
+
+// A program in the tests' pseudo-terminal (117x27), timed: each key's answer
+// is what arrives after it, and each wait gives the arrival of its last byte.
+// Every wait gives up after a few seconds with std::runtime_error.
+class Sesja {
+public:
+    explicit Sesja(const Uruchomienie& jak)
+    {
+        Terminal::Options opcje;
+        opcje.dir = jak.katalog;
+        int rura[2] = {-1, -1};
+        if (!jak.licznik.empty()) {
+            if (pipe2(rura, O_CLOEXEC) != 0)
+                throw std::runtime_error("pipe2 failed");
+            fcntl(rura[1], F_SETFD, 0);  // the counter in the program writes to it
+            opcje.env.push_back("LD_PRELOAD=" + jak.licznik);
+            opcje.env.push_back("LICZNIK_ZAPISOW_FD=" + std::to_string(rura[1]));
+        }
+        rura_ = rura[0];
+        const std::vector<std::string> reszta(jak.argumenty.begin() + 1, jak.argumenty.end());
+        start_ = Zegar::now();
+        try {
+            t_.start(jak.argumenty[0], reszta, opcje);
+        } catch (...) {
+            zamknij(rura[1]);
+            zamknij(rura_);
+            throw;
+        }
+        zamknij(rura[1]);  // so the pipe ends with the program
+    }
+    ~Sesja() { zamknij(rura_); }
+    Sesja(const Sesja&) = delete;
+    Sesja& operator=(const Sesja&) = delete;
+
+    // Just before the program was started.
+    Chwila start() const { return start_; }
+
+    // Sends keys; what comes after them is their answer.
+    Chwila wyslij(const std::string& klawisze)
+    {
+        t_.mark();
+        const Chwila teraz = Zegar::now();
+        if (!t_.send(klawisze))
+            throw std::runtime_error("the keys could not be sent");
+        return teraz;
+    }
+    // Waits for the answer to begin and then for a short silence, the sign
+    // that the program waits for input again (or has ended).
+    Chwila czekaj_na_cisze()
+    {
+        if (!t_.wait_for([&] { return !t_.since_mark().empty(); }, LIMIT))
+            throw std::runtime_error("no answer from the program");
+        if (!t_.wait_quiet(CISZA, LIMIT))
+            throw std::runtime_error("the program does not stop writing");
+        return t_.last_output();
+    }
+    // Waits until the answer contains `tekst`.
+    Chwila czekaj_na_tekst(const std::string& tekst)
+    {
+        if (!t_.wait_for([&] { return t_.since_mark().find(tekst) != std::string::npos; }, LIMIT))
+            throw std::runtime_error("\"" + tekst + "\" did not appear");
+        return t_.last_output();
+    }
+    const std::string& odpowiedz() const { return t_.since_mark(); }
+
+    // The program's writes and mode calls since the last call.
+    Wywolania wywolania()
+    {
+        pollfd p{rura_, POLLIN, 0};
+        char bufor[4096];
+        while (rura_ >= 0 && poll(&p, 1, 0) > 0) {
+            const ssize_t n = read(rura_, bufor, sizeof bufor);
+            if (n <= 0)
+                break;
+            raporty_.append(bufor, static_cast<std::size_t>(n));
+        }
+        Wywolania wynik;
+        std::size_t koniec_linii;
+        while ((koniec_linii = raporty_.find('\n')) != std::string::npos) {
+            const std::string linia = raporty_.substr(0, koniec_linii);
+            if (linia == "t")
+                ++wynik.tryb;
+            else
+                wynik.zapisy.push_back(std::stol(linia));
+            raporty_.erase(0, koniec_linii + 1);
+        }
+        return wynik;
+    }
+
+    // Waits for the program to end with status 0; its peak resident memory in KiB.
+    long czekaj_na_koniec()
+    {
+        if (!t_.wait_exit(LIMIT))
+            throw std::runtime_error("the program did not end");
+        if (t_.exit_code() != 0)
+            throw std::runtime_error("the program ended abnormally: status " + std::to_string(t_.exit_code())
+                                     + ", signal " + std::to_string(t_.exit_signal()));
+        return t_.peak_memory_kib();
+    }
+
+private:
+    static void zamknij(int& fd)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+
+    Terminal t_;
+    Chwila start_;
+    int rura_ = -1;  // read end of the counter's reports
+    std::string raporty_;
+};
 
 // Without its last blank: a cell that already shows a blank is not sent again.
 const char* const PYTANIE_O_PODSTAWE = "Podaj gorna podstawe b=";
@@ -38,19 +162,19 @@ Uruchomienie program(const Katalog& katalog, bool z_licznikiem = false)
 
 // A key whose answer ends with the program waiting for the next one; how long
 // until its last byte came.
-double klawisz(Terminal& t, const std::string& k)
+double klawisz(Sesja& t, const std::string& k)
 {
     const Chwila wyslany = t.wyslij(k);
     return ms(t.czekaj_na_cisze() - wyslany);
 }
 
-void koniec_programu(Terminal& t)
+void koniec_programu(Sesja& t)
 {
     t.wyslij("k");
     t.czekaj_na_koniec();
 }
 
-void podaj_podstawy(Terminal& t)
+void podaj_podstawy(Sesja& t)
 {
     for (int i = 0; i < 2; ++i) {
         t.wyslij(PODSTAWA);
@@ -60,7 +184,7 @@ void podaj_podstawy(Terminal& t)
     t.czekaj_na_tekst(MENU_ZAPISU);
 }
 
-void skok(Terminal& t, const std::string& numer)
+void skok(Sesja& t, const std::string& numer)
 {
     t.wyslij("r");
     t.czekaj_na_tekst(PYTANIE_O_NUMER);
@@ -88,7 +212,7 @@ Katalog::~Katalog()
 
 double start_programu(const Katalog& katalog, std::string* ekran)
 {
-    Terminal t(program(katalog));
+    Sesja t(program(katalog));
     const Chwila strona = t.czekaj_na_cisze();
     if (ekran != nullptr)
         *ekran = t.odpowiedz();
@@ -99,7 +223,7 @@ double start_programu(const Katalog& katalog, std::string* ekran)
 double start_minimalnego(const Katalog& katalog, const char* program, const fs::path& plik_ekranu,
                          const std::string& ekran)
 {
-    Terminal t({{program, plik_ekranu.string()}, katalog.sciezka(), ""});
+    Sesja t({{program, plik_ekranu.string()}, katalog.sciezka(), ""});
     const Chwila strona = t.czekaj_na_cisze();
     if (t.odpowiedz() != ekran)
         throw std::runtime_error(std::string(program) + " drew another page");
@@ -110,7 +234,7 @@ double start_minimalnego(const Katalog& katalog, const char* program, const fs::
 
 Ruch ruch_ekranu(const Katalog& katalog)
 {
-    Terminal t(program(katalog, true));
+    Sesja t(program(katalog, true));
     Ruch ruch;
     t.czekaj_na_cisze();
     ruch.pierwszy_ekran = t.wywolania();
@@ -129,7 +253,7 @@ Ruch ruch_ekranu(const Katalog& katalog)
 // moment of the machine falls on both alike.
 CzasyKlawiszy czasy_klawiszy(const Katalog& katalog, int powtorzenia)
 {
-    Terminal t(program(katalog));
+    Sesja t(program(katalog));
     t.czekaj_na_cisze();
     for (int i = 0; i < 4; ++i)
         klawisz(t, "n");
@@ -194,7 +318,7 @@ struct ZapisProgramu {
 ZapisProgramu zapis_programu(const Katalog& katalog)
 {
     usun(katalog.sciezka(), PLIKI);
-    Terminal t(program(katalog));
+    Sesja t(program(katalog));
     t.czekaj_na_cisze();
     klawisz(t, "3");
     const Chwila z = t.wyslij("z");
@@ -213,7 +337,7 @@ double zapis_minimalny(const Katalog& katalog, const std::vector<std::string>& a
                        const fs::path& zrodla)
 {
     usun(katalog.sciezka(), PLIKI);
-    Terminal t({argumenty, katalog.sciezka(), ""});
+    Sesja t({argumenty, katalog.sciezka(), ""});
     t.czekaj_na_cisze();
     const Chwila p = t.wyslij("p");
     const Chwila koniec = t.czekaj_na_cisze();
@@ -371,7 +495,7 @@ Polecenia polecenia(const Katalog& katalog, int powtorzenia)
 // Browsing, two jumps, both kinds of export with their files written, then K.
 long pamiec_sesji(const Katalog& katalog)
 {
-    Terminal t(program(katalog));
+    Sesja t(program(katalog));
     t.czekaj_na_cisze();
     for (const char* k : {"n", "n", "n", "n", "n", "n", "p", "p"})
         klawisz(t, k);
@@ -394,13 +518,13 @@ long pamiec_sesji(const Katalog& katalog)
 
 long pamiec_pustego(const Katalog& katalog, const char* program)
 {
-    Terminal t({{program}, katalog.sciezka(), ""});
+    Sesja t({{program}, katalog.sciezka(), ""});
     return t.czekaj_na_koniec();
 }
 
 long pamiec_minimalnego(const Katalog& katalog, const fs::path& plik_ekranu)
 {
-    Terminal t({{MINIMALNY, plik_ekranu.string()}, katalog.sciezka(), ""});
+    Sesja t({{MINIMALNY, plik_ekranu.string()}, katalog.sciezka(), ""});
     t.czekaj_na_cisze();
     t.wyslij("k");
     return t.czekaj_na_koniec();

@@ -1,11 +1,19 @@
 // The sessions the bench drives, each giving its raw samples; times in ms.
 #pragma once
 
-#include "terminal.h"
-
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using Zegar = std::chrono::steady_clock;
+using Chwila = Zegar::time_point;
+
+// What the program asked of the terminal (counted by the preloaded licznik_zapisow).
+struct Wywolania {
+    std::vector<long> zapisy;  // bytes of each write() to standard output
+    long tryb = 0;             // calls that read or change the terminal's mode
+};
 
 // A scratch working directory with a copy of the catalogue, gone afterwards.
 class Katalog {

@@ -11,26 +11,26 @@ const char* const GWIAZDKI = "**************************************************
 const char* const PUSTE_21 = "                     ";
 const char* const PUSTE_48 = "                                                ";
 
-void pisz_numer(const Przegladanie& stan, int numer_4, int rzad)
+void pisz_numer(const Przegladanie& stan, int numer, int rzad)
 {
-    napisz(2, rzad, std::to_string(numer_4) + znacznik(stan, numer_4));
+    napisz(2, rzad, std::to_string(numer) + znacznik(stan, numer));
 }
 
 // The whole page, every time: the console sends only the cells that changed,
 // so a key within a page still sends just its markers.
-void przerysuj_strone(const Katalog& katalog, const Przegladanie& stan, int numer_2)
+void przerysuj_strone(const Katalog& katalog, const Przegladanie& stan, int poczatek)
 {
     czysc_ekran();
     napisz(45, 1, "TROJKATY");
     napisz(45, 2, "========");
     int wiersz = 2;
     for (int i = 0; i < 5; ++i) {
-        const int numer_4 = numer_2 + i + 1;
-        if (numer_4 > ROZMIAR_KATALOGU)
+        const int numer = poczatek + i + 1;
+        if (numer > ROZMIAR_KATALOGU)
             continue;
         ++wiersz;
-        pisz_numer(stan, numer_4, wiersz);
-        lista_trojkatow(oblicz_boki_wys(katalog, numer_4), wiersz);
+        pisz_numer(stan, numer, wiersz);
+        blok_trojkata(oblicz_boki_wys(katalog, numer), wiersz);
         wiersz += 4;
     }
 }
@@ -50,16 +50,6 @@ void przelacz_slot(int& slot, int numer, bool mozna_zapamietac)
 
 }  // namespace
 
-void dane_wejsciowe(Przegladanie& stan)
-{
-    stan.numer = 1;
-    stan.indeks = 1;
-    stan.pamiec_1 = -1;
-    stan.pamiec_2 = -1;
-    stan.pamiec_3 = -1;
-    czysc_ekran();
-}
-
 // A multiple of five is the last number of its page, not the first of the next.
 int poczatek_strony(int numer)
 {
@@ -71,24 +61,23 @@ int poczatek_strony(int numer)
 
 // The last of the marker writes is what stays: a memory marker wins over the
 // current one, and while slot 3 is set only ")m3" shows.
-const char* znacznik(const Przegladanie& stan, int numer_4)
+const char* znacznik(const Przegladanie& stan, int numer)
 {
-    if (numer_4 == stan.pamiec_3)
+    if (numer == stan.pamiec_3)
         return ")m3";
-    if (numer_4 == stan.pamiec_2 && stan.pamiec_3 == -1)
+    if (numer == stan.pamiec_2 && stan.pamiec_3 == -1)
         return ")m2";
-    if (numer_4 == stan.pamiec_1 && stan.pamiec_3 == -1)
+    if (numer == stan.pamiec_1 && stan.pamiec_3 == -1)
         return ")m1";
-    return numer_4 == stan.numer ? ")* " : ")  ";
+    return numer == stan.numer ? ")* " : ")  ";
 }
 
-void wyswietl_liste(const Katalog& katalog, Przegladanie& stan)
+void wyswietl_liste(const Katalog& katalog, const Przegladanie& stan)
 {
     przerysuj_strone(katalog, stan, poczatek_strony(stan.numer));
-    stan.indeks = 2;
 }
 
-void lista_trojkatow(const Miary& m, int wiersz)
+void blok_trojkata(const Miary& m, int wiersz)
 {
     const std::string trojkat(1, TROJKAT);
     napisz(10, wiersz, "b = " + std::to_string(m.bok_b));
@@ -104,7 +93,7 @@ void lista_trojkatow(const Miary& m, int wiersz)
     napisz(1, wiersz + 4, GWIAZDKI);
 }
 
-void MENU_1(Przegladanie& stan)
+void menu_listy(Przegladanie& stan)
 {
     napisz(70, 12, "N - nastepne  P - poprzednie dane  R - numer ");
     napisz(70, 14, "3/1/2 - zapamietanie kasowanie numeru 3/1/2");
@@ -146,10 +135,10 @@ void MENU_1(Przegladanie& stan)
     case 'Z':
     case 'z':
         if ((stan.pamiec_1 != -1 && stan.pamiec_2 != -1) || stan.pamiec_3 != -1)
-            stan.indeks = 3;
+            stan.widok = Widok::zapis;
         break;
     default:  // K or k
-        stan.prawdaa = false;
+        stan.dziala = false;
         break;
     }
 }

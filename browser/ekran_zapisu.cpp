@@ -1,4 +1,4 @@
-// The save screen: the remembered triangles, the trapezoid bases, MENU_2.
+// The save screen: the remembered triangles, the trapezoid bases, its menu.
 #include "browser/browser.h"
 
 #include "console/console.h"
@@ -12,18 +12,12 @@ namespace {
 // From column 2 to the right edge: clears a prompt line and what was typed on it.
 constexpr std::size_t SZEROKOSC_LINII = 115;
 
-const char* const TYTULY_TRAPEZOW[3] = {
-    "TRAPEZ ROZNORAMIENNY",
-    "TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)",
-    "TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)",
-};
-
 // Triangle `t` with its number, without a marker, from row `wiersz`.
-Miary krok_trojkata(const Katalog& katalog, int t, int wiersz)
+Miary pokaz_trojkat(const Katalog& katalog, int t, int wiersz)
 {
     const Miary m = oblicz_boki_wys(katalog, t);
     napisz(2, wiersz, std::to_string(t) + ")");
-    lista_trojkatow(m, wiersz);
+    blok_trojkata(m, wiersz);
     return m;
 }
 
@@ -35,7 +29,7 @@ void naglowek(const char* tytul, const char* podkreslenie)
 
 int podaj_podstawe(const Miary& m, int i, int rzad)
 {
-    napisz(2, rzad, TYTULY_TRAPEZOW[i]);
+    napisz(2, rzad, TRAPEZY[i].tytul);
     for (;;) {
         napisz(2, rzad + 1, std::string(SZEROKOSC_LINII, ' '));
         napisz(2, rzad + 1, "Podaj gorna podstawe b= ");
@@ -57,7 +51,7 @@ void pokaz_bledy_zapisu(const std::vector<std::string>& bledy)
     czekaj_na_klawisz();
 }
 
-void MENU_2(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
+void menu_zapisu(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
 {
     napisz(70, 5, "K - koniec programu");
     napisz(70, 7, "P - zapisz plik i pokaz liste ");
@@ -65,7 +59,7 @@ void MENU_2(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
     switch (czytaj_klawisz("KkPpNn")) {
     case 'K':
     case 'k':
-        stan.prawdaa = false;
+        stan.dziala = false;
         return;
     case 'P':
     case 'p':
@@ -74,12 +68,12 @@ void MENU_2(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
     default:  // N or n
         break;
     }
-    dane_wejsciowe(stan);
+    stan = Przegladanie{};
 }
 
 }  // namespace
 
-void zapis_dwoch_numerow_lub_3(const Katalog& katalog, Przegladanie& stan)
+void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
 {
     Zapis zapis;
     zapis.pamiec_1 = stan.pamiec_1;
@@ -88,14 +82,14 @@ void zapis_dwoch_numerow_lub_3(const Katalog& katalog, Przegladanie& stan)
     czysc_ekran();
     if (stan.pamiec_3 == -1) {
         naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
-        krok_trojkata(katalog, stan.pamiec_1, 5);
-        krok_trojkata(katalog, stan.pamiec_2, 10);
+        pokaz_trojkat(katalog, stan.pamiec_1, 5);
+        pokaz_trojkat(katalog, stan.pamiec_2, 10);
     } else {
         naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
                  "=================================================");
-        const Miary m = krok_trojkata(katalog, stan.pamiec_3, 5);
+        const Miary m = pokaz_trojkat(katalog, stan.pamiec_3, 5);
         for (int i = 0; i < 3; ++i)
             zapis.g_podst[i] = podaj_podstawe(m, i, 10 + 2 * i);
     }
-    MENU_2(katalog, zapis, stan);
+    menu_zapisu(katalog, zapis, stan);
 }

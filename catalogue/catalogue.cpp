@@ -15,11 +15,6 @@ namespace {
 
 std::array<int, ROZMIAR_KATALOGU> Katalog::*const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
 
-std::string sciezka(const std::string& folder, const char* nazwa)
-{
-    return folder.empty() ? std::string(nazwa) : folder + "/" + nazwa;
-}
-
 bool bialy(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -118,11 +113,7 @@ std::string ulamek_dziesietny(int numer_rekordu, std::int64_t wartosc, const cha
 
 bool kwadrat(std::int64_t s)
 {
-    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(s)));
-    while (r * r > s)
-        --r;
-    while ((r + 1) * (r + 1) <= s)
-        ++r;
+    const std::int64_t r = pierwiastek_calkowity(s);
     return r * r == s;
 }
 
@@ -133,13 +124,13 @@ std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initi
                        const std::string& co)
 {
     const int w = *pliki.begin();
-    const std::string naglowek = "Blad w pliku " + sciezka(folder, PLIKI_KATALOGU[w]) + ", ";
+    const std::string naglowek = "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[w]) + ", ";
     if (slady == nullptr)
         return naglowek + "rekord " + std::to_string(k + 1) + ": " + co;
     for (const int p : pliki) {
         const Slady& s = slady[p];
         if (s.podejrzany > 0 && s.podejrzany <= k + 1)
-            return "Blad w pliku " + sciezka(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
+            return "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
     }
     return naglowek + miejsce(k + 1, slady[w].poczatki[static_cast<std::size_t>(k)]) + co;
 }
@@ -190,6 +181,16 @@ std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATAL
 }
 
 }  // namespace
+
+std::int64_t pierwiastek_calkowity(std::int64_t n)
+{
+    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+    while (r * r > n)
+        --r;
+    while ((r + 1) * (r + 1) <= n)
+        ++r;
+    return r;
+}
 
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {
@@ -247,7 +248,7 @@ std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
     Katalog wczytany;
     Slady slady[3];
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(sciezka(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
+        std::string blad = czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
         if (!blad.empty())
             return blad;
     }

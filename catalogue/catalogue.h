@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
 // the files' traces the byte is named too, or the suspicious separator before
 // the fault.
 std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady = nullptr);
+
+// The whole part of the square root of `n`, exact for 0 <= n <= 2 (2^31 - 1)^2,
+// every sum of two int32 squares: the double's root only guesses.
+std::int64_t pierwiastek_calkowity(std::int64_t n);
 
 // A height as a mixed fraction: calosc + licznik/mianownik.
 struct Ulamek {

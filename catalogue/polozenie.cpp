@@ -11,7 +11,7 @@ namespace {
 bool ma_pliki_katalogu(const std::string& folder)
 {
     return std::all_of(std::begin(PLIKI_KATALOGU), std::end(PLIKI_KATALOGU),
-                       [&](const char* nazwa) { return nazwa_zajeta(folder + "/" + nazwa); });
+                       [&](const char* nazwa) { return nazwa_zajeta(polacz_sciezki(folder, nazwa)); });
 }
 
 }  // namespace

@@ -32,18 +32,18 @@ struct Ekran {
 
 Ekran ekran;
 
-std::size_t koszt(const std::vector<Odcinek>& odcinki)
+std::size_t koszt(const std::vector<Fragment>& fragmenty)
 {
-    return std::accumulate(odcinki.begin(), odcinki.end(), std::size_t{0},
-                           [](std::size_t bajty, const Odcinek& o) { return bajty + o.tekst.size() + KOSZT_RUCHU; });
+    return std::accumulate(fragmenty.begin(), fragmenty.end(), std::size_t{0},
+                           [](std::size_t bajty, const Fragment& o) { return bajty + o.tekst.size() + KOSZT_RUCHU; });
 }
 
 // One flush: the cells that differ, or the whole picture on a cleared screen
 // when that is shorter or the terminal's content is unknown.
 void odswiez()
 {
-    std::vector<Odcinek> zmiany = roznice(ekran.pokazany, ekran.chciany);
-    std::vector<Odcinek> calosc = roznice(pusty_obraz(), ekran.chciany);
+    std::vector<Fragment> zmiany = roznice(ekran.pokazany, ekran.chciany);
+    std::vector<Fragment> calosc = roznice(pusty_obraz(), ekran.chciany);
     const bool od_nowa = ekran.nieznany || koszt(calosc) + KOSZT_RUCHU < koszt(zmiany);
     pokaz(od_nowa ? calosc : zmiany, od_nowa, ekran.kolumna, ekran.rzad, ekran.ostatni_rzad);
     ekran.pokazany = ekran.chciany;
@@ -94,9 +94,9 @@ Obraz pusty_obraz() noexcept
     return obraz;
 }
 
-std::vector<Odcinek> roznice(const Obraz& pokazany, const Obraz& chciany)
+std::vector<Fragment> roznice(const Obraz& pokazany, const Obraz& chciany)
 {
-    std::vector<Odcinek> odcinki;
+    std::vector<Fragment> fragmenty;
     for (int r = 0; r < WIERSZE_EKRANU; ++r) {
         const auto& jest = pokazany[r];
         const auto& ma_byc = chciany[r];
@@ -110,11 +110,11 @@ std::vector<Odcinek> roznice(const Obraz& pokazany, const Obraz& chciany)
             for (int j = koniec; j < KOLUMNY_EKRANU && j - koniec < KOSZT_RUCHU; ++j)
                 if (jest[j] != ma_byc[j])
                     koniec = j + 1;
-            odcinki.push_back({k + 1, r + 1, std::string(ma_byc.begin() + k, ma_byc.begin() + koniec)});
+            fragmenty.push_back({k + 1, r + 1, std::string(ma_byc.begin() + k, ma_byc.begin() + koniec)});
             k = koniec;
         }
     }
-    return odcinki;
+    return fragmenty;
 }
 
 void czysc_ekran()

@@ -20,14 +20,14 @@ using Obraz = std::array<std::array<char, KOLUMNY_EKRANU>, WIERSZE_EKRANU>;
 Obraz pusty_obraz() noexcept;
 
 // A run of cells to send: `tekst` from (kolumna, rzad), 1-based.
-struct Odcinek {
+struct Fragment {
     int kolumna;
     int rzad;
     std::string tekst;
 };
 // The runs that turn `pokazany` into `chciany`; gaps of a few equal cells
 // inside a run are sent along, as a cursor move would cost more.
-std::vector<Odcinek> roznice(const Obraz& pokazany, const Obraz& chciany);
+std::vector<Fragment> roznice(const Obraz& pokazany, const Obraz& chciany);
 
 // Blanks the picture (the screen follows at the next key wait).
 void czysc_ekran();
@@ -116,8 +116,9 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
 // The folder the running program was started from, "" where the platform
 // cannot tell.
 std::string folder_programu();
-// A path given relative to a folder, its ".." steps taken:
-// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane".
+// The one path join: a path given relative to a folder, its ".." steps taken:
+// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
+// "" and a name give the name alone.
 std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
 // Whether anything at all stands under the name: a file, a folder, a link
 // (even a broken one).

@@ -60,20 +60,6 @@ bool jezyk_utf8()
     return false;
 }
 
-// Async-signal-safe.
-void zapisz_wszystko(const char* dane, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(STDOUT_FILENO, dane, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return;  // the terminal is gone: nothing left to show it to
-        dane += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 // Async-signal-safe: "ESC [ n ; 1 H" then a line end, below the last row used.
 void zejdz_pod_ekran()
 {
@@ -94,7 +80,7 @@ void zejdz_pod_ekran()
     }
     tekst[n++] = '\r';
     tekst[n++] = '\n';
-    zapisz_wszystko(tekst, n);
+    (void)zapisz_wszystko(STDOUT_FILENO, tekst, n);
 }
 
 // The one place that gives the terminal back; async-signal-safe.
@@ -271,7 +257,7 @@ void czekaj_na_rozmiar()
             const int n = std::snprintf(tekst, sizeof tekst,
                                         "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
                                         CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
-            zapisz_wszystko(tekst, static_cast<std::size_t>(n));
+            (void)zapisz_wszystko(STDOUT_FILENO, tekst, static_cast<std::size_t>(n));
             rzad_wyjscia = 1;
             terminal.kolumna = 0;
             pokazany = true;
@@ -310,7 +296,7 @@ int pobierz_klawisz()
     return k.kod;
 }
 
-void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int ostatni_rzad)
+void pokaz(const std::vector<Fragment>& fragmenty, bool od_nowa, int kolumna, int rzad, int ostatni_rzad)
 {
     std::string bajty;
     if (od_nowa) {
@@ -318,7 +304,7 @@ void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int r
         terminal.kolumna = 1;
         terminal.rzad = 1;
     }
-    for (const Odcinek& o : odcinki) {
+    for (const Fragment& o : fragmenty) {
         if (o.kolumna != terminal.kolumna || o.rzad != terminal.rzad)
             dopisz_ruch(bajty, o.kolumna, o.rzad);
         for (const char c : o.tekst)
@@ -334,7 +320,7 @@ void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int r
         terminal.rzad = rzad;
     }
     rzad_wyjscia = ostatni_rzad;  // before the write: a signal may come the moment it is shown
-    zapisz_wszystko(bajty.data(), bajty.size());
+    (void)zapisz_wszystko(STDOUT_FILENO, bajty.data(), bajty.size());  // a terminal gone has no one to show it to
 }
 
 void przygotuj_konsole()

@@ -48,12 +48,12 @@ int pobierz_klawisz()
 }
 
 // Code 30 is written as it is: the console's code page draws it as the triangle.
-void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int)
+void pokaz(const std::vector<Fragment>& fragmenty, bool od_nowa, int kolumna, int rzad, int)
 {
     const HANDLE konsola = wyjscie_konsoli();
     if (od_nowa)
         wyczysc(konsola);
-    for (const Odcinek& o : odcinki) {
+    for (const Fragment& o : fragmenty) {
         ustaw_kursor(konsola, o.kolumna, o.rzad);
         DWORD zapisane = 0;
         WriteConsoleA(konsola, o.tekst.data(), static_cast<DWORD>(o.tekst.size()), &zapisane, nullptr);

@@ -15,4 +15,4 @@ int pobierz_klawisz();
 // Sends the runs in one go (after clearing the screen when `od_nowa`), then
 // rests the cursor at (kolumna, rzad). `ostatni_rzad`: the lowest row the
 // screen has used, under which the program leaves the cursor at the end.
-void pokaz(const std::vector<Odcinek>& odcinki, bool od_nowa, int kolumna, int rzad, int ostatni_rzad);
+void pokaz(const std::vector<Fragment>& fragmenty, bool od_nowa, int kolumna, int rzad, int ostatni_rzad);

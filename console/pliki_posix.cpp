@@ -105,20 +105,6 @@ int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazw
     return -1;
 }
 
-int zapisz_wszystko(int fd, const std::string& tresc)
-{
-    std::size_t zapisane = 0;
-    while (zapisane < tresc.size()) {
-        const ssize_t n = ::write(fd, tresc.data() + zapisane, tresc.size() - zapisane);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        zapisane += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // The permission bits and, where this process may, the owner of the file it replaces.
 int przejmij_wlasnosci(int fd, const struct stat& stary)
 {
@@ -134,7 +120,7 @@ int wypelnij(Deskryptor& plik, const std::string& tresc, bool zastepuje, const s
 {
     int blad = zastepuje ? przejmij_wlasnosci(plik.uchwyt(), stary) : 0;
     if (blad == 0)
-        blad = zapisz_wszystko(plik.uchwyt(), tresc);
+        blad = zapisz_wszystko(plik.uchwyt(), tresc.data(), tresc.size());
     if (blad == 0 && ::fsync(plik.uchwyt()) != 0)
         blad = errno;
     const bool zamkniety = plik.zamknij();
@@ -255,6 +241,6 @@ std::string uruchom_zamiast(const std::string& sciezka, char** argv)
 
 std::string wypisz_na_wyjscie(const std::string& tekst)
 {
-    const int blad = zapisz_wszystko(STDOUT_FILENO, tekst);
+    const int blad = zapisz_wszystko(STDOUT_FILENO, tekst.data(), tekst.size());
     return blad == 0 ? "" : powod(blad);
 }

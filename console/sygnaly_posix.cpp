@@ -94,3 +94,17 @@ void obsluz_sygnaly_polecenia()
             obsluguj(SYGNALY_KONCA[i], po_sygnale_polecenia);
     }
 }
+
+int zapisz_wszystko(int fd, const char* dane, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, dane, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return w < 0 ? errno : EIO;
+        dane += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}

@@ -1,5 +1,6 @@
 // Inside the console folder, POSIX only: the signals that end the program,
-// and the temporary file of a save under way, which their handlers remove.
+// the temporary file of a save under way, which their handlers remove, and the
+// one write loop, safe in those handlers too.
 #pragma once
 
 #include <csignal>
@@ -32,3 +33,8 @@ void zglos_tymczasowy(const std::string& nazwa, const struct stat& opis);
 void zapomnij_tymczasowy();
 // Async-signal-safe: removes the reported file while its name still leads to it.
 void usun_tymczasowy_po_sygnale();
+
+// Async-signal-safe: all `n` bytes of `dane` to `fd`, again after EINTR and a
+// short write. 0, or the errno of the write that failed (EIO for one that
+// wrote nothing).
+int zapisz_wszystko(int fd, const char* dane, std::size_t n);

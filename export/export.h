@@ -19,6 +19,13 @@ struct Zapis {
     std::array<int, 3> g_podst{};  // 0 scalene trapezoid, 1 right over a1, 2 right over a2
 };
 
+// The three trapezoids of a save, in the order of Zapis::g_podst.
+struct RodzajTrapezu {
+    const char* tytul;          // over its base prompt on the save screen
+    const char* w_dopelniaczu;  // after "trapezu" in the command line's messages
+};
+extern const RodzajTrapezu TRAPEZY[3];
+
 // The lower base of trapezoid `i` (as in Zapis::g_podst) of triangle `m`.
 std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst);
 // A typed upper base that keeps every measure of trapezoid `i` within 32 bits.
@@ -48,9 +55,6 @@ Uklad uklad_trojkata_i_trapezu(const Miary& m, int g_podst);
 Uklad uklad_trapezow_prostokatnych(const Miary& m, int g_podst_1, int g_podst_2);
 // The parallelograms made of the right triangles over a1 and over a2.
 Uklad uklad_rownoleglobokow(const Miary& m);
-
-// The decimal digits of a triangle number (1 to 999) for a file name.
-std::string zamiana_liczby_na_tekst(int n);
 
 // One element of a construction, in file order.
 struct Element {

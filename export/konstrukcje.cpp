@@ -8,7 +8,7 @@
 
 namespace {
 
-// Text anchors on each side, as tresc_zir knows them.
+// The text lines of each side; a line's number is part of its name in the file.
 enum Linia { TYTUL, MIARY, PODZIAL, WYSOKOSCI, POLE, OBWOD };
 
 // A point of a figure: its name, its x position (Figura::x) and its line (0 base, 1 top).
@@ -111,8 +111,8 @@ std::string liczba(std::int64_t n)
     return std::to_string(static_cast<std::int32_t>(n));
 }
 
-// Where each text line hangs, [side][line]: the same places the .zir text
-// anchors name, so that a picture of the construction puts them there too.
+// Where each text line hangs, [side][line]: the one statement of the anchors,
+// which the .zir text and the pictures both take from the element.
 const double KOTWICE_X[2][6] = {{-7.5, -6.0, -4.0, -7.5, -2.0, -2.0}, {0.5, 2.0, 4.0, 0.5, 6.0, 6.0}};
 const double KOTWICE_Y[6] = {3.0, 3.0, 3.0, 2.5, 3.0, 2.5};
 
@@ -241,9 +241,8 @@ Konstrukcja trojkat_i_trapez(const Miary& m, int numer, int gorna)
                                    (dolna + gorna) * m.wys_ha / 2, dolna + gorna + m.bok_b + m.bok_c),
                   TRAPEZ_ROZNORAMIENNY, uklad.prawa};
     trapez.teksty.insert(trapez.teksty.begin() + 1, {WYSOKOSCI, "c =" + liczba(m.bok_b) + ", d =" + liczba(m.bok_c)});
-    return zloz("trojkat_" + zamiana_liczby_na_tekst(numer) + "_trapez.zir",
-                strona_trojkata(m, numer, TROJKAT_LEWY, uklad.lewa), trapez,
-                katy_i_podzial(kat("a1", "P51", "P11", "P01"), kat("a2", "P30", "P10", "P00"), false));
+    return zloz("trojkat_" + std::to_string(numer) + "_trapez.zir", strona_trojkata(m, numer, TROJKAT_LEWY, uklad.lewa),
+                trapez, katy_i_podzial(kat("a1", "P51", "P11", "P01"), kat("a2", "P30", "P10", "P00"), false));
 }
 
 Konstrukcja trapezy_prostokatne(const Miary& m, int numer, int gorna_1, int gorna_2)
@@ -258,7 +257,7 @@ Konstrukcja trapezy_prostokatne(const Miary& m, int numer, int gorna_1, int gorn
                                        (dolna + gorna) * m.wys_ha / 2, dolna + gorna + ramie + m.wys_ha),
                       szkic, figura};
     };
-    return zloz("trapezy_prostok_od_trojk_" + zamiana_liczby_na_tekst(numer) + ".zir",
+    return zloz("trapezy_prostok_od_trojk_" + std::to_string(numer) + ".zir",
                 strona(1, gorna_1, m.bok_b, TRAPEZ_LEWY, uklad.lewa),
                 strona(2, gorna_2, m.bok_c, TRAPEZ_PRAWY, uklad.prawa),
                 katy_i_podzial(kat("a1", "P40", "P20", "P00"), kat("a2", "P41", "P01", "P21"), true));
@@ -278,7 +277,7 @@ Konstrukcja rownolegloboki(const Miary& m, int numer)
                                        pole, (std::int64_t{czesc_a} + bok) * 2),
                       szkic, figura};
     };
-    return zloz("rownolegl_od_trojk_" + zamiana_liczby_na_tekst(numer) + ".zir",
+    return zloz("rownolegl_od_trojk_" + std::to_string(numer) + ".zir",
                 strona(1, m.bok_a1, m.bok_b, ROWNOLEGLOBOK_LEWY, uklad.lewa),
                 strona(2, m.bok_a2, m.bok_c, ROWNOLEGLOBOK_PRAWY, uklad.prawa),
                 katy_i_podzial(kat("a1", "P00", "P20", "P10"), kat("a2", "P11", "P21", "P31"), false));
@@ -291,7 +290,7 @@ Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const M
     const Uklad uklad = uklad_dwoch_trojkatow(lewy, prawy);
     std::vector<Element> koniec = linia_podzialu("P41", "P42");
     koniec.insert(koniec.begin(), {kat("a1", "P30", "P10", "P00"), kat("a2", "P31", "P11", "P21")});
-    return zloz("trojkat_" + zamiana_liczby_na_tekst(pamiec_1) + "_" + zamiana_liczby_na_tekst(pamiec_2) + ".zir",
+    return zloz("trojkat_" + std::to_string(pamiec_1) + "_" + std::to_string(pamiec_2) + ".zir",
                 strona_trojkata(lewy, pamiec_1, TROJKAT_LEWY, uklad.lewa),
                 strona_trojkata(prawy, pamiec_2, TROJKAT_PRAWY, uklad.prawa), koniec);
 }
@@ -300,7 +299,7 @@ Konstrukcja konstrukcja_trojkata(const Miary& m, int numer)
 {
     const Strona s = strona_trojkata(m, numer, TROJKAT_LEWY, uklad_dwoch_trojkatow(m, m).lewa);
     Konstrukcja k;
-    k.nazwa_pliku = "trojkat_" + zamiana_liczby_na_tekst(numer) + ".zir";
+    k.nazwa_pliku = "trojkat_" + std::to_string(numer) + ".zir";
     k.elementy.push_back(tekst(0, TYTUL, s.tytul));
     for (const auto& [linia, tresc] : s.teksty)
         k.elementy.push_back(tekst(0, linia, tresc));

@@ -70,6 +70,12 @@ std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst)
     return gorna + (i == 1 ? m.bok_a1 : m.bok_a2);
 }
 
+const RodzajTrapezu TRAPEZY[3] = {
+    {"TRAPEZ ROZNORAMIENNY", "roznoramiennego"},
+    {"TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)", "prostokatnego z ramieniem z lewej strony"},
+    {"TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)", "prostokatnego z ramieniem z prawej strony"},
+};
+
 bool podstawa_dozwolona(const Miary& m, int i, int g_podst)
 {
     const std::int64_t g = g_podst;
@@ -124,11 +130,4 @@ Uklad uklad_rownoleglobokow(const Miary& m)
         return w_rzedzie(strona, (6.0 - (dlugosc + dlugosc)) / 2.0, dzielnik, {czesc_a, czesc_a}, m.wys_ha);
     };
     return {rownoleglobok(LEWA, m.bok_a1), rownoleglobok(PRAWA, m.bok_a2)};
-}
-
-std::string zamiana_liczby_na_tekst(int n)
-{
-    // The names have always carried the plain decimal digits (counted once by
-    // log10, which gives the same count for every positive number).
-    return std::to_string(n);
 }

@@ -1,6 +1,8 @@
 // The .zir text of a construction: the one place that knows the line forms.
 #include "export/export.h"
 
+#include <cstdio>
+
 namespace {
 
 const char* const NAGLOWEK = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -10,21 +12,24 @@ const char* const NAGLOWEK = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                              "<Objects>\n";
 const char* const ZAKONCZENIE = "</Objects>\n</Construction>\n</CaR>\n";
 
-// Text anchors: [side][line] with side 0 left, 1 right; the blanks belong to them.
-const char* const KOTWICE[2][6] = {
-    {"<Text name=\"Text10\" x=\"-7.5\" y=\"3.0\">", "<Text name=\"Text11\"  x=\"-6.0\" y=\"3.0\">",
-     "<Text name=\"Text12\"  x=\"-4.0\" y=\"3.0\">", "<Text name=\"Text13\"  x=\"-7.5\" y=\"2.5\">",
-     "<Text name=\"Text14\" x=\"-2.0\" y=\"3.0\">", "<Text name=\"Text15\" x=\"-2.0\" y=\"2.5\">"},
-    {"<Text name=\"Text20\" x=\"0.5\" y=\"3.0\">", "<Text name=\"Text21\"  x=\"2.0\" y=\"3.0\">",
-     "<Text name=\"Text22\"  x=\"4.0\" y=\"3.0\">", "<Text name=\"Text23\"  x=\"0.5\" y=\"2.5\">",
-     "<Text name=\"Text24\" x=\"6.0\" y=\"3.0\">", "<Text name=\"Text25\" x=\"6.0\" y=\"2.5\">"},
-};
+// A text's anchor as it has always been written: x and y with one decimal, and
+// two blanks before x on the measure lines (1 to 3).
+std::string kotwica(const Element& e)
+{
+    char x[32];
+    char y[32];
+    (void)std::snprintf(x, sizeof x, "%.1f", e.x);
+    (void)std::snprintf(y, sizeof y, "%.1f", e.y);
+    const bool dwie_spacje = e.linia >= 1 && e.linia <= 3;
+    return "<Text name=\"Text" + std::to_string(e.strona + 1) + std::to_string(e.linia) + "\""
+        + (dwie_spacje ? "  " : " ") + "x=\"" + x + "\" y=\"" + y + "\">";
+}
 
 std::string linia(const Element& e)
 {
     switch (e.rodzaj) {
     case Element::Rodzaj::tekst:
-        return KOTWICE[e.strona == 1 ? 1 : 0][e.linia >= 0 && e.linia < 6 ? e.linia : 0] + e.tresc + "</Text>\n";
+        return kotwica(e) + e.tresc + "</Text>\n";
     case Element::Rodzaj::punkt:
         return "<Point name=\"" + e.nazwa + "\" x=\"" + liczba_tekst(e.x) + "\" y=\"" + liczba_tekst(e.y)
             + "\" shape=\"dot\"></Point>\n";

@@ -11,13 +11,16 @@ namespace {
 
 void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 {
-    while (stan.prawdaa) {
-        if (stan.indeks == 1 || stan.indeks == 2) {
+    while (stan.dziala) {
+        switch (stan.widok) {
+        case Widok::lista:
             wyswietl_liste(katalog, stan);
-            MENU_1(stan);
+            menu_listy(stan);
+            break;
+        case Widok::zapis:
+            ekran_zapisu(katalog, stan);
+            break;
         }
-        if (stan.indeks == 3)
-            zapis_dwoch_numerow_lub_3(katalog, stan);
     }
 }
 
@@ -42,7 +45,6 @@ int main(int argc, char** argv)
     }
     przygotuj_konsole();
     Przegladanie stan;
-    dane_wejsciowe(stan);
     petla_glowna(katalog, stan);
     zakoncz_konsole();
     return 0;

@@ -914,9 +914,6 @@ std::vector<int> wybrane(const Katalog& katalog, const Polecenie& p)
 
 // --- Files ---------------------------------------------------------------
 
-const char* const TYTULY_TRAPEZOW[3] = {"roznoramiennego", "prostokatnego z ramieniem z lewej strony",
-                                        "prostokatnego z ramieniem z prawej strony"};
-
 // The save's inputs, as the save screen would have them, with its base rules.
 Zapis zapis(const Katalog& katalog, const Polecenie& p)
 {
@@ -936,10 +933,10 @@ Zapis zapis(const Katalog& katalog, const Polecenie& p)
     for (int i = 0; i < 3; ++i) {
         // A negative base makes a file, but no trapezoid to draw.
         if (p.rodzaj == Rodzaj::rysuj && z.g_podst[i] < 0)
-            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TRAPEZY[i].w_dopelniaczu
                           + " jest ujemna: nie ma takiego trapezu do narysowania");
         if (!podstawa_dozwolona(m, i, z.g_podst[i]))
-            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TYTULY_TRAPEZOW[i]
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TRAPEZY[i].w_dopelniaczu
                           + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
     }
     return z;

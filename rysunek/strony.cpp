@@ -106,7 +106,7 @@ std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, dou
     using R = Ksztalt::Rodzaj;
     if (zapis.pamiec_3 < 0 && zapis.pamiec_2 < 0) {
         const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_1);
-        return {strona("trojkat_" + zamiana_liczby_na_tekst(zapis.pamiec_1) + ".svg",
+        return {strona("trojkat_" + std::to_string(zapis.pamiec_1) + ".svg",
                        {{podpis_trojkata(zapis.pamiec_1), trojkat(m)}}, mm_na_jednostke)};
     }
     const std::vector<Konstrukcja> konstrukcje_zapisu = konstrukcje(katalog, zapis);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pierwiastek.h"
+#include "catalogue/catalogue.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "ekran.h"
 
-#include "wspolne.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -220,6 +219,7 @@ void Terminal::start(const std::string& program, const std::vector<std::string>&
     const std::vector<char*> argv = pointers(argv_strings);
     const std::vector<char*> envp = pointers(env_strings);
 
+    last_output_ = Clock::now();
     pid_ = fork();
     if (pid_ == 0)
         run_child(slave_, input, report[1], options.dir.c_str(), argv.data(), envp.data());
@@ -304,6 +304,7 @@ bool Terminal::pump(Ms wait)
             continue;
         if (n <= 0)
             break;
+        last_output_ = Clock::now();
         take(buffer, static_cast<std::size_t>(n));
         got = true;
     }
@@ -353,7 +354,7 @@ bool Terminal::wait_for(const std::function<bool()>& ready, Ms timeout)
 
 bool Terminal::wait_for(int col, int row, std::string_view expected, Ms timeout)
 {
-    const int len = wspolne::znaki(expected);
+    const int len = characters(expected);
     return wait_for([&] { return text(col, row, len) == expected; }, timeout);
 }
 
@@ -372,8 +373,10 @@ bool Terminal::wait_exit(Ms timeout)
         return false;
     const auto deadline = Clock::now() + timeout;
     while (!reaped_) {
-        if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+        rusage usage{};
+        if (wait4(pid_, &status_, WNOHANG, &usage) == pid_) {
             reaped_ = true;
+            peak_kib_ = usage.ru_maxrss;
         } else {
             if (Clock::now() >= deadline)
                 return false;
@@ -413,6 +416,12 @@ std::string Terminal::text(int col, int row, int len) const
         --len;
     }
     return out;
+}
+
+int Terminal::characters(std::string_view utf8)
+{
+    return static_cast<int>(
+        std::count_if(utf8.begin(), utf8.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
 }
 
 std::string Terminal::row(int r) const

@@ -63,8 +63,12 @@ public:
     bool wait_quiet(Ms quiet = Ms{200}, Ms limit = kWait);  // false if output never stopped
     bool wait_exit(Ms timeout = kWait);                     // then everything the program wrote has been read
     bool exited() const { return reaped_; }
-    int exit_code() const;    // -1 unless it exited normally
-    int exit_signal() const;  // 0 unless a signal killed it
+    int exit_code() const;                              // -1 unless it exited normally
+    int exit_signal() const;                            // 0 unless a signal killed it
+    long peak_memory_kib() const { return peak_kib_; }  // the program's peak resident memory, once reaped
+
+    // When the latest output byte was read; the start() call before any.
+    std::chrono::steady_clock::time_point last_output() const { return last_output_; }
 
     // `len` counts characters: a double-width one fills two columns but counts once.
     // Empty cells read as blanks.
@@ -72,7 +76,8 @@ public:
     std::string row(int r) const;          // without trailing blanks
     bool shows(std::string_view s) const;  // anywhere on one row
     Position cursor() const;
-    std::string dump() const;  // the whole screen, for failure messages
+    std::string dump() const;                      // the whole screen, for failure messages
+    static int characters(std::string_view utf8);  // what `len` counts in text()
     int cols() const { return cols_; }
     int rows() const { return rows_; }
 
@@ -108,6 +113,8 @@ private:
     pid_t pid_ = -1;
     bool reaped_ = false;
     int status_ = 0;
+    long peak_kib_ = 0;
+    std::chrono::steady_clock::time_point last_output_{};
     termios at_start_{};
     std::size_t received_ = 0;
     std::string since_mark_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -51,7 +52,7 @@ TEST(Harness, TextLandsInTheColumnAndRowItWasPutAt)
     draw(t, bytes);
     for (const Placed& p : cases) {
         SCOPED_TRACE(p.text);
-        EXPECT_EQ(t.text(p.col, p.row, wspolne::znaki(p.text)), p.text) << t.dump();
+        EXPECT_EQ(t.text(p.col, p.row, Terminal::characters(p.text)), p.text) << t.dump();
         if (p.col > 1) {
             EXPECT_EQ(t.text(p.col - 1, p.row, 1), " ");
         }
@@ -258,6 +259,31 @@ TEST(Harness, BytesWrittenAfterOneKeyAreCountedExactly)
     EXPECT_FALSE(t.wait_for([] { return false; }, Ms{50}));
 }
 
+// The benchmark times answers by the last byte and weighs programs by their peak memory.
+TEST(Harness, LastOutputIsWhenTheLastByteCame)
+{
+    Terminal t;
+    const auto before = std::chrono::steady_clock::now();
+    run_shell(t, "printf a; sleep 0.3; printf b; exec sleep 30");
+    ASSERT_TRUE(t.wait_for(1, 1, "ab")) << t.dump();
+    const auto b_came = t.last_output();
+    EXPECT_GE(b_came - before, Ms{300});
+    EXPECT_LE(b_came, std::chrono::steady_clock::now());
+    ASSERT_TRUE(t.wait_quiet());
+    EXPECT_EQ(t.last_output(), b_came);  // nothing came since
+}
+
+TEST(Harness, PeakMemoryOfTheEndedProgram)
+{
+    Terminal t;
+    // dd fills a 64 MiB block before it writes it.
+    run_shell(t, "exec dd if=/dev/zero of=/dev/null bs=64M count=1 status=none");
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_EQ(t.exit_code(), 0);
+    EXPECT_GE(t.peak_memory_kib(), 64 * 1024);
+    EXPECT_LT(t.peak_memory_kib(), 1024 * 1024);
+}
+
 TEST(Harness, CursorPositionQueryIsAnswered)
 {
     Terminal t;
@@ -292,7 +318,7 @@ TEST(Harness, CharacterSplitBetweenTwoReadsLandsWhole)
         ASSERT_TRUE(t.send("k"));
         ASSERT_TRUE(t.wait_for([&] { return t.bytes_received() >= whole.size() + rest.size() - s.rest.size(); }));
         ASSERT_TRUE(t.wait_quiet());
-        EXPECT_EQ(t.text(1, 1, wspolne::znaki(whole)), whole) << t.dump();
+        EXPECT_EQ(t.text(1, 1, Terminal::characters(whole)), whole) << t.dump();
         EXPECT_EQ(t.row(2), "**") << t.dump();
     }
 }

@@ -161,7 +161,7 @@ std::string roznice(const Terminal& t, const Obraz& o)
 
 AssertionResult pod(const Terminal& t, const Napis& w)
 {
-    const std::string jest = t.text(w.kolumna, w.rzad, wspolne::znaki(w.tekst));
+    const std::string jest = t.text(w.kolumna, w.rzad, Terminal::characters(w.tekst));
     if (jest == w.tekst)
         return AssertionSuccess();
     return AssertionFailure() << "at (" << w.kolumna << "," << w.rzad << ") wanted |" << w.tekst << "|, shown |" << jest
@@ -228,7 +228,7 @@ public:
         const bool jest = t.wait_for(
             [&] {
                 return t.text(70, 14, 48) == ZACHETA_NUMERU + PUSTE_21
-                    && t.cursor() == Terminal::Position{70 + wspolne::znaki(ZACHETA_NUMERU), 14};
+                    && t.cursor() == Terminal::Position{70 + Terminal::characters(ZACHETA_NUMERU), 14};
             },
             CZEKANIE);
         if (jest)
@@ -375,19 +375,6 @@ TEST_F(ListaTrojkatow, OstatniaStronaMaTrzyBlokiANastepnyNaNiejStoi)
     ASSERT_TRUE(p.klawisz("P", Stan{972}));
     ASSERT_TRUE(p.klawisz("N", Stan{973}));
     ASSERT_TRUE(p.skok(970, Stan{970}));  // page 966-970, full again
-}
-
-TEST_F(ListaTrojkatow, OdswiezenieZnacznikowNieRuszaBlokow)
-{
-    Przegladarka p(katalog_, false);
-    ASSERT_TRUE(p.pokazuje(Stan{}));
-    ASSERT_TRUE(p.t.wait_quiet());
-    Obraz oczekiwany = Obraz::z_terminala(p.t);
-    oczekiwany.pisz({{2, 3, "1)  "}, {2, 8, "2)* "}});
-    ASSERT_TRUE(p.klawisz("N"));
-    EXPECT_TRUE(p.pokazuje(oczekiwany));
-    EXPECT_TRUE(pod(p.t, {2, 3, "1)  "}));
-    EXPECT_TRUE(pod(p.t, {2, 8, "2)* "}));
 }
 
 TEST_F(ListaTrojkatow, NumerSpozaZakresuPytaPonownieNaPustejLinii)
@@ -634,9 +621,10 @@ bool te_same(const Obraz& a, const Obraz& b)
     return true;
 }
 
-// A key within a page sends only the cells that change: a few short runs, at most 64
-// bytes, never the screen cleared nor the unchanged menu again; nothing when nothing
-// changes. (The benchmark counts that it goes out in one write.)
+// A key within a page changes the markers alone, the blocks untouched, and sends only the
+// cells that change: a few short runs, at most 64 bytes, never the screen cleared nor the
+// unchanged menu again; nothing when nothing changes. (The benchmark counts that it goes
+// out in one write.)
 TEST_F(ListaTrojkatow, OdswiezenieZnacznikowWysylaTylkoZmienioneKomorki)
 {
     const std::vector<Odswiezenie> przypadki{

@@ -58,15 +58,6 @@ bool strona_listy(const Terminal& t, int numer)
     return znacznik == "* " || znacznik == "m1" || znacznik == "m2" || znacznik == "m3";
 }
 
-// Bytes since the mark hold a page drawn after the screen was last cleared, menu included.
-bool narysowana_od_nowa(const Terminal& t)
-{
-    const std::string& s = t.since_mark();
-    const std::size_t czyszczenie = s.rfind(kCzyszczenie);
-    return czyszczenie != std::string::npos && s.find("TROJKATY", czyszczenie) != std::string::npos
-        && s.find(kMenuZapis, czyszczenie) != std::string::npos;
-}
-
 // The fields of /proc/<pid>/stat after the command name: state, parent, ...
 std::istringstream pola_procesu(pid_t pid)
 {
@@ -617,74 +608,6 @@ TEST(BurzaKlawiszy, CtrlSpacjaWpisanaZanimPojawiSieZachetaNieKonczyProgramu)
 }
 
 // ---------------------------------------------------------------------------------------
-// Signals
-
-struct Miejsce {
-    const char* nazwa;
-    std::string klawisze;  // typed at the first page to get there
-    int kolumna;
-    int rzad;
-    std::string tekst;  // shown when the program waits there
-    int rzad_kursora;   // the line below the last row used
-};
-
-TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
-{
-    const std::vector<Miejsce> miejsca{
-        {"strona listy", "", 70, 10, MENU_KONIEC, 27},
-        {"zacheta numeru", "R", 70, 14, ZACHETA_NUMERU, 27},
-        {"zacheta podstawy", "3Z", 2, 11, ZACHETA_PODSTAWY, 12},
-    };
-    const std::vector<Sygnal> sygnaly{{"Ctrl-C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, ""}, {"SIGHUP", SIGHUP, ""}};
-    for (const Miejsce& m : miejsca) {
-        for (const Sygnal& s : sygnaly) {
-            SCOPED_TRACE(std::string(s.nazwa) + " przy: " + m.nazwa);
-            FolderZKatalogiem katalog;
-            Terminal t;
-            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-            ASSERT_TRUE(t.send(m.klawisze));
-            ASSERT_TRUE(t.wait_for(m.kolumna, m.rzad, m.tekst)) << t.dump();
-            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
-            EXPECT_EQ(t.cursor(), (Terminal::Position{1, m.rzad_kursora})) << t.dump();
-        }
-    }
-}
-
-TEST(Sygnaly, CtrlZZatrzymujeZTerminalemWZwyklymTrybieAWznowionyRysujeStroneOdNowa)
-{
-    FolderZKatalogiem katalog;
-    Terminal t;
-    // Started by the harness itself, the program leads its own session, and the kernel drops
-    // a stop for such an orphaned process group. Under a job-control shell, as at a real
-    // prompt, it can stop: `read` waits while it is stopped, then `fg` continues it in the
-    // foreground.
-    t.start("/bin/sh", {"-c", "set -m; \"$0\"; read wznow; fg", PROGRAM}, katalog.opcje());
-    ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
-    const pid_t program = dziecko(t.pid());
-    ASSERT_GT(program, 0);
-
-    ASSERT_TRUE(t.send("\x1a"));
-    ASSERT_TRUE(t.wait_for([&] { return stan_procesu(program) == 'T'; }))
-        << "stan procesu " << stan_procesu(program) << "\n"
-        << t.dump();
-    EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings())) << opis_ustawien(t);
-
-    t.mark();
-    ASSERT_TRUE(t.send("\n"));
-    ASSERT_TRUE(t.wait_for([&] { return narysowana_od_nowa(t) && strona_listy(t, 1); }))
-        << "stan procesu " << stan_procesu(program) << "\n"
-        << t.dump();
-    EXPECT_NE(stan_procesu(program), 'T');
-
-    ASSERT_TRUE(t.send("N"));
-    EXPECT_TRUE(t.wait_for([&] { return t.text(2, 3, 4) == "1)  " && t.text(2, 8, 4) == "2)* "; })) << t.dump();
-    ASSERT_TRUE(t.send("K"));
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_code(), 0);
-    EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings())) << opis_ustawien(t);
-}
-
-// ---------------------------------------------------------------------------------------
 // Small and changing windows
 
 bool tylko_pierwszy_wiersz(const Terminal& t)
@@ -745,34 +668,6 @@ TEST(MaleOkno, KKonczyCzekanieZTerminalemJakNaStarcie)
     }
 }
 
-TEST(MaleOkno, ZmianaRozmiaruPrzyLiscieRysujeJaCalaOdNowa)
-{
-    FolderZKatalogiem katalog;
-    Terminal t;
-    ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-    // A page other than the first, with a remembered triangle, so the redraw must keep state.
-    ASSERT_TRUE(t.send("R8\n1"));
-    ASSERT_TRUE(t.wait_for([&] { return t.text(2, 13, 4) == "8)m1" && t.text(70, 19, 19) == "Zapamietany nr 1: 8"; }))
-        << t.dump();
-    ASSERT_TRUE(t.wait_quiet());
-    for (const auto& [kolumny, wiersze] : std::vector<std::pair<int, int>>{{130, 32}, {117, 27}, {120, 40}}) {
-        SCOPED_TRACE(std::to_string(kolumny) + "x" + std::to_string(wiersze));
-        t.mark();
-        t.resize(kolumny, wiersze);
-        EXPECT_TRUE(t.wait_for([&] {
-            return narysowana_od_nowa(t) && strona_listy(t, 8) && t.text(2, 13, 4) == "8)m1"
-                && t.text(70, 19, 19) == "Zapamietany nr 1: 8";
-        })) << t.dump();
-        ASSERT_TRUE(t.wait_quiet());
-    }
-    ASSERT_TRUE(t.send("N"));
-    EXPECT_TRUE(t.wait_for(2, 18, "9)* ")) << t.dump();
-    EXPECT_EQ(t.text(2, 13, 4), "8)m1");
-    ASSERT_TRUE(t.send("K"));
-    ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_EQ(t.exit_code(), 0);
-}
-
 TEST(MaleOkno, WyjscieDoPlikuNieSprawdzaRozmiaru)
 {
     FolderZKatalogiem katalog;
@@ -786,6 +681,141 @@ TEST(MaleOkno, WyjscieDoPlikuNieSprawdzaRozmiaru)
     EXPECT_NE(ekran.find("TROJKATY"), std::string::npos) << ekran;
     EXPECT_EQ(ekran.find("Za male okno"), std::string::npos) << ekran;
     EXPECT_FALSE(t.shows("Za male okno")) << t.dump();
+}
+
+// ---------------------------------------------------------------------------------------
+// Signals and resizes where the program waits
+
+// Where the program can wait with something to keep: the keys that lead there from the
+// first page, what shows that it waits there (a text and the cursor), and the row below the
+// last one it used, where the cursor goes when it ends.
+struct Miejsce {
+    const char* nazwa;
+    std::string klawisze;
+    Napis widac;
+    Terminal::Position kursor;
+    int rzad_po_koncu;
+};
+
+const std::vector<Miejsce> MIEJSCA{
+    {"list page 6-10 with slot 1", "R8\r1", {70, 19, "Zapamietany nr 1: 8"}, {91, 21}, kWiersze},
+    {"half-typed number", "R12", {POLE_NUMERU, 14, "12"}, {POLE_NUMERU + 2, 14}, kWiersze},
+    {"save screen, half-typed second base", "3Z4\r5", {POLE_PODSTAWY, 13, "5"}, {POLE_PODSTAWY + 1, 13}, 14},
+};
+
+// From the first page to the place, quiet there.
+testing::AssertionResult dojdz(Terminal& t, const Miejsce& m)
+{
+    const testing::AssertionResult jest = przejdz(t, m.klawisze, [&] {
+        return t.text(m.widac.kolumna, m.widac.rzad, Terminal::characters(m.widac.tekst)) == m.widac.tekst
+            && t.cursor() == m.kursor;
+    });
+    if (!jest || t.wait_quiet())
+        return jest;
+    return testing::AssertionFailure() << "the output does not stop\n" << t.dump();
+}
+
+// Ends the half-typed line and the save screen without saving: the program still answers
+// and is back on a list page.
+void dokoncz(Terminal& t)
+{
+    ASSERT_TRUE(t.send("\x15"
+                       "1\r1\r1\rN"));
+    EXPECT_TRUE(t.wait_for([&] { return lista_czeka(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
+}
+
+bool od_nowa(const Terminal& t, const Zdjecie& przed)
+{
+    return t.since_mark().find(kCzyszczenie) != std::string::npos && przed.na(t);
+}
+
+TEST(Sygnaly, KonczaProgramTymSygnalemZTerminalemJakNaStarcie)
+{
+    const std::vector<Sygnal> sygnaly{
+        {"Ctrl-C", SIGINT, "\x03"},
+        {"SIGTERM", SIGTERM, ""},
+        {"SIGHUP", SIGHUP, ""},
+        // Crashes, and Ctrl-\ for SIGQUIT.
+        {"SIGSEGV", SIGSEGV, ""},
+        {"SIGABRT", SIGABRT, ""},
+        {"SIGFPE", SIGFPE, ""},
+        {"SIGBUS", SIGBUS, ""},
+        {"Ctrl-\\", SIGQUIT, "\x1c"},
+    };
+    for (const Miejsce& m : MIEJSCA) {
+        for (const Sygnal& s : sygnaly) {
+            SCOPED_TRACE(std::string(s.nazwa) + " at: " + m.nazwa);
+            FolderZKatalogiem katalog;
+            Terminal t;
+            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
+            ASSERT_TRUE(dojdz(t, m));
+            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
+            EXPECT_EQ(t.cursor(), (Terminal::Position{1, m.rzad_po_koncu})) << t.dump();
+        }
+    }
+}
+
+TEST(Sygnaly, CtrlZZatrzymujeZTerminalemWZwyklymTrybieAWznowionyRysujeEkranJakByl)
+{
+    for (const Miejsce& m : MIEJSCA) {
+        SCOPED_TRACE(m.nazwa);
+        FolderZKatalogiem katalog;
+        Terminal t;
+        // Started by the harness itself, the program leads its own session, and the kernel
+        // drops a stop for such an orphaned process group. Under a job-control shell, as at
+        // a real prompt, it can stop: `read` waits while it is stopped, then `fg` continues
+        // it in the foreground.
+        t.start("/bin/sh", {"-c", "set -m; \"$0\"; read wznow; fg", PROGRAM}, katalog.opcje());
+        ASSERT_TRUE(czeka_na_liste(t)) << t.dump();
+        const pid_t program = dziecko(t.pid());
+        ASSERT_GT(program, 0);
+        ASSERT_TRUE(dojdz(t, m));
+        const Zdjecie przed = Zdjecie::z(t);
+
+        ASSERT_TRUE(t.send("\x1a"));
+        ASSERT_TRUE(t.wait_for([&] { return stan_procesu(program) == 'T'; }))
+            << "stan procesu " << stan_procesu(program) << "\n"
+            << t.dump();
+        EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings())) << opis_ustawien(t);
+
+        t.mark();
+        ASSERT_TRUE(t.send("\n"));
+        EXPECT_TRUE(t.wait_for([&] { return od_nowa(t, przed); })) << "stan procesu " << stan_procesu(program) << "\n"
+                                                                   << t.dump();
+        EXPECT_NE(stan_procesu(program), 'T');
+
+        ASSERT_NO_FATAL_FAILURE(dokoncz(t));
+        ASSERT_TRUE(t.send("K"));
+        ASSERT_TRUE(t.wait_exit()) << t.dump();
+        EXPECT_EQ(t.exit_code(), 0);
+        EXPECT_TRUE(Terminal::same_settings(t.settings_at_start(), t.settings())) << opis_ustawien(t);
+    }
+}
+
+TEST(MaleOkno, ZmianaRozmiaruRysujeEkranOdNowaAZaMaleOknoGoZastepuje)
+{
+    for (const Miejsce& m : MIEJSCA) {
+        SCOPED_TRACE(m.nazwa);
+        FolderZKatalogiem katalog;
+        Terminal t;
+        ASSERT_TRUE(uruchom_na_liscie(t, katalog));
+        ASSERT_TRUE(dojdz(t, m));
+        const Zdjecie przed = Zdjecie::z(t);
+        // Larger, back to the least, larger again: each time drawn whole, in the top-left corner.
+        for (const auto& [kolumny, wiersze] : std::vector<std::pair<int, int>>{{130, 32}, {117, 27}, {120, 40}}) {
+            SCOPED_TRACE(std::to_string(kolumny) + "x" + std::to_string(wiersze));
+            t.mark();
+            t.resize(kolumny, wiersze);
+            EXPECT_TRUE(t.wait_for([&] { return od_nowa(t, przed); })) << t.dump();
+            ASSERT_TRUE(t.wait_quiet());
+        }
+        t.resize(80, 24);
+        EXPECT_TRUE(t.wait_for([&] { return t.row(1) == za_male_okno(80, 24) && tylko_pierwszy_wiersz(t); }))
+            << t.dump();
+        t.resize(kKolumny, kWiersze);
+        EXPECT_TRUE(t.wait_for([&] { return przed.na(t); })) << t.dump();
+        ASSERT_NO_FATAL_FAILURE(dokoncz(t));
+    }
 }
 
 }  // namespace

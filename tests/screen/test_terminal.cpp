@@ -1,60 +1,14 @@
 // The terminal owned by the program: the prompts' own field, keys typed ahead, flow-control
-// keys, windows that shrink and grow, Ctrl-Z and fg from a real shell, crash signals, and
-// a terminal that cannot place the cursor.
+// keys, and a terminal that cannot place the cursor. Signals and resizes are in
+// test_odpornosc.cpp.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "widok.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using Ms = Terminal::Ms;
-
-constexpr Ms kCzekanie{10000};
-constexpr int kPoleNumeru = 70 + 27;   // the number prompt's field
-constexpr int kPolePodstawy = 2 + 24;  // a base prompt's field
-
-// Every row and the cursor: what must come back unchanged.
-struct Zdjecie {
-    std::vector<std::string> wiersze;
-    Terminal::Position kursor;
-
-    static Zdjecie z(const Terminal& t)
-    {
-        Zdjecie z{{}, t.cursor()};
-        for (int r = 1; r <= 27; ++r)
-            z.wiersze.push_back(t.row(r));
-        return z;
-    }
-    bool na(const Terminal& t) const { return z(t).wiersze == wiersze && t.cursor() == kursor; }
-};
-
-// Where the program can wait: the keys that lead there from the first page, and what
-// shows that it waits there (a text at its place and the cursor).
-struct Miejsce {
-    const char* nazwa;
-    std::string klawisze;
-    int kolumna;
-    int rzad;
-    std::string tekst;
-    Terminal::Position kursor;
-};
-
-const std::vector<Miejsce> kMiejsca{
-    {"list page with a slot, page 6-10", "R8\r1", 70, 19, "Zapamietany nr 1: 8", {91, 21}},
-    {"half-typed number", "R12", kPoleNumeru, 14, "12", {kPoleNumeru + 2, 14}},
-    {"save screen, half-typed second base", "3Z4\r5", kPolePodstawy, 13, "5", {kPolePodstawy + 1, 13}},
-};
-
-bool czeka_w(const Terminal& t, const Miejsce& m)
-{
-    return t.text(m.kolumna, m.rzad, static_cast<int>(m.tekst.size())) == m.tekst && t.cursor() == m.kursor;
-}
 
 // ---------------------------------------------------------------------------------------
 // The prompts' field
@@ -71,9 +25,9 @@ struct DlugaLinia {
 TEST(PoleZachety, DlugaLiniaNieWychodziPozaPoleIJestOdrzucana)
 {
     const std::vector<DlugaLinia> przypadki{
-        {"number prompt", "R", 14, kPoleNumeru},
-        {"first base prompt", "3Z", 11, kPolePodstawy},
-        {"third base prompt", "3Z1\r2\r", 15, kPolePodstawy},
+        {"number prompt", "R", 14, POLE_NUMERU},
+        {"first base prompt", "3Z", 11, POLE_PODSTAWY},
+        {"third base prompt", "3Z1\r2\r", 15, POLE_PODSTAWY},
     };
     for (const DlugaLinia& p : przypadki) {
         for (const std::size_t cyfr : {std::size_t{60}, std::size_t{3000}}) {
@@ -190,96 +144,6 @@ TEST(PoleZachety, CtrlSCtrlQICtrlVNieZatrzymujaProgramu)
     ASSERT_TRUE(t.send("K"));
     ASSERT_TRUE(t.wait_exit()) << t.dump();
     EXPECT_EQ(t.exit_code(), 0);
-}
-
-// ---------------------------------------------------------------------------------------
-// Windows that shrink and grow
-
-TEST(ZmianaOkna, ZaMaleOknoZastepujeEkranADuzeOddajeGoBezZmian)
-{
-    for (const Miejsce& m : kMiejsca) {
-        SCOPED_TRACE(m.nazwa);
-        FolderZKatalogiem katalog;
-        Terminal t;
-        ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-        ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
-        ASSERT_TRUE(t.wait_quiet());
-        const Zdjecie przed = Zdjecie::z(t);
-
-        t.resize(80, 24);
-        EXPECT_TRUE(t.wait_for([&] { return t.row(1) == za_male_okno(80, 24); })) << t.dump();
-        EXPECT_FALSE(t.shows("TROJKATY") || t.shows("ZAPAMIETANIE")) << t.dump();
-        t.resize(117, 27);
-        EXPECT_TRUE(t.wait_for([&] { return przed.na(t); })) << t.dump();
-        // Larger than needed: the screen stays in the top-left corner.
-        t.resize(130, 35);
-        EXPECT_TRUE(t.wait_for([&] { return przed.na(t); })) << t.dump();
-
-        ASSERT_TRUE(t.send("\x15"
-                           "1\r1\r1\rN"));
-        EXPECT_TRUE(t.wait_for([&] { return lista_czeka(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
-    }
-}
-
-// ---------------------------------------------------------------------------------------
-// Ctrl-Z and fg from an interactive shell
-
-TEST(CtrlZ, FgZPowlokiOddajeEkranJakByl)
-{
-    for (const Miejsce& m : kMiejsca) {
-        SCOPED_TRACE(m.nazwa);
-        FolderZKatalogiem katalog;
-        Terminal t;
-        Terminal::Options opcje = katalog.opcje();
-        opcje.env.push_back("PS1=$ ");
-        t.start("/bin/bash", {"--norc", "--noprofile", "-i"}, opcje);
-        ASSERT_TRUE(t.wait_for([&] { return t.shows("$"); })) << t.dump();
-        ASSERT_TRUE(t.send(std::string(PROGRAM) + "\r"));
-        ASSERT_TRUE(t.wait_for([&] { return lista_czeka(t); })) << t.dump();
-        ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
-        ASSERT_TRUE(t.wait_quiet());
-        const Zdjecie przed = Zdjecie::z(t);
-
-        ASSERT_TRUE(t.send("\x1a"));
-        ASSERT_TRUE(t.wait_for([&] { return t.shows("Stopped"); })) << t.dump();
-        // The shell reads its line in its own mode: what is typed shows as typed.
-        ASSERT_TRUE(t.send("echo proba"));
-        ASSERT_TRUE(t.wait_for([&] { return t.shows("$ echo proba"); })) << t.dump();
-        ASSERT_TRUE(t.send("\x15"
-                           "fg\r"));
-        EXPECT_TRUE(t.wait_for([&] { return przed.na(t); })) << t.dump();
-
-        ASSERT_TRUE(t.send("\x15"
-                           "1\r1\r1\rN"));
-        EXPECT_TRUE(t.wait_for([&] { return lista_czeka(t) && t.text(70, 14, 5) == "3/1/2"; })) << t.dump();
-        ASSERT_TRUE(t.send("K"));
-        ASSERT_TRUE(t.wait_for([&] { return t.cursor().col == 3 && t.row(t.cursor().row) == "$"; })) << t.dump();
-        ASSERT_TRUE(t.send("exit\r"));
-        ASSERT_TRUE(t.wait_exit()) << t.dump();
-    }
-}
-
-// ---------------------------------------------------------------------------------------
-// Crash signals, and Ctrl-\ for SIGQUIT
-
-TEST(Awaria, SygnalAwariiZostawiaTerminalJakNaStarcie)
-{
-    const std::vector<Sygnal> sygnaly{{"SIGSEGV", SIGSEGV, ""},
-                                      {"SIGABRT", SIGABRT, ""},
-                                      {"SIGFPE", SIGFPE, ""},
-                                      {"SIGBUS", SIGBUS, ""},
-                                      {"Ctrl-\\", SIGQUIT, "\x1c"}};
-    for (const Miejsce& m : kMiejsca) {
-        for (const Sygnal& s : sygnaly) {
-            SCOPED_TRACE(std::string(s.nazwa) + " at: " + m.nazwa);
-            FolderZKatalogiem katalog;
-            Terminal t;
-            ASSERT_TRUE(uruchom_na_liscie(t, katalog));
-            ASSERT_TRUE(przejdz(t, m.klawisze, [&] { return czeka_w(t, m); }));
-            ASSERT_NO_FATAL_FAILURE(zakoncz_sygnalem(t, s));
-            EXPECT_EQ(t.cursor().col, 1) << t.dump();
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -275,7 +275,7 @@ protected:
     void sprawdz_napisy(const std::vector<Napis>& napisy)
     {
         for (const Napis& n : napisy) {
-            const int dlugosc = wspolne::znaki(n.tekst);
+            const int dlugosc = Terminal::characters(n.tekst);
             EXPECT_EQ(t().text(n.kolumna, n.rzad, dlugosc), n.tekst) << "at (" << n.kolumna << "," << n.rzad << ")\n"
                                                                      << t().dump();
             if (n.kolumna + dlugosc <= t().cols()) {

@@ -88,6 +88,19 @@ testing::AssertionResult przejdz(Terminal& t, const std::string& klawisze, const
     return testing::AssertionFailure() << "not there after the keys\n" << t.dump();
 }
 
+Zdjecie Zdjecie::z(const Terminal& t)
+{
+    Zdjecie z{{}, t.cursor()};
+    for (int r = 1; r <= 27; ++r)
+        z.wiersze.push_back(t.row(r));
+    return z;
+}
+
+bool Zdjecie::na(const Terminal& t) const
+{
+    return z(t).wiersze == wiersze && t.cursor() == kursor;
+}
+
 void zakoncz_sygnalem(Terminal& t, const Sygnal& s)
 {
     if (s.klawisz.empty()) {

@@ -16,6 +16,9 @@
 inline const std::string ZACHETA_NUMERU = "PODAJ NUMER (od 1 do 973): ";
 inline const std::string ZACHETA_PODSTAWY = "Podaj gorna podstawe b= ";
 inline const std::string MENU_KONIEC = "K - koniec programu";
+// Where typing starts at the number prompt and at a base prompt.
+inline const int POLE_NUMERU = 70 + static_cast<int>(ZACHETA_NUMERU.size());
+inline const int POLE_PODSTAWY = 2 + static_cast<int>(ZACHETA_PODSTAWY.size());
 
 std::string liczba(std::int64_t n);
 
@@ -56,6 +59,15 @@ testing::AssertionResult uruchom_na_liscie(Terminal& t, const FolderZKatalogiem&
 
 // Types `klawisze` and waits until `gotowe` holds.
 testing::AssertionResult przejdz(Terminal& t, const std::string& klawisze, const std::function<bool()>& gotowe);
+
+// Every row and the cursor: what must come back unchanged.
+struct Zdjecie {
+    std::vector<std::string> wiersze;
+    Terminal::Position kursor;
+
+    static Zdjecie z(const Terminal& t);
+    bool na(const Terminal& t) const;
+};
 
 // A signal that ends the program.
 struct Sygnal {

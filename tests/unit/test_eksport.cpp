@@ -43,8 +43,10 @@ struct Podstawy {
     int prawy;
 };
 
-const Trojkat T57{57, 5, 9, 12};
-const Trojkat T312{312, 9, 16, 12};
+// Small made-up triangles under the README example's numbers: the 13-14-15
+// triangle and the right 15-20-25 one, whose measures are easy to check by hand.
+const Trojkat T_13_14_15{57, 5, 9, 12};
+const Trojkat T_15_20_25{312, 9, 16, 12};
 const Podstawy PODSTAWY_PRZYKLADU{4, 4, 6};
 
 using wspolne::czytaj;
@@ -150,15 +152,16 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// Whole files of the worked example (tests/wzorce/).
+// Whole files of the small triangles (tests/wzorce/13_14_15/); the real files
+// of the README's example are pinned by the command-line tests.
 
-const std::string PLIK_2_TROJK = wspolne::wzorzec("trojkat_57_312.zir");
+const std::string PLIK_2_TROJK = wspolne::wzorzec("13_14_15/trojkat_57_312.zir");
 
-const std::string PLIK_TROJK_TRAP = wspolne::wzorzec("trojkat_57_trapez.zir");
+const std::string PLIK_TROJK_TRAP = wspolne::wzorzec("13_14_15/trojkat_57_trapez.zir");
 
-const std::string PLIK_TRAP = wspolne::wzorzec("trapezy_prostok_od_trojk_57.zir");
+const std::string PLIK_TRAP = wspolne::wzorzec("13_14_15/trapezy_prostok_od_trojk_57.zir");
 
-const std::string PLIK_ROWNOL = wspolne::wzorzec("rownolegl_od_trojk_57.zir");
+const std::string PLIK_ROWNOL = wspolne::wzorzec("13_14_15/rownolegl_od_trojk_57.zir");
 
 // The degree sign must be the two UTF-8 bytes whatever this source's encoding.
 void sprawdz_stopnie(const std::string& tresc)
@@ -167,9 +170,9 @@ void sprawdz_stopnie(const std::string& tresc)
     EXPECT_EQ(ile_razy(tresc, "<Angle "), 2u);
 }
 
-TEST_F(Eksport, PlikDwochTrojkatowPrzykladuCalyBajtWBajt)
+TEST_F(Eksport, PlikDwochMalychTrojkatowCalyBajtWBajt)
 {
-    zapisz_pliki({dwa_trojkaty(T57, T312)});
+    zapisz_pliki({dwa_trojkaty(T_13_14_15, T_15_20_25)});
 
     EXPECT_TRUE(bledy_.empty());
     const std::string tresc = czytaj("trojkat_57_312.zir");
@@ -177,9 +180,9 @@ TEST_F(Eksport, PlikDwochTrojkatowPrzykladuCalyBajtWBajt)
     sprawdz_stopnie(tresc);
 }
 
-TEST_F(Eksport, PlikiTrzechFigurPrzykladuCaleBajtWBajt)
+TEST_F(Eksport, PlikiTrzechFigurMalegoTrojkataCaleBajtWBajt)
 {
-    zapisz_pliki(trzy_figury(T57, PODSTAWY_PRZYKLADU));
+    zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU));
 
     EXPECT_TRUE(bledy_.empty());
     const struct {
@@ -203,12 +206,12 @@ TEST_F(Eksport, PlikiTrzechFigurPrzykladuCaleBajtWBajt)
 TEST_F(Eksport, PonownyUkladDajeTeSameTresci)
 {
     trzy_figury(Trojkat{1, 8, 8, 6}, Podstawy{40, 20, -3});
-    const std::vector<Plik> pliki = trzy_figury(T57, PODSTAWY_PRZYKLADU);
+    const std::vector<Plik> pliki = trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU);
     EXPECT_EQ(pliki.at(0).tresc, PLIK_TROJK_TRAP);
     EXPECT_EQ(pliki.at(1).tresc, PLIK_TRAP);
     EXPECT_EQ(pliki.at(2).tresc, PLIK_ROWNOL);
 
-    EXPECT_EQ(dwa_trojkaty(T57, T312).tresc, PLIK_2_TROJK);
+    EXPECT_EQ(dwa_trojkaty(T_13_14_15, T_15_20_25).tresc, PLIK_2_TROJK);
 }
 
 // ---------------------------------------------------------------------------
@@ -255,7 +258,7 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P30" x="-2.5" y="1" shape="dot"></Point>)"}},
     {"upper base 0: the scalene trapezoid's inner points coincide",
      RodzajPliku::TrojkatTrapez,
-     T57,
+     T_13_14_15,
      {0, 4, 6},
      {R"(<Text name="Text21"  x="2.0" y="3.0">a=14, b =0, h =12</Text>)",
       R"(<Text name="Text24" x="6.0" y="3.0">P =84 </Text>)", R"(<Text name="Text25" x="6.0" y="2.5">L =42</Text>)",
@@ -266,7 +269,7 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P51" x="3" y="1" shape="dot"></Point>)"}},
     {"upper bases 0: each right trapezoid collapses into its right triangle",
      RodzajPliku::Trapezy,
-     T57,
+     T_13_14_15,
      {4, 0, 0},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=5, b =0, h =12, c =13</Text>)",
       R"(<Text name="Text14" x="-2.0" y="3.0">P =30 </Text>)", R"(<Text name="Text15" x="-2.0" y="2.5">L =30</Text>)",
@@ -307,7 +310,7 @@ const PrzypadekFormy PRZYPADKI_FORMY[] = {
       R"(<Point name="P31" x="8.5" y="-3" shape="dot"></Point>)"}},
     {"far negative upper bases: coordinates in exponent form",
      RodzajPliku::Trapezy,
-     T57,
+     T_13_14_15,
      {4, -10000000, -10000000},
      {R"(<Text name="Text11"  x="-6.0" y="3.0">a=-9999995, b =-10000000, h =12, c =13</Text>)",
       R"(<Text name="Text14" x="-2.0" y="3.0">P =-119999970 </Text>)",
@@ -404,13 +407,14 @@ TEST_F(Eksport, UlamekWysokosciWLiniiTrojkata)
         {12, 0, 13, "12"},
         {12, 12, 13, "12 12/13"},
     };
-    Miary lewy = oblicz_boki_wys(T57.a1, T57.a2, T57.ha);
-    const Miary prawy = oblicz_boki_wys(T312.a1, T312.a2, T312.ha);
+    Miary lewy = oblicz_boki_wys(T_13_14_15.a1, T_13_14_15.a2, T_13_14_15.ha);
+    const Miary prawy = oblicz_boki_wys(T_15_20_25.a1, T_15_20_25.a2, T_15_20_25.ha);
     for (const auto& p : przypadki) {
         lewy.hb = {p.calosc, p.licznik, p.mianownik};
         const std::string linia =
             std::string(R"(<Text name="Text13"  x="-7.5" y="2.5">ha =12, hb =)") + p.tekst + ", hc =11 1/5</Text>";
-        EXPECT_TRUE(ma_linie(tresc_zir(konstrukcja_dwoch_trojkatow(lewy, T57.numer, prawy, T312.numer)), linia))
+        EXPECT_TRUE(
+            ma_linie(tresc_zir(konstrukcja_dwoch_trojkatow(lewy, T_13_14_15.numer, prawy, T_15_20_25.numer)), linia))
             << linia;
     }
 }
@@ -422,8 +426,6 @@ TEST_F(Eksport, NumerTrojkataDajeDokladnieSwojeCyfry)
 {
     for (const int n : {1, 9, 10, 99, 100, 973}) {
         const std::string cyfry = std::to_string(n);
-        EXPECT_EQ("x_" + zamiana_liczby_na_tekst(n), "x_" + cyfry);
-
         zapisz_pliki({trzy_figury(Trojkat{n, 5, 9, 12}, PODSTAWY_PRZYKLADU).at(2)});
         const std::string nazwa = "rownolegl_od_trojk_" + cyfry + ".zir";
         EXPECT_EQ(wpisy(), std::set<std::string>{nazwa});
@@ -434,11 +436,11 @@ TEST_F(Eksport, NumerTrojkataDajeDokladnieSwojeCyfry)
 
 TEST_F(Eksport, NazwyCzterechPlikow)
 {
-    zapisz_pliki({dwa_trojkaty(Trojkat{7, 5, 9, 12}, T312)});
+    zapisz_pliki({dwa_trojkaty(Trojkat{7, 5, 9, 12}, T_15_20_25)});
     EXPECT_EQ(wpisy(), std::set<std::string>{"trojkat_7_312.zir"});
     fs::remove("trojkat_7_312.zir");
 
-    zapisz_pliki(trzy_figury(T57, PODSTAWY_PRZYKLADU));
+    zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU));
     const std::set<std::string> oczekiwane{"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir",
                                            "rownolegl_od_trojk_57.zir"};
     EXPECT_EQ(wpisy(), oczekiwane);
@@ -450,10 +452,10 @@ TEST_F(Eksport, NazwyCzterechPlikow)
 
 TEST_F(Eksport, ZapisanePlikiToPoprawnyXmlZKorzeniemCaR)
 {
-    zapisz_pliki({dwa_trojkaty(T57, T312)});
+    zapisz_pliki({dwa_trojkaty(T_13_14_15, T_15_20_25)});
     zapisz_pliki({dwa_trojkaty(Trojkat{8, 8, 8, 6}, Trojkat{3, 4, 4, 3})});
     const std::pair<Trojkat, Podstawy> figury[] = {
-        {T57, PODSTAWY_PRZYKLADU},
+        {T_13_14_15, PODSTAWY_PRZYKLADU},
         {Trojkat{2, 0, 5, 12}, Podstawy{0, 0, 0}},
         {Trojkat{3, 4, 4, 3}, Podstawy{-20, 0, 1}},
         {Trojkat{973, 15, 21, 20}, Podstawy{-10000000, -10000000, 40}},
@@ -481,7 +483,7 @@ std::string komunikat(const std::string& nazwa, const std::string& powod)
 
 TEST_F(Eksport, KatalogTylkoDoOdczytu)
 {
-    const Plik plik = dwa_trojkaty(T57, T312);
+    const Plik plik = dwa_trojkaty(T_13_14_15, T_15_20_25);
     zapisz("trojkat_57_312.zir", STARY_PLIK);
     fs::permissions(folder(), fs::perms(0555));
     if (access(".", W_OK) == 0)
@@ -499,7 +501,7 @@ TEST_F(Eksport, KatalogZamiastPliku)
 {
     fs::create_directory("trojkat_57_312.zir");
 
-    zapisz_pliki({dwa_trojkaty(T57, T312)});
+    zapisz_pliki({dwa_trojkaty(T_13_14_15, T_15_20_25)});
 
     EXPECT_EQ(bledy_, std::vector<std::string>{komunikat("trojkat_57_312.zir", "istnieje katalog o tej nazwie")});
     EXPECT_EQ(wpisy(), std::set<std::string>{"trojkat_57_312.zir"});
@@ -511,7 +513,7 @@ TEST_F(Eksport, KatalogZamiastPliku)
 // must leave the older file as it was and no partial file.
 TEST_F(Eksport, NieudanyZapisZostawiaStaryPlik)
 {
-    const Plik rownolegloboki = trzy_figury(T57, PODSTAWY_PRZYKLADU).at(2);
+    const Plik rownolegloboki = trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU).at(2);
     zapisz("rownolegl_od_trojk_57.zir", STARY_PLIK);
     {
         const LimitRozmiaruPliku limit(64);
@@ -528,7 +530,7 @@ TEST_F(Eksport, JedenUtraconyPlikZTrzech)
 {
     fs::create_directory("trapezy_prostok_od_trojk_57.zir");
 
-    zapisz_pliki(trzy_figury(T57, PODSTAWY_PRZYKLADU));
+    zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU));
 
     ASSERT_EQ(bledy_.size(), 1u);
     EXPECT_EQ(bledy_[0].rfind(komunikat("trapezy_prostok_od_trojk_57.zir", ""), 0), 0u) << bledy_[0];
@@ -543,10 +545,10 @@ TEST_F(Eksport, JedenUtraconyPlikZTrzech)
 TEST_F(Eksport, PlikiWPodanymFolderze)
 {
     fs::create_directory("wyniki");
-    EXPECT_TRUE(::zapisz_pliki(trzy_figury(T57, PODSTAWY_PRZYKLADU), "wyniki").empty());
+    EXPECT_TRUE(::zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU), "wyniki").empty());
     EXPECT_EQ(czytaj("wyniki/trojkat_57_trapez.zir"), PLIK_TROJK_TRAP);
     EXPECT_EQ(czytaj("wyniki/rownolegl_od_trojk_57.zir"), PLIK_ROWNOL);
-    EXPECT_EQ(::zapisz_pliki({dwa_trojkaty(T57, T312)}, "nie_ma"),
+    EXPECT_EQ(::zapisz_pliki({dwa_trojkaty(T_13_14_15, T_15_20_25)}, "nie_ma"),
               std::vector<std::string>{komunikat("nie_ma/trojkat_57_312.zir", "nie ma takiego katalogu")});
     EXPECT_EQ(wpisy(), std::set<std::string>{"wyniki"});
 }
@@ -554,7 +556,7 @@ TEST_F(Eksport, PlikiWPodanymFolderze)
 // A longer older file is replaced whole, and a second save gives the same bytes.
 TEST_F(Eksport, ZapisZastepujeStaryPlikIPowtorzonyDajeToSamo)
 {
-    const Plik plik = dwa_trojkaty(T57, T312);
+    const Plik plik = dwa_trojkaty(T_13_14_15, T_15_20_25);
     zapisz("trojkat_57_312.zir", std::string(10000, 'x'));
 
     zapisz_pliki({plik});
@@ -572,7 +574,7 @@ TEST_F(Eksport, ZapisZastepujeStaryPlikIPowtorzonyDajeToSamo)
 
 TEST(PodstawaGorna, PodstawaDozwolonaDlaTrojkata57)
 {
-    const Miary m = oblicz_boki_wys(T57.a1, T57.a2, T57.ha);
+    const Miary m = oblicz_boki_wys(T_13_14_15.a1, T_13_14_15.a2, T_13_14_15.ha);
     const struct {
         int trapez;
         int podstawa;

@@ -98,6 +98,33 @@ std::string czytaj(const std::string& dane, int ile, std::vector<int>& tabela)
     return czytaj_rekordy(dane.data(), dane.size(), tabela.data(), ile);
 }
 
+// The double's root alone is one off where the square is beyond 2^53 (k^2 - 1 rounds
+// up to k^2) and the sides may reach the int32 limit.
+TEST(Miary, PierwiastekCalkowityDokladnyDoGranicyInt32)
+{
+    constexpr std::int64_t K = 94906267;  // K^2 > 2^53
+    constexpr std::int64_t NAJWIEKSZY_BOK = 2147483647;
+    const struct {
+        std::int64_t n;
+        std::int64_t pierwiastek;
+    } przypadki[] = {
+        {0, 0},
+        {1, 1},
+        {3, 1},
+        {4, 2},
+        {624, 24},
+        {625, 25},
+        {K * K - 1, K - 1},
+        {K * K, K},
+        {K * K + 1, K},
+        {NAJWIEKSZY_BOK * NAJWIEKSZY_BOK, NAJWIEKSZY_BOK},
+        {NAJWIEKSZY_BOK * NAJWIEKSZY_BOK - 1, NAJWIEKSZY_BOK - 1},
+        {2 * NAJWIEKSZY_BOK * NAJWIEKSZY_BOK, 3037000498},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(pierwiastek_calkowity(p.n), p.pierwiastek) << p.n;
+}
+
 TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
 {
     const std::string postacie[] = {

@@ -8,12 +8,12 @@
 #include <vector>
 
 // Found by argument lookup from inside gtest.
-bool operator==(const Odcinek& a, const Odcinek& b)
+bool operator==(const Fragment& a, const Fragment& b)
 {
     return a.kolumna == b.kolumna && a.rzad == b.rzad && a.tekst == b.tekst;
 }
 
-std::ostream& operator<<(std::ostream& o, const Odcinek& x)
+std::ostream& operator<<(std::ostream& o, const Fragment& x)
 {
     return o << "(" << x.kolumna << "," << x.rzad << ")|" << x.tekst << "|";
 }
@@ -211,7 +211,7 @@ struct Roznica {
     const char* opis;
     Obraz pokazany;
     Obraz chciany;
-    std::vector<Odcinek> odcinki;
+    std::vector<Fragment> fragmenty;
 };
 
 TEST(Obraz, RozniceWysylajaTylkoZmienioneKomorki)
@@ -234,7 +234,7 @@ TEST(Obraz, RozniceWysylajaTylkoZmienioneKomorki)
     };
     for (const Roznica& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        EXPECT_EQ(roznice(p.pokazany, p.chciany), p.odcinki);
+        EXPECT_EQ(roznice(p.pokazany, p.chciany), p.fragmenty);
     }
 }
 

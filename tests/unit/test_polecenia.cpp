@@ -1,7 +1,7 @@
 // The command line, through the real program: every command and format
 // against the test-side model, every filter, the files of zapisz against those
-// the browser's save screen writes for the same keys, the bad-argument table,
-// and output that cannot be written.
+// the browser's save screen writes for the same keys and against the README
+// example's golden files, the bad-argument table, and output that cannot be written.
 #include "catalogue/catalogue.h"
 #include "export/export.h"
 #include "przyklad.h"
@@ -422,11 +422,30 @@ TEST_F(Polecenia, ZapiszPiszeToSamoCoEkranZapisu)
     }
 }
 
-TEST_F(Polecenia, ZapiszPodajePlikiWKolejnosciZapisu)
+// The README's example from the shipped catalogue: the files byte for byte as
+// in tests/wzorce/readme/, named in the order they are written.
+TEST_F(Polecenia, ZapiszPiszePlikiPrzykladuZReadme)
 {
-    const Przebieg w = uruchom({"zapisz", "57", "--podstawy", "4,4,6"});
-    ASSERT_EQ(w.kod, 0) << w.bledy;
-    EXPECT_EQ(w.wyjscie, "trojkat_57_trapez.zir\ntrapezy_prostok_od_trojk_57.zir\nrownolegl_od_trojk_57.zir\n");
+    const struct {
+        std::vector<std::string> argumenty;
+        std::vector<std::string> pliki;
+    } przypadki[] = {
+        {{"zapisz", "57", "312"}, {"trojkat_57_312.zir"}},
+        {{"zapisz", "57", "--podstawy", "4,4,6"},
+         {"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir", "rownolegl_od_trojk_57.zir"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(polacz(p.argumenty, " "));
+        const Przebieg w = uruchom(p.argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_EQ(w.wyjscie, polacz(p.pliki, "\n") + "\n");
+        std::map<std::string, std::string> wzorce;
+        for (const std::string& nazwa : p.pliki)
+            wzorce[nazwa] = wspolne::wzorzec("readme/" + nazwa);
+        EXPECT_EQ(pliki(praca()), wzorce);
+        for (const std::string& nazwa : p.pliki)
+            fs::remove(praca() / nazwa);
+    }
 }
 
 // The pictures come from the extensions' program, which trojkaty starts:

@@ -47,12 +47,6 @@ std::string wzorzec(const std::string& nazwa)
     return czytaj(fs::path(ZRODLA) / "tests" / "wzorce" / nazwa);
 }
 
-int znaki(std::string_view tekst)
-{
-    return static_cast<int>(std::count_if(tekst.begin(), tekst.end(),
-                                          [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; }));
-}
-
 Folder::Folder()
 {
     std::string wzor = (fs::temp_directory_path() / "trojkaty-XXXXXX").string();

@@ -1,11 +1,11 @@
 // Helpers every test shares: whole files, programs and shell commands run, the
-// temporary folder, the XML check, UTF-8 counting, and the catalogue read and
-// measured on the test's own.
+// temporary folder, the XML check, and the catalogue read and measured on the
+// test's own.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "pierwiastek.h"
+#include "catalogue/catalogue.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,9 +27,6 @@ std::vector<std::string> linie(const std::string& tekst);
 
 // A golden file of tests/wzorce/.
 std::string wzorzec(const std::string& nazwa);
-
-// Characters of a UTF-8 text: the bytes that do not continue a character.
-int znaki(std::string_view tekst);
 
 // A fresh folder, removed with everything in it when the value goes
 // (permissions a test took away are given back first).
@@ -104,8 +101,9 @@ std::string parsuj_rekordy(const std::string& dane, std::vector<std::int64_t>& w
 bool kwadrat(std::int64_t n);
 
 // One catalogue triangle and its measures, worked out here independently of
-// the program: whole sides by an exact integer root (the floor of the root
-// when the sum is no square), the area as half the product truncated.
+// the program's measures: whole sides by the exact integer root (the floor of
+// the root when the sum is no square; pierwiastek_calkowity, tested on its
+// own), the area as half the product truncated.
 struct Trojkat {
     std::int64_t a1;
     std::int64_t a2;
