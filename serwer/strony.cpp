@@ -2,9 +2,10 @@
 // paging, a triangle's page with its construction files, the downloads.
 #include "serwer/serwer.h"
 
+#include "console/console.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -27,8 +28,15 @@ const PoleFiltru FILTRY[] = {
     {"ha", "Wysokość ha równa", true},
     {"obwod", "Obwód równy", true},
     {"pole", "Pole równe", true},
+    {"obwod-od", "Obwód co najmniej", true},
+    {"obwod-do", "Obwód co najwyżej", true},
+    {"bok-od", "Każdy bok co najmniej", true},
+    {"bok-do", "Każdy bok co najwyżej", true},
     {"rownoramienny", "równoramienny (dwa boki równe)", false},
+    {"roznoboczny", "różnoboczny (trzy różne boki)", false},
     {"prostokatny", "prostokątny", false},
+    {"ostrokatny", "ostrokątny (wszystkie kąty ostre)", false},
+    {"rozwartokatny", "rozwartokątny (jeden kąt rozwarty)", false},
     {"calkowite-wysokosci", "wysokości hb i hc całkowite", false},
 };
 
@@ -143,14 +151,14 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
                       + " nie prowadzi do żadnej strony.</p>\n<p><a href=\"/\">Katalog trójkątów</a></p>\n");
 }
 
-// --- The table -------------------------------------------------------------
-
-std::string formularz_filtrow(const Parametry& filtry)
+// Every filter as a field, with what the request gave; `przedrostek` keeps
+// the ids apart.
+std::string pola_filtrow(const Parametry& p, const char* przedrostek)
 {
     std::string pola;
     for (const PoleFiltru& f : FILTRY) {
-        const std::string* wartosc = parametr(filtry, f.nazwa);
-        const std::string id = std::string("f-") + f.nazwa;
+        const std::string* wartosc = parametr(p, f.nazwa);
+        const std::string id = przedrostek + std::string(f.nazwa);
         if (f.liczba)
             pola += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
                 + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
@@ -159,6 +167,14 @@ std::string formularz_filtrow(const Parametry& filtry)
             pola += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
                 + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
     }
+    return pola;
+}
+
+// --- The table -------------------------------------------------------------
+
+std::string formularz_filtrow(const Parametry& filtry)
+{
+    const std::string pola = pola_filtrow(filtry, "f-");
     return "<form method=\"get\" action=\"/\" class=\"filtry\">\n<fieldset><legend>Filtry</legend>\n" + pola
         + "<button type=\"submit\">Szukaj</button> <a href=\"/\">Wszystkie trójkąty</a>\n</fieldset>\n</form>\n";
 }
@@ -198,16 +214,16 @@ std::string formularz_skoku(const Parametry& filtry, const std::string& numer)
         + html(numer) + "\">\n<button type=\"submit\">Pokaż</button>\n</form>\n";
 }
 
-// A whole page number: digits only, as the command line reads numbers.
+// A page number by the rule of every number typed (blanks, a sign, 32 bits)
+// and with the words of the command line's triangle number.
 int numer_strony(const std::string& tekst, int stron)
 {
     int wynik = 0;
-    const char* koniec = tekst.data() + tekst.size();
-    const auto [za, blad] = std::from_chars(tekst.data(), koniec, wynik);
-    if (za != koniec || (blad != std::errc() && blad != std::errc::result_out_of_range))
+    const WpisanaLiczba liczba = odczytaj_liczbe(tekst, wynik);
+    if (liczba == WpisanaLiczba::zla)
         throw ZlyParametr{"Nieprawidlowy numer strony " + widoczny(tekst)};
-    if (blad != std::errc() || wynik < 1 || wynik > stron)
-        throw ZlyParametr{"Numer strony " + tekst + " poza zakresem 1.." + std::to_string(stron)};
+    if (liczba == WpisanaLiczba::za_duza || wynik < 1 || wynik > stron)
+        throw ZlyParametr{"Numer strony " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(stron)};
     return wynik;
 }
 
@@ -280,6 +296,7 @@ struct RodzajPliku {
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
     {".zir", "zapisz", {}, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
+    {".ggb", "zapisz", {"--format", "ggb"}, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
     {".svg", "rysuj", {}, "image/svg+xml", "rysunek (.svg)"},
 };
 
@@ -514,18 +531,7 @@ Parametry parametry_arkusza(const Parametry& wejscie)
 
 OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::string& komunikat)
 {
-    std::string filtry;
-    for (const PoleFiltru& f : FILTRY) {
-        const std::string* wartosc = parametr(p, f.nazwa);
-        const std::string id = std::string("a-") + f.nazwa;
-        if (f.liczba)
-            filtry += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
-                + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
-                + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
-        else
-            filtry += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
-                + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
-    }
+    const std::string filtry = pola_filtrow(p, "a-");
     std::string zadania;
     for (const RodzajZadania& z : ZADANIA) {
         const bool zaznaczone =

@@ -89,9 +89,15 @@ TEST(StronyTabela, PagesOfTwentyRowsWithLinksOnlyWhereThereIsAPage)
         bool poprzednia, nastepna;
     };
     const Przypadek PRZYPADKI[] = {
-        {973, nullptr, 1, 20, "Strona 1 z 49", false, true},  {973, "2", 21, 40, "Strona 2 z 49", true, true},
-        {973, "49", 961, 973, "Strona 49 z 49", true, false}, {20, nullptr, 1, 20, "Strona 1 z 1", false, false},
-        {21, "2", 21, 21, "Strona 2 z 2", true, false},       {1, nullptr, 1, 1, "Strona 1 z 1", false, false},
+        {973, nullptr, 1, 20, "Strona 1 z 49", false, true},
+        {973, "2", 21, 40, "Strona 2 z 49", true, true},
+        {973, "49", 961, 973, "Strona 49 z 49", true, false},
+        {20, nullptr, 1, 20, "Strona 1 z 1", false, false},
+        {21, "2", 21, 21, "Strona 2 z 2", true, false},
+        {1, nullptr, 1, 1, "Strona 1 z 1", false, false},
+        // Written as any number may be typed: blanks around it, a plus sign.
+        {973, " +2\t", 21, 40, "Strona 2 z 49", true, true},
+        {973, "049", 961, 973, "Strona 49 z 49", true, false},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(std::to_string(p.znalezionych) + " strona " + (p.strona ? p.strona : "-"));
@@ -182,10 +188,15 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
         tysiac.emplace_back("bok", "5");
     const Przypadek PRZYPADKI[] = {
         {"/", {{"strona", "abc"}}, "Nieprawidlowy numer strony &quot;abc&quot;"},
-        {"/", {{"strona", "0"}}, "Numer strony 0 poza zakresem 1..49"},
-        {"/", {{"strona", "50"}}, "Numer strony 50 poza zakresem 1..49"},
-        {"/", {{"strona", "99999999999999999999"}}, "Numer strony 99999999999999999999 poza zakresem 1..49"},
-        {"/", {{"strona", "-1"}}, "Numer strony -1 poza zakresem"},
+        {"/", {{"strona", "2 x"}}, "Nieprawidlowy numer strony &quot;2 x&quot;"},
+        {"/", {{"strona", "+"}}, "Nieprawidlowy numer strony &quot;+&quot;"},
+        {"/", {{"strona", "0x10"}}, "Nieprawidlowy numer strony &quot;0x10&quot;"},
+        {"/", {{"strona", "0"}}, "Numer strony &quot;0&quot; poza zakresem 1..49"},
+        {"/", {{"strona", "50"}}, "Numer strony &quot;50&quot; poza zakresem 1..49"},
+        {"/",
+         {{"strona", "99999999999999999999"}},
+         "Numer strony &quot;99999999999999999999&quot; poza zakresem 1..49"},
+        {"/", {{"strona", "-1"}}, "Numer strony &quot;-1&quot; poza zakresem"},
         {"/", {{"numer", "x"}}, "Nieprawidlowy numer trojkata"},
         {"/", {{"numer", "1"}, {"numer", "2"}}, "Parametr numer podany wiecej niz raz"},
         {"/", {{"katalog", "/tmp"}}, "Nieznany parametr &quot;katalog&quot;"},
@@ -245,6 +256,9 @@ TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
     EXPECT_EQ(trzy.tresc, "inny");
     EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "--podstawy", "1,2,3,4"}));
 
+    odpowiedz(KATALOG, z.wykonaj(), "/pobierz/trojkat_5_7.ggb", {{"numer", "5"}, {"drugi", "7"}});
+    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "7", "--format", "ggb"}));
+
     const OdpowiedzStrony svg = odpowiedz(KATALOG, z.wykonaj(), "/pobierz/x.svg", {{"numer", "5"}, {"drugi", "7"}});
     EXPECT_EQ(z.zapytania.back()[0], "rysuj");
     EXPECT_EQ(svg.status, 404);  // rysuj gave no file of that name
@@ -263,7 +277,8 @@ TEST(StronyPliki, TrianglePageLinksEveryFileOrShowsTheCommandsMessage)
     EXPECT_EQ(o.status, 200);
     for (const char* odnosnik :
          {"href=\"/pobierz/trojkat_5_trapez.zir?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\" download=\"trojkat_5_trapez.zir\"",
-          "href=\"/pobierz/rownolegl_od_trojk_5.svg?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
+          "href=\"/pobierz/rownolegl_od_trojk_5.svg?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\"",
+          "href=\"/pobierz/rownolegl_od_trojk_5.ggb?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
         EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
 
     const Wykonaj zle = [](const std::vector<std::string>& slowa) {
