@@ -463,25 +463,25 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
     struct Przypadek {
         std::string zapytanie;
         std::vector<std::string> opcje;
+        bool przyjety;
     };
     const Przypadek PRZYPADKI[] = {
-        {"", {}},
-        {"prostokatny=tak&obwod-do=60&zadanie=boki&zadanie=pole&liczba=4&grupy=2&ziarno=7"
+        {"", {}, true},
+        {"prostokatny=tak&obwod-do=600&zadanie=boki&zadanie=pole&liczba=4&grupy=2&ziarno=7"
          "&tytul=Klasa%207b%3A%20tr%C3%B3jk%C4%85ty",
-         {"--prostokatny", "--obwod-do", "60", "--zadania", "boki,pole", "--liczba", "4", "--grupy", "2", "--ziarno",
-          "7", "--tytul", "Klasa 7b: trójkąty"}},
+         {"--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4", "--grupy", "2", "--ziarno",
+          "7", "--tytul", "Klasa 7b: trójkąty"},
+         true},
         {"bok-od=10&bok-do=40&roznoboczny=tak&ostrokatny=tak&zadanie=trapez&zadanie=wysokosci&liczba=%2B3&ziarno=123"
          "&tytul=Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84&grupy=",
          {"--bok-od", "10", "--bok-do", "40", "--roznoboczny", "--ostrokatny", "--zadania", "trapez,wysokosci",
-          "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń"}},
+          "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń"},
+         true},
         // Refused: the page answers with the command line's line.
-        {"liczba=41", {"--liczba", "41"}},
-        {"tytul=a%01b",
-         {"--tytul",
-          "a\x01"
-          "b"}},
-        {"bok=5&liczba=40", {"--bok", "5", "--liczba", "40"}},
-        {"zadanie=kwadrat", {"--zadania", "kwadrat"}},
+        {"liczba=41", {"--liczba", "41"}, false},
+        {"tytul=a%01b", {"--tytul", std::string("a\x01") + "b"}, false},
+        {"bok=5&liczba=40", {"--bok", "5", "--liczba", "40"}, false},
+        {"zadanie=kwadrat", {"--zadania", "kwadrat"}, false},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.zapytanie);
@@ -490,6 +490,7 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
         const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, folder.sciezka());
         const std::string o = get("/arkusz.pdf?" + p.zapytanie);
+        ASSERT_EQ(przebieg.kod == 0, p.przyjety) << przebieg.bledy;
         if (przebieg.kod != 0) {
             ASSERT_EQ(przebieg.kod, 2);
             const std::string linia = wspolne::linie(przebieg.bledy).at(0);
