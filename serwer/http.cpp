@@ -74,13 +74,20 @@ bool ciezkie(const std::vector<std::string>& slowa)
     return !slowa.empty() && slowa[0] != "lista" && slowa[0] != "szukaj";
 }
 
-// The lists a search gives, kept by its words: the catalogue never changes
-// while the server runs, and measuring it whole (each height reduced by
-// repeated subtraction) costs more than the rest of a page. Bounded: when
-// full, it starts again.
-class PamiecWyszukiwan {
+// A triangle's figure alone (`rysuj N`), as its page shows it.
+bool rysunek_trojkata(const std::vector<std::string>& slowa)
+{
+    return slowa.size() == 2 && slowa[0] == "rysuj";
+}
+
+// Answers kept by their words: the catalogue never changes while the server
+// runs. Kept are the lists a search gives (measuring the whole catalogue,
+// each height reduced by repeated subtraction, costs more than the rest of a
+// page) and a triangle's figure (placing its labels costs more than the rest
+// of its page). Bounded: when full, it starts again.
+class PamiecWynikow {
 public:
-    explicit PamiecWyszukiwan(std::size_t najwiecej) : najwiecej_(najwiecej) { }
+    explicit PamiecWynikow(std::size_t najwiecej) : najwiecej_(najwiecej) { }
 
     Wynik operator()(const Wykonaj& wykonaj, const std::vector<std::string>& slowa)
     {
@@ -260,10 +267,17 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     pthread_sigmask(SIG_BLOCK, &konczace, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    const KatalogStron strony(katalog);
     Kolejka kolejka(ustawienia.ciezkie);
-    PamiecWyszukiwan wyszukiwania(1024);
+    PamiecWynikow wyszukiwania(1024);
+    PamiecWynikow rysunki(ROZMIAR_KATALOGU);
+    const Wykonaj ciezko = [&](const std::vector<std::string>& slowa) {
+        return kolejka.w_kolejce([&] { return wykonaj(slowa); });
+    };
     const Wykonaj w_kolejce = [&](const std::vector<std::string>& slowa) {
-        return ciezkie(slowa) ? kolejka.w_kolejce([&] { return wykonaj(slowa); }) : wyszukiwania(wykonaj, slowa);
+        if (!ciezkie(slowa))
+            return wyszukiwania(wykonaj, slowa);
+        return rysunek_trojkata(slowa) ? rysunki(ciezko, slowa) : ciezko(slowa);
     };
 
     Serwer serwer;
@@ -291,7 +305,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     });
     serwer.Get(".*", [&](const httplib::Request& zadanie, httplib::Response& odp) {
         Parametry parametry(zadanie.params.begin(), zadanie.params.end());
-        const OdpowiedzStrony o = odpowiedz(katalog, w_kolejce, zadanie.path, parametry);
+        const OdpowiedzStrony o = odpowiedz(strony, w_kolejce, zadanie.path, parametry);
         odp.status = o.status;
         if (!o.nazwa_pliku.empty())
             odp.set_header("Content-Disposition", "attachment; filename=\"" + o.nazwa_pliku + "\"");

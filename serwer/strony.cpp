@@ -179,13 +179,11 @@ std::string formularz_filtrow(const Parametry& filtry)
         + "<button type=\"submit\">Szukaj</button> <a href=\"/\">Wszystkie trójkąty</a>\n</fieldset>\n</form>\n";
 }
 
-std::string wiersz_tabeli(const Katalog& katalog, int numer, bool wskazany)
+std::string komorki_wiersza(const Miary& m, int numer)
 {
-    const Miary m = oblicz_boki_wys(katalog, numer);
     const auto k = [](const std::string& t) { return "<td>" + html(t) + "</td>"; };
     const auto n = [&](int v) { return k(std::to_string(v)); };
-    return std::string(wskazany ? "<tr class=\"wskazany\" id=\"wskazany\">" : "<tr>")
-        + "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
+    return "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
         + n(m.bok_a1) + n(m.bok_a2) + n(m.wys_ha) + n(m.bok_a) + n(m.bok_b) + n(m.bok_c) + k(ulamek_tekst(m.hb))
         + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(liczba_tekst(m.pole)) + "</tr>\n";
 }
@@ -227,7 +225,7 @@ int numer_strony(const std::string& tekst, int stron)
     return wynik;
 }
 
-OdpowiedzStrony tabela(const Katalog& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
+OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = przyjete(wejscie, {"strona", "numer"}, true);
     Parametry filtry;
@@ -275,8 +273,10 @@ OdpowiedzStrony tabela(const Katalog& katalog, const Wykonaj& wykonaj, const Par
                  "<th scope=\"col\">hb</th><th scope=\"col\">hc</th><th scope=\"col\">L</th>"
                  "<th scope=\"col\">P</th></tr></thead>\n<tbody>\n";
         const std::size_t od = static_cast<std::size_t>(strona - 1) * WIERSZY_NA_STRONE;
-        for (std::size_t i = od; i < std::min(numery.size(), od + WIERSZY_NA_STRONE); ++i)
-            tresc += wiersz_tabeli(katalog, numery[i], numery[i] == wskazany);
+        for (std::size_t i = od; i < std::min(numery.size(), od + WIERSZY_NA_STRONE); ++i) {
+            tresc += numery[i] == wskazany ? "<tr class=\"wskazany\" id=\"wskazany\">" : "<tr>";
+            tresc += katalog.wiersze.at(static_cast<std::size_t>(numery[i] - 1));
+        }
         tresc += "</tbody>\n</table>\n" + stronicowanie(filtry, strona, stron);
     }
     return {komunikat.empty() ? 200 : 400, HTML, strona_html("Katalog trójkątów", tresc), ""};
@@ -395,7 +395,7 @@ std::string pole_liczby(const char* nazwa, const char* etykieta, const std::stri
         + "\"></span>\n";
 }
 
-OdpowiedzStrony trojkat(const Katalog& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
+OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
     const std::string* numer = parametr(p, "numer");
@@ -432,7 +432,7 @@ OdpowiedzStrony trojkat(const Katalog& katalog, const Wykonaj& wykonaj, const Pa
     if (n < ROZMIAR_KATALOGU)
         tresc += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">nr " + std::to_string(n + 1)
             + " ›</a>";
-    tresc += "</nav>\n" + miary_html(oblicz_boki_wys(katalog, n)) + rysunek_trojkata(wykonaj, nr);
+    tresc += "</nav>\n" + katalog.miary.at(static_cast<std::size_t>(n - 1)) + rysunek_trojkata(wykonaj, nr);
 
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
@@ -666,7 +666,18 @@ std::string kod_url(const std::string& tekst)
     return wynik;
 }
 
-OdpowiedzStrony odpowiedz(const Katalog& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
+KatalogStron::KatalogStron(const Katalog& katalog)
+{
+    wiersze.reserve(ROZMIAR_KATALOGU);
+    miary.reserve(ROZMIAR_KATALOGU);
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        wiersze.push_back(komorki_wiersza(m, numer));
+        miary.push_back(miary_html(m));
+    }
+}
+
+OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
                           const Parametry& parametry)
 {
     const std::string POBIERZ = "/pobierz/";
