@@ -296,6 +296,38 @@ TEST_F(Serwer, EndlessHeadersEndTheConnection)
     wciaz_sluzy();
 }
 
+// Many clients at once (a class opening the page): every connection is
+// taken at once, none dropped to be retried by its client a second later.
+TEST_F(Serwer, ManyConnectionsAtOnceAreAllTaken)
+{
+    constexpr int KLIENTOW = 150;
+    std::vector<int> gniazda;
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < KLIENTOW; ++i) {
+        const int g = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(g, 0);
+        const int wynik = connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres);
+        ASSERT_TRUE(wynik == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        gniazda.push_back(g);
+    }
+    // A dropped connection is first retried after a second.
+    const auto koniec = Zegar::now() + std::chrono::milliseconds(700);
+    int polaczone = 0;
+    for (const int g : gniazda) {
+        pollfd p{g, POLLOUT, 0};
+        const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - Zegar::now()).count();
+        if (poll(&p, 1, static_cast<int>(std::max<long long>(zostalo, 0))) == 1 && (p.revents & POLLOUT))
+            ++polaczone;
+    }
+    for (const int g : gniazda)
+        close(g);
+    EXPECT_EQ(polaczone, KLIENTOW);
+    wciaz_sluzy();
+}
+
 TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
 {
     for (const char* cel : {"/", "/trojkat?numer=57", "/nie-ma", "/?bok=x", "/styl.css",
