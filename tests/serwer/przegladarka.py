@@ -24,7 +24,7 @@ except ImportError:
     print("selenium not installed (python3-selenium): the browser test is skipped")
     sys.exit(77)
 
-PROGRAM, ZRODLA = sys.argv[1], sys.argv[2]
+PROGRAM, ZRODLA = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 ZRZUTY = sys.argv[3] if len(sys.argv) > 3 else None
 if not shutil.which("chromium") or not shutil.which("chromedriver"):
     print("chromium or chromedriver not installed: the browser test is skipped")
