@@ -55,17 +55,6 @@ std::string czytaj_linie();
 enum class Edycja { dalej, przyjeta, koniec_wejscia };
 Edycja edytuj_linie(std::string& linia, int kod);
 
-// A line from the editor parsed as a whole number. False when it is not one
-// (the caller asks again).
-bool wczytaj_liczbe(int& wynik);
-// The one rule for every whole number the user types, at a prompt, in an
-// option or as an argument: blanks (space, tab, CR) around it and a leading
-// '+' or '-' allowed, nothing else, within 32 bits. `wynik` is set only when dobra.
-enum class WpisanaLiczba { dobra, zla, za_duza };
-WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik);
-// The same, true only for a good number.
-bool parsuj_liczbe(const std::string& linia, int& wynik);
-
 // ---- The program's run ----
 
 // Called first: a standard input, output or error closed at start is opened
@@ -118,7 +107,9 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
 std::string folder_programu();
 // The one path join: a path given relative to a folder, its ".." steps taken:
 // "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
-// "" and a name give the name alone.
+// "" and a name give the name alone. Empty and "." steps and the folder's
+// trailing '/' are dropped; a leading '/' of the second part is read as
+// relative too; a ".." with no name before it to take away is kept.
 std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
 // Whether anything at all stands under the name: a file, a folder, a link
 // (even a broken one).

@@ -258,6 +258,39 @@ struct Ciecie {
     std::string poczatek;       // what the temporary name keeps of the target
 };
 
+// Where the catalogue, the extensions' program and every saved file are
+// looked for: a wrong join reads or writes somewhere else.
+TEST(PolaczSciezki, KrokiWzgledneIKrance)
+{
+    const struct {
+        const char* folder;
+        const char* wzgledna;
+        const char* wynik;
+    } przypadki[] = {
+        {"/usr/bin", "../share/trojkaty/Dane", "/usr/share/trojkaty/Dane"},
+        {"/opt/t/bin", "trojkaty-rozszerzenia", "/opt/t/bin/trojkaty-rozszerzenia"},
+        {"/usr/bin", "../libexec/trojkaty/trojkaty-rozszerzenia", "/usr/libexec/trojkaty/trojkaty-rozszerzenia"},
+        {"", "T57.txt", "T57.txt"},
+        {"wyniki", "T57.txt", "wyniki/T57.txt"},
+        {"/", "T57.txt", "/T57.txt"},
+        {"wyniki/", "T57.txt", "wyniki/T57.txt"},
+        {"/usr/bin/", "../share", "/usr/share"},
+        {"/usr/bin//", "../share", "/usr/share"},
+        {"wyniki", "", "wyniki"},
+        {"wyniki", "./a//b/", "wyniki/a/b"},
+        {"/usr/bin", "/etc", "/usr/bin/etc"},
+        {"/usr", "../../..", "/"},
+        {"/usr", "..", "/"},
+        {"", "../Dane", "../Dane"},
+        {"a", "../x", "a/../x"},
+        {"a/..", "../x", "a/../../x"},
+        {"..", "../x", "../../x"},
+        {".", "../x", "./../x"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(polacz_sciezki(p.folder, p.wzgledna), p.wynik) << '"' << p.folder << "\" + \"" << p.wzgledna << '"';
+}
+
 TEST(NazwaTymczasowa, CietaTylkoGdyTrzebaIZawszeNaCalymZnaku)
 {
     const Ciecie przypadki[] = {
