@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <cctype>
 #include <cmath>

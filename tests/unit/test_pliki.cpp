@@ -1,8 +1,8 @@
 // The platform's file functions: a bounded read that refuses anything but a
 // regular file, and a save that never touches a name it did not create, keeps
 // the permission bits it replaces and puts the data on disk before the rename.
-#include "console/console.h"
-#include "console/pliki.h"
+#include "pliki/platforma.h"
+#include "pliki/pliki.h"
 
 #include "wspolne.h"
 

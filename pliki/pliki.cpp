@@ -1,6 +1,6 @@
-#include "console/pliki.h"
+#include "pliki/platforma.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <algorithm>
 #include <chrono>
