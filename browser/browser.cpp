@@ -143,6 +143,11 @@ void menu_listy(Przegladanie& stan)
     }
 }
 
+bool wczytaj_liczbe(int& wynik)
+{
+    return odczytaj_liczbe(czytaj_linie(), wynik) == WpisanaLiczba::dobra;
+}
+
 void podaj_numer(Przegladanie& stan)
 {
     int numer = 0;

@@ -33,6 +33,10 @@ void menu_listy(Przegladanie& stan);
 // The number prompt behind R: leaves a number from 1 to 973 in stan.numer.
 void podaj_numer(Przegladanie& stan);
 
+// A line typed at the cursor read as a whole number; false when it is not one
+// (the prompt asks again).
+bool wczytaj_liczbe(int& wynik);
+
 // The save screen: the remembered triangles, the bases, then its menu; back
 // to the start or the end of the program.
 void ekran_zapisu(const Katalog& katalog, Przegladanie& stan);

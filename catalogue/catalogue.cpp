@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,9 +15,17 @@ namespace {
 
 std::array<int, ROZMIAR_KATALOGU> Katalog::*const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
 
-bool bialy(char c)
+// Where blanks around a number are read. A typed text is one line: space, tab
+// and CR (a terminal's or a Windows file's line end), and a line feed there is
+// a mistake ("\n5" is no number). A catalogue file's records run over lines:
+// every C blank.
+enum class Blanki { w_linii, w_pliku };
+
+bool bialy(char c, Blanki gdzie)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    if (c == ' ' || c == '\t' || c == '\r')
+        return true;
+    return gdzie == Blanki::w_pliku && (c == '\n' || c == '\f' || c == '\v');
 }
 
 bool cyfra(char c)
@@ -25,9 +33,9 @@ bool cyfra(char c)
     return c >= '0' && c <= '9';
 }
 
-std::size_t za_bialymi(const char* dane, std::size_t dlugosc, std::size_t p)
+std::size_t za_bialymi(const char* dane, std::size_t dlugosc, std::size_t p, Blanki gdzie = Blanki::w_pliku)
 {
-    while (p < dlugosc && bialy(dane[p]))
+    while (p < dlugosc && bialy(dane[p], gdzie))
         ++p;
     return p;
 }
@@ -181,6 +189,21 @@ std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATAL
 }
 
 }  // namespace
+
+WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik)
+{
+    const std::size_t n = tekst.size();
+    std::size_t p = za_bialymi(tekst.data(), n, 0, Blanki::w_linii);
+    std::int64_t wartosc = 0;
+    const Liczba liczba = czytaj_liczbe(tekst.data(), n, p, wartosc);
+    // "99999999999x" is no number at all, not one out of range.
+    if (liczba == Liczba::brak_cyfry || za_bialymi(tekst.data(), n, p, Blanki::w_linii) != n)
+        return WpisanaLiczba::zla;
+    if (liczba == Liczba::poza_zakresem)
+        return WpisanaLiczba::za_duza;
+    wynik = static_cast<int>(wartosc);
+    return WpisanaLiczba::dobra;
+}
 
 std::int64_t pierwiastek_calkowity(std::int64_t n)
 {

@@ -55,6 +55,13 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
 // the fault.
 std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady = nullptr);
 
+// The one rule for every whole number the user types, at a prompt, in an
+// option or as an argument: blanks (space, tab, CR) around it and a leading
+// '+' or '-' allowed, nothing else, within 32 bits; the digits are read as the
+// catalogue's records are. `wynik` is set only when dobra.
+enum class WpisanaLiczba { dobra, zla, za_duza };
+WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik);
+
 // The whole part of the square root of `n`, exact for 0 <= n <= 2 (2^31 - 1)^2,
 // every sum of two int32 squares: the double's root only guesses.
 std::int64_t pierwiastek_calkowity(std::int64_t n);

@@ -1,7 +1,7 @@
 // Which folder the catalogue is read from.
 #include "catalogue/catalogue.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <algorithm>
 #include <cstdlib>

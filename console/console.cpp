@@ -68,11 +68,6 @@ bool w_zbiorze(int kod, const char* zbior)
     return kod > 0 && kod < 128 && std::strchr(zbior, kod) != nullptr;
 }
 
-bool bialy(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
 bool drukowalny(int kod)
 {
     return kod >= 32 && kod < 127;
@@ -187,46 +182,4 @@ std::string czytaj_linie()
         if (edycja == Edycja::przyjeta)
             return linia;
     }
-}
-
-WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik)
-{
-    std::size_t p = 0;
-    const std::size_t n = tekst.size();
-    while (p < n && bialy(tekst[p]))
-        ++p;
-    bool ujemna = false;
-    if (p < n && (tekst[p] == '+' || tekst[p] == '-'))
-        ujemna = tekst[p++] == '-';
-    const std::size_t cyfry = p;
-    std::int64_t wartosc = 0;
-    bool za_duza = false;
-    for (; p < n && tekst[p] >= '0' && tekst[p] <= '9'; ++p) {
-        // Past 32 bits the digits are only read to the end, so that "99999999999x" is no number at all.
-        za_duza = za_duza || wartosc * 10 + (tekst[p] - '0') > (std::int64_t{1} << 31);
-        if (!za_duza)
-            wartosc = wartosc * 10 + (tekst[p] - '0');
-    }
-    if (p == cyfry)
-        return WpisanaLiczba::zla;
-    while (p < n && bialy(tekst[p]))
-        ++p;
-    if (p != n)
-        return WpisanaLiczba::zla;
-    if (ujemna)
-        wartosc = -wartosc;
-    if (za_duza || wartosc > INT32_MAX || wartosc < INT32_MIN)
-        return WpisanaLiczba::za_duza;
-    wynik = static_cast<int>(wartosc);
-    return WpisanaLiczba::dobra;
-}
-
-bool parsuj_liczbe(const std::string& linia, int& wynik)
-{
-    return odczytaj_liczbe(linia, wynik) == WpisanaLiczba::dobra;
-}
-
-bool wczytaj_liczbe(int& wynik)
-{
-    return parsuj_liczbe(czytaj_linie(), wynik);
 }

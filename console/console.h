@@ -1,6 +1,6 @@
 // Console operations: a picture of the window that the screens draw into,
-// keys, and our own line editor for the prompts. The only code that touches
-// the platform.
+// keys, and our own line editor for the prompts. The terminal's platform code;
+// the files' is in pliki/.
 #pragma once
 
 #include <array>
@@ -55,17 +55,6 @@ std::string czytaj_linie();
 enum class Edycja { dalej, przyjeta, koniec_wejscia };
 Edycja edytuj_linie(std::string& linia, int kod);
 
-// A line from the editor parsed as a whole number. False when it is not one
-// (the caller asks again).
-bool wczytaj_liczbe(int& wynik);
-// The one rule for every whole number the user types, at a prompt, in an
-// option or as an argument: blanks (space, tab, CR) around it and a leading
-// '+' or '-' allowed, nothing else, within 32 bits. `wynik` is set only when dobra.
-enum class WpisanaLiczba { dobra, zla, za_duza };
-WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik);
-// The same, true only for a good number.
-bool parsuj_liczbe(const std::string& linia, int& wynik);
-
 // ---- The program's run ----
 
 // Called first: a standard input, output or error closed at start is opened
@@ -98,44 +87,3 @@ enum class Dekodowanie { klawisz, za_malo };
 // `koniec` says no more bytes will come soon: a cut-off sequence is then
 // taken whole, and a lone Esc is the key 27.
 Dekodowanie dekoduj_klawisz(const unsigned char* bajty, std::size_t n, bool koniec, Klawisz& klawisz);
-
-// ---------------------------------------------------------------------------
-// Files, the platform's way (console/pliki_posix.cpp, console/pliki_windows.cpp).
-
-// Reads `sciezka` into `tresc` if it is a regular file of at most `limit`
-// bytes, without ever blocking on a pipe or a device. Returns "" or the
-// reason in plain-ASCII Polish.
-std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc);
-
-// Puts `tresc` under `sciezka` whole or not at all: a fresh temporary file
-// created exclusively beside it, the old file's permission bits kept, data
-// synced before the rename and the folder after it. Returns "" or the
-// reason in plain-ASCII Polish.
-std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
-
-// The folder the running program was started from, "" where the platform
-// cannot tell.
-std::string folder_programu();
-// The one path join: a path given relative to a folder, its ".." steps taken:
-// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
-// "" and a name give the name alone.
-std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
-// Whether anything at all stands under the name: a file, a folder, a link
-// (even a broken one).
-bool nazwa_zajeta(const std::string& sciezka);
-bool jest_folderem(const std::string& sciezka);
-
-// Replaces this process with the program at `sciezka`, given `argv`. Returns
-// only when it could not, with the reason in plain-ASCII Polish.
-std::string uruchom_zamiast(const std::string& sciezka, char** argv);
-
-// For the command line: a reader that goes away (trojkaty lista | head) or a
-// file-size limit (ulimit -f) makes the write fail instead of ending the
-// program without a word; a signal that ends it removes the temporary file of
-// a save under way first.
-void obsluz_sygnaly_polecenia();
-// Writes the whole text to standard output. Returns "" or the reason it
-// could not, in plain-ASCII Polish (a closed output, a reader gone, a full
-// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone.
-std::string wypisz_na_wyjscie(const std::string& tekst);
-extern const char* const ODBIORCA_ODSZEDL;

@@ -5,7 +5,7 @@
 #include "console/console.h"
 
 #include "console/platforma.h"
-#include "console/sygnaly_posix.h"
+#include "pliki/sygnaly_posix.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // A save on disk: each file through the platform's safe write.
 #include "export/export.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder)
 {

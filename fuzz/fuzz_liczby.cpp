@@ -1,7 +1,7 @@
 // The number prompt: a typed line (up to the first line end) against an
 // independent reading, then, for a source triangle given after the line end
 // as "a1 a2 ha", the trapezoid bases the save screen accepts.
-#include "console/console.h"
+#include "catalogue/catalogue.h"
 #include "export/export.h"
 
 #include <cctype>
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
 
     int podstawa = -1;
     std::int64_t oczekiwana = 0;
-    const bool przyjeta = parsuj_liczbe(linia, podstawa);
+    const bool przyjeta = odczytaj_liczbe(linia, podstawa) == WpisanaLiczba::dobra;
     przerwij_gdy(przyjeta != wzorzec(linia, oczekiwana));
     przerwij_gdy(przyjeta && podstawa != oczekiwana);
 

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "export/export.h"
+#include "pliki/pliki.h"
 #include "serwer/serwer.h"
 
 // The features of trojkaty-rozszerzenia (none in trojkaty itself).

@@ -148,6 +148,55 @@ TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
     }
 }
 
+// The one reader of typed whole numbers (prompts, options, arguments): what it
+// takes, and whether a refused text is no number or one out of range, which
+// the command line reports differently. The line end, form feed and vertical
+// tab a catalogue file takes between records are no blanks in a typed text.
+TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
+{
+    constexpr WpisanaLiczba dobra = WpisanaLiczba::dobra, zla = WpisanaLiczba::zla, za_duza = WpisanaLiczba::za_duza;
+    const struct {
+        const char* linia;
+        WpisanaLiczba wynik;
+        int wartosc;
+    } przypadki[] = {
+        {"973", dobra, 973},
+        {"  12  ", dobra, 12},
+        {"7\r", dobra, 7},
+        {"\t+5\t", dobra, 5},
+        {"+5", dobra, 5},
+        {"-4", dobra, -4},
+        {"0", dobra, 0},
+        {"2147483647", dobra, 2147483647},
+        {"-2147483648", dobra, -2147483647 - 1},
+        {"2147483648", za_duza, 0},
+        {"-2147483649", za_duza, 0},
+        {"99999999999999999999999", za_duza, 0},
+        {" 99999999999 ", za_duza, 0},
+        {"99999999999x", zla, 0},
+        {"", zla, 0},
+        {"   ", zla, 0},
+        {"abc", zla, 0},
+        {"12abc", zla, 0},
+        {"12 13", zla, 0},
+        {"-", zla, 0},
+        {"+", zla, 0},
+        {"++5", zla, 0},
+        {"+-5", zla, 0},
+        {"\n5", zla, 0},
+        {"5\n", zla, 0},
+        {"\f5", zla, 0},
+        {"5\v", zla, 0},
+        {"1.5", zla, 0},
+        {"0x10", zla, 0},
+    };
+    for (const auto& p : przypadki) {
+        int wynik = -99;
+        EXPECT_EQ(odczytaj_liczbe(p.linia, wynik), p.wynik) << '"' << p.linia << '"';
+        EXPECT_EQ(wynik, p.wynik == dobra ? p.wartosc : -99) << '"' << p.linia << '"';
+    }
+}
+
 TEST(Rekordy, BledyWskazujaRekordIBajt)
 {
     const std::string cyfra_jako_separator = "oczekiwano separatora \";\" po liczbie ";

@@ -1,8 +1,8 @@
 // The platform's file functions: a bounded read that refuses anything but a
 // regular file, and a save that never touches a name it did not create, keeps
 // the permission bits it replaces and puts the data on disk before the rename.
-#include "console/console.h"
-#include "console/pliki.h"
+#include "pliki/platforma.h"
+#include "pliki/pliki.h"
 
 #include "wspolne.h"
 
@@ -257,6 +257,39 @@ struct Ciecie {
     std::size_t nazwa, calosc;  // the limits
     std::string poczatek;       // what the temporary name keeps of the target
 };
+
+// Where the catalogue, the extensions' program and every saved file are
+// looked for: a wrong join reads or writes somewhere else.
+TEST(PolaczSciezki, KrokiWzgledneIKrance)
+{
+    const struct {
+        const char* folder;
+        const char* wzgledna;
+        const char* wynik;
+    } przypadki[] = {
+        {"/usr/bin", "../share/trojkaty/Dane", "/usr/share/trojkaty/Dane"},
+        {"/opt/t/bin", "trojkaty-rozszerzenia", "/opt/t/bin/trojkaty-rozszerzenia"},
+        {"/usr/bin", "../libexec/trojkaty/trojkaty-rozszerzenia", "/usr/libexec/trojkaty/trojkaty-rozszerzenia"},
+        {"", "T57.txt", "T57.txt"},
+        {"wyniki", "T57.txt", "wyniki/T57.txt"},
+        {"/", "T57.txt", "/T57.txt"},
+        {"wyniki/", "T57.txt", "wyniki/T57.txt"},
+        {"/usr/bin/", "../share", "/usr/share"},
+        {"/usr/bin//", "../share", "/usr/share"},
+        {"wyniki", "", "wyniki"},
+        {"wyniki", "./a//b/", "wyniki/a/b"},
+        {"/usr/bin", "/etc", "/usr/bin/etc"},
+        {"/usr", "../../..", "/"},
+        {"/usr", "..", "/"},
+        {"", "../Dane", "../Dane"},
+        {"a", "../x", "a/../x"},
+        {"a/..", "../x", "a/../../x"},
+        {"..", "../x", "../../x"},
+        {".", "../x", "./../x"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(polacz_sciezki(p.folder, p.wzgledna), p.wynik) << '"' << p.folder << "\" + \"" << p.wzgledna << '"';
+}
 
 TEST(NazwaTymczasowa, CietaTylkoGdyTrzebaIZawszeNaCalymZnaku)
 {

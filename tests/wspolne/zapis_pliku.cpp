@@ -1,6 +1,6 @@
 // Saves one file the way the program does: zapis_pliku PATH TEXT. Prints the
 // reason of a failure and exits 1; the tests trace it with strace.
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <iostream>
 

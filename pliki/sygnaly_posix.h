@@ -1,6 +1,7 @@
-// Inside the console folder, POSIX only: the signals that end the program,
-// the temporary file of a save under way, which their handlers remove, and the
-// one write loop, safe in those handlers too.
+// POSIX only: the signals that end the program, the temporary file of a save
+// under way, which their handlers remove, and the one write loop, safe in
+// those handlers too. The files' own; the terminal (console/console_posix.cpp)
+// shares them, since its handlers must remove that file as well.
 #pragma once
 
 #include <csignal>

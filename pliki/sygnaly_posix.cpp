@@ -1,8 +1,8 @@
 // Signals on POSIX systems: the list of those that end the program, and the
 // one temporary file a signal must not leave behind.
-#include "console/sygnaly_posix.h"
+#include "pliki/sygnaly_posix.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Files on POSIX systems: bounded reads that never block on a pipe or a
 // device, and saves that never open, follow or remove a name they did not create.
-#include "console/console.h"
+#include "pliki/pliki.h"
 
-#include "console/pliki.h"
-#include "console/sygnaly_posix.h"
+#include "pliki/platforma.h"
+#include "pliki/sygnaly_posix.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "console/pliki.h"
+#include "pliki/platforma.h"
 
-#include "console/console.h"
+#include "pliki/pliki.h"
 
 #include <algorithm>
 #include <chrono>
@@ -99,18 +99,27 @@ std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory,
 std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna)
 {
     std::string wynik = folder;
+    while (wynik.size() > 1 && wynik.back() == '/')
+        wynik.pop_back();
     std::size_t p = 0;
     while (p <= wzgledna.size()) {
         const std::size_t ukosnik = std::min(wzgledna.find('/', p), wzgledna.size());
         const std::string czlon = wzgledna.substr(p, ukosnik - p);
-        const std::size_t ostatni = wynik.rfind('/');
-        if (czlon == ".." && ostatni != std::string::npos && ostatni > 0)
-            wynik.erase(ostatni);
-        else if (czlon == "..")
-            wynik = ostatni == 0 ? "/" : wynik + "/..";
-        else if (!czlon.empty() && czlon != ".")
-            wynik += (wynik.empty() || wynik.back() == '/' ? "" : "/") + czlon;
         p = ukosnik + 1;
+        if (czlon.empty() || czlon == ".")
+            continue;
+        if (czlon != "..") {
+            wynik += (wynik.empty() || wynik.back() == '/' ? "" : "/") + czlon;
+            continue;
+        }
+        const std::size_t ostatni = wynik.rfind('/');
+        const std::string nazwa = ostatni == std::string::npos ? wynik : wynik.substr(ostatni + 1);
+        if (wynik == "/")
+            continue;  // the root is its own parent
+        if (ostatni != std::string::npos && nazwa != ".." && nazwa != ".")
+            wynik.erase(ostatni == 0 ? 1 : ostatni);
+        else  // nothing known to step out of: the step stays
+            wynik += wynik.empty() ? ".." : "/..";
     }
     return wynik;
 }

@@ -1,4 +1,4 @@
-// Inside the console folder only: what the file functions of both platforms share.
+// Inside the files' folder only: what the file functions of both platforms share.
 #pragma once
 
 #include <cstddef>

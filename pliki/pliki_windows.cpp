@@ -1,9 +1,9 @@
 // Files on Windows: bounded reads of disk files only, and saves through a
 // fresh temporary file created with CREATE_NEW, flushed, then moved over the
 // target with write-through.
-#include "console/console.h"
+#include "pliki/pliki.h"
 
-#include "console/pliki.h"
+#include "pliki/platforma.h"
 
 #include <algorithm>
 #include <cstdio>

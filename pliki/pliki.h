@@ -1,0 +1,47 @@
+// Files, the platform's way (pliki_posix.cpp, pliki_windows.cpp): bounded
+// reads, whole-or-nothing saves, the program's own folder, the one path join,
+// and the command line's standard output.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Reads `sciezka` into `tresc` if it is a regular file of at most `limit`
+// bytes, without ever blocking on a pipe or a device. Returns "" or the
+// reason in plain-ASCII Polish.
+std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc);
+
+// Puts `tresc` under `sciezka` whole or not at all: a fresh temporary file
+// created exclusively beside it, the old file's permission bits kept, data
+// synced before the rename and the folder after it. Returns "" or the
+// reason in plain-ASCII Polish.
+std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
+
+// The folder the running program was started from, "" where the platform
+// cannot tell.
+std::string folder_programu();
+// The one path join: a path given relative to a folder, its ".." steps taken:
+// "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
+// "" and a name give the name alone. Empty and "." steps and the folder's
+// trailing '/' are dropped; a leading '/' of the second part is read as
+// relative too; a ".." with no name before it to take away is kept.
+std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
+// Whether anything at all stands under the name: a file, a folder, a link
+// (even a broken one).
+bool nazwa_zajeta(const std::string& sciezka);
+bool jest_folderem(const std::string& sciezka);
+
+// Replaces this process with the program at `sciezka`, given `argv`. Returns
+// only when it could not, with the reason in plain-ASCII Polish.
+std::string uruchom_zamiast(const std::string& sciezka, char** argv);
+
+// For the command line: a reader that goes away (trojkaty lista | head) or a
+// file-size limit (ulimit -f) makes the write fail instead of ending the
+// program without a word; a signal that ends it removes the temporary file of
+// a save under way first.
+void obsluz_sygnaly_polecenia();
+// Writes the whole text to standard output. Returns "" or the reason it
+// could not, in plain-ASCII Polish (a closed output, a reader gone, a full
+// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone.
+std::string wypisz_na_wyjscie(const std::string& tekst);
+extern const char* const ODBIORCA_ODSZEDL;
