@@ -2,8 +2,6 @@
 // paging, a triangle's page with its construction files, the downloads.
 #include "serwer/serwer.h"
 
-#include "console/console.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
