@@ -14,6 +14,9 @@ cmake -S . -B build-bench-serwer -DCMAKE_BUILD_TYPE=Release -DTROJKATY_TESTS=OFF
 cmake --build build-bench-serwer -j2 --target trojkaty trojkaty-rozszerzenia >/dev/null
 
 sekundy=${SEKUNDY:-5}
+# Each pair of runs (the page, then nginx) repeated, the medians kept: on a
+# shared machine one run alone says more about the neighbours than the server.
+powtorzenia=${POWTORZENIA:-3}
 robocze=$(mktemp -d)
 serwer_pid=
 nginx_pid=
@@ -64,14 +67,33 @@ pomiar() {
   echo "$rps $p99"
 }
 
+# The median requests/s and the median p99 (in ms) of the runs in a file.
+mediany() {
+  python3 - "$1" <<'PY'
+import re, statistics, sys
+rps, p99 = [], []
+for linia in open(sys.argv[1]):
+    r, p = linia.split()
+    rps.append(float(r))
+    liczba, jednostka = re.fullmatch(r"([\d.]+)(us|ms|s)", p).groups()
+    p99.append(float(liczba) * {"us": 0.001, "ms": 1, "s": 1000}[jednostka])
+print(f"{statistics.median(rps):.0f} {statistics.median(p99):.2f}ms")
+PY
+}
+
 {
-  echo "nproc: $(nproc), $(uptime), ${sekundy} s a run"
+  echo "nproc: $(nproc), $(uptime), ${sekundy} s a run, median of $powtorzenia"
   printf '%-10s %8s %14s %12s %14s %12s %8s\n' page clients serwer_rps serwer_p99 nginx_rps nginx_p99 ratio
   for strona in tabela trojkat; do
     if [ $strona = tabela ]; then cel=""; else cel="trojkat?numer=57"; fi
     for klienci in 1 8 64; do
-      read -r s_rps s_p99 <<<"$(pomiar "${adres}${cel}" "$klienci")"
-      read -r n_rps n_p99 <<<"$(pomiar "http://127.0.0.1:$port_nginx/$strona.html" "$klienci")"
+      : >"$robocze/serwer_runs"; : >"$robocze/nginx_runs"
+      for _ in $(seq "$powtorzenia"); do
+        pomiar "${adres}${cel}" "$klienci" >>"$robocze/serwer_runs"
+        pomiar "http://127.0.0.1:$port_nginx/$strona.html" "$klienci" >>"$robocze/nginx_runs"
+      done
+      read -r s_rps s_p99 <<<"$(mediany "$robocze/serwer_runs")"
+      read -r n_rps n_p99 <<<"$(mediany "$robocze/nginx_runs")"
       stosunek=$(python3 -c "print(f'{$s_rps / $n_rps:.2f}')")
       printf '%-10s %8s %14s %12s %14s %12s %8s\n' "$strona" "$klienci" "$s_rps" "$s_p99" "$n_rps" "$n_p99" "$stosunek"
     done
