@@ -209,7 +209,7 @@ public:
 
 private:
     using Zegar = std::chrono::steady_clock;
-    static constexpr std::size_t NAJDLUZSZE_ZADANIE = 64 * 1024;
+    static constexpr std::size_t NAJDLUZSZE_ZADANIE = std::size_t{64} * 1024;
     static constexpr std::chrono::seconds NAJDLUZEJ_ZADANIE{10};
 
     template <class F> void adres(F funkcja, std::string& ip, int& port) const
@@ -241,7 +241,7 @@ private:
     int czas_odczytu_;
     mutable Adres zdalny_;
     mutable Adres lokalny_;
-    char bufor_[4096];
+    char bufor_[4096] = {};
     std::size_t poczatek_ = 0;
     std::size_t koniec_ = 0;
     std::size_t przeczytane_ = 0;
@@ -317,7 +317,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     sigaddset(&konczace, SIGINT);
     sigaddset(&konczace, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &konczace, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
 
     const KatalogStron strony(katalog);
     Kolejka kolejka(ustawienia.ciezkie);
@@ -384,7 +384,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     if (!petla_zwrotna(ustawienia.adres))
         std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n",
                     ustawienia.adres.c_str());
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
 
     std::atomic<bool> zatrzymany{false};
     std::thread sygnaly([&] {
@@ -395,8 +395,10 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     });
     const bool dobrze = serwer.listen_after_bind();
     // Ended otherwise than by a signal: wake the signal thread so that it ends.
+    // The signal is blocked and taken by its sigwait: it ends nothing.
     if (!zatrzymany)
-        pthread_kill(sygnaly.native_handle(), SIGTERM);
+        pthread_kill(  // NOLINT(bugprone-bad-signal-to-kill-thread,cert-pos44-c)
+            sygnaly.native_handle(), SIGTERM);
     sygnaly.join();
     return dobrze || zatrzymany ? "" : "Serwer przestal nasluchiwac";
 }

@@ -240,7 +240,7 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
     const std::string* numer = parametr(p, "numer");
     std::string komunikat;
     std::vector<int> numery;
-    int strona = 1;
+    int pokazana = 1;
     int wskazany = 0;
     try {
         numery = wykonane(wykonaj, slowa).numery;
@@ -249,9 +249,9 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
         if (numer) {
             wskazany = numer_trojkata(wykonaj, *numer);
             const auto gdzie = std::lower_bound(numery.begin(), numery.end(), wskazany);
-            strona = std::min<int>(stron, static_cast<int>(gdzie - numery.begin()) / WIERSZY_NA_STRONE + 1);
+            pokazana = std::min<int>(stron, static_cast<int>(gdzie - numery.begin()) / WIERSZY_NA_STRONE + 1);
         } else if (const std::string* s = parametr(p, "strona")) {
-            strona = numer_strony(*s, stron);
+            pokazana = numer_strony(*s, stron);
         }
     } catch (const ZlyParametr& z) {
         komunikat = z.komunikat;
@@ -265,17 +265,17 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
     if (!numery.empty()) {
         const int stron = (static_cast<int>(numery.size()) + WIERSZY_NA_STRONE - 1) / WIERSZY_NA_STRONE;
         tresc += "<p>Znalezione trójkąty: " + std::to_string(numery.size()) + ".</p>\n";
-        tresc += formularz_skoku(filtry, numer ? *numer : "") + stronicowanie(filtry, strona, stron);
+        tresc += formularz_skoku(filtry, numer ? *numer : "") + stronicowanie(filtry, pokazana, stron);
         tresc += "<table>\n<thead><tr><th scope=\"col\">Nr</th><th scope=\"col\">a1</th><th scope=\"col\">a2</th>"
                  "<th scope=\"col\">ha</th><th scope=\"col\">a</th><th scope=\"col\">b</th><th scope=\"col\">c</th>"
                  "<th scope=\"col\">hb</th><th scope=\"col\">hc</th><th scope=\"col\">L</th>"
                  "<th scope=\"col\">P</th></tr></thead>\n<tbody>\n";
-        const std::size_t od = static_cast<std::size_t>(strona - 1) * WIERSZY_NA_STRONE;
+        const std::size_t od = static_cast<std::size_t>(pokazana - 1) * WIERSZY_NA_STRONE;
         for (std::size_t i = od; i < std::min(numery.size(), od + WIERSZY_NA_STRONE); ++i) {
             tresc += numery[i] == wskazany ? "<tr class=\"wskazany\" id=\"wskazany\">" : "<tr>";
             tresc += katalog.wiersze.at(static_cast<std::size_t>(numery[i] - 1));
         }
-        tresc += "</tbody>\n</table>\n" + stronicowanie(filtry, strona, stron);
+        tresc += "</tbody>\n</table>\n" + stronicowanie(filtry, pokazana, stron);
     }
     return {komunikat.empty() ? 200 : 400, HTML, strona_html("Katalog trójkątów", tresc), ""};
 }
@@ -287,15 +287,16 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
 struct RodzajPliku {
     const char* rozszerzenie;
     const char* polecenie;
-    std::vector<std::string> opcje;
+    const char* opcja;  // the words added, or nullptr
+    const char* wartosc;
     const char* typ;
     const char* opis;
 };
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
-    {".zir", "zapisz", {}, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
-    {".ggb", "zapisz", {"--format", "ggb"}, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
-    {".svg", "rysuj", {}, "image/svg+xml", "rysunek (.svg)"},
+    {".zir", "zapisz", nullptr, nullptr, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
+    {".ggb", "zapisz", "--format", "ggb", "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
+    {".svg", "rysuj", nullptr, nullptr, "image/svg+xml", "rysunek (.svg)"},
 };
 
 const RodzajPliku* rodzaj_pliku(const std::string& nazwa)
@@ -323,7 +324,8 @@ std::vector<std::string> slowa_zapisu(const ZrodloPlikow& k, const RodzajPliku& 
         slowa.insert(slowa.end(), {"--podstawy", k.g[0] + "," + k.g[1] + "," + k.g[2]});
     else if (!k.drugi.empty())
         slowa.push_back(k.drugi);
-    slowa.insert(slowa.end(), r.opcje.begin(), r.opcje.end());
+    if (r.opcja != nullptr)
+        slowa.insert(slowa.end(), {r.opcja, r.wartosc});
     return slowa;
 }
 
@@ -463,11 +465,11 @@ OdpowiedzStrony pobierz(const Wykonaj& wykonaj, const std::string& nazwa, const 
         if (const std::string* wartosc = parametr(p, g.c_str()))
             k.g[i] = *wartosc;
     }
-    for (Plik& plik : wykonane(wykonaj, slowa_zapisu(k, *r)).pliki) {
-        if (plik.nazwa == nazwa)
-            return {200, r->typ, std::move(plik.tresc), nazwa};
-    }
-    return nie_ma("/pobierz/" + nazwa);
+    std::vector<Plik> pliki = wykonane(wykonaj, slowa_zapisu(k, *r)).pliki;
+    const auto plik = std::find_if(pliki.begin(), pliki.end(), [&](const Plik& p) { return p.nazwa == nazwa; });
+    if (plik == pliki.end())
+        return nie_ma("/pobierz/" + nazwa);
+    return {200, r->typ, std::move(plik->tresc), nazwa};
 }
 
 // --- Worksheets ------------------------------------------------------------
