@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-zrodla=(main/*.cpp catalogue/*.cpp browser/*.cpp export/*.cpp rysunek/*.cpp geogebra/*.cpp
+zrodla=(main/*.cpp catalogue/*.cpp znaczniki/*.cpp browser/*.cpp export/*.cpp rysunek/*.cpp geogebra/*.cpp
         console/console.cpp console/console_posix.cpp console/klawisze.cpp pliki/pliki.cpp pliki/pliki_posix.cpp pliki/sygnaly_posix.cpp
         arkusz/zadania.cpp arkusz/strony.cpp arkusz/pdf.cpp
         tools/generuj_katalog.cpp)
