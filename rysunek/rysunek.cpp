@@ -585,6 +585,16 @@ private:
 
 }  // namespace
 
+Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
+{
+    Ksztalt k;
+    k.rodzaj = rodzaj;
+    k.m = m;
+    k.g_podst = g_podst;
+    k.nad = nad;
+    return k;
+}
+
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))

@@ -147,12 +147,14 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
 
 // --- The table -------------------------------------------------------------
 
-std::string formularz_filtrow(const Parametry& filtry)
+// The filters' fields, filled from `filtry`; `id_przed` tells the forms' ids apart
+// ("f-" on the table's page, "a-" on the worksheet's).
+std::string pola_filtrow(const Parametry& filtry, const char* id_przed)
 {
     std::string pola;
     for (const PoleFiltru& f : FILTRY) {
         const std::string* wartosc = parametr(filtry, f.nazwa);
-        const std::string id = std::string("f-") + f.nazwa;
+        const std::string id = id_przed + std::string(f.nazwa);
         if (f.liczba)
             pola += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
                 + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
@@ -161,6 +163,12 @@ std::string formularz_filtrow(const Parametry& filtry)
             pola += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
                 + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
     }
+    return pola;
+}
+
+std::string formularz_filtrow(const Parametry& filtry)
+{
+    const std::string pola = pola_filtrow(filtry, "f-");
     return "<form method=\"get\" action=\"/\" class=\"filtry\">\n<fieldset><legend>Filtry</legend>\n" + pola
         + "<button type=\"submit\">Szukaj</button> <a href=\"/\">Wszystkie trójkąty</a>\n</fieldset>\n</form>\n";
 }
@@ -516,18 +524,7 @@ Parametry parametry_arkusza(const Parametry& wejscie)
 
 OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::string& komunikat)
 {
-    std::string filtry;
-    for (const PoleFiltru& f : FILTRY) {
-        const std::string* wartosc = parametr(p, f.nazwa);
-        const std::string id = std::string("a-") + f.nazwa;
-        if (f.liczba)
-            filtry += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
-                + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
-                + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
-        else
-            filtry += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
-                + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
-    }
+    const std::string filtry = pola_filtrow(p, "a-");
     std::string zadania;
     for (const RodzajZadania& z : ZADANIA) {
         const bool zaznaczone =
