@@ -76,7 +76,7 @@ Katalog katalog()
 // The input: the path up to the first line end, then lines "name=value".
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar)
 {
-    static const Katalog KATALOG = katalog();
+    static const KatalogStron STRONY(katalog());
     const std::string wejscie(reinterpret_cast<const char*>(dane), rozmiar);
     const std::size_t koniec = wejscie.find('\n');
     const std::string sciezka = wejscie.substr(0, koniec);
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
         parametry.emplace_back(linia.substr(0, rowna), rowna == std::string::npos ? "" : linia.substr(rowna + 1));
         p = nastepny;
     }
-    const OdpowiedzStrony o = odpowiedz(KATALOG, zastepstwo, sciezka, parametry);
+    const OdpowiedzStrony o = odpowiedz(STRONY, zastepstwo, sciezka, parametry);
     przerwij_gdy(o.status != 200 && o.status != 400 && o.status != 404);
     if (o.typ.compare(0, 9, "text/html") == 0) {
         przerwij_gdy(!utf8(o.tresc));

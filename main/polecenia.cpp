@@ -947,7 +947,8 @@ std::vector<Plik> pliki_geogebry(const Katalog& katalog, const Zapis& z)
     }
 }
 #else
-// Never called: without libzip the command was handed over or refused.
+// Never called: without libzip the command was handed over or refused (the
+// page's too, in w_pamieci).
 std::vector<Plik> pliki_geogebry(const Katalog&, const Zapis&)
 {
     return {};
@@ -987,17 +988,23 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 // --- Worksheets ----------------------------------------------------------
 
 #if TROJKATY_Z_RYSUNKAMI
-// The worksheet of the triangles the filters let through, written whole or not at all.
-std::string arkusz(const Katalog& katalog, const Polecenie& p)
+// The worksheet of the triangles the filters let through, made but not written.
+Plik plik_arkusza(const Katalog& katalog, const Polecenie& p)
 {
     UstawieniaArkusza u = p.arkusz;
     u.numery = wybrane(katalog, p);
     u.skala_mm = p.skala;
-    std::string pdf;
-    const std::string blad = arkusz_pdf(katalog, u, pdf);
+    Plik plik{p.plik, ""};
+    const std::string blad = arkusz_pdf(katalog, u, plik.tresc);
     if (!blad.empty())
         throw Niepowodzenie{KOD_ARGUMENTOW, blad};
-    const std::vector<std::string> bledy = zapisz_pliki({{p.plik, pdf}}, "");
+    return plik;
+}
+
+// Written whole or not at all.
+std::string arkusz(const Katalog& katalog, const Polecenie& p)
+{
+    const std::vector<std::string> bledy = zapisz_pliki({plik_arkusza(katalog, p)}, "");
     if (!bledy.empty())
         throw Niepowodzenie{KOD_PLIKU, bledy.front()};
     return p.plik + "\n";
@@ -1084,6 +1091,20 @@ Katalog katalog(const Polecenie& p)
 // --- The web page ----------------------------------------------------------
 
 #if TROJKATY_Z_SERWEREM
+// The worksheet for the page; a name from the words (-o) is never the download's.
+Plik plik_w_pamieci(const Katalog& katalog, const Polecenie& p)
+{
+#if TROJKATY_Z_RYSUNKAMI
+    Plik plik = plik_arkusza(katalog, p);
+    plik.nazwa = Polecenie().plik;
+    return plik;
+#else
+    static_cast<void>(katalog);
+    static_cast<void>(p);
+    niezbudowane(*rozszerzenie("arkusz"));
+#endif
+}
+
 // A command the page asks for, run with the same parsing, checks and
 // messages; only what prints a table or makes files.
 Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
@@ -1103,6 +1124,11 @@ Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
             zle_argumenty("Polecenie " + widoczny(kopie[1]) + " nie jest dostepne na stronie");
         if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
             w.numery = wybrane(katalog, p);
+        else if (p.rodzaj == Rodzaj::arkusz)
+            w.pliki = {plik_w_pamieci(katalog, p)};
+        else if (std::find(p.formaty_plikow.begin(), p.formaty_plikow.end(), "ggb") != p.formaty_plikow.end()
+                 && TROJKATY_Z_GEOGEBRA == 0)
+            niezbudowane(*rozszerzenie("zapisz --format ggb"));
         else
             w.pliki = pliki_polecenia(katalog, p);
     } catch (const Niepowodzenie& n) {

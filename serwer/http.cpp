@@ -74,13 +74,20 @@ bool ciezkie(const std::vector<std::string>& slowa)
     return !slowa.empty() && slowa[0] != "lista" && slowa[0] != "szukaj";
 }
 
-// The lists a search gives, kept by its words: the catalogue never changes
-// while the server runs, and measuring it whole (each height reduced by
-// repeated subtraction) costs more than the rest of a page. Bounded: when
-// full, it starts again.
-class PamiecWyszukiwan {
+// A triangle's figure alone (`rysuj N`), as its page shows it.
+bool rysunek_trojkata(const std::vector<std::string>& slowa)
+{
+    return slowa.size() == 2 && slowa[0] == "rysuj";
+}
+
+// Answers kept by their words: the catalogue never changes while the server
+// runs. Kept are the lists a search gives (measuring the whole catalogue,
+// each height reduced by repeated subtraction, costs more than the rest of a
+// page) and a triangle's figure (placing its labels costs more than the rest
+// of its page). Bounded: when full, it starts again.
+class PamiecWynikow {
 public:
-    explicit PamiecWyszukiwan(std::size_t najwiecej) : najwiecej_(najwiecej) { }
+    explicit PamiecWynikow(std::size_t najwiecej) : najwiecej_(najwiecej) { }
 
     Wynik operator()(const Wykonaj& wykonaj, const std::vector<std::string>& slowa)
     {
@@ -117,7 +124,7 @@ public:
 
     void nowe_zadanie()
     {
-        przeczytane_ = 0;
+        przeczytane_ = koniec_ - poczatek_;
         termin_ = Zegar::now() + NAJDLUZEJ_ZADANIE;
     }
     bool ma_dane() const { return poczatek_ < koniec_; }
@@ -129,15 +136,11 @@ public:
     {
         if (!ma_dane()) {
             const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(termin_ - Zegar::now()).count();
-            if (przeczytane_ >= NAJDLUZSZE_ZADANIE || zostalo <= 0
-                || !czekaj(POLLIN, static_cast<int>(std::min<long long>(zostalo, czas_odczytu_ * 1000LL))))
+            if (przeczytane_ >= NAJDLUZSZE_ZADANIE || zostalo <= 0)
                 return -1;
-            const ssize_t n = recv(gniazdo_, bufor_, sizeof bufor_, 0);
+            const ssize_t n = odbierz(static_cast<int>(std::min<long long>(zostalo, czas_odczytu_ * 1000LL)));
             if (n <= 0)
                 return n;
-            poczatek_ = 0;
-            koniec_ = static_cast<std::size_t>(n);
-            przeczytane_ += koniec_;
         }
         const std::size_t ile = std::min(size, koniec_ - poczatek_);
         std::memcpy(ptr, bufor_ + poczatek_, ile);
@@ -145,15 +148,53 @@ public:
         return static_cast<ssize_t>(ile);
     }
 
+    // Sent at once when the socket takes it; waited for (within the time
+    // allowed) only when it is full: no poll before every write.
     ssize_t write(const char* ptr, std::size_t size) override
     {
-        if (!is_writable())
-            return -1;
-        return send(gniazdo_, ptr, size, MSG_NOSIGNAL);
+        ssize_t n = send(gniazdo_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!is_writable())
+                return -1;
+            n = send(gniazdo_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        return n;
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { adres(getpeername, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { adres(getsockname, ip, port); }
+    // What has come, read at once; waited for only when nothing has: a
+    // request that is there costs no poll. -1 when nothing came in `ms`
+    // (errno EAGAIN) or on an error, 0 when the client has closed.
+    ssize_t odbierz(int ms)
+    {
+        ssize_t n = recv(gniazdo_, bufor_, sizeof bufor_, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!czekaj(POLLIN, ms))
+                return -1;
+            n = recv(gniazdo_, bufor_, sizeof bufor_, MSG_DONTWAIT);
+        }
+        if (n > 0) {
+            poczatek_ = 0;
+            koniec_ = static_cast<std::size_t>(n);
+            przeczytane_ += koniec_;
+        }
+        return n;
+    }
+
+    // Asked for each request; the same for the connection's life.
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        if (zdalny_.port < 0)
+            adres(getpeername, zdalny_.ip, zdalny_.port);
+        ip = zdalny_.ip;
+        port = zdalny_.port;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        if (lokalny_.port < 0)
+            adres(getsockname, lokalny_.ip, lokalny_.port);
+        ip = lokalny_.ip;
+        port = lokalny_.port;
+    }
     socket_t socket() const override { return gniazdo_; }
 
     bool czekaj(short zdarzenie, int ms) const
@@ -191,8 +232,15 @@ private:
         ip = tekst;
     }
 
+    struct Adres {
+        std::string ip;
+        int port = -1;
+    };
+
     int gniazdo_;
     int czas_odczytu_;
+    mutable Adres zdalny_;
+    mutable Adres lokalny_;
     char bufor_[4096];
     std::size_t poczatek_ = 0;
     std::size_t koniec_ = 0;
@@ -202,6 +250,12 @@ private:
 
 // cpp-httplib's server, each connection read through OgraniczonyStrumien.
 class Serwer : public httplib::Server {
+public:
+    // The library listens with a queue of 5 connections not yet accepted;
+    // more arriving at once (a class opening the page) were dropped and
+    // retried by their clients a second or three later.
+    void dluga_kolejka_polaczen() { static_cast<void>(::listen(svr_sock_, SOMAXCONN)); }
+
 private:
     // The library's keep-alive loop (its own limits: keep_alive_*), with the
     // budget; an idle connection is not kept past stop().
@@ -224,13 +278,18 @@ private:
         return dobrze;
     }
 
-    bool czekaj_na_zadanie(const OgraniczonyStrumien& strumien) const
+    // The next request's first bytes: at once when they are there, else
+    // waited for in short steps, so that stop() is noticed.
+    bool czekaj_na_zadanie(OgraniczonyStrumien& strumien) const
     {
         for (time_t ms = 0; ms < keep_alive_timeout_sec_ * 1000; ms += 100) {
             if (svr_sock_ == INVALID_SOCKET)
                 return false;
-            if (strumien.czekaj(POLLIN, 100))
+            const ssize_t n = strumien.odbierz(100);
+            if (n > 0)
                 return true;
+            if (n == 0 || errno != EAGAIN)
+                return false;  // closed, or gone wrong
         }
         return false;
     }
@@ -260,10 +319,17 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     pthread_sigmask(SIG_BLOCK, &konczace, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    const KatalogStron strony(katalog);
     Kolejka kolejka(ustawienia.ciezkie);
-    PamiecWyszukiwan wyszukiwania(1024);
+    PamiecWynikow wyszukiwania(1024);
+    PamiecWynikow rysunki(ROZMIAR_KATALOGU);
+    const Wykonaj ciezko = [&](const std::vector<std::string>& slowa) {
+        return kolejka.w_kolejce([&] { return wykonaj(slowa); });
+    };
     const Wykonaj w_kolejce = [&](const std::vector<std::string>& slowa) {
-        return ciezkie(slowa) ? kolejka.w_kolejce([&] { return wykonaj(slowa); }) : wyszukiwania(wykonaj, slowa);
+        if (!ciezkie(slowa))
+            return wyszukiwania(wykonaj, slowa);
+        return rysunek_trojkata(slowa) ? rysunki(ciezko, slowa) : ciezko(slowa);
     };
 
     Serwer serwer;
@@ -291,7 +357,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     });
     serwer.Get(".*", [&](const httplib::Request& zadanie, httplib::Response& odp) {
         Parametry parametry(zadanie.params.begin(), zadanie.params.end());
-        const OdpowiedzStrony o = odpowiedz(katalog, w_kolejce, zadanie.path, parametry);
+        const OdpowiedzStrony o = odpowiedz(strony, w_kolejce, zadanie.path, parametry);
         odp.status = o.status;
         if (!o.nazwa_pliku.empty())
             odp.set_header("Content-Disposition", "attachment; filename=\"" + o.nazwa_pliku + "\"");
@@ -313,6 +379,7 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
         return "Nie mozna nasluchiwac pod adresem " + ustawienia.adres + " na porcie " + std::to_string(ustawienia.port)
             + (blad ? std::string(": ") + std::strerror(blad) : std::string());
     }
+    serwer.dluga_kolejka_polaczen();
     std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(ustawienia.adres, port).c_str());
     if (!petla_zwrotna(ustawienia.adres))
         std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n",

@@ -37,9 +37,18 @@ struct OdpowiedzStrony {
 constexpr std::size_t NAJWIECEJ_PARAMETROW = 64;
 constexpr int WIERSZY_NA_STRONE = 20;
 
+// The catalogue as the pages show it, made once (it never changes while the
+// server runs): each triangle's row of the table and its table of measures,
+// so that a page only puts them together.
+struct KatalogStron {
+    explicit KatalogStron(const Katalog& katalog);
+    std::vector<std::string> wiersze;  // [numer - 1]: the cells and </tr>
+    std::vector<std::string> miary;    // [numer - 1]
+};
+
 // The answer to GET `sciezka?parametry`: a page, a file, 400 with the
 // command line's message for a bad parameter, or 404.
-OdpowiedzStrony odpowiedz(const Katalog& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
+OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
                           const Parametry& parametry);
 
 // Text as HTML character data or an attribute value.

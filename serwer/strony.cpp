@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -29,8 +28,15 @@ const PoleFiltru FILTRY[] = {
     {"ha", "Wysokość ha równa", true},
     {"obwod", "Obwód równy", true},
     {"pole", "Pole równe", true},
+    {"obwod-od", "Obwód co najmniej", true},
+    {"obwod-do", "Obwód co najwyżej", true},
+    {"bok-od", "Każdy bok co najmniej", true},
+    {"bok-do", "Każdy bok co najwyżej", true},
     {"rownoramienny", "równoramienny (dwa boki równe)", false},
+    {"roznoboczny", "różnoboczny (trzy różne boki)", false},
     {"prostokatny", "prostokątny", false},
+    {"ostrokatny", "ostrokątny (wszystkie kąty ostre)", false},
+    {"rozwartokatny", "rozwartokątny (jeden kąt rozwarty)", false},
     {"calkowite-wysokosci", "wysokości hb i hc całkowite", false},
 };
 
@@ -145,16 +151,14 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
                       + " nie prowadzi do żadnej strony.</p>\n<p><a href=\"/\">Katalog trójkątów</a></p>\n");
 }
 
-// --- The table -------------------------------------------------------------
-
-// The filters' fields, filled from `filtry`; `id_przed` tells the forms' ids apart
-// ("f-" on the table's page, "a-" on the worksheet's).
-std::string pola_filtrow(const Parametry& filtry, const char* id_przed)
+// Every filter as a field, with what the request gave; `przedrostek` keeps
+// the ids apart.
+std::string pola_filtrow(const Parametry& p, const char* przedrostek)
 {
     std::string pola;
     for (const PoleFiltru& f : FILTRY) {
-        const std::string* wartosc = parametr(filtry, f.nazwa);
-        const std::string id = id_przed + std::string(f.nazwa);
+        const std::string* wartosc = parametr(p, f.nazwa);
+        const std::string id = przedrostek + std::string(f.nazwa);
         if (f.liczba)
             pola += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
                 + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
@@ -166,6 +170,8 @@ std::string pola_filtrow(const Parametry& filtry, const char* id_przed)
     return pola;
 }
 
+// --- The table -------------------------------------------------------------
+
 std::string formularz_filtrow(const Parametry& filtry)
 {
     const std::string pola = pola_filtrow(filtry, "f-");
@@ -173,13 +179,11 @@ std::string formularz_filtrow(const Parametry& filtry)
         + "<button type=\"submit\">Szukaj</button> <a href=\"/\">Wszystkie trójkąty</a>\n</fieldset>\n</form>\n";
 }
 
-std::string wiersz_tabeli(const Katalog& katalog, int numer, bool wskazany)
+std::string komorki_wiersza(const Miary& m, int numer)
 {
-    const Miary m = oblicz_boki_wys(katalog, numer);
     const auto k = [](const std::string& t) { return "<td>" + html(t) + "</td>"; };
     const auto n = [&](int v) { return k(std::to_string(v)); };
-    return std::string(wskazany ? "<tr class=\"wskazany\" id=\"wskazany\">" : "<tr>")
-        + "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
+    return "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
         + n(m.bok_a1) + n(m.bok_a2) + n(m.wys_ha) + n(m.bok_a) + n(m.bok_b) + n(m.bok_c) + k(ulamek_tekst(m.hb))
         + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(liczba_tekst(m.pole)) + "</tr>\n";
 }
@@ -208,20 +212,20 @@ std::string formularz_skoku(const Parametry& filtry, const std::string& numer)
         + html(numer) + "\">\n<button type=\"submit\">Pokaż</button>\n</form>\n";
 }
 
-// A whole page number: digits only, as the command line reads numbers.
+// A page number by the rule of every number typed (blanks, a sign, 32 bits)
+// and with the words of the command line's triangle number.
 int numer_strony(const std::string& tekst, int stron)
 {
     int wynik = 0;
-    const char* koniec = tekst.data() + tekst.size();
-    const auto [za, blad] = std::from_chars(tekst.data(), koniec, wynik);
-    if (za != koniec || (blad != std::errc() && blad != std::errc::result_out_of_range))
+    const WpisanaLiczba liczba = odczytaj_liczbe(tekst, wynik);
+    if (liczba == WpisanaLiczba::zla)
         throw ZlyParametr{"Nieprawidlowy numer strony " + widoczny(tekst)};
-    if (blad != std::errc() || wynik < 1 || wynik > stron)
-        throw ZlyParametr{"Numer strony " + tekst + " poza zakresem 1.." + std::to_string(stron)};
+    if (liczba == WpisanaLiczba::za_duza || wynik < 1 || wynik > stron)
+        throw ZlyParametr{"Numer strony " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(stron)};
     return wynik;
 }
 
-OdpowiedzStrony tabela(const Katalog& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
+OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = przyjete(wejscie, {"strona", "numer"}, true);
     Parametry filtry;
@@ -269,8 +273,10 @@ OdpowiedzStrony tabela(const Katalog& katalog, const Wykonaj& wykonaj, const Par
                  "<th scope=\"col\">hb</th><th scope=\"col\">hc</th><th scope=\"col\">L</th>"
                  "<th scope=\"col\">P</th></tr></thead>\n<tbody>\n";
         const std::size_t od = static_cast<std::size_t>(strona - 1) * WIERSZY_NA_STRONE;
-        for (std::size_t i = od; i < std::min(numery.size(), od + WIERSZY_NA_STRONE); ++i)
-            tresc += wiersz_tabeli(katalog, numery[i], numery[i] == wskazany);
+        for (std::size_t i = od; i < std::min(numery.size(), od + WIERSZY_NA_STRONE); ++i) {
+            tresc += numery[i] == wskazany ? "<tr class=\"wskazany\" id=\"wskazany\">" : "<tr>";
+            tresc += katalog.wiersze.at(static_cast<std::size_t>(numery[i] - 1));
+        }
         tresc += "</tbody>\n</table>\n" + stronicowanie(filtry, strona, stron);
     }
     return {komunikat.empty() ? 200 : 400, HTML, strona_html("Katalog trójkątów", tresc), ""};
@@ -290,6 +296,7 @@ struct RodzajPliku {
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
     {".zir", "zapisz", {}, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
+    {".ggb", "zapisz", {"--format", "ggb"}, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
     {".svg", "rysuj", {}, "image/svg+xml", "rysunek (.svg)"},
 };
 
@@ -388,7 +395,7 @@ std::string pole_liczby(const char* nazwa, const char* etykieta, const std::stri
         + "\"></span>\n";
 }
 
-OdpowiedzStrony trojkat(const Katalog& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
+OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
     const std::string* numer = parametr(p, "numer");
@@ -425,7 +432,7 @@ OdpowiedzStrony trojkat(const Katalog& katalog, const Wykonaj& wykonaj, const Pa
     if (n < ROZMIAR_KATALOGU)
         tresc += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">nr " + std::to_string(n + 1)
             + " ›</a>";
-    tresc += "</nav>\n" + miary_html(oblicz_boki_wys(katalog, n)) + rysunek_trojkata(wykonaj, nr);
+    tresc += "</nav>\n" + katalog.miary.at(static_cast<std::size_t>(n - 1)) + rysunek_trojkata(wykonaj, nr);
 
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
@@ -580,8 +587,6 @@ figure.rysunek { margin: 0.5em 0; }
 figure.rysunek svg { width: 100%; max-width: 50em; height: auto; border: 1px solid #ddd; }
 )";
 
-// The length of the valid UTF-8 character at `p`, or 0.
-
 }  // namespace
 
 // Bytes that are not UTF-8, and control characters, become U+FFFD: the page
@@ -606,7 +611,18 @@ std::string kod_url(const std::string& tekst)
     return wynik;
 }
 
-OdpowiedzStrony odpowiedz(const Katalog& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
+KatalogStron::KatalogStron(const Katalog& katalog)
+{
+    wiersze.reserve(ROZMIAR_KATALOGU);
+    miary.reserve(ROZMIAR_KATALOGU);
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        wiersze.push_back(komorki_wiersza(m, numer));
+        miary.push_back(miary_html(m));
+    }
+}
+
+OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
                           const Parametry& parametry)
 {
     const std::string POBIERZ = "/pobierz/";

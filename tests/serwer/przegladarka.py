@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page in a real browser (Debian chromium, headless, JavaScript off):
-filter, page through, jump to a number, open a triangle, download its files,
-and compare them with what the command line writes.
+filter, page through, jump to a number, open a triangle, download its files
+and a worksheet, and compare them with what the command line writes.
 
 Usage: przegladarka.py PROGRAM SOURCES [SCREENSHOTS_FOLDER]
 Exits 0 when every check holds, 1 on the first that fails, 77 (skipped) when
@@ -24,7 +24,7 @@ except ImportError:
     print("selenium not installed (python3-selenium): the browser test is skipped")
     sys.exit(77)
 
-PROGRAM, ZRODLA = sys.argv[1], sys.argv[2]
+PROGRAM, ZRODLA = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 ZRZUTY = sys.argv[3] if len(sys.argv) > 3 else None
 if not shutil.which("chromium") or not shutil.which("chromedriver"):
     print("chromium or chromedriver not installed: the browser test is skipped")
@@ -96,9 +96,9 @@ class Przegladarka(unittest.TestCase):
             time.sleep(0.1)
         self.fail("not downloaded: " + nazwa)
 
-    def pliki_programu(self, *argumenty):
+    def pliki_programu(self, *argumenty, opcja_folderu="--katalog"):
         folder = tempfile.mkdtemp(dir=self.robocze)
-        wynik = program(*argumenty, "--katalog", folder)
+        wynik = program(*argumenty, opcja_folderu, folder)
         self.assertEqual(wynik.returncode, 0, wynik.stderr)
         pliki = {}
         for nazwa in os.listdir(folder):
@@ -158,7 +158,7 @@ class Przegladarka(unittest.TestCase):
         self.wyslij(drugi)
         if ZRZUTY:
             self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_trojkat.png"))
-        oczekiwane = self.pliki_programu("zapisz", "19", "312")
+        oczekiwane = self.pliki_programu("zapisz", "19", "312", "--format", "zir,ggb")
         oczekiwane.update(self.pliki_programu("rysuj", "19", "312"))
         odnosniki = self.przegladarka.find_elements(By.CSS_SELECTOR, "ul.pliki a")
         pobrane = dict(self.pobierz(a) for a in odnosniki)
@@ -169,13 +169,48 @@ class Przegladarka(unittest.TestCase):
         for nazwa, wartosc in (("g1", "4"), ("g2", "4"), ("g3", "6")):
             self.pole(nazwa).send_keys(wartosc)
         self.wyslij(self.pole("g1"))
-        oczekiwane = self.pliki_programu("zapisz", "19", "--podstawy", "4,4,6")
+        oczekiwane = self.pliki_programu("zapisz", "19", "--podstawy", "4,4,6", "--format", "zir,ggb")
         odnosniki = [a for a in self.przegladarka.find_elements(By.CSS_SELECTOR, "ul.pliki a")
-                     if a.get_attribute("download").endswith(".zir")]
+                     if not a.get_attribute("download").endswith(".svg")]
         pobrane = dict(self.pobierz(a) for a in odnosniki)
         self.assertEqual(sorted(pobrane), sorted(oczekiwane))
         for nazwa, tresc in oczekiwane.items():
             self.assertEqual(pobrane[nazwa], tresc, nazwa)
+
+    def test_4_worksheet_through_the_form(self):
+        self.otworz()
+        self.przegladarka.find_element(By.LINK_TEXT, "Arkusz zadań").click()
+        self.pole("prostokatny").click()
+        self.pole("obwod-do").send_keys("600")
+        for rodzaj in ("boki", "pole"):
+            self.przegladarka.find_element(By.CSS_SELECTOR, f"input[name=zadanie][value={rodzaj}]").click()
+        for nazwa, wartosc in (("liczba", "4"), ("grupy", "2"), ("ziarno", "7"), ("tytul", "Klasa 7b: trójkąty")):
+            self.pole(nazwa).send_keys(wartosc)
+        folder = tempfile.mkdtemp(dir=self.robocze)
+        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4",
+                        "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
+                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", folder=folder)
+        self.assertEqual(wynik.returncode, 0, wynik.stderr)
+        with open(os.path.join(folder, "arkusz.pdf"), "rb") as plik:
+            oczekiwany = plik.read()
+        sciezka = os.path.join(self.pobrane, "arkusz.pdf")
+        if os.path.exists(sciezka):
+            os.remove(sciezka)
+        self.wyslij(self.pole("tytul"))
+        koniec = time.time() + 60
+        while time.time() < koniec and (not os.path.exists(sciezka) or os.path.exists(sciezka + ".crdownload")):
+            time.sleep(0.1)
+        with open(sciezka, "rb") as plik:
+            self.assertEqual(plik.read(), oczekiwany)
+
+        # A choice the command line refuses: its line, the form kept.
+        liczba = self.pole("liczba")
+        liczba.clear()
+        liczba.send_keys("41")
+        self.wyslij(liczba)
+        blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
+        self.assertEqual(blad, program("arkusz", "--liczba", "41").stderr.decode().strip())
+        self.assertEqual(self.pole("tytul").get_attribute("value"), "Klasa 7b: trójkąty")
 
 
 if __name__ == "__main__":

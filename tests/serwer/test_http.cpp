@@ -45,12 +45,12 @@ bool cala(const std::string& odpowiedz)
 }
 
 // A fresh connection to the server; -1 when there is none.
-int polaczenie()
+int polaczenie(int na_port = port)
 {
     const int gniazdo = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in adres{};
     adres.sin_family = AF_INET;
-    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_port = htons(static_cast<std::uint16_t>(na_port));
     adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0) {
         close(gniazdo);
@@ -60,9 +60,9 @@ int polaczenie()
 }
 
 // Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
-std::string zapytaj(const std::string& zadanie, int sekundy = 10)
+std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = port)
 {
-    const int gniazdo = polaczenie();
+    const int gniazdo = polaczenie(na_port);
     if (gniazdo < 0)
         return "";
     // A server that refuses part way may close before all is sent: that is an answer too.
@@ -90,9 +90,9 @@ std::string zapytaj(const std::string& zadanie, int sekundy = 10)
     return odpowiedz;
 }
 
-std::string get(const std::string& cel)
+std::string get(const std::string& cel, int na_port = port)
 {
-    return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 30, na_port);
 }
 
 int status(const std::string& odpowiedz)
@@ -115,32 +115,49 @@ std::string naglowek(const std::string& odpowiedz, const std::string& nazwa)
     return std::regex_search(odpowiedz, m, wzor) ? m[1].str() : "";
 }
 
+// Starts `trojkaty serwer --port 0 ARGUMENTY` in the sources (so Dane/ there
+// is the catalogue unless told otherwise); its process, and the port it
+// printed in `na_port`.
+pid_t uruchom(const std::vector<std::string>& argumenty, int& na_port)
+{
+    std::vector<std::string> slowa = {PROGRAM, "serwer", "--port", "0"};
+    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
+    std::vector<char*> argv;
+    for (std::string& s : slowa)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int potok[2];
+    if (pipe(potok) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(potok[1], 1);
+        close(potok[0]);
+        close(potok[1]);
+        if (chdir(ZRODLA) != 0)
+            _exit(127);
+        execv(PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(potok[1]);
+    std::string linia;
+    char znak = 0;
+    while (read(potok[0], &znak, 1) == 1 && znak != '\n')
+        linia += znak;
+    close(potok[0]);
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(linia, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) << linia;
+    na_port = m.empty() ? 0 : std::stoi(m[1]);
+    return pid;
+}
+
 class Serwer : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        int potok[2];
-        ASSERT_EQ(pipe(potok), 0);
-        serwer = fork();
-        ASSERT_GE(serwer, 0);
-        if (serwer == 0) {
-            dup2(potok[1], 1);
-            close(potok[0]);
-            close(potok[1]);
-            if (chdir(ZRODLA) != 0)
-                _exit(127);
-            execl(PROGRAM, PROGRAM, "serwer", "--port", "0", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(potok[1]);
-        std::string linia;
-        char znak = 0;
-        while (read(potok[0], &znak, 1) == 1 && znak != '\n')
-            linia += znak;
-        close(potok[0]);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(linia, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) << linia;
-        port = std::stoi(m[1]);
+        serwer = uruchom({}, port);
+        ASSERT_GT(serwer, 0);
+        ASSERT_GT(port, 0);
     }
 
     static void TearDownTestSuite()
@@ -184,6 +201,8 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
          "Nieprawidlowa wartosc opcji --bok: &quot;99999999999999999999&quot;"},
         {"bad number", "GET /?ha=12a" + KONIEC, 400, "Nieprawidlowa wartosc opcji --ha: &quot;12a&quot;"},
+        {"huge page number", "GET /?strona=99999999999999999999" + KONIEC, 400,
+         "Numer strony &quot;99999999999999999999&quot; poza zakresem 1..49"},
         {"triangle out of range", "GET /trojkat?numer=974" + KONIEC, 400,
          "Numer trojkata &quot;974&quot; poza zakresem 1..973"},
         {"bad UTF-8", "GET /?bok=%FF%FE%C0%AF" + KONIEC, 400, "Nieprawidlowa wartosc opcji --bok: &quot;????&quot;"},
@@ -278,6 +297,38 @@ TEST_F(Serwer, EndlessHeadersEndTheConnection)
     wciaz_sluzy();
 }
 
+// Many clients at once (a class opening the page): every connection is
+// taken at once, none dropped to be retried by its client a second later.
+TEST_F(Serwer, ManyConnectionsAtOnceAreAllTaken)
+{
+    constexpr int KLIENTOW = 150;
+    std::vector<int> gniazda;
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < KLIENTOW; ++i) {
+        const int g = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(g, 0);
+        const int wynik = connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres);
+        ASSERT_TRUE(wynik == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        gniazda.push_back(g);
+    }
+    // A dropped connection is first retried after a second.
+    const auto koniec = Zegar::now() + std::chrono::milliseconds(700);
+    int polaczone = 0;
+    for (const int g : gniazda) {
+        pollfd p{g, POLLOUT, 0};
+        const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(koniec - Zegar::now()).count();
+        if (poll(&p, 1, static_cast<int>(std::max<long long>(zostalo, 0))) == 1 && (p.revents & POLLOUT))
+            ++polaczone;
+    }
+    for (const int g : gniazda)
+        close(g);
+    EXPECT_EQ(polaczone, KLIENTOW);
+    wciaz_sluzy();
+}
+
 TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
 {
     for (const char* cel : {"/", "/trojkat?numer=57", "/nie-ma", "/?bok=x", "/styl.css",
@@ -294,29 +345,33 @@ TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
 }
 
 // The files the page gives and those the command line writes, for one
-// construction: zapisz (the .zir files) and rysuj (the .svg ones).
+// construction: zapisz (the .zir files, and with --format ggb the .ggb ones)
+// and rysuj (the .svg ones).
 TEST_F(Serwer, FilesAreByteForByteThoseOfTheCommandLine)
 {
+    using Slowa = std::vector<std::string>;
+    const Slowa ZIR = {"zapisz"}, GGB = {"zapisz", "--format", "ggb"}, SVG = {"rysuj"};
     struct Przypadek {
-        std::vector<std::string> argumenty;  // after the command
+        Slowa argumenty;  // after the command
         std::string zapytanie;
-        std::vector<const char*> polecenia;
+        std::vector<Slowa> polecenia;
     };
     const Przypadek PRZYPADKI[] = {
-        {{"57", "312"}, "numer=57&drugi=312", {"zapisz", "rysuj"}},
-        {{"973", "1"}, "numer=973&drugi=1", {"zapisz", "rysuj"}},
-        {{"57", "--podstawy", "4,4,6"}, "numer=57&g1=4&g2=4&g3=6", {"zapisz", "rysuj"}},
-        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3", {"zapisz", "rysuj"}},
-        {{"973", "--podstawy", "1,1,1"}, "numer=973&g1=1&g2=1&g3=1", {"zapisz", "rysuj"}},
-        {{"57"}, "numer=57", {"rysuj"}},
-        {{"1"}, "numer=1", {"rysuj"}},
+        {{"57", "312"}, "numer=57&drugi=312", {ZIR, GGB, SVG}},
+        {{"973", "1"}, "numer=973&drugi=1", {ZIR, GGB, SVG}},
+        {{"57", "--podstawy", "4,4,6"}, "numer=57&g1=4&g2=4&g3=6", {ZIR, GGB, SVG}},
+        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3", {ZIR, GGB, SVG}},
+        {{"973", "--podstawy", "1,1,1"}, "numer=973&g1=1&g2=1&g3=1", {ZIR, GGB, SVG}},
+        {{"57"}, "numer=57", {SVG}},
+        {{"1"}, "numer=1", {SVG}},
     };
     for (const Przypadek& p : PRZYPADKI) {
-        for (const char* polecenie : p.polecenia) {
-            SCOPED_TRACE(std::string(polecenie) + " " + p.zapytanie);
+        for (const Slowa& polecenie : p.polecenia) {
+            SCOPED_TRACE(polecenie.back() + " " + p.zapytanie);
             wspolne::Folder folder;
-            std::vector<std::string> argv = {PROGRAM, polecenie};
+            std::vector<std::string> argv = {PROGRAM, polecenie[0]};
             argv.insert(argv.end(), p.argumenty.begin(), p.argumenty.end());
+            argv.insert(argv.end(), polecenie.begin() + 1, polecenie.end());
             argv.insert(argv.end(), {"--katalog", folder.sciezka().string()});
             const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, ZRODLA);
             const std::vector<std::string> nazwy = wspolne::linie(przebieg.wyjscie);
@@ -361,6 +416,15 @@ std::vector<std::string> numery_tabeli(const std::string& filtry)
     return wynik;
 }
 
+// A line of the command line as the page shows it.
+std::string jak_w_html(const std::string& tekst)
+{
+    std::string wynik;
+    for (const char c : tekst)
+        wynik += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return wynik;
+}
+
 TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
 {
     struct Przypadek {
@@ -373,6 +437,11 @@ TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
         {"rownoramienny=tak&calkowite-wysokosci=tak", {"--rownoramienny", "--calkowite-wysokosci"}},
         {"ha=12&obwod=", {"--ha", "12"}},
         {"pole=630", {"--pole", "630"}},
+        {"obwod-od=100&obwod-do=+120", {"--obwod-od", "100", "--obwod-do", "+120"}},
+        {"bok-od=%2020&bok-do=30&roznoboczny=tak", {"--bok-od", " 20", "--bok-do", "30", "--roznoboczny"}},
+        {"ostrokatny=tak&obwod-do=80", {"--ostrokatny", "--obwod-do", "80"}},
+        {"rozwartokatny=tak&bok-od=50", {"--rozwartokatny", "--bok-od", "50"}},
+        {"ostrokatny=tak&rozwartokatny=tak", {"--ostrokatny", "--rozwartokatny"}},  // none
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.zapytanie);
@@ -386,6 +455,139 @@ TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
             oczekiwane.push_back(linie[i].substr(0, linie[i].find(',')));
         EXPECT_EQ(numery_tabeli(p.zapytanie), oczekiwane);
     }
+}
+
+// A bad value of a filter, on the table and on the worksheet form: 400 with
+// the line szukaj or arkusz prints for it.
+TEST_F(Serwer, BadFilterValuesAre400WithTheCommandLinesLine)
+{
+    struct Przypadek {
+        std::string zapytanie;
+        std::vector<std::string> opcje;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"obwod-od=x", {"--obwod-od", "x"}},
+        {"obwod-do=1e3", {"--obwod-do", "1e3"}},
+        {"bok-od=99999999999", {"--bok-od", "99999999999"}},
+        {"bok-do=-", {"--bok-do", "-"}},
+        {"ostrokatny=tak&bok=5%205", {"--ostrokatny", "--bok", "5 5"}},
+    };
+    for (const char* polecenie : {"szukaj", "arkusz"}) {
+        for (const Przypadek& p : PRZYPADKI) {
+            SCOPED_TRACE(std::string(polecenie) + " " + p.zapytanie);
+            std::vector<std::string> argv = {PROGRAM, polecenie};
+            argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+            const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, ZRODLA);
+            ASSERT_EQ(przebieg.kod, 2);
+            const std::string linia = wspolne::linie(przebieg.bledy).at(0);
+            const std::string o = get((polecenie == std::string("szukaj") ? "/?" : "/arkusz.pdf?") + p.zapytanie);
+            EXPECT_EQ(status(o), 400);
+            EXPECT_NE(tresc(o).find("<p class=\"blad\" role=\"alert\">" + jak_w_html(linia) + "</p>"),
+                      std::string::npos)
+                << linia;
+        }
+    }
+}
+
+// The worksheet form's PDF and the file `trojkaty arkusz` writes for the same
+// choices; a choice the command line refuses is refused with its line.
+TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
+{
+    struct Przypadek {
+        std::string zapytanie;
+        std::vector<std::string> opcje;
+        bool przyjety;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"", {}, true},
+        {"prostokatny=tak&obwod-do=600&zadanie=boki&zadanie=pole&liczba=4&grupy=2&ziarno=7"
+         "&tytul=Klasa%207b%3A%20tr%C3%B3jk%C4%85ty",
+         {"--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4", "--grupy", "2", "--ziarno",
+          "7", "--tytul", "Klasa 7b: trójkąty"},
+         true},
+        {"bok-od=10&bok-do=40&roznoboczny=tak&ostrokatny=tak&zadanie=trapez&zadanie=wysokosci&liczba=%2B3&ziarno=123"
+         "&tytul=Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84&grupy=",
+         {"--bok-od", "10", "--bok-do", "40", "--roznoboczny", "--ostrokatny", "--zadania", "trapez,wysokosci",
+          "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń"},
+         true},
+        // Refused: the page answers with the command line's line.
+        {"liczba=41", {"--liczba", "41"}, false},
+        {"tytul=a%01b", {"--tytul", std::string("a\x01") + "b"}, false},
+        {"bok=5&liczba=40", {"--bok", "5", "--liczba", "40"}, false},
+        {"zadanie=kwadrat", {"--zadania", "kwadrat"}, false},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.zapytanie);
+        wspolne::Folder folder;
+        std::vector<std::string> argv = {PROGRAM, "arkusz", "--dane", std::string(ZRODLA) + "/Dane", "-o", "a.pdf"};
+        argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+        const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, folder.sciezka());
+        const std::string o = get("/arkusz.pdf?" + p.zapytanie);
+        ASSERT_EQ(przebieg.kod == 0, p.przyjety) << przebieg.bledy;
+        if (przebieg.kod != 0) {
+            ASSERT_EQ(przebieg.kod, 2);
+            const std::string linia = wspolne::linie(przebieg.bledy).at(0);
+            EXPECT_EQ(status(o), 400);
+            EXPECT_NE(tresc(o).find(jak_w_html(linia)), std::string::npos) << linia << "\n" << tresc(o);
+            continue;
+        }
+        EXPECT_EQ(status(o), 200);
+        EXPECT_EQ(naglowek(o, "Content-Type"), "application/pdf");
+        EXPECT_EQ(naglowek(o, "Content-Disposition"), "attachment; filename=\"arkusz.pdf\"");
+        const std::string pdf = wspolne::czytaj(folder.sciezka() / "a.pdf");
+        EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+        EXPECT_TRUE(tresc(o) == pdf) << "differs from the command line: " << tresc(o).size() << " bytes, not "
+                                     << pdf.size();
+    }
+}
+
+// The measures table of a triangle's page.
+std::string miary(const std::string& odpowiedz)
+{
+    const std::string t = tresc(odpowiedz);
+    const std::size_t od = t.find("<table class=\"miary\">");
+    return od == std::string::npos ? "" : t.substr(od, t.find("</table>", od) - od);
+}
+
+// --dane names the catalogue, over Dane/ of the working folder: triangle 1
+// of a copy whose first lines are those of triangle 57 has 57's measures.
+TEST(SerwerDane, ServesTheCatalogueNamedByDane)
+{
+    wspolne::Folder folder;
+    folder.skopiuj_katalog();
+    for (const char* plik : {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"}) {
+        const fs::path sciezka = folder.sciezka() / "Dane" / plik;
+        std::vector<std::string> linie = wspolne::linie(wspolne::czytaj(sciezka));
+        linie.at(0) = linie.at(56);
+        std::string tekst;
+        for (const std::string& l : linie)
+            tekst += l + "\n";
+        wspolne::zapisz(sciezka, tekst);
+    }
+    int port_danych = 0;
+    const pid_t inny = uruchom({"--dane", (folder.sciezka() / "Dane").string()}, port_danych);
+    ASSERT_GT(inny, 0);
+    ASSERT_GT(port_danych, 0);
+    int port_zwykly = 0;
+    const pid_t zwykly = uruchom({}, port_zwykly);
+    ASSERT_GT(zwykly, 0);
+    const std::string pierwszy = miary(get("/trojkat?numer=1", port_danych));
+    EXPECT_FALSE(pierwszy.empty());
+    EXPECT_EQ(pierwszy, miary(get("/trojkat?numer=57", port_zwykly)));
+    EXPECT_NE(pierwszy, miary(get("/trojkat?numer=1", port_zwykly)));
+    for (const pid_t pid : {inny, zwykly}) {
+        kill(pid, SIGTERM);
+        int stan = 0;
+        EXPECT_EQ(waitpid(pid, &stan, 0), pid);
+        EXPECT_TRUE(WIFEXITED(stan) && WEXITSTATUS(stan) == 0);
+    }
+
+    // A catalogue that cannot be read: the file's line and status 1, before listening.
+    const wspolne::Przebieg brak =
+        wspolne::wykonaj({PROGRAM, "serwer", "--port", "0", "--dane", (folder.sciezka() / "nie-ma").string()}, ZRODLA);
+    EXPECT_EQ(brak.kod, 1);
+    EXPECT_NE(brak.bledy.find("nie-ma/bok_a1.txt"), std::string::npos) << brak.bledy;
+    EXPECT_EQ(brak.wyjscie, "");
 }
 
 // The end of the server (ctest runs each test in a process of its own).

@@ -25,6 +25,7 @@ Katalog katalog_testowy()
 }
 
 const Katalog KATALOG = katalog_testowy();
+const KatalogStron STRONY(KATALOG);
 
 // The command line as the page sees it: `lista N N` by its number rule,
 // `szukaj` with the given result, the saves with the given files.
@@ -89,9 +90,15 @@ TEST(StronyTabela, PagesOfTwentyRowsWithLinksOnlyWhereThereIsAPage)
         bool poprzednia, nastepna;
     };
     const Przypadek PRZYPADKI[] = {
-        {973, nullptr, 1, 20, "Strona 1 z 49", false, true},  {973, "2", 21, 40, "Strona 2 z 49", true, true},
-        {973, "49", 961, 973, "Strona 49 z 49", true, false}, {20, nullptr, 1, 20, "Strona 1 z 1", false, false},
-        {21, "2", 21, 21, "Strona 2 z 2", true, false},       {1, nullptr, 1, 1, "Strona 1 z 1", false, false},
+        {973, nullptr, 1, 20, "Strona 1 z 49", false, true},
+        {973, "2", 21, 40, "Strona 2 z 49", true, true},
+        {973, "49", 961, 973, "Strona 49 z 49", true, false},
+        {20, nullptr, 1, 20, "Strona 1 z 1", false, false},
+        {21, "2", 21, 21, "Strona 2 z 2", true, false},
+        {1, nullptr, 1, 1, "Strona 1 z 1", false, false},
+        // Written as any number may be typed: blanks around it, a plus sign.
+        {973, " +2\t", 21, 40, "Strona 2 z 49", true, true},
+        {973, "049", 961, 973, "Strona 49 z 49", true, false},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(std::to_string(p.znalezionych) + " strona " + (p.strona ? p.strona : "-"));
@@ -99,7 +106,7 @@ TEST(StronyTabela, PagesOfTwentyRowsWithLinksOnlyWhereThereIsAPage)
         Parametry parametry;
         if (p.strona)
             parametry.emplace_back("strona", p.strona);
-        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", parametry);
+        const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", parametry);
         EXPECT_EQ(o.status, 200);
         EXPECT_EQ(wiersze(o.tresc), od_do(p.pierwszy, p.ostatni));
         EXPECT_NE(o.tresc.find(p.napis), std::string::npos);
@@ -111,7 +118,7 @@ TEST(StronyTabela, PagesOfTwentyRowsWithLinksOnlyWhereThereIsAPage)
 TEST(StronyTabela, RowsShowTheListPageMeasures)
 {
     Zastepstwo z{{1}, "", {}, {}};
-    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {});
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", {});
     const Miary m = oblicz_boki_wys(KATALOG, 1);
     const std::string wiersz = "<td>" + std::to_string(m.bok_a1) + "</td><td>" + std::to_string(m.bok_a2) + "</td><td>"
         + std::to_string(m.wys_ha) + "</td><td>" + std::to_string(m.bok_a) + "</td><td>" + std::to_string(m.bok_b)
@@ -140,7 +147,7 @@ TEST(StronyTabela, JumpShowsThePageHoldingTheNumberAndMarksItsRow)
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.numer);
         Zastepstwo z{p.znalezione, "", {}, {}};
-        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {{"numer", p.numer}});
+        const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", {{"numer", p.numer}});
         ASSERT_EQ(o.status, 200);
         ASSERT_FALSE(wiersze(o.tresc).empty());
         EXPECT_EQ(wiersze(o.tresc).front(), p.pierwszy_wiersz);
@@ -152,7 +159,7 @@ TEST(StronyTabela, FiltersGoToTheCommandLineWordForWordAndStayInThePagingLinks)
 {
     Zastepstwo z{od_do(1, 50), "", {}, {}};
     const OdpowiedzStrony o =
-        odpowiedz(KATALOG, z.wykonaj(), "/",
+        odpowiedz(STRONY, z.wykonaj(), "/",
                   {{"bok", "25"}, {"ha", ""}, {"prostokatny", "tak"}, {"obwod", " 7"}, {"strona", "2"}});
     ASSERT_EQ(o.status, 200);
     ASSERT_FALSE(z.zapytania.empty());
@@ -164,7 +171,7 @@ TEST(StronyTabela, FiltersGoToTheCommandLineWordForWordAndStayInThePagingLinks)
 TEST(StronyTabela, NoTriangleFoundSaysSo)
 {
     Zastepstwo z;
-    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {{"bok", "1"}});
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", {{"bok", "1"}});
     EXPECT_EQ(o.status, 200);
     EXPECT_NE(o.tresc.find("Żaden trójkąt nie spełnia tych filtrów."), std::string::npos);
     EXPECT_TRUE(wiersze(o.tresc).empty());
@@ -182,10 +189,15 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
         tysiac.emplace_back("bok", "5");
     const Przypadek PRZYPADKI[] = {
         {"/", {{"strona", "abc"}}, "Nieprawidlowy numer strony &quot;abc&quot;"},
-        {"/", {{"strona", "0"}}, "Numer strony 0 poza zakresem 1..49"},
-        {"/", {{"strona", "50"}}, "Numer strony 50 poza zakresem 1..49"},
-        {"/", {{"strona", "99999999999999999999"}}, "Numer strony 99999999999999999999 poza zakresem 1..49"},
-        {"/", {{"strona", "-1"}}, "Numer strony -1 poza zakresem"},
+        {"/", {{"strona", "2 x"}}, "Nieprawidlowy numer strony &quot;2 x&quot;"},
+        {"/", {{"strona", "+"}}, "Nieprawidlowy numer strony &quot;+&quot;"},
+        {"/", {{"strona", "0x10"}}, "Nieprawidlowy numer strony &quot;0x10&quot;"},
+        {"/", {{"strona", "0"}}, "Numer strony &quot;0&quot; poza zakresem 1..49"},
+        {"/", {{"strona", "50"}}, "Numer strony &quot;50&quot; poza zakresem 1..49"},
+        {"/",
+         {{"strona", "99999999999999999999"}},
+         "Numer strony &quot;99999999999999999999&quot; poza zakresem 1..49"},
+        {"/", {{"strona", "-1"}}, "Numer strony &quot;-1&quot; poza zakresem"},
         {"/", {{"numer", "x"}}, "Nieprawidlowy numer trojkata"},
         {"/", {{"numer", "1"}, {"numer", "2"}}, "Parametr numer podany wiecej niz raz"},
         {"/", {{"katalog", "/tmp"}}, "Nieznany parametr &quot;katalog&quot;"},
@@ -199,7 +211,7 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.komunikat);
         Zastepstwo z{od_do(1, 973), "", {}, {}};
-        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), p.sciezka, p.parametry);
+        const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), p.sciezka, p.parametry);
         EXPECT_EQ(o.status, 400);
         EXPECT_EQ(o.typ, "text/html; charset=utf-8");
         EXPECT_NE(o.tresc.find(p.komunikat), std::string::npos) << o.tresc;
@@ -209,7 +221,7 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
 TEST(StronyBledy, TheCommandLinesMessageIsShownAsTextNeverAsMarkup)
 {
     Zastepstwo z{{}, "Nieprawidlowa wartosc opcji --bok: \"<script>alert(1)</script>\" \xff", {}, {}};
-    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/", {{"bok", "<script>alert(1)</script>"}});
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", {{"bok", "<script>alert(1)</script>"}});
     EXPECT_EQ(o.status, 400);
     EXPECT_EQ(o.tresc.find("<script"), std::string::npos);
     EXPECT_NE(o.tresc.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot; \xEF\xBF\xBD"), std::string::npos);
@@ -224,7 +236,7 @@ TEST(StronyBledy, UnknownPathsAre404)
     Zastepstwo z;
     for (const char* s : SCIEZKI) {
         SCOPED_TRACE(s);
-        const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), s, {{"numer", "1"}, {"drugi", "2"}});
+        const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), s, {{"numer", "1"}, {"drugi", "2"}});
         EXPECT_EQ(o.status, 404);
         EXPECT_TRUE(o.nazwa_pliku.empty());
     }
@@ -234,24 +246,27 @@ TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
 {
     Zastepstwo z{{}, "", {{"trojkat_5_7.zir", "zir"}, {"inny.zir", "inny"}}, {}};
     const OdpowiedzStrony o =
-        odpowiedz(KATALOG, z.wykonaj(), "/pobierz/trojkat_5_7.zir", {{"numer", "5"}, {"drugi", "7"}});
+        odpowiedz(STRONY, z.wykonaj(), "/pobierz/trojkat_5_7.zir", {{"numer", "5"}, {"drugi", "7"}});
     EXPECT_EQ(o.status, 200);
     EXPECT_EQ(o.tresc, "zir");
     EXPECT_EQ(o.nazwa_pliku, "trojkat_5_7.zir");
     EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "7"}));
 
     const OdpowiedzStrony trzy =
-        odpowiedz(KATALOG, z.wykonaj(), "/pobierz/inny.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}});
+        odpowiedz(STRONY, z.wykonaj(), "/pobierz/inny.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}});
     EXPECT_EQ(trzy.tresc, "inny");
     EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "--podstawy", "1,2,3,4"}));
 
-    const OdpowiedzStrony svg = odpowiedz(KATALOG, z.wykonaj(), "/pobierz/x.svg", {{"numer", "5"}, {"drugi", "7"}});
+    odpowiedz(STRONY, z.wykonaj(), "/pobierz/trojkat_5_7.ggb", {{"numer", "5"}, {"drugi", "7"}});
+    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "7", "--format", "ggb"}));
+
+    const OdpowiedzStrony svg = odpowiedz(STRONY, z.wykonaj(), "/pobierz/x.svg", {{"numer", "5"}, {"drugi", "7"}});
     EXPECT_EQ(z.zapytania.back()[0], "rysuj");
     EXPECT_EQ(svg.status, 404);  // rysuj gave no file of that name
 
     for (const char* nazwa : {"/pobierz/brak.zir", "/pobierz/trojkat_5_7.exe", "/pobierz/trojkat_5_7.zir/"}) {
         SCOPED_TRACE(nazwa);
-        EXPECT_EQ(odpowiedz(KATALOG, z.wykonaj(), nazwa, {{"numer", "5"}, {"drugi", "7"}}).status, 404);
+        EXPECT_EQ(odpowiedz(STRONY, z.wykonaj(), nazwa, {{"numer", "5"}, {"drugi", "7"}}).status, 404);
     }
 }
 
@@ -259,17 +274,18 @@ TEST(StronyPliki, TrianglePageLinksEveryFileOrShowsTheCommandsMessage)
 {
     Zastepstwo z{{}, "", {{"trojkat_5_trapez.zir", ""}, {"rownolegl_od_trojk_5.zir", ""}}, {}};
     const OdpowiedzStrony o =
-        odpowiedz(KATALOG, z.wykonaj(), "/trojkat", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3"}});
+        odpowiedz(STRONY, z.wykonaj(), "/trojkat", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3"}});
     EXPECT_EQ(o.status, 200);
     for (const char* odnosnik :
          {"href=\"/pobierz/trojkat_5_trapez.zir?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\" download=\"trojkat_5_trapez.zir\"",
-          "href=\"/pobierz/rownolegl_od_trojk_5.svg?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
+          "href=\"/pobierz/rownolegl_od_trojk_5.svg?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\"",
+          "href=\"/pobierz/rownolegl_od_trojk_5.ggb?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
         EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
 
     const Wykonaj zle = [](const std::vector<std::string>& slowa) {
         return slowa[0] == "lista" ? Wynik{0, "", {5}, {}} : Wynik{2, "Numery N1 i N2 musza byc rozne", {}, {}};
     };
-    const OdpowiedzStrony blad = odpowiedz(KATALOG, zle, "/trojkat", {{"numer", "5"}, {"drugi", "5"}});
+    const OdpowiedzStrony blad = odpowiedz(STRONY, zle, "/trojkat", {{"numer", "5"}, {"drugi", "5"}});
     EXPECT_EQ(blad.status, 400);
     EXPECT_NE(blad.tresc.find("Numery N1 i N2 musza byc rozne"), std::string::npos);
     EXPECT_NE(blad.tresc.find("<h1>Trójkąt nr 5</h1>"), std::string::npos);  // the page is still there
@@ -305,7 +321,7 @@ namespace {
 TEST(StronyArkusz, TheFormsChoicesBecomeTheWordsOfArkusz)
 {
     Zastepstwo z{{}, "", {{"arkusz.pdf", "%PDF-1.5 ..."}}, {}};
-    const OdpowiedzStrony o = odpowiedz(KATALOG, z.wykonaj(), "/arkusz.pdf",
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf",
                                         {{"bok", "25"},
                                          {"zadanie", "boki"},
                                          {"prostokatny", "tak"},
@@ -329,7 +345,7 @@ TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
         return Wynik{2, "Filtry spelnia tylko 3 rozne trojkaty, arkusz potrzebuje 6", {}, {}};
     };
     const OdpowiedzStrony o =
-        odpowiedz(KATALOG, odmowa, "/arkusz.pdf", {{"bok", "5"}, {"zadanie", "trapez"}, {"tytul", "<b>"}});
+        odpowiedz(STRONY, odmowa, "/arkusz.pdf", {{"bok", "5"}, {"zadanie", "trapez"}, {"tytul", "<b>"}});
     EXPECT_EQ(o.status, 400);
     EXPECT_NE(o.tresc.find("Filtry spelnia tylko 3 rozne trojkaty"), std::string::npos);
     EXPECT_NE(o.tresc.find("name=\"zadanie\" value=\"trapez\" checked"), std::string::npos);
@@ -338,7 +354,7 @@ TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
     // The output file and the catalogue are never the request's to name.
     for (const char* nazwa : {"o", "-o", "plik", "dane", "katalog"}) {
         SCOPED_TRACE(nazwa);
-        EXPECT_EQ(odpowiedz(KATALOG, odmowa, "/arkusz.pdf", {{nazwa, "/tmp/x.pdf"}}).status, 400);
+        EXPECT_EQ(odpowiedz(STRONY, odmowa, "/arkusz.pdf", {{nazwa, "/tmp/x.pdf"}}).status, 400);
     }
 }
 
