@@ -97,9 +97,8 @@ void etykieta(Szkic& s, int od, int do_, const std::string& nazwa, long long war
 std::vector<std::string> litery(SzkicFigury szkic, std::initializer_list<std::size_t> ktore)
 {
     const std::vector<std::string> nazwy = nazwy_punktow(szkic);
-    std::vector<std::string> wynik;
-    for (const std::size_t i : ktore)
-        wynik.push_back(nazwy.at(i));
+    std::vector<std::string> wynik(ktore.size());
+    std::transform(ktore.begin(), ktore.end(), wynik.begin(), [&](std::size_t i) { return nazwy.at(i); });
     return wynik;
 }
 
