@@ -94,8 +94,8 @@ std::string opis_w_kluczu(const Zadanie& zadanie);
 
 // --- Pages, in millimetres from the page's top left corner ----------------
 
-constexpr double STRONA_SZEROKOSC = 210;  // A4 portrait
-constexpr double STRONA_WYSOKOSC = 297;
+constexpr double STRONA_SZEROKOSC = A4_KROTSZY_BOK;  // portrait
+constexpr double STRONA_WYSOKOSC = A4_DLUZSZY_BOK;
 constexpr double MARGINES = 15;
 
 // The figure of a task as the drawing takes it: its lengths given or asked.

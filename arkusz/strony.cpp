@@ -10,13 +10,14 @@ namespace {
 
 constexpr double SZEROKOSC_TRESCI = STRONA_SZEROKOSC - 2 * MARGINES;
 constexpr double DOL = STRONA_WYSOKOSC - MARGINES;
-// A figure beside its room to work: at most this box, the rest of the line to work in.
+// A figure beside its room to work: at most this box (about half the text's
+// width, a third of the page's height at most), the rest of the line to work in.
 constexpr double KOLUMNA_FIGURY = 100;
 constexpr double NAJWYZSZA_FIGURA = 65;
-constexpr double ODSTEP = 5;
-constexpr double NAJWEZSZE_MIEJSCE = 60;
+constexpr double ODSTEP = 5;  // between a figure and the room beside or under it
+// The least room to work in: a few lines of handwritten sums.
 constexpr double NAJNIZSZE_MIEJSCE = 40;
-constexpr double WIERSZ_PYTANIA = 8;
+constexpr double WIERSZ_PYTANIA = 8;  // one line of the question at 11 pt, with its leading
 constexpr double PO_ZADANIU = 6;
 constexpr double POD_NAGLOWKIEM = 42;        // a group's first page
 constexpr double POD_MALYM_NAGLOWKIEM = 24;  // the pages after it

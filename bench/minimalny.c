@@ -2,6 +2,8 @@
    this program's first screen. It takes the terminal in raw mode, writes the
    page's bytes (read from the file given) in one write, reads one key and
    gives the terminal back. Built dynamically and statically linked. */
+#include "surowy.h"
+
 #include <stdio.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,13 +19,7 @@ int main(int argc, char** argv)
     const size_t n = fread(ekran, 1, sizeof ekran, plik);
     fclose(plik);
     struct termios oryginalny;
-    struct termios surowy;
-    const int terminal = tcgetattr(STDIN_FILENO, &oryginalny) == 0;
-    if (terminal) {
-        surowy = oryginalny;
-        cfmakeraw(&surowy);
-        tcsetattr(STDIN_FILENO, TCSANOW, &surowy);
-    }
+    const int terminal = wejdz_w_surowy(&oryginalny);
     const ssize_t zapisane = write(STDOUT_FILENO, ekran, n);
     char klawisz;
     const ssize_t przeczytane = read(STDIN_FILENO, &klawisz, 1);

@@ -4,6 +4,7 @@
    after a save, in one write.
    zapis_minimalny SPOSOB EKRAN ODPOWIEDZ ZRODLO1 ZRODLO2 ZRODLO3: EKRAN is
    drawn first, ODPOWIEDZ after P; each ZRODLO is saved under its own name. */
+#include "surowy.h"
 #include "zapis_wzorcowy.h"
 
 #include <stdlib.h>
@@ -44,13 +45,7 @@ int main(int argc, char** argv)
         return wynik;
 
     struct termios oryginalny;
-    struct termios surowy;
-    const int terminal = tcgetattr(STDIN_FILENO, &oryginalny) == 0;
-    if (terminal) {
-        surowy = oryginalny;
-        cfmakeraw(&surowy);
-        tcsetattr(STDIN_FILENO, TCSANOW, &surowy);
-    }
+    const int terminal = wejdz_w_surowy(&oryginalny);
     if (write(STDOUT_FILENO, ekran, n_ekranu) != (ssize_t)n_ekranu || czekaj_na_klawisz() != 'p')
         wynik = 1;
     for (int i = 0; i < PLIKOW && wynik == 0; ++i) {

@@ -56,6 +56,23 @@ Uklad uklad_trapezow_prostokatnych(const Miary& m, int g_podst_1, int g_podst_2)
 // The parallelograms made of the right triangles over a1 and over a2.
 Uklad uklad_rownoleglobokow(const Miary& m);
 
+// The seven figures the files and the drawings show: the two-triangle file's
+// left triangle and its mirror image on the right, the scalene trapezoid, the
+// right trapezoids over a1 and over a2, the parallelograms over a1 and over a2.
+enum SzkicFigury {
+    TROJKAT_LEWY,
+    TROJKAT_PRAWY,
+    TRAPEZ_ROZNORAMIENNY,
+    TRAPEZ_LEWY,
+    TRAPEZ_PRAWY,
+    ROWNOLEGLOBOK_LEWY,
+    ROWNOLEGLOBOK_PRAWY,
+};
+// The names of a figure's points, in the order of Wielokat::punkty (the
+// corners, then the foot of the height when it is no corner): the one table
+// of them, for the files and the drawings alike.
+std::vector<std::string> nazwy_punktow(SzkicFigury szkic);
+
 // One element of a construction, in file order.
 struct Element {
     enum class Rodzaj { tekst, punkt, odcinek, kat };

@@ -18,17 +18,6 @@ struct Wierzcholek {
     int y;
 };
 
-// The seven figures the files draw.
-enum Szkic {
-    TROJKAT_LEWY,
-    TROJKAT_PRAWY,
-    TRAPEZ_ROZNORAMIENNY,
-    TRAPEZ_LEWY,
-    TRAPEZ_PRAWY,
-    ROWNOLEGLOBOK_LEWY,
-    ROWNOLEGLOBOK_PRAWY,
-};
-
 // Each figure's points, in file order (a row ends at its first empty entry).
 constexpr Wierzcholek PUNKTY[][6] = {
     {{"P20", 2, 0}, {"P10", 1, 0}, {"P00", 0, 0}, {"P30", 1, 1}},
@@ -79,7 +68,22 @@ const WzorWielokata WIELOKATY[] = {
     {{{"A", 1, 0}, {"B", 2, 0}, {"C", 1, 1}, {"D", 0, 1}}, 4, {"a", "b", "a", "b"}, "h", 2, 0},
 };
 
-Wielokat wielokat(Szkic szkic, const Figura& figura)
+}  // namespace
+
+std::vector<std::string> nazwy_punktow(SzkicFigury szkic)
+{
+    std::vector<std::string> nazwy;
+    for (const Wierzcholek& p : WIELOKATY[szkic].punkty) {
+        if (p.nazwa == nullptr)
+            break;
+        nazwy.emplace_back(p.nazwa);
+    }
+    return nazwy;
+}
+
+namespace {
+
+Wielokat wielokat(SzkicFigury szkic, const Figura& figura)
 {
     const WzorWielokata& wzor = WIELOKATY[szkic];
     Wielokat w;
@@ -100,7 +104,7 @@ Wielokat wielokat(Szkic szkic, const Figura& figura)
 struct Strona {
     std::string tytul;
     std::vector<std::pair<Linia, std::string>> teksty;
-    Szkic szkic;
+    SzkicFigury szkic;
     Figura figura;
 };
 
@@ -158,7 +162,7 @@ std::vector<Element> linia_podzialu(const char* gora, const char* dol)
     return {punkt(gora, 0, 4), punkt(dol, 0, -4), laczenie(Element::Rodzaj::odcinek, "S00", {gora, dol, ""})};
 }
 
-void dodaj_figure(std::vector<Element>& elementy, int strona, Szkic szkic, const Figura& figura)
+void dodaj_figure(std::vector<Element>& elementy, int strona, SzkicFigury szkic, const Figura& figura)
 {
     for (const Wierzcholek& w : PUNKTY[szkic]) {
         if (w.nazwa == nullptr)
@@ -227,7 +231,7 @@ std::vector<std::pair<Linia, std::string>> miary_pole_obwod(std::string miary, s
     return teksty;
 }
 
-Strona strona_trojkata(const Miary& m, int numer, Szkic szkic, const Figura& figura)
+Strona strona_trojkata(const Miary& m, int numer, SzkicFigury szkic, const Figura& figura)
 {
     return {"Trojkat_" + std::to_string(numer), teksty_trojkata(m), szkic, figura};
 }
@@ -249,7 +253,7 @@ Konstrukcja trapezy_prostokatne(const Miary& m, int numer, int gorna_1, int gorn
 {
     const Uklad uklad = uklad_trapezow_prostokatnych(m, gorna_1, gorna_2);
     // Trapezoid 1 stands on a1 with the leg b, trapezoid 2 on a2 with the leg c.
-    const auto strona = [&m](int i, int gorna, int ramie, Szkic szkic, const Figura& figura) {
+    const auto strona = [&m](int i, int gorna, int ramie, SzkicFigury szkic, const Figura& figura) {
         const std::int64_t dolna = static_cast<int>(dolna_podstawa(m, i, gorna));
         return Strona{"Trapez_" + std::to_string(i),
                       miary_pole_obwod("a=" + liczba(dolna) + ", b =" + liczba(gorna) + ", h =" + liczba(m.wys_ha)
@@ -268,7 +272,7 @@ Konstrukcja rownolegloboki(const Miary& m, int numer)
     const Uklad uklad = uklad_rownoleglobokow(m);
     // Parallelogram 1 has the sides a1 and b, parallelogram 2 the sides a2 and c;
     // the height onto the slanted side from the area a1 * ha (or a2 * ha).
-    const auto strona = [&m](int i, int czesc_a, int bok, Szkic szkic, const Figura& figura) {
+    const auto strona = [&m](int i, int czesc_a, int bok, SzkicFigury szkic, const Figura& figura) {
         const int pole = czesc_a * m.wys_ha;
         const Ulamek hb = wysokosc_ulamkiem(static_cast<double>(pole), bok);
         return Strona{"Rownol_" + std::to_string(i),

@@ -1,6 +1,8 @@
 // geogebra.xml: the figures at true size and a view that shows them whole.
 #include "geogebra/geogebra.h"
 
+#include "znaczniki/znaczniki.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -66,29 +68,7 @@ std::vector<std::string> opis(const Konstrukcja& k, int strona)
 
 std::string xml_tekst(const std::string& tekst)
 {
-    std::string wynik;
-    for (const char c : tekst) {
-        switch (c) {
-        case '&':
-            wynik += "&amp;";
-            break;
-        case '<':
-            wynik += "&lt;";
-            break;
-        case '>':
-            wynik += "&gt;";
-            break;
-        case '"':
-            wynik += "&quot;";
-            break;
-        case '\n':
-            wynik += "&#10;";
-            break;
-        default:
-            wynik += c;
-        }
-    }
-    return wynik;
+    return w_znacznikach(tekst, {Odstepy::odwolaniami, false});
 }
 
 struct Strona {

@@ -7,6 +7,7 @@
 #include "export/export.h"
 #include "pliki/pliki.h"
 #include "serwer/serwer.h"
+#include "znaczniki/znaczniki.h"
 
 // The features of trojkaty-rozszerzenia (none in trojkaty itself).
 #ifndef TROJKATY_Z_RYSUNKAMI
@@ -621,30 +622,6 @@ int w_zakresie(const std::string& nazwa, const std::string& tekst, const char* c
         zle_argumenty(std::string(co) + " " + bez_sterujacych(tekst) + " poza zakresem " + std::to_string(od) + ".."
                       + std::to_string(do_));
     return wartosc;
-}
-
-// The code point of the UTF-8 character at `i` and its length; 0 when the bytes are no character.
-std::size_t znak_utf8(const std::string& tekst, std::size_t i, std::uint32_t& kod)
-{
-    const auto bajt = [&](std::size_t k) { return static_cast<unsigned char>(tekst[k]); };
-    const unsigned char c = bajt(i);
-    const std::size_t dlugosc = c < 0x80 ? 1
-        : c >= 0xC2 && c < 0xE0          ? 2
-        : c >= 0xE0 && c < 0xF0          ? 3
-        : c >= 0xF0 && c < 0xF5          ? 4
-                                         : 0;
-    if (dlugosc == 0 || i + dlugosc > tekst.size())
-        return 0;
-    kod = dlugosc == 1 ? c : c & (0x7F >> dlugosc);
-    for (std::size_t k = 1; k < dlugosc; ++k) {
-        if ((bajt(i + k) & 0xC0) != 0x80)
-            return 0;
-        kod = (kod << 6) | (bajt(i + k) & 0x3F);
-    }
-    const std::uint32_t najmniejszy[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (kod < najmniejszy[dlugosc] || kod > 0x10FFFF || (kod >= 0xD800 && kod < 0xE000))
-        return 0;
-    return dlugosc;
 }
 
 // A title is printed: UTF-8 text without control characters, short enough for its line.

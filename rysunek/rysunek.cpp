@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -91,13 +92,23 @@ void etykieta(Szkic& s, int od, int do_, const std::string& nazwa, long long war
         s.etykiety.push_back({od, do_, opis(nazwa, wartosc, pokaz), wewnatrz});
 }
 
+// The points' names as the files name them (one table, in export/), in the
+// sketch's own order: `ktore` picks them by their place in that table.
+std::vector<std::string> litery(SzkicFigury szkic, std::initializer_list<std::size_t> ktore)
+{
+    const std::vector<std::string> nazwy = nazwy_punktow(szkic);
+    std::vector<std::string> wynik(ktore.size());
+    std::transform(ktore.begin(), ktore.end(), wynik.begin(), [&](std::size_t i) { return nazwy.at(i); });
+    return wynik;
+}
+
 Szkic szkic_trojkata(const Ksztalt& k)
 {
     const Miary& m = k.m;
     Szkic s;
     // C, D, B on the base line, A above D.
     s.punkty = {{0, 0}, {double(m.bok_a1), 0}, {double(m.bok_a), 0}, {double(m.bok_a1), -double(m.wys_ha)}};
-    s.litery = {"C", "D", "B", "A"};
+    s.litery = litery(TROJKAT_LEWY, {2, 3, 1, 0});
     s.obrys = {0, 2, 3};
     s.przerywane = {{3, 1}};
     s.katy = {{1, 3, m.bok_a2 >= m.bok_a1 ? 2 : 0}};
@@ -121,7 +132,8 @@ Szkic szkic_trapezu(const Ksztalt& k)
                 {m.bok_a1 + g, -double(m.wys_ha)},
                 {double(m.bok_a1), -double(m.wys_ha)},
                 {double(m.bok_a1), 0}};
-    s.litery = {"A", "B", "C", "D", ""};
+    s.litery = litery(TRAPEZ_ROZNORAMIENNY, {0, 1, 2, 3});
+    s.litery.emplace_back();  // the foot of the height goes unnamed
     s.obrys = {0, 1, 2, 3};
     s.przerywane = {{3, 4}};
     s.katy = {{4, 3, 1}};
@@ -139,7 +151,7 @@ Szkic szkic_trapezu_prostokatnego(const Ksztalt& k)
     const double g = k.g_podst;
     const double h = m.wys_ha;
     Szkic s;
-    s.litery = {"A", "B", "C", "D"};
+    s.litery = litery(k.nad == 1 ? TRAPEZ_LEWY : TRAPEZ_PRAWY, {0, 1, 2, 3});
     s.obrys = {0, 1, 2, 3};
     if (k.nad == 1) {
         const long long dolna = static_cast<long long>(k.g_podst) + m.bok_a1;
@@ -165,7 +177,7 @@ Szkic szkic_rownolegloboku(const Ksztalt& k)
     const Miary& m = k.m;
     const double h = m.wys_ha;
     Szkic s;
-    s.litery = {"A", "B", "C", "D"};
+    s.litery = litery(k.nad == 1 ? ROWNOLEGLOBOK_LEWY : ROWNOLEGLOBOK_PRAWY, {0, 1, 2, 3});
     s.obrys = {0, 1, 2, 3};
     if (k.nad == 1) {
         const double a1 = m.bok_a1;
@@ -571,6 +583,16 @@ private:
 };
 
 }  // namespace
+
+Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
+{
+    Ksztalt k;
+    k.rodzaj = rodzaj;
+    k.m = m;
+    k.g_podst = g_podst;
+    k.nad = nad;
+    return k;
+}
 
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 {

@@ -75,6 +75,13 @@ struct Ksztalt {
     Pokaz ha = Pokaz::wartosc;
 };
 
+// A figure of `rodzaj` with Ksztalt's usual labels.
+Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst = 0, int nad = 1);
+
+// An A4 sheet, mm: the drawings' pages lie on its long side, the worksheets' stand on its short one.
+constexpr double A4_KROTSZY_BOK = 210;
+constexpr double A4_DLUZSZY_BOK = 297;
+
 // The font of every text: DejaVu Sans, which has the Polish letters.
 inline constexpr const char* CZCIONKA_RYSUNKU = "DejaVu Sans";
 // Labels are 10 pt; a figure too small for them takes smaller ones, never below 8 pt.

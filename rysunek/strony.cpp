@@ -10,10 +10,12 @@
 
 namespace {
 
-constexpr double SZEROKOSC_STRONY = 297.0;
-constexpr double WYSOKOSC_STRONY = 210.0;
-constexpr double MARGINES_STRONY = 10.0;
-constexpr double MIEDZY_FIGURAMI = 10.0;
+// The page, mm: A4 landscape, the figures side by side in columns.
+constexpr double SZEROKOSC_STRONY = A4_DLUZSZY_BOK;
+constexpr double WYSOKOSC_STRONY = A4_KROTSZY_BOK;
+constexpr double MARGINES_STRONY = 10.0;  // within what any printer reaches
+constexpr double MIEDZY_FIGURAMI = 10.0;  // the outermost labels of two columns stay apart
+// Each figure's caption, above it: larger than its labels (10 pt), so that it reads as a title.
 constexpr double ROZMIAR_PODPISU_PT = 12.0;
 constexpr double POD_PODPISEM = 3.0;
 
@@ -21,23 +23,6 @@ struct FiguraStrony {
     std::string podpis;
     Ksztalt ksztalt;
 };
-
-Ksztalt trojkat(const Miary& m)
-{
-    Ksztalt k;
-    k.m = m;
-    return k;
-}
-
-Ksztalt figura(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
-{
-    Ksztalt k;
-    k.rodzaj = rodzaj;
-    k.m = m;
-    k.g_podst = g_podst;
-    k.nad = nad;
-    return k;
-}
 
 // Down to a thousandth (a scale shown as the largest must fit), more digits below that.
 std::string tekst_skali(double mm)
@@ -107,22 +92,23 @@ std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, dou
     if (zapis.pamiec_3 < 0 && zapis.pamiec_2 < 0) {
         const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_1);
         return {strona("trojkat_" + std::to_string(zapis.pamiec_1) + ".svg",
-                       {{podpis_trojkata(zapis.pamiec_1), trojkat(m)}}, mm_na_jednostke)};
+                       {{podpis_trojkata(zapis.pamiec_1), ksztalt(R::trojkat, m)}}, mm_na_jednostke)};
     }
     const std::vector<Konstrukcja> konstrukcje_zapisu = konstrukcje(katalog, zapis);
     std::vector<std::vector<FiguraStrony>> strony;
     if (zapis.pamiec_3 < 0) {
-        strony.push_back({{podpis_trojkata(zapis.pamiec_1), trojkat(oblicz_boki_wys(katalog, zapis.pamiec_1))},
-                          {podpis_trojkata(zapis.pamiec_2), trojkat(oblicz_boki_wys(katalog, zapis.pamiec_2))}});
+        strony.push_back(
+            {{podpis_trojkata(zapis.pamiec_1), ksztalt(R::trojkat, oblicz_boki_wys(katalog, zapis.pamiec_1))},
+             {podpis_trojkata(zapis.pamiec_2), ksztalt(R::trojkat, oblicz_boki_wys(katalog, zapis.pamiec_2))}});
     } else {
         const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_3);
         const auto& g = zapis.g_podst;
-        strony.push_back({{podpis_trojkata(zapis.pamiec_3), trojkat(m)},
-                          {"Trapez r\u00f3\u017cnoramienny", figura(R::trapez, m, g[0], 1)}});
-        strony.push_back({{"Trapez prostok\u0105tny 1", figura(R::trapez_prostokatny, m, g[1], 1)},
-                          {"Trapez prostok\u0105tny 2", figura(R::trapez_prostokatny, m, g[2], 2)}});
-        strony.push_back({{"R\u00f3wnoleg\u0142obok 1", figura(R::rownoleglobok, m, 0, 1)},
-                          {"R\u00f3wnoleg\u0142obok 2", figura(R::rownoleglobok, m, 0, 2)}});
+        strony.push_back({{podpis_trojkata(zapis.pamiec_3), ksztalt(R::trojkat, m)},
+                          {"Trapez r\u00f3\u017cnoramienny", ksztalt(R::trapez, m, g[0], 1)}});
+        strony.push_back({{"Trapez prostok\u0105tny 1", ksztalt(R::trapez_prostokatny, m, g[1], 1)},
+                          {"Trapez prostok\u0105tny 2", ksztalt(R::trapez_prostokatny, m, g[2], 2)}});
+        strony.push_back({{"R\u00f3wnoleg\u0142obok 1", ksztalt(R::rownoleglobok, m, 0, 1)},
+                          {"R\u00f3wnoleg\u0142obok 2", ksztalt(R::rownoleglobok, m, 0, 2)}});
     }
     std::vector<Plik> pliki;
     for (std::size_t i = 0; i < strony.size() && i < konstrukcje_zapisu.size(); ++i)

@@ -2,6 +2,8 @@
 // figures' font, so a drawing program can still edit them.
 #include "rysunek/rysunek.h"
 
+#include "znaczniki/znaczniki.h"
+
 #include <charconv>
 #include <string>
 
@@ -20,34 +22,6 @@ std::string liczba(double wartosc)
     if (tekst.back() == '.')
         tekst.pop_back();
     return tekst;
-}
-
-// Markup characters as entities; control characters XML cannot carry as U+FFFD.
-std::string ucieczka(const std::string& tekst)
-{
-    std::string wynik;
-    for (const char znak : tekst) {
-        switch (znak) {
-        case '&':
-            wynik += "&amp;";
-            break;
-        case '<':
-            wynik += "&lt;";
-            break;
-        case '>':
-            wynik += "&gt;";
-            break;
-        case '"':
-            wynik += "&quot;";
-            break;
-        default:
-            if (static_cast<unsigned char>(znak) < 0x20 && znak != '\t' && znak != '\n' && znak != '\r')
-                wynik += "\xEF\xBF\xBD";
-            else
-                wynik += znak;
-        }
-    }
-    return wynik;
 }
 
 std::string linia(Punkt a, Punkt b)
@@ -84,7 +58,7 @@ std::string teksty_svg(Punkt gdzie, const Rysunek& r)
     for (const Napis& n : r.napisy) {
         const Punkt p{n.lewy_gorny.x + gdzie.x, n.lewy_gorny.y + gdzie.y};
         wynik += "<text x=\"" + liczba(p.x) + "\" y=\"" + liczba(p.y + n.linia_bazowa) + "\" font-size=\""
-            + liczba(n.rozmiar) + "\">" + ucieczka(n.tekst) + "</text>\n";
+            + liczba(n.rozmiar) + "\">" + w_znacznikach(n.tekst, {}) + "</text>\n";
     }
     return wynik;
 }

@@ -2,6 +2,8 @@
 // paging, a triangle's page with its construction files, the downloads.
 #include "serwer/serwer.h"
 
+#include "znaczniki/znaczniki.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -587,68 +589,13 @@ figure.rysunek { margin: 0.5em 0; }
 figure.rysunek svg { width: 100%; max-width: 50em; height: auto; border: 1px solid #ddd; }
 )";
 
-// The length of the valid UTF-8 character at `p`, or 0.
-std::size_t znak_utf8(const unsigned char* p, std::size_t zostalo)
-{
-    const unsigned char b = p[0];
-    const std::size_t dlugosc = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (dlugosc == 0 || dlugosc > zostalo)
-        return 0;
-    for (std::size_t i = 1; i < dlugosc; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not characters.
-    const unsigned kod = dlugosc == 1 ? b
-        : dlugosc == 2                ? ((b & 0x1Fu) << 6) | (p[1] & 0x3Fu)
-        : dlugosc == 3                ? ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu)
-                       : ((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-    const unsigned najmniejszy[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (kod < najmniejszy[dlugosc] || (kod >= 0xD800 && kod <= 0xDFFF) || kod > 0x10FFFF)
-        return 0;
-    return dlugosc;
-}
-
 }  // namespace
 
 // Bytes that are not UTF-8, and control characters, become U+FFFD: the page
 // stays valid whatever a request carried.
 std::string html(const std::string& tekst)
 {
-    const char* const ZASTEPCZY = "\xEF\xBF\xBD";
-    std::string wynik;
-    wynik.reserve(tekst.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(tekst.data());
-    for (std::size_t i = 0; i < tekst.size();) {
-        const std::size_t n = znak_utf8(p + i, tekst.size() - i);
-        const char c = tekst[i];
-        if (n == 0 || (n == 1 && (p[i] < 32 || p[i] == 127))) {
-            wynik += ZASTEPCZY;
-            i += n == 0 ? 1 : n;
-            continue;
-        }
-        switch (c) {
-        case '&':
-            wynik += "&amp;";
-            break;
-        case '<':
-            wynik += "&lt;";
-            break;
-        case '>':
-            wynik += "&gt;";
-            break;
-        case '"':
-            wynik += "&quot;";
-            break;
-        case '\'':
-            wynik += "&#39;";
-            break;
-        default:
-            wynik.append(tekst, i, n);
-        }
-        i += n;
-    }
-    return wynik;
+    return w_znacznikach(tekst, {Odstepy::zastapione, true});
 }
 
 std::string kod_url(const std::string& tekst)

@@ -14,6 +14,8 @@
 
 namespace {
 
+using wspolne::katalog;
+
 // What the stand-in drawing adds around a figure for its labels, mm.
 constexpr double ETYKIETY = 8;
 
@@ -46,17 +48,6 @@ MiaraFigur miara()
         return r;
     };
     return m;
-}
-
-const Katalog& katalog()
-{
-    static const Katalog k = [] {
-        Katalog wczytany;
-        if (!odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wczytany).empty())
-            throw std::runtime_error("no catalogue");
-        return wczytany;
-    }();
-    return k;
 }
 
 Arkusz arkusz(std::vector<int> numery, int liczba, int grupy, double skala_mm = 0, std::int64_t ziarno = 1)

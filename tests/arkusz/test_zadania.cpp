@@ -16,32 +16,14 @@
 
 namespace {
 
+using wspolne::katalog;
 using wspolne::Trojkat;
 using wspolne::trojkat;
+using wspolne::wszystkie_numery;
 
 const std::vector<RodzajZadania> WSZYSTKIE = {RodzajZadania::boki,   RodzajZadania::obwod,
                                               RodzajZadania::pole,   RodzajZadania::wysokosci,
                                               RodzajZadania::trapez, RodzajZadania::rownoleglobok};
-
-const Katalog& katalog()
-{
-    static const Katalog k = [] {
-        Katalog wczytany;
-        const std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wczytany);
-        if (!blad.empty())
-            throw std::runtime_error(blad);
-        return wczytany;
-    }();
-    return k;
-}
-
-std::vector<int> wszystkie_numery()
-{
-    std::vector<int> numery(ROZMIAR_KATALOGU);
-    for (int i = 0; i < ROZMIAR_KATALOGU; ++i)
-        numery[static_cast<std::size_t>(i)] = i + 1;
-    return numery;
-}
 
 std::string n(std::int64_t v)
 {

@@ -17,31 +17,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using wspolne::katalog;
 using wspolne::Trojkat;
 using wspolne::trojkat;
+using wspolne::wszystkie_numery;
 
 constexpr double A4_SZEROKOSC_PT = 595.276;
 constexpr double A4_WYSOKOSC_PT = 841.89;
-
-const Katalog& katalog()
-{
-    static const Katalog k = [] {
-        Katalog wczytany;
-        const std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wczytany);
-        if (!blad.empty())
-            throw std::runtime_error(blad);
-        return wczytany;
-    }();
-    return k;
-}
-
-std::vector<int> wszystkie_numery()
-{
-    std::vector<int> numery;
-    for (int i = 1; i <= ROZMIAR_KATALOGU; ++i)
-        numery.push_back(i);
-    return numery;
-}
 
 struct Slowo {
     double x0, y0, x1, y1;

@@ -24,6 +24,8 @@
 
 namespace {
 
+using wspolne::katalog;
+
 namespace fs = std::filesystem;
 using wspolne::Przebieg;
 using wspolne::Trojkat;
@@ -361,16 +363,6 @@ void sprawdz_widok(const Odczyt& o)
 }
 
 // --- The tests -------------------------------------------------------------
-
-const Katalog& katalog()
-{
-    static const Katalog k = [] {
-        Katalog wynik;
-        EXPECT_EQ(odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wynik), "");
-        return wynik;
-    }();
-    return k;
-}
 
 void sprawdz_zapis(const Zapis& z, const std::vector<PlikModelu>& model)
 {

@@ -127,16 +127,6 @@ Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
     return k;
 }
 
-Ksztalt figura(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
-{
-    Ksztalt k;
-    k.rodzaj = rodzaj;
-    k.m = m;
-    k.g_podst = g_podst;
-    k.nad = nad;
-    return k;
-}
-
 using R = Ksztalt::Rodzaj;
 
 const Rodzaj RODZAJE[] = {
@@ -145,14 +135,14 @@ const Rodzaj RODZAJE[] = {
     {"obwod", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::brak); }},
     {"pole", [](const Miary& m) { return trojkat(m, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc); }},
     {"wszystko", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::wartosc, Pokaz::pytanie); }},
-    {"trapez_g0", [](const Miary& m) { return figura(R::trapez, m, 0, 1); }},
-    {"trapez_g1", [](const Miary& m) { return figura(R::trapez, m, 1, 1); }},
-    {"trapez_pol_a", [](const Miary& m) { return figura(R::trapez, m, m.bok_a / 2, 1); }},
-    {"trapez_a", [](const Miary& m) { return figura(R::trapez, m, m.bok_a, 1); }},
-    {"prostokatny_a1_g1", [](const Miary& m) { return figura(R::trapez_prostokatny, m, 1, 1); }},
-    {"prostokatny_a2_a", [](const Miary& m) { return figura(R::trapez_prostokatny, m, m.bok_a, 2); }},
-    {"rownoleglobok_a1", [](const Miary& m) { return figura(R::rownoleglobok, m, 0, 1); }},
-    {"rownoleglobok_a2", [](const Miary& m) { return figura(R::rownoleglobok, m, 0, 2); }},
+    {"trapez_g0", [](const Miary& m) { return ksztalt(R::trapez, m, 0, 1); }},
+    {"trapez_g1", [](const Miary& m) { return ksztalt(R::trapez, m, 1, 1); }},
+    {"trapez_pol_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a / 2, 1); }},
+    {"trapez_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a, 1); }},
+    {"prostokatny_a1_g1", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, 1, 1); }},
+    {"prostokatny_a2_a", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, m.bok_a, 2); }},
+    {"rownoleglobok_a1", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 1); }},
+    {"rownoleglobok_a2", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 2); }},
 };
 
 class KazdaFigura : public ::testing::TestWithParam<Rodzaj> { };
@@ -229,15 +219,15 @@ std::vector<Teksty> teksty_figur()
          z_literami({"a1 = " + d(t.a1), "a2 = " + d(t.a2), "b = ?", "c = ?", "ha = " + d(t.ha)})},
         {"pole", trojkat(m700, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc),
          z_literami({"a = " + d(t.a()), "b = " + d(t.b()), "c = " + d(t.c()), "ha = " + d(t.ha)})},
-        {"trapez", figura(R::trapez, m700, 4, 1),
+        {"trapez", ksztalt(R::trapez, m700, 4, 1),
          z_literami({"a = " + d(t.a() + 4), "b = 4", "c = " + d(t.b()), "d = " + d(t.c()), "h = " + d(t.ha)})},
-        {"prostokatny_a1", figura(R::trapez_prostokatny, m57, 4, 1),
+        {"prostokatny_a1", ksztalt(R::trapez_prostokatny, m57, 4, 1),
          z_literami({"a = 9", "b = 4", "c = 13", "h = 12"})},
-        {"prostokatny_a2", figura(R::trapez_prostokatny, m57, 6, 2),
+        {"prostokatny_a2", ksztalt(R::trapez_prostokatny, m57, 6, 2),
          z_literami({"a = 15", "b = 6", "c = 15", "h = 12"})},
-        {"rownoleglobok_a1", figura(R::rownoleglobok, m700, 0, 1),
+        {"rownoleglobok_a1", ksztalt(R::rownoleglobok, m700, 0, 1),
          z_literami({"a = " + d(t.a1), "b = " + d(t.b()), "h = " + d(t.ha)})},
-        {"rownoleglobok_a2", figura(R::rownoleglobok, m700, 0, 2),
+        {"rownoleglobok_a2", ksztalt(R::rownoleglobok, m700, 0, 2),
          z_literami({"a = " + d(t.a2), "b = " + d(t.c()), "h = " + d(t.ha)})},
     };
 }

@@ -18,6 +18,8 @@
 
 namespace {
 
+using wspolne::katalog;
+
 const char* const SVG_NS = "http://www.w3.org/2000/svg";
 
 std::string element_svg(const std::string& nazwa)
@@ -124,18 +126,6 @@ TEST_F(Svg, OsYwDolIWszystkoNaStronie)
 }
 
 // --- The pages of rysuj ---------------------------------------------------
-
-const Katalog& katalog()
-{
-    static const Katalog k = [] {
-        Katalog wynik;
-        const std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wynik);
-        if (!blad.empty())
-            throw std::runtime_error(blad);
-        return wynik;
-    }();
-    return k;
-}
 
 std::vector<std::string> nazwy(const std::vector<Plik>& pliki)
 {

@@ -44,8 +44,8 @@ bool cala(const std::string& odpowiedz)
     return odpowiedz.size() - glowa - 4 >= std::stoul(m[1]);
 }
 
-// Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
-std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = port)
+// A fresh connection to the server; -1 when there is none.
+int polaczenie(int na_port = port)
 {
     const int gniazdo = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in adres{};
@@ -54,8 +54,17 @@ std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = 
     adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0) {
         close(gniazdo);
-        return "";
+        return -1;
     }
+    return gniazdo;
+}
+
+// Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
+std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = port)
+{
+    const int gniazdo = polaczenie(na_port);
+    if (gniazdo < 0)
+        return "";
     // A server that refuses part way may close before all is sent: that is an answer too.
     for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
         const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
@@ -218,12 +227,8 @@ TEST_F(Serwer, SlowClientsAreDroppedWhileOthersAreServed)
 {
     std::vector<int> wolni;
     for (int i = 0; i < 6; ++i) {
-        const int g = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in adres{};
-        adres.sin_family = AF_INET;
-        adres.sin_port = htons(static_cast<std::uint16_t>(port));
-        adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+        const int g = polaczenie();
+        ASSERT_GE(g, 0);
         const char* poczatek = "GET / HTTP/1.1\r\nHost: x\r\n";  // never finished
         ASSERT_GT(send(g, poczatek, std::strlen(poczatek), MSG_NOSIGNAL), 0);
         wolni.push_back(g);
@@ -254,12 +259,8 @@ TEST_F(Serwer, SlowClientsAreDroppedWhileOthersAreServed)
 // client trickling lines slower than the limit is dropped when its time is up.
 TEST_F(Serwer, EndlessHeadersEndTheConnection)
 {
-    const int g = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in adres{};
-    adres.sin_family = AF_INET;
-    adres.sin_port = htons(static_cast<std::uint16_t>(port));
-    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(g, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    const int g = polaczenie();
+    ASSERT_GE(g, 0);
     const std::string linia = "X-Dlugi: " + std::string(4000, 'b') + "\r\n";
     std::string poczatek = "GET / HTTP/1.1\r\nHost: x\r\n";
     send(g, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
@@ -278,8 +279,8 @@ TEST_F(Serwer, EndlessHeadersEndTheConnection)
     EXPECT_LT(wyslane, CALOSC / 4) << "the server kept reading headers";
     wciaz_sluzy();
 
-    const int wolny = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(connect(wolny, reinterpret_cast<sockaddr*>(&adres), sizeof adres), 0);
+    const int wolny = polaczenie();
+    ASSERT_GE(wolny, 0);
     const auto start = Zegar::now();
     send(wolny, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
     bool zamkniete = false;

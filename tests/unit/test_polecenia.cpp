@@ -7,16 +7,19 @@
 #include "przyklad.h"
 #include "wspolne.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,27 +84,239 @@ std::string polacz(const std::vector<std::string>& czesci, const std::string& mi
     return wynik;
 }
 
-std::string csv_modelu(const std::vector<int>& numery)
+// A CSV text read as a reader would (RFC 4180): fields split at commas,
+// records at line ends, a quoted field may hold both and "" stands for ".
+// A stray quote or a text not ended by a line end fails the test.
+std::vector<std::vector<std::string>> czytaj_csv(const std::string& tekst)
 {
-    std::string wynik = polacz({std::begin(KLUCZE), std::end(KLUCZE)}, ",") + "\n";
-    for (const int numer : numery)
-        wynik += polacz(pola_modelu(numer), ",") + "\n";
-    return wynik;
+    std::vector<std::vector<std::string>> rekordy;
+    std::vector<std::string> rekord;
+    std::string pole;
+    bool w_cudzyslowie = false, cytowane = false;
+    for (std::size_t i = 0; i < tekst.size(); ++i) {
+        const char c = tekst[i];
+        if (w_cudzyslowie && c == '"' && i + 1 < tekst.size() && tekst[i + 1] == '"') {
+            pole += '"';
+            ++i;
+        } else if (w_cudzyslowie) {
+            w_cudzyslowie = c != '"';
+            if (w_cudzyslowie)
+                pole += c;
+        } else if (c == '"') {
+            EXPECT_TRUE(pole.empty() && !cytowane) << "a quote inside a field at byte " << i;
+            w_cudzyslowie = cytowane = true;
+        } else if (c == ',' || c == '\n') {
+            rekord.push_back(pole);
+            pole.clear();
+            cytowane = false;
+            if (c == '\n') {
+                rekordy.push_back(rekord);
+                rekord.clear();
+            }
+        } else {
+            EXPECT_FALSE(cytowane) << "text after a closing quote at byte " << i;
+            pole += c;
+        }
+    }
+    if (w_cudzyslowie)
+        ADD_FAILURE() << "an unclosed quote";
+    else
+        EXPECT_TRUE(rekord.empty() && pole.empty()) << "no line end after the last record";
+    return rekordy;
 }
 
-std::string json_modelu(const std::vector<int>& numery)
-{
-    std::vector<std::string> obiekty;
-    for (const int numer : numery) {
-        const std::vector<std::string> pola = pola_modelu(numer);
-        std::vector<std::string> pary;
-        for (std::size_t k = 0; k < pola.size(); ++k) {
-            const bool napis = std::string(KLUCZE[k]) == "hb" || std::string(KLUCZE[k]) == "hc";
-            pary.push_back("\"" + std::string(KLUCZE[k]) + "\": " + (napis ? "\"" + pola[k] + "\"" : pola[k]));
-        }
-        obiekty.push_back("  {" + polacz(pary, ", ") + "}");
+// A JSON value as the lists write them: objects (keys in order), arrays,
+// strings (escapes decoded), numbers (as written), true, false, null.
+struct Json {
+    enum class Typ { obiekt, tablica, napis, liczba, stala } typ = Typ::stala;
+    std::string tekst;  // napis, liczba, stala
+    std::vector<std::pair<std::string, Json>> pola;
+    std::vector<Json> elementy;
+};
+
+// A strict reader of one JSON text (RFC 8259): anything else throws.
+class CzytnikJson {
+public:
+    explicit CzytnikJson(const std::string& tekst) : t_(tekst) { }
+
+    Json calosc()
+    {
+        Json j = wartosc();
+        odstepy();
+        if (p_ != t_.size())
+            blad("text after the value");
+        return j;
     }
-    return obiekty.empty() ? "[]\n" : "[\n" + polacz(obiekty, ",\n") + "\n]\n";
+
+private:
+    [[noreturn]] void blad(const std::string& co) const
+    {
+        throw std::runtime_error("JSON, byte " + std::to_string(p_) + ": " + co);
+    }
+    void odstepy()
+    {
+        while (p_ < t_.size() && std::strchr(" \t\r\n", t_[p_]) != nullptr && t_[p_] != '\0')
+            ++p_;
+    }
+    bool zjedz(char c)
+    {
+        odstepy();
+        if (p_ < t_.size() && t_[p_] == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    void wymagaj(char c)
+    {
+        if (!zjedz(c))
+            blad(std::string("expected ") + c);
+    }
+    std::string napis()
+    {
+        wymagaj('"');
+        std::string wynik;
+        while (p_ < t_.size() && t_[p_] != '"') {
+            const unsigned char c = static_cast<unsigned char>(t_[p_++]);
+            if (c < 0x20)
+                blad("a control character in a string");
+            if (c != '\\') {
+                wynik += static_cast<char>(c);
+                continue;
+            }
+            if (p_ >= t_.size())
+                blad("a cut escape");
+            const char e = t_[p_++];
+            const char* const KODY = "\"\\/bfnrt";
+            const char* const ZNAKI = "\"\\/\b\f\n\r\t";
+            const char* k = std::strchr(KODY, e);
+            if (e != '\0' && k != nullptr)
+                wynik += ZNAKI[k - KODY];
+            else if (e == 'u' && p_ + 4 <= t_.size()) {
+                const unsigned long kod = std::stoul(t_.substr(p_, 4), nullptr, 16);
+                p_ += 4;
+                if (kod >= 0x80)
+                    blad("only ASCII \\u escapes are read here");
+                wynik += static_cast<char>(kod);
+            } else
+                blad("an unknown escape");
+        }
+        wymagaj('"');
+        return wynik;
+    }
+    bool cyfra() const { return p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9'; }
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][-+]?[0-9]+)?, as written.
+    std::string liczba()
+    {
+        const std::size_t poczatek = p_;
+        const auto cyfry = [this] {
+            if (!cyfra())
+                blad("expected a digit");
+            while (cyfra())
+                ++p_;
+        };
+        if (t_[p_] == '-')
+            ++p_;
+        if (p_ < t_.size() && t_[p_] == '0')
+            ++p_;
+        else
+            cyfry();
+        if (p_ < t_.size() && t_[p_] == '.') {
+            ++p_;
+            cyfry();
+        }
+        if (p_ < t_.size() && (t_[p_] == 'e' || t_[p_] == 'E')) {
+            ++p_;
+            if (p_ < t_.size() && (t_[p_] == '+' || t_[p_] == '-'))
+                ++p_;
+            cyfry();
+        }
+        return t_.substr(poczatek, p_ - poczatek);
+    }
+    Json wartosc()
+    {
+        odstepy();
+        Json j;
+        if (zjedz('{')) {
+            j.typ = Json::Typ::obiekt;
+            if (zjedz('}'))
+                return j;
+            do {
+                odstepy();
+                std::string klucz = napis();
+                wymagaj(':');
+                j.pola.emplace_back(std::move(klucz), wartosc());
+            } while (zjedz(','));
+            wymagaj('}');
+        } else if (zjedz('[')) {
+            j.typ = Json::Typ::tablica;
+            if (zjedz(']'))
+                return j;
+            do
+                j.elementy.push_back(wartosc());
+            while (zjedz(','));
+            wymagaj(']');
+        } else if (p_ < t_.size() && t_[p_] == '"') {
+            j.typ = Json::Typ::napis;
+            j.tekst = napis();
+        } else {
+            for (const char* stala : {"true", "false", "null"}) {
+                if (t_.compare(p_, std::strlen(stala), stala) == 0) {
+                    j.tekst = stala;
+                    p_ += j.tekst.size();
+                    return j;
+                }
+            }
+            j.typ = Json::Typ::liczba;
+            j.tekst = liczba();
+        }
+        return j;
+    }
+
+    const std::string& t_;
+    std::size_t p_ = 0;
+};
+
+// The CSV output read back: the header is KLUCZE, each row the model's
+// measures of the triangle it names, in the order of `numery`.
+void sprawdz_csv(const std::string& csv, const std::vector<int>& numery)
+{
+    const std::vector<std::vector<std::string>> rekordy = czytaj_csv(csv);
+    ASSERT_EQ(rekordy.size(), numery.size() + 1) << csv.substr(0, 400);
+    EXPECT_EQ(rekordy[0], std::vector<std::string>(std::begin(KLUCZE), std::end(KLUCZE)));
+    for (std::size_t i = 0; i < numery.size(); ++i)
+        EXPECT_EQ(rekordy[i + 1], pola_modelu(numery[i])) << "row " << i + 1;
+}
+
+// The JSON output parsed: an array with one object per triangle of `numery`,
+// each with every key of KLUCZE once, the mixed fractions as strings and
+// every other value a whole number equal to the model's.
+void sprawdz_json(const std::string& json, const std::vector<int>& numery)
+{
+    Json tablica;
+    try {
+        tablica = CzytnikJson(json).calosc();
+    } catch (const std::exception& e) {
+        FAIL() << e.what() << "\n" << json.substr(0, 400);
+    }
+    ASSERT_EQ(tablica.typ, Json::Typ::tablica);
+    ASSERT_EQ(tablica.elementy.size(), numery.size());
+    for (std::size_t i = 0; i < numery.size(); ++i) {
+        const Json& obiekt = tablica.elementy[i];
+        ASSERT_EQ(obiekt.typ, Json::Typ::obiekt) << "element " << i;
+        const std::vector<std::string> model = pola_modelu(numery[i]);
+        std::map<std::string, const Json*> wedlug_klucza;
+        for (const auto& [klucz, wartosc] : obiekt.pola)
+            EXPECT_TRUE(wedlug_klucza.emplace(klucz, &wartosc).second) << "key " << klucz << " twice";
+        ASSERT_EQ(wedlug_klucza.size(), std::size(KLUCZE)) << "element " << i;
+        for (std::size_t k = 0; k < std::size(KLUCZE); ++k) {
+            const auto w = wedlug_klucza.find(KLUCZE[k]);
+            ASSERT_NE(w, wedlug_klucza.end()) << "no key " << KLUCZE[k];
+            const bool ulamek = std::string(KLUCZE[k]) == "hb" || std::string(KLUCZE[k]) == "hc";
+            EXPECT_EQ(w->second->typ, ulamek ? Json::Typ::napis : Json::Typ::liczba) << KLUCZE[k];
+            EXPECT_EQ(w->second->tekst, model[k]) << "triangle " << numery[i] << ", " << KLUCZE[k];
+        }
+    }
 }
 
 std::string bez_odstepow_wielokrotnych(const std::string& linia)
@@ -150,9 +365,9 @@ std::vector<int> wybrane(const std::function<bool(const Trojkat&)>& warunek)
 std::vector<int> numery_z_csv(const std::string& csv)
 {
     std::vector<int> wynik;
-    const std::vector<std::string> wiersze = linie(csv);
-    for (std::size_t i = 1; i < wiersze.size(); ++i)
-        wynik.push_back(std::stoi(wiersze[i].substr(0, wiersze[i].find(','))));
+    const std::vector<std::vector<std::string>> rekordy = czytaj_csv(csv);
+    for (std::size_t i = 1; i < rekordy.size(); ++i)
+        wynik.push_back(std::stoi(rekordy[i].at(0)));
     return wynik;
 }
 
@@ -207,9 +422,9 @@ TEST_F(Polecenia, ListaWKazdymFormacieZgadzaSieZModelem)
         EXPECT_EQ(uruchom(argumenty).wyjscie, domyslny.wyjscie);
         argumenty = p.argumenty;
         argumenty.push_back("--format=csv");
-        EXPECT_EQ(uruchom(argumenty).wyjscie, csv_modelu(p.numery));
+        sprawdz_csv(uruchom(argumenty).wyjscie, p.numery);
         argumenty.back() = "--format=json";
-        EXPECT_EQ(uruchom(argumenty).wyjscie, json_modelu(p.numery));
+        sprawdz_json(uruchom(argumenty).wyjscie, p.numery);
     }
 }
 
@@ -226,6 +441,45 @@ TEST_F(Polecenia, WierszeJakNaStronieListy)
               "[\n  {\"numer\": 1, \"a1\": 3, \"a2\": 3, \"ha\": 4, \"a\": 6, \"b\": 5, \"c\": 5, "
               "\"hb\": \"4 4/5\", \"hc\": \"4 4/5\", \"obwod\": 16, \"pole\": 12, \"hb_licznik\": 24, "
               "\"hb_mianownik\": 5, \"hc_licznik\": 24, \"hc_mianownik\": 5}\n]\n");
+}
+
+// The readers the format tests rely on: quotes in CSV, strict JSON, and a
+// value off by one or of the wrong type caught.
+TEST(CzytnikiWyjscia, CsvZCudzyslowamiJsonScisleWartosciZModelu)
+{
+    EXPECT_EQ(czytaj_csv("a,\"b,c\",\"d\"\"e\"\n1,,\"x\ny\"\n"),
+              (std::vector<std::vector<std::string>>{{"a", "b,c", "d\"e"}, {"1", "", "x\ny"}}));
+    const Json j = CzytnikJson(" {\"a\": [1, -2.5e3, \"x\\\"y\\u0041\", true, null], \"b\": {}}\n").calosc();
+    ASSERT_EQ(j.pola.size(), 2u);
+    ASSERT_EQ(j.pola[0].second.elementy.size(), 5u);
+    EXPECT_EQ(j.pola[0].second.elementy[1].tekst, "-2.5e3");
+    EXPECT_EQ(j.pola[0].second.elementy[2].tekst, "x\"yA");
+    for (const char* zly :
+         {"[1,]", "{\"a\" 1}", "01", "[1] x", "\"a", "[\"\\x\"]", "-", "1.", "tru", "{\"a\":1,}", "[\"a\tb\"]", ""})
+        EXPECT_THROW(CzytnikJson(zly).calosc(), std::runtime_error) << zly;
+
+    // Triangle 1 as the program writes it, then with one value changed.
+    static const std::string JEDEN =
+        "[\n  {\"numer\": 1, \"a1\": 3, \"a2\": 3, \"ha\": 4, \"a\": 6, \"b\": 5, \"c\": 5, \"hb\": \"4 4/5\", "
+        "\"hc\": \"4 4/5\", \"obwod\": 16, \"pole\": 12, \"hb_licznik\": 24, \"hb_mianownik\": 5, "
+        "\"hc_licznik\": 24, \"hc_mianownik\": 5}\n]\n";
+    sprawdz_json(JEDEN, {1});
+    static const auto zmieniony = [](const std::string& z, const std::string& na) {
+        std::string t = JEDEN;
+        return t.replace(t.find(z), z.size(), na);
+    };
+    EXPECT_NONFATAL_FAILURE(sprawdz_json(zmieniony("\"pole\": 12", "\"pole\": 13"), {1}), "pole");
+    EXPECT_NONFATAL_FAILURE(sprawdz_json(zmieniony("\"pole\": 12", "\"pole\": \"12\""), {1}), "pole");
+    EXPECT_NONFATAL_FAILURE(sprawdz_json(zmieniony("\"hb\": \"4 4/5\"", "\"hb\": \"4 3/5\""), {1}), "hb");
+    EXPECT_FATAL_FAILURE(sprawdz_json(zmieniony("\"pole\": 12, ", ""), {1}), "");
+    static const std::string NAGLOWEK =
+        "numer,a1,a2,ha,a,b,c,hb,hc,obwod,pole,hb_licznik,hb_mianownik,hc_licznik,hc_mianownik\n";
+    sprawdz_csv(NAGLOWEK + "1,3,3,4,6,5,5,4 4/5,4 4/5,16,12,24,5,24,5\n", {1});
+    sprawdz_csv(NAGLOWEK + "1,3,3,4,6,5,5,\"4 4/5\",4 4/5,16,12,24,5,24,5\n", {1});
+    EXPECT_NONFATAL_FAILURE(czytaj_csv("a,b"), "line end");
+    EXPECT_NONFATAL_FAILURE(czytaj_csv("a,\"b\n"), "unclosed");
+    EXPECT_NONFATAL_FAILURE(czytaj_csv("a,b\"c\"\n"), "quote inside");
+    EXPECT_NONFATAL_FAILURE(sprawdz_csv(NAGLOWEK + "1,3,3,4,6,5,5,4 4/5,4 4/5,16,13,24,5,24,5\n", {1}), "row 1");
 }
 
 struct PrzypadekFiltru {
@@ -314,7 +568,7 @@ TEST_F(Polecenia, SzukajZKazdymFiltrem)
         const Przebieg w = uruchom(argumenty);
         ASSERT_EQ(w.kod, 0) << w.bledy;
         EXPECT_EQ(numery_z_csv(w.wyjscie), oczekiwane);
-        EXPECT_EQ(w.wyjscie, csv_modelu(oczekiwane));
+        sprawdz_csv(w.wyjscie, oczekiwane);
     }
 }
 
@@ -328,7 +582,7 @@ TEST_F(Polecenia, SzukajBezWynikuDajePustaTabeleIUwage)
     EXPECT_EQ(tekst.bledy, "Zaden trojkat nie spelnia podanych filtrow\n");
     argumenty.insert(argumenty.end(), {"--format", "csv"});
     const Przebieg csv = uruchom(argumenty);
-    EXPECT_EQ(csv.wyjscie, csv_modelu({}));
+    sprawdz_csv(csv.wyjscie, {});
     EXPECT_EQ(csv.bledy, tekst.bledy);
     argumenty.back() = "json";
     EXPECT_EQ(uruchom(argumenty).wyjscie, "[]\n");

@@ -286,4 +286,24 @@ const Trojkat& trojkat(int numer)
     return dostarczony_katalog().trojkaty.at(static_cast<std::size_t>(numer - 1));
 }
 
+const Katalog& katalog()
+{
+    static const Katalog k = [] {
+        Katalog wczytany;
+        const std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wczytany);
+        if (!blad.empty())
+            throw std::runtime_error(blad);
+        return wczytany;
+    }();
+    return k;
+}
+
+std::vector<int> wszystkie_numery()
+{
+    std::vector<int> numery;
+    for (int n = 1; n <= ROZMIAR_KATALOGU; ++n)
+        numery.push_back(n);
+    return numery;
+}
+
 }  // namespace wspolne

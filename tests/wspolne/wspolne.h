@@ -140,4 +140,10 @@ const Trojkat& trojkat(int numer);
 
 extern const char* const NAZWY_PLIKOW[3];
 
+// The shipped Dane/ as the program itself reads it, read once; a fault throws
+// (the tests that check the loader use it directly).
+const Katalog& katalog();
+// Every triangle number, 1 to 973.
+std::vector<int> wszystkie_numery();
+
 }  // namespace wspolne
