@@ -12,7 +12,6 @@ file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJ
 file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_DANE_INSTALACJI})
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
-  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/main/polecenia.cpp ${PROJECT_SOURCE_DIR}/catalogue/polozenie.cpp)
   target_compile_definitions(${program} PRIVATE
     TROJKATY_WERSJA="${PROJECT_VERSION}"
     TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_${program}}"

@@ -98,7 +98,8 @@ std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory,
 
 std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna)
 {
-    std::string wynik = folder;
+    // `-o /tmp/a.pdf` means that file, not one below the working folder.
+    std::string wynik = !wzgledna.empty() && wzgledna.front() == '/' ? "/" : folder;
     while (wynik.size() > 1 && wynik.back() == '/')
         wynik.pop_back();
     std::size_t p = 0;

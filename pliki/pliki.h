@@ -23,8 +23,8 @@ std::string folder_programu();
 // The one path join: a path given relative to a folder, its ".." steps taken:
 // "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
 // "" and a name give the name alone. Empty and "." steps and the folder's
-// trailing '/' are dropped; a leading '/' of the second part is read as
-// relative too; a ".." with no name before it to take away is kept.
+// trailing '/' are dropped; a second part starting with '/' stands alone; a
+// ".." with no name before it to take away is kept.
 std::string polacz_sciezki(const std::string& folder, const std::string& wzgledna);
 // Whether anything at all stands under the name: a file, a folder, a link
 // (even a broken one).

@@ -85,6 +85,13 @@ TEST_F(Arkusz, PiszePlikITeSameArgumentyDajaTeSameBajty)
     EXPECT_TRUE(wspolne::czytaj(praca() / "klasa" / "7b.pdf") == siodma_b);
     ASSERT_EQ(uruchom({}).kod, 0);
     EXPECT_TRUE(wspolne::czytaj(praca() / "arkusz.pdf") == pierwszy);
+
+    // An absolute -o is that file, not one below the working folder.
+    const fs::path bezwzgledna = fs::absolute(praca() / "klasa" / "8a.pdf");
+    const Przebieg trzeci = uruchom({"-o", bezwzgledna.string()});
+    ASSERT_EQ(trzeci.kod, 0) << trzeci.bledy;
+    EXPECT_EQ(trzeci.wyjscie, bezwzgledna.string() + "\n");
+    EXPECT_TRUE(wspolne::czytaj(bezwzgledna) == pierwszy);
 }
 
 std::int64_t najdluzszy(const Trojkat& t)
