@@ -178,6 +178,11 @@ void ustaw_formaty_plikow(Polecenie& p, const std::string& wartosc);
 void ustaw_podstawy(Polecenie& p, const std::string& wartosc);
 void ustaw_skale(Polecenie& p, const std::string& wartosc);
 void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc);
+// The option's row names its filter; the reading of the value is shared.
+template <Cecha C> void ustaw_filtr(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    dodaj_filtr(p, C, nazwa, wartosc);
+}
 void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc);
 void ustaw_port(Polecenie& p, const std::string& nazwa, const std::string& wartosc);
 
@@ -198,48 +203,22 @@ constexpr Opcja OPCJE[] = {
     {"--format", "P", ZAPISZ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_formaty_plikow(p, w); },
      "pliki: zir (C.a.R. i CaRMetal, domyslny), ggb (GeoGebra) albo zir,ggb"},
-    {"--bok", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok, n, w); },
-     "jeden z bokow a, b, c rowny N"},
-    {"--ha", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::ha, n, w); },
-     "wysokosc ha rowna N"},
-    {"--obwod", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod, n, w); },
-     "obwod rowny N"},
-    {"--pole", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::pole, n, w); },
-     "pole rowne N"},
-    {"--rownoramienny", nullptr, FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::rownoramienny, n, w); },
-     "dwa boki rowne"},
-    {"--prostokatny", nullptr, FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::prostokatny, n, w); },
+    {"--bok", "N", FILTRY, false, ustaw_filtr<Cecha::bok>, "jeden z bokow a, b, c rowny N"},
+    {"--ha", "N", FILTRY, false, ustaw_filtr<Cecha::ha>, "wysokosc ha rowna N"},
+    {"--obwod", "N", FILTRY, false, ustaw_filtr<Cecha::obwod>, "obwod rowny N"},
+    {"--pole", "N", FILTRY, false, ustaw_filtr<Cecha::pole>, "pole rowne N"},
+    {"--rownoramienny", nullptr, FILTRY, false, ustaw_filtr<Cecha::rownoramienny>, "dwa boki rowne"},
+    {"--prostokatny", nullptr, FILTRY, false, ustaw_filtr<Cecha::prostokatny>,
      "kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)"},
-    {"--calkowite-wysokosci", nullptr, FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::calkowite_wysokosci, n, w); },
+    {"--calkowite-wysokosci", nullptr, FILTRY, false, ustaw_filtr<Cecha::calkowite_wysokosci>,
      "wysokosci hb i hc calkowite"},
-    {"--obwod-od", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod_od, n, w); },
-     "obwod co najmniej N"},
-    {"--obwod-do", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::obwod_do, n, w); },
-     "obwod co najwyzej N"},
-    {"--bok-od", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok_od, n, w); },
-     "kazdy bok co najmniej N"},
-    {"--bok-do", "N", FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::bok_do, n, w); },
-     "kazdy bok co najwyzej N"},
-    {"--ostrokatny", nullptr, FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::ostrokatny, n, w); },
-     "wszystkie katy ostre"},
-    {"--rozwartokatny", nullptr, FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::rozwartokatny, n, w); },
-     "jeden kat rozwarty"},
-    {"--roznoboczny", nullptr, FILTRY, false,
-     [](Polecenie& p, const std::string& n, const std::string& w) { dodaj_filtr(p, Cecha::roznoboczny, n, w); },
-     "trzy rozne boki"},
+    {"--obwod-od", "N", FILTRY, false, ustaw_filtr<Cecha::obwod_od>, "obwod co najmniej N"},
+    {"--obwod-do", "N", FILTRY, false, ustaw_filtr<Cecha::obwod_do>, "obwod co najwyzej N"},
+    {"--bok-od", "N", FILTRY, false, ustaw_filtr<Cecha::bok_od>, "kazdy bok co najmniej N"},
+    {"--bok-do", "N", FILTRY, false, ustaw_filtr<Cecha::bok_do>, "kazdy bok co najwyzej N"},
+    {"--ostrokatny", nullptr, FILTRY, false, ustaw_filtr<Cecha::ostrokatny>, "wszystkie katy ostre"},
+    {"--rozwartokatny", nullptr, FILTRY, false, ustaw_filtr<Cecha::rozwartokatny>, "jeden kat rozwarty"},
+    {"--roznoboczny", nullptr, FILTRY, false, ustaw_filtr<Cecha::roznoboczny>, "trzy rozne boki"},
     {"--liczba", "N", ARKUSZ, true, ustaw_opcje_arkusza, "zadan w grupie, od 1 do 40 (domyslnie 6)"},
     {"--zadania", "RODZAJE", ARKUSZ, true, ustaw_opcje_arkusza,
      "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok (domyslnie wszystkie po kolei)"},
@@ -810,6 +789,15 @@ Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
             hc[1]};
 }
 
+// The column names' line, then a line a row, each by the table's own `linia`.
+template <class Linia> std::string naglowek_i_wiersze(const std::vector<Wiersz>& wiersze, const Linia& linia)
+{
+    std::string wynik = linia(KOLUMNY);
+    for (const Wiersz& w : wiersze)
+        wynik += linia(w);
+    return wynik;
+}
+
 std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
 {
     std::array<std::size_t, KOLUMN_TEKSTU> szerokosc{};
@@ -826,10 +814,7 @@ std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
         }
         return wynik + "\n";
     };
-    std::string wynik = linia(KOLUMNY);
-    for (const Wiersz& w : wiersze)
-        wynik += linia(w);
-    return wynik;
+    return naglowek_i_wiersze(wiersze, linia);
 }
 
 std::string tabela_csv(const std::vector<Wiersz>& wiersze)
@@ -840,10 +825,7 @@ std::string tabela_csv(const std::vector<Wiersz>& wiersze)
             wynik += (k == 0 ? "" : ",") + std::string(pola[k]);
         return wynik + "\n";
     };
-    std::string wynik = linia(KOLUMNY);
-    for (const Wiersz& w : wiersze)
-        wynik += linia(w);
-    return wynik;
+    return naglowek_i_wiersze(wiersze, linia);
 }
 
 std::string tabela_json(const std::vector<Wiersz>& wiersze)
