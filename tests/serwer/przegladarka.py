@@ -82,6 +82,16 @@ class Przegladarka(unittest.TestCase):
     def wyslij(self, pole):
         pole.find_element(By.XPATH, "ancestor::form").find_element(By.CSS_SELECTOR, "button[type=submit]").click()
 
+    def blad_jak_w_programie(self, nazwa, wartosc, *argumenty):
+        """Types a value into a field and sends the form: the page shows the
+        line the command line prints for the same value."""
+        pole = self.pole(nazwa)
+        pole.clear()
+        pole.send_keys(wartosc)
+        self.wyslij(pole)
+        blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
+        self.assertEqual(blad, program(*argumenty).stderr.decode().strip())
+
     def pobierz(self, odnosnik):
         nazwa = odnosnik.get_attribute("download")
         sciezka = os.path.join(self.pobrane, nazwa)
@@ -136,13 +146,7 @@ class Przegladarka(unittest.TestCase):
         self.assertTrue(oczekiwane)
         self.assertEqual(self.numery_wierszy(), oczekiwane)
         # A bad value: the command line's line, the form kept.
-        bok = self.pole("bok")
-        bok.clear()
-        bok.send_keys("25x")
-        self.wyslij(bok)
-        blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
-        komunikat = program("szukaj", "--bok", "25x").stderr.decode().strip()
-        self.assertEqual(blad, komunikat)
+        self.blad_jak_w_programie("bok", "25x", "szukaj", "--bok", "25x")
         self.assertEqual(self.pole("bok").get_attribute("value"), "25x")
 
     def test_3_triangle_and_its_files(self):
@@ -204,12 +208,7 @@ class Przegladarka(unittest.TestCase):
             self.assertEqual(plik.read(), oczekiwany)
 
         # A choice the command line refuses: its line, the form kept.
-        liczba = self.pole("liczba")
-        liczba.clear()
-        liczba.send_keys("41")
-        self.wyslij(liczba)
-        blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
-        self.assertEqual(blad, program("arkusz", "--liczba", "41").stderr.decode().strip())
+        self.blad_jak_w_programie("liczba", "41", "arkusz", "--liczba", "41")
         self.assertEqual(self.pole("tytul").get_attribute("value"), "Klasa 7b: trójkąty")
 
 
