@@ -1019,6 +1019,14 @@ const Rozszerzenie* rozszerzenie(const std::string& nazwa)
     return r == std::end(ROZSZERZENIA) ? nullptr : r;
 }
 
+// What a parsed command needs beyond what its name needs: zapisz's .ggb files.
+const Rozszerzenie* rozszerzenie_formatu(const Polecenie& p)
+{
+    const auto& f = p.formaty_plikow;
+    const bool ggb = p.rodzaj == Rodzaj::zapisz && std::find(f.begin(), f.end(), "ggb") != f.end();
+    return ggb ? rozszerzenie("zapisz --format ggb") : nullptr;
+}
+
 [[noreturn]] void niezbudowane(const Rozszerzenie& r)
 {
     throw Niepowodzenie{KOD_ARGUMENTOW,
@@ -1073,20 +1081,6 @@ Katalog katalog(const Polecenie& p)
 // --- The web page ----------------------------------------------------------
 
 #if TROJKATY_Z_SERWEREM
-// The worksheet for the page; a name from the words (-o) is never the download's.
-Plik plik_w_pamieci(const Katalog& katalog, const Polecenie& p)
-{
-#if TROJKATY_Z_RYSUNKAMI
-    Plik plik = plik_arkusza(katalog, p);
-    plik.nazwa = Polecenie().plik;
-    return plik;
-#else
-    static_cast<void>(katalog);
-    static_cast<void>(p);
-    niezbudowane(*rozszerzenie("arkusz"));
-#endif
-}
-
 // A command the page asks for, run with the same parsing, checks and
 // messages; only what prints a table or makes files.
 Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
@@ -1104,15 +1098,21 @@ Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
         const Polecenie p = polecenie(o->rodzaj, rozbierz(static_cast<int>(argv.size()), argv.data(), 2, o->rodzaj));
         if (p.pomoc || p.wersja)
             zle_argumenty("Polecenie " + widoczny(kopie[1]) + " nie jest dostepne na stronie");
-        if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj)
+        // The same refusal the command line gives where a library is missing.
+        for (const Rozszerzenie* r : {rozszerzenie(kopie[1]), rozszerzenie_formatu(p)}) {
+            if (r != nullptr && !r->wbudowane)
+                niezbudowane(*r);
+        }
+        if (p.rodzaj == Rodzaj::lista || p.rodzaj == Rodzaj::szukaj) {
             w.numery = wybrane(katalog, p);
-        else if (p.rodzaj == Rodzaj::arkusz)
-            w.pliki = {plik_w_pamieci(katalog, p)};
-        else if (std::find(p.formaty_plikow.begin(), p.formaty_plikow.end(), "ggb") != p.formaty_plikow.end()
-                 && TROJKATY_Z_GEOGEBRA == 0)
-            niezbudowane(*rozszerzenie("zapisz --format ggb"));
-        else
+#if TROJKATY_Z_RYSUNKAMI
+        } else if (p.rodzaj == Rodzaj::arkusz) {
+            w.pliki = {plik_arkusza(katalog, p)};
+            w.pliki.front().nazwa = Polecenie().plik;  // never a name from the words (-o)
+#endif
+        } else {
             w.pliki = pliki_polecenia(katalog, p);
+        }
     } catch (const Niepowodzenie& n) {
         w.kod = n.kod;
         w.komunikat = n.komunikat;
@@ -1231,9 +1231,7 @@ int wykonaj_polecenie(int argc, char** argv, std::string& dane)
         w_rozszerzeniach(rozszerzenie(argv[1]), argv);
         const Polecenie p = rozpoznaj(argc, argv);
         // Checked here, so that bad arguments get their own line from either program.
-        const auto& formaty = p.formaty_plikow;
-        if (p.rodzaj == Rodzaj::zapisz && std::find(formaty.begin(), formaty.end(), "ggb") != formaty.end())
-            w_rozszerzeniach(rozszerzenie("zapisz --format ggb"), argv);
+        w_rozszerzeniach(rozszerzenie_formatu(p), argv);
         if (p.rodzaj == Rodzaj::przegladarka) {
             dane = p.dane;
             return URUCHOM_PRZEGLADARKE;
