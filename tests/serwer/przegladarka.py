@@ -18,6 +18,8 @@ import unittest
 
 try:
     from selenium import webdriver
+    from selenium.webdriver.support import expected_conditions
+    from selenium.webdriver.support.ui import WebDriverWait
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
 except ImportError:
@@ -79,8 +81,12 @@ class Przegladarka(unittest.TestCase):
     def pole(self, nazwa):
         return self.przegladarka.find_element(By.NAME, nazwa)
 
-    def wyslij(self, pole):
-        pole.find_element(By.XPATH, "ancestor::form").find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+    def wyslij(self, pole, nowa_strona=True):
+        formularz = pole.find_element(By.XPATH, "ancestor::form")
+        formularz.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+        # The click does not wait for the answer: read nothing off the old page.
+        if nowa_strona:
+            WebDriverWait(self.przegladarka, 30).until(expected_conditions.staleness_of(formularz))
 
     def blad_jak_w_programie(self, nazwa, wartosc, *argumenty):
         """Types a value into a field and sends the form: the page shows the
@@ -200,7 +206,7 @@ class Przegladarka(unittest.TestCase):
         sciezka = os.path.join(self.pobrane, "arkusz.pdf")
         if os.path.exists(sciezka):
             os.remove(sciezka)
-        self.wyslij(self.pole("tytul"))
+        self.wyslij(self.pole("tytul"), nowa_strona=False)  # a download: the page stays
         koniec = time.time() + 60
         while time.time() < koniec and (not os.path.exists(sciezka) or os.path.exists(sciezka + ".crdownload")):
             time.sleep(0.1)
