@@ -2,7 +2,7 @@
 // the pages as values, and the PDF made of them.
 #pragma once
 
-#include "catalogue/catalogue.h"
+#include "katalog/katalog.h"
 #include "rysunek/rysunek.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // on "too little" decode again as if nothing more will come, drop the bytes
 // the key took. Then the same bytes inside each kind of terminal string and
 // report, which must come out as one swallowed key.
-#include "console/console.h"
+#include "konsola/konsola.h"
 
 #include <cstddef>
 #include <cstdint>

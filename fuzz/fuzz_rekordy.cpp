@@ -1,6 +1,6 @@
 // The catalogue files: up to three record files in one input, read into the
 // three tables, then checked and measured as the program does at start.
-#include "catalogue/catalogue.h"
+#include "katalog/katalog.h"
 
 #include <algorithm>
 #include <array>

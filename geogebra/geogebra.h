@@ -2,7 +2,7 @@
 // figure at true size, and the .ggb archive that holds it.
 #pragma once
 
-#include "export/export.h"
+#include "eksport/eksport.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // POSIX only: the signals that end the program, the temporary file of a save
 // under way, which their handlers remove, and the one write loop, safe in
-// those handlers too. The files' own; the terminal (console/console_posix.cpp)
+// those handlers too. The files' own; the terminal (konsola/konsola_posix.cpp)
 // shares them, since its handlers must remove that file as well.
 #pragma once
 

@@ -92,7 +92,7 @@ void etykieta(Szkic& s, int od, int do_, const std::string& nazwa, long long war
         s.etykiety.push_back({od, do_, opis(nazwa, wartosc, pokaz), wewnatrz});
 }
 
-// The points' names as the files name them (one table, in export/), in the
+// The points' names as the files name them (one table, in eksport/), in the
 // sketch's own order: `ktore` picks them by their place in that table.
 std::vector<std::string> litery(SzkicFigury szkic, std::initializer_list<std::size_t> ktore)
 {

@@ -4,8 +4,8 @@
 // text). Drawing onto cairo is in rysunek/rysunek_cairo.h.
 #pragma once
 
-#include "catalogue/catalogue.h"
-#include "export/export.h"
+#include "katalog/katalog.h"
+#include "eksport/eksport.h"
 
 #include <string>
 #include <utility>

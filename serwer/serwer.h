@@ -2,8 +2,8 @@
 // and the HTTP server (cpp-httplib) that serves them.
 #pragma once
 
-#include "catalogue/catalogue.h"
-#include "export/export.h"
+#include "katalog/katalog.h"
+#include "eksport/eksport.h"
 
 #include <functional>
 #include <string>

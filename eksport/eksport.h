@@ -1,0 +1,143 @@
+// The construction files (.zir): what a save writes, as values, and writing them to disk.
+#pragma once
+
+#include "katalog/katalog.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What one save is made of: the triangles of memory slots 1 and 2 (slot 3
+// empty), or the triangle of slot 3 with the three typed upper bases; slot 1
+// alone is one triangle (the command line's, never the browser's).
+struct Zapis {
+    int pamiec_1 = -1;  // -1 empty, else a triangle number
+    int pamiec_2 = -1;
+    int pamiec_3 = -1;
+    std::array<int, 3> g_podst{};  // 0 scalene trapezoid, 1 right over a1, 2 right over a2
+};
+
+// The three trapezoids of a save, in the order of Zapis::g_podst.
+struct RodzajTrapezu {
+    const char* tytul;          // over its base prompt on the save screen
+    const char* w_dopelniaczu;  // after "trapezu" in the command line's messages
+};
+extern const RodzajTrapezu TRAPEZY[3];
+
+// The lower base of trapezoid `i` (as in Zapis::g_podst) of triangle `m`.
+std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst);
+// A typed upper base that keeps every measure of trapezoid `i` within 32 bits.
+bool podstawa_dozwolona(const Miary& m, int i, int g_podst);
+
+// Where one figure stands in the drawing: its x positions counted from the
+// left (each file says which point stands where) and its top line; the base
+// line is always y = -3. The same positions at true size (catalogue units,
+// the leftmost at 0) and the true height, for readers that measure it.
+struct Figura {
+    std::array<double, 4> x{};
+    double y_gory = 0;
+    std::array<std::int64_t, 4> x_prawdziwe{};
+    std::int64_t wysokosc = 0;
+};
+
+// The two figures of one file, left and right of the dividing line.
+struct Uklad {
+    Figura lewa;
+    Figura prawa;
+};
+
+Uklad uklad_dwoch_trojkatow(const Miary& lewy, const Miary& prawy);
+// The triangle on the left, the scalene trapezoid with upper base `g_podst` on the right.
+Uklad uklad_trojkata_i_trapezu(const Miary& m, int g_podst);
+// The right trapezoid over a1 (upper base `g_podst_1`) and the one over a2 (`g_podst_2`).
+Uklad uklad_trapezow_prostokatnych(const Miary& m, int g_podst_1, int g_podst_2);
+// The parallelograms made of the right triangles over a1 and over a2.
+Uklad uklad_rownoleglobokow(const Miary& m);
+
+// The seven figures the files and the drawings show: the two-triangle file's
+// left triangle and its mirror image on the right, the scalene trapezoid, the
+// right trapezoids over a1 and over a2, the parallelograms over a1 and over a2.
+enum SzkicFigury {
+    TROJKAT_LEWY,
+    TROJKAT_PRAWY,
+    TRAPEZ_ROZNORAMIENNY,
+    TRAPEZ_LEWY,
+    TRAPEZ_PRAWY,
+    ROWNOLEGLOBOK_LEWY,
+    ROWNOLEGLOBOK_PRAWY,
+};
+// The names of a figure's points, in the order of Wielokat::punkty (the
+// corners, then the foot of the height when it is no corner): the one table
+// of them, for the files and the drawings alike.
+std::vector<std::string> nazwy_punktow(SzkicFigury szkic);
+
+// One element of a construction, in file order.
+struct Element {
+    enum class Rodzaj { tekst, punkt, odcinek, kat };
+    Rodzaj rodzaj = Rodzaj::punkt;
+    std::string nazwa;  // punkt, odcinek, kat
+    double x = 0;       // punkt; tekst: its anchor
+    double y = 0;
+    std::array<std::string, 3> punkty;  // odcinek: from, to; kat: first, root, second
+    int strona = 0;                     // tekst: 0 left, 1 right
+    int linia = 0;                      // tekst: its anchor on that side
+    std::string tresc;                  // tekst: what stands between the tags
+};
+
+// One figure at true size (one unit a unit of length), on the base line y = 0
+// with its leftmost point at x = 0, named as on a worksheet: the triangle's
+// apex A over the base BC with the foot D of the height, the quadrilaterals'
+// corners A, B, C, D counterclockwise from the lower left.
+struct Wielokat {
+    struct Punkt {
+        std::string nazwa;
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+    };
+    std::vector<Punkt> punkty;      // the corners in the polygon's order, then the foot when it is no corner
+    std::size_t rogi = 0;           // how many of punkty are corners
+    std::vector<std::string> boki;  // side i joins corner i and the next: "a", "b", "h" ...
+    std::string wysokosc;           // the height when it is no side ("h"), else ""
+    std::array<std::size_t, 2> wysokosc_od_do{};  // its top and its foot, indexes into punkty
+};
+
+struct Konstrukcja {
+    Konstrukcja() = default;
+    // Elements only: a construction with no figures at true size.
+    Konstrukcja(std::string nazwa, std::vector<Element> elementy_)
+        : nazwa_pliku(std::move(nazwa)), elementy(std::move(elementy_))
+    {
+    }
+
+    std::string nazwa_pliku;  // "trojkat_57_312.zir" and the like
+    std::vector<Element> elementy;
+    std::vector<Wielokat> figury;  // left, then right when there are two
+};
+
+// The two-triangle construction, from the measures of the triangles of slots 1 and 2.
+Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2);
+// One triangle alone, as the left figure of the two-triangle construction
+// ("trojkat_57.zir"; no .zir reader knows it, the other formats do).
+Konstrukcja konstrukcja_trojkata(const Miary& m, int numer);
+// The three constructions of the triangle of slot 3 with the typed upper bases.
+std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst);
+
+// The constructions of one save, in the order they are written.
+std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis);
+// The .zir text of a construction.
+std::string tresc_zir(const Konstrukcja& konstrukcja);
+
+struct Plik {
+    std::string nazwa;
+    std::string tresc;
+};
+
+// The one entry point of a save: the files (name and .zir text).
+std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis);
+
+// Writes each file into `folder` ("" for the working folder) whole or not at
+// all. Returns one line for each file not written:
+// "Nie zapisano pliku NAME: why".
+std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);

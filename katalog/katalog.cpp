@@ -1,0 +1,361 @@
+#include "katalog/katalog.h"
+
+#include "pliki/pliki.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+const char* const PLIKI_KATALOGU[3] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
+const char* const ZMIENNA_KATALOGU = "TROJKATY_DANE";
+
+namespace {
+
+std::array<int, ROZMIAR_KATALOGU> Katalog::*const TABELE[] = {&Katalog::bok_a1, &Katalog::bok_a2, &Katalog::wys_ha};
+
+// Where blanks around a number are read. A typed text is one line: space, tab
+// and CR (a terminal's or a Windows file's line end), and a line feed there is
+// a mistake ("\n5" is no number). A catalogue file's records run over lines:
+// every C blank.
+enum class Blanki { w_linii, w_pliku };
+
+bool bialy(char c, Blanki gdzie)
+{
+    if (c == ' ' || c == '\t' || c == '\r')
+        return true;
+    return gdzie == Blanki::w_pliku && (c == '\n' || c == '\f' || c == '\v');
+}
+
+bool cyfra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t za_bialymi(const char* dane, std::size_t dlugosc, std::size_t p, Blanki gdzie = Blanki::w_pliku)
+{
+    while (p < dlugosc && bialy(dane[p], gdzie))
+        ++p;
+    return p;
+}
+
+std::string opis_znaku(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 33 && u < 127)
+        return std::string("\"") + c + "\"";
+    return "o kodzie " + std::to_string(u);
+}
+
+// "rekord N, bajt B: ", bytes counted from 1.
+std::string miejsce(int numer_rekordu, std::size_t bajt)
+{
+    return "rekord " + std::to_string(numer_rekordu) + ", bajt " + std::to_string(bajt + 1) + ": ";
+}
+
+// A separator the reading rules take but that looks like a number cut in two
+// ("0x3", "3e0", a digit of the next number): where a later fault most likely began.
+bool podejrzany_separator(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return cyfra(c) || c == '+' || c == '-' || c == '.' || (u < 128 && std::isalpha(u));
+}
+
+std::string blad_separatora(const Slady& slady)
+{
+    const char c = slady.separator;
+    return miejsce(slady.podejrzany, slady.bajt_separatora) + "oczekiwano separatora \";\" po liczbie "
+        + std::to_string(slady.wartosc) + ", jest "
+        + (cyfra(c) ? "cyfra " + opis_znaku(c) + " (poczatek nastepnej liczby)" : "znak " + opis_znaku(c));
+}
+
+enum class Liczba { wczytana, brak_cyfry, poza_zakresem };
+
+// The whole number of a record; `p` moves past it (or stops at the fault).
+Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
+{
+    bool ujemna = false;
+    if (p < dlugosc && (dane[p] == '+' || dane[p] == '-'))
+        ujemna = dane[p++] == '-';
+    if (p == dlugosc || !cyfra(dane[p]))
+        return Liczba::brak_cyfry;
+    constexpr std::int64_t granica = std::int64_t{1} << 31;
+    wartosc = 0;
+    bool za_duza = false;
+    for (; p < dlugosc && cyfra(dane[p]); ++p) {
+        if (!za_duza)
+            wartosc = wartosc * 10 + (dane[p] - '0');
+        za_duza = za_duza || wartosc > granica;
+    }
+    if (ujemna)
+        wartosc = -wartosc;
+    if (za_duza || wartosc >= granica || wartosc < -granica)
+        return Liczba::poza_zakresem;
+    return Liczba::wczytana;
+}
+
+std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::size_t dlugosc, std::size_t poczatek,
+                        std::size_t p)
+{
+    if (blad == Liczba::poza_zakresem)
+        return miejsce(numer_rekordu, poczatek)
+            + "liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)";
+    const std::string jest = p == dlugosc ? "koniec pliku" : "znak " + opis_znaku(dane[p]);
+    if (p > poczatek)
+        return miejsce(numer_rekordu, p) + "oczekiwano cyfry po znaku " + opis_znaku(dane[poczatek]) + ", jest " + jest;
+    return miejsce(numer_rekordu, p) + "oczekiwano liczby, jest " + jest;
+}
+
+// "3.0": the number and the digits after its point, as the file has them.
+std::string ulamek_dziesietny(int numer_rekordu, std::int64_t wartosc, const char* dane, std::size_t dlugosc,
+                              std::size_t p)
+{
+    const std::size_t kropka = p - 1;
+    std::string tekst = std::to_string(wartosc) + ".";
+    for (; p < dlugosc && cyfra(dane[p]) && tekst.size() < 24; ++p)
+        tekst += dane[p];
+    return miejsce(numer_rekordu, kropka) + "oczekiwano separatora \";\", jest \".\" (liczba " + tekst
+        + " nie jest calkowita)";
+}
+
+bool kwadrat(std::int64_t s)
+{
+    const std::int64_t r = pierwiastek_calkowity(s);
+    return r * r == s;
+}
+
+// A fault of entry k, named in the first of `pliki` (the files its values
+// come from): a suspicious separator at or before it in any of them is named
+// instead, as the place where the reading went wrong.
+std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initializer_list<int> pliki, int k,
+                       const std::string& co)
+{
+    const int w = *pliki.begin();
+    const std::string naglowek = "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[w]) + ", ";
+    if (slady == nullptr)
+        return naglowek + "rekord " + std::to_string(k + 1) + ": " + co;
+    for (const int p : pliki) {
+        const Slady& s = slady[p];
+        if (s.podejrzany > 0 && s.podejrzany <= k + 1)
+            return "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
+    }
+    return naglowek + miejsce(k + 1, slady[w].poczatki[static_cast<std::size_t>(k)]) + co;
+}
+
+std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, const Slady* slady, int k)
+{
+    constexpr std::int64_t granica = std::int64_t{1} << 31;
+    const std::size_t i = static_cast<std::size_t>(k);
+    const std::int64_t wartosci[] = {katalog.bok_a1[i], katalog.bok_a2[i], katalog.wys_ha[i]};
+    for (int w = 0; w < 3; ++w) {
+        if (wartosci[w] <= 0)
+            return blad_wpisu(folder, slady, {w}, k,
+                              "oczekiwano liczby dodatniej, jest " + std::to_string(wartosci[w]));
+    }
+    const std::int64_t a1 = wartosci[0], a2 = wartosci[1], ha = wartosci[2];
+    const auto para = [&] {
+        return " (a1 = " + std::to_string(a1) + ", a2 = " + std::to_string(a2) + ", ha = " + std::to_string(ha) + ")";
+    };
+    const struct {
+        int plik;
+        std::int64_t suma;
+        const char* bok;
+    } boki[] = {{0, a1 * a1 + ha * ha, "b"}, {1, a2 * a2 + ha * ha, "c"}};
+    // The side's own base part first, the height after it.
+    for (const auto& b : boki) {
+        if (b.suma >= granica)
+            return blad_wpisu(folder, slady, {b.plik, 2}, k,
+                              std::string("bok ") + b.bok + " za duzy dla liczb 32-bitowych" + para());
+        if (!kwadrat(b.suma))
+            return blad_wpisu(folder, slady, {b.plik, 2}, k,
+                              std::string("bok ") + b.bok + " nie jest liczba calkowita" + para());
+    }
+    if ((a1 + a2) * ha >= granica)
+        return blad_wpisu(folder, slady, {2, 0, 1}, k, "pole za duze dla liczb 32-bitowych" + para());
+    return "";
+}
+
+std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, Slady& slady)
+{
+    std::string tresc;
+    const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
+    if (!powod.empty())
+        return "Blad w pliku " + plik + ": " + powod;
+    const std::string blad = czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU, &slady);
+    if (!blad.empty())
+        return "Blad w pliku " + plik + ", " + blad;
+    return "";
+}
+
+}  // namespace
+
+WpisanaLiczba odczytaj_liczbe(const std::string& tekst, int& wynik)
+{
+    const std::size_t n = tekst.size();
+    std::size_t p = za_bialymi(tekst.data(), n, 0, Blanki::w_linii);
+    std::int64_t wartosc = 0;
+    const Liczba liczba = czytaj_liczbe(tekst.data(), n, p, wartosc);
+    // "99999999999x" is no number at all, not one out of range.
+    if (liczba == Liczba::brak_cyfry || za_bialymi(tekst.data(), n, p, Blanki::w_linii) != n)
+        return WpisanaLiczba::zla;
+    if (liczba == Liczba::poza_zakresem)
+        return WpisanaLiczba::za_duza;
+    wynik = static_cast<int>(wartosc);
+    return WpisanaLiczba::dobra;
+}
+
+std::int64_t pierwiastek_calkowity(std::int64_t n)
+{
+    auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+    while (r * r > n)
+        --r;
+    while ((r + 1) * (r + 1) <= n)
+        ++r;
+    return r;
+}
+
+std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
+{
+    Slady wlasne;
+    Slady& s = slady != nullptr ? *slady : wlasne;
+    s = Slady{};
+    s.poczatki.assign(static_cast<std::size_t>(ile), 0);
+    std::size_t p = 0;
+    // The fault itself, or the suspicious separator before it where there is one.
+    const auto blad = [&s](const std::string& co) { return s.podejrzany > 0 ? blad_separatora(s) : co; };
+    for (int i = 0; i < ile; ++i) {
+        p = za_bialymi(dane, dlugosc, p);
+        if (p == dlugosc)
+            return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko " + std::to_string(i)
+                        + " rekordow)");
+        const std::size_t poczatek = p;
+        s.poczatki[static_cast<std::size_t>(i)] = poczatek;
+        std::int64_t wartosc = 0;
+        const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
+        if (wynik != Liczba::wczytana)
+            return blad(blad_liczby(wynik, i + 1, dane, dlugosc, poczatek, p));
+        tabela[i] = static_cast<int>(wartosc);
+        p = za_bialymi(dane, dlugosc, p);
+        if (p == dlugosc)
+            continue;
+        const char separator = dane[p++];
+        if (separator == '.' && p < dlugosc && cyfra(dane[p]))
+            return blad(ulamek_dziesietny(i + 1, wartosc, dane, dlugosc, p));
+        // The last record's separator may be missing: what follows it is not read.
+        if (podejrzany_separator(separator) && i + 1 < ile && s.podejrzany == 0) {
+            s.podejrzany = i + 1;
+            s.bajt_separatora = p - 1;
+            s.separator = separator;
+            s.wartosc = tabela[i];
+        }
+    }
+    // A number run into the next one shifts every record after it, even where nothing fails.
+    if (s.podejrzany > 0 && cyfra(s.separator))
+        return blad_separatora(s);
+    return "";
+}
+
+std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady)
+{
+    for (int k = 0; k < ROZMIAR_KATALOGU; ++k) {
+        std::string blad = sprawdz_wpis(katalog, folder, slady, k);
+        if (!blad.empty())
+            return blad;
+    }
+    return "";
+}
+
+std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
+{
+    Katalog wczytany;
+    Slady slady[3];
+    for (int t = 0; t < 3; ++t) {
+        std::string blad = czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
+        if (!blad.empty())
+            return blad;
+    }
+    std::string blad = sprawdz_katalog(wczytany, folder, slady);
+    if (blad.empty())
+        katalog = wczytany;
+    return blad;
+}
+
+Ulamek algorytm_euklidesa(Ulamek ulamek)
+{
+    int x = ulamek.licznik;
+    int y = ulamek.mianownik;
+    if (x <= 0 || y <= 0)
+        return ulamek;  // the subtraction would never end
+    // Repeated subtraction, the way the heights have always been reduced.
+    while (x != y) {
+        if (x < y)
+            y -= x;
+        else
+            x -= y;
+    }
+    if (x == 1)
+        return ulamek;
+    ulamek.licznik /= x;
+    ulamek.mianownik /= x;
+    return ulamek;
+}
+
+Ulamek wysokosc_ulamkiem(double podwojone_pole, int bok)
+{
+    // Only zero catalogue entries give a zero side; the height is then shown as 0/0.
+    if (bok == 0)
+        return {};
+    Ulamek u;
+    // Truncating double steps as the screens and files have always shown the heights.
+    u.calosc = static_cast<int>(podwojone_pole / bok);
+    u.licznik = static_cast<int>(podwojone_pole - static_cast<double>(bok * u.calosc));
+    u.mianownik = bok;
+    if (u.licznik != 0)
+        return algorytm_euklidesa(u);
+    return u;
+}
+
+Miary oblicz_boki_wys(int bok_a1, int bok_a2, int wys_ha)
+{
+    Miary m;
+    m.bok_a1 = bok_a1;
+    m.bok_a2 = bok_a2;
+    m.wys_ha = wys_ha;
+    m.bok_a = bok_a1 + bok_a2;
+    // Truncated double root of the int32 sum: the whole part where the sum is no square.
+    m.bok_b = static_cast<int>(std::sqrt(static_cast<double>(wys_ha * wys_ha + bok_a1 * bok_a1)));
+    m.bok_c = static_cast<int>(std::sqrt(static_cast<double>(wys_ha * wys_ha + bok_a2 * bok_a2)));
+    // Half of the int32 product, truncated, as the screens and files have always written it.
+    const int polowa_iloczynu = (m.bok_a * wys_ha) / 2;
+    m.pole = polowa_iloczynu;
+    m.obwod = m.bok_a + m.bok_b + m.bok_c;
+    const double podwojone = m.pole + m.pole;
+    m.hb = wysokosc_ulamkiem(podwojone, m.bok_b);
+    m.hc = wysokosc_ulamkiem(podwojone, m.bok_c);
+    return m;
+}
+
+Miary oblicz_boki_wys(const Katalog& katalog, int numer)
+{
+    const auto k = static_cast<std::size_t>(numer - 1);
+    return oblicz_boki_wys(katalog.bok_a1.at(k), katalog.bok_a2.at(k), katalog.wys_ha.at(k));
+}
+
+std::string ulamek_tekst(const Ulamek& ulamek)
+{
+    const std::string czesc = std::to_string(ulamek.licznik) + "/" + std::to_string(ulamek.mianownik);
+    if (ulamek.calosc == 0)
+        return czesc;
+    if (ulamek.licznik == 0)
+        return std::to_string(ulamek.calosc);
+    return std::to_string(ulamek.calosc) + " " + czesc;
+}
+
+std::string liczba_tekst(double wartosc)
+{
+    // "%g" is the stream's default form (6 significant digits), without a stream per number.
+    char tekst[32];
+    (void)std::snprintf(tekst, sizeof tekst, "%g", wartosc);
+    return tekst;
+}

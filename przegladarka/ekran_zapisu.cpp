@@ -1,0 +1,95 @@
+// The save screen: the remembered triangles, the trapezoid bases, its menu.
+#include "przegladarka/przegladarka.h"
+
+#include "konsola/konsola.h"
+#include "eksport/eksport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// From column 2 to the right edge: clears a prompt line and what was typed on it.
+constexpr std::size_t SZEROKOSC_LINII = 115;
+
+// Triangle `t` with its number, without a marker, from row `wiersz`.
+Miary pokaz_trojkat(const Katalog& katalog, int t, int wiersz)
+{
+    const Miary m = oblicz_boki_wys(katalog, t);
+    napisz(2, wiersz, std::to_string(t) + ")");
+    blok_trojkata(m, wiersz);
+    return m;
+}
+
+void naglowek(const char* tytul, const char* podkreslenie)
+{
+    napisz(45, 1, tytul);
+    napisz(45, 2, podkreslenie);
+}
+
+int podaj_podstawe(const Miary& m, int i, int rzad)
+{
+    napisz(2, rzad, TRAPEZY[i].tytul);
+    for (;;) {
+        napisz(2, rzad + 1, std::string(SZEROKOSC_LINII, ' '));
+        napisz(2, rzad + 1, "Podaj gorna podstawe b= ");
+        int podstawa = 0;
+        if (wczytaj_liczbe(podstawa) && podstawa_dozwolona(m, i, podstawa))
+            return podstawa;
+    }
+}
+
+// A failed save is never silent: say which file and why, then wait.
+void pokaz_bledy_zapisu(const std::vector<std::string>& bledy)
+{
+    if (bledy.empty())
+        return;
+    int rzad = 17;
+    for (const std::string& blad : bledy)
+        napisz(2, rzad++, blad);
+    napisz(2, rzad + 1, "Nacisnij dowolny klawisz, aby wrocic do listy.");
+    czekaj_na_klawisz();
+}
+
+void menu_zapisu(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
+{
+    napisz(70, 5, "K - koniec programu");
+    napisz(70, 7, "P - zapisz plik i pokaz liste ");
+    napisz(70, 9, "N - nie zapisuj i pokaz liste ");
+    switch (czytaj_klawisz("KkPpNn")) {
+    case 'K':
+    case 'k':
+        stan.dziala = false;
+        return;
+    case 'P':
+    case 'p':
+        pokaz_bledy_zapisu(zapisz_pliki(pliki_zapisu(katalog, zapis), ""));
+        break;
+    default:  // N or n
+        break;
+    }
+    stan = Przegladanie{};
+}
+
+}  // namespace
+
+void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
+{
+    Zapis zapis;
+    zapis.pamiec_1 = stan.pamiec_1;
+    zapis.pamiec_2 = stan.pamiec_2;
+    zapis.pamiec_3 = stan.pamiec_3;
+    czysc_ekran();
+    if (stan.pamiec_3 == -1) {
+        naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
+        pokaz_trojkat(katalog, stan.pamiec_1, 5);
+        pokaz_trojkat(katalog, stan.pamiec_2, 10);
+    } else {
+        naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
+                 "=================================================");
+        const Miary m = pokaz_trojkat(katalog, stan.pamiec_3, 5);
+        for (int i = 0; i < 3; ++i)
+            zapis.g_podst[i] = podaj_podstawe(m, i, 10 + 2 * i);
+    }
+    menu_zapisu(katalog, zapis, stan);
+}

@@ -1,0 +1,666 @@
+// The .ggb files: what GeoGebra measures in them against the test model.
+// geogebra.xml is read here by a small evaluator (the polygons' areas, the
+// segments' lengths, the angles and perimeters worked out from the points),
+// fast enough for the whole catalogue; the real GeoGebra opens the files the
+// command line writes for a table of triangles and prints its own values.
+#include "katalog/katalog.h"
+#include "eksport/eksport.h"
+#include "geogebra/geogebra.h"
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using wspolne::katalog;
+
+namespace fs = std::filesystem;
+using wspolne::Przebieg;
+using wspolne::Trojkat;
+using wspolne::trojkat;
+
+const double PI = 3.14159265358979323846;
+
+// --- The model: every measure GeoGebra should find, by its label ----------
+
+using Miary = std::map<std::string, double>;
+
+void dodaj(Miary& m, const std::string& indeks, std::initializer_list<std::pair<const char*, double>> wartosci)
+{
+    for (const auto& [nazwa, wartosc] : wartosci) {
+        const std::string n = nazwa;
+        // A name given twice (a parallelogram's opposite sides) is primed.
+        const std::string etykieta = n.back() == '\'' ? n.substr(0, n.size() - 1) + "'" + indeks : n + indeks;
+        m[etykieta] = wartosc;
+    }
+    m["\u03b1" + indeks] = PI / 2;  // the right angle at the foot of the height
+}
+
+void trojkat_(Miary& m, const Trojkat& t, const std::string& i)
+{
+    dodaj(m, i,
+          {{"P", double(t.pole())},
+           {"a", double(t.a())},
+           {"b", double(t.b())},
+           {"c", double(t.c())},
+           {"h", double(t.ha)},
+           {"L", double(t.obwod())}});
+}
+
+// The scalene trapezoid: lower base g + a, legs b and c.
+void trapez(Miary& m, const Trojkat& t, std::int64_t g, const std::string& i)
+{
+    const std::int64_t d = g + t.a();
+    dodaj(m, i,
+          {{"P", double((d + g) * t.ha / 2)},
+           {"a", double(d)},
+           {"b", double(g)},
+           {"c", double(t.b())},
+           {"d", double(t.c())},
+           {"h", double(t.ha)},
+           {"L", double(d + g + t.b() + t.c())}});
+}
+
+// A right trapezoid over one base part with its slanted leg; the other leg is the height.
+void prostokatny(Miary& m, const Trojkat& t, std::int64_t g, std::int64_t czesc, std::int64_t ramie,
+                 const std::string& i)
+{
+    const std::int64_t d = g + czesc;
+    dodaj(m, i,
+          {{"P", double((d + g) * t.ha / 2)},
+           {"a", double(d)},
+           {"b", double(g)},
+           {"c", double(ramie)},
+           {"h", double(t.ha)},
+           {"L", double(d + g + ramie + t.ha)}});
+}
+
+// Two right triangles over one base part: sides the part and the hypotenuse.
+void rownoleglobok(Miary& m, const Trojkat& t, std::int64_t czesc, std::int64_t bok, const std::string& i)
+{
+    dodaj(m, i,
+          {{"P", double(czesc * t.ha)},
+           {"a", double(czesc)},
+           {"a'", double(czesc)},
+           {"b", double(bok)},
+           {"b'", double(bok)},
+           {"h", double(t.ha)},
+           {"L", double(2 * (czesc + bok))}});
+}
+
+struct PlikModelu {
+    std::string nazwa;
+    Miary miary;
+};
+
+std::vector<PlikModelu> model_dwoch(int n1, int n2)
+{
+    Miary m;
+    trojkat_(m, trojkat(n1), "_1");
+    trojkat_(m, trojkat(n2), "_2");
+    return {{"trojkat_" + std::to_string(n1) + "_" + std::to_string(n2) + ".ggb", m}};
+}
+
+std::vector<PlikModelu> model_jednego(int n)
+{
+    Miary m;
+    trojkat_(m, trojkat(n), "");
+    return {{"trojkat_" + std::to_string(n) + ".ggb", m}};
+}
+
+std::vector<PlikModelu> model_trzech(int n, int g0, int g1, int g2)
+{
+    const Trojkat& t = trojkat(n);
+    const std::string nr = std::to_string(n);
+    std::vector<PlikModelu> pliki(3);
+    pliki[0].nazwa = "trojkat_" + nr + "_trapez.ggb";
+    trojkat_(pliki[0].miary, t, "_1");
+    trapez(pliki[0].miary, t, g0, "_2");
+    pliki[1].nazwa = "trapezy_prostok_od_trojk_" + nr + ".ggb";
+    prostokatny(pliki[1].miary, t, g1, t.a1, t.b(), "_1");
+    prostokatny(pliki[1].miary, t, g2, t.a2, t.c(), "_2");
+    pliki[2].nazwa = "rownolegl_od_trojk_" + nr + ".ggb";
+    rownoleglobok(pliki[2].miary, t, t.a1, t.b(), "_1");
+    rownoleglobok(pliki[2].miary, t, t.a2, t.c(), "_2");
+    return pliki;
+}
+
+// Label by label, both ways: nothing missing, nothing extra, every value equal.
+void porownaj(const Miary& oczekiwane, const Miary& zmierzone)
+{
+    for (const auto& [etykieta, wartosc] : oczekiwane) {
+        const auto z = zmierzone.find(etykieta);
+        if (z == zmierzone.end()) {
+            ADD_FAILURE() << "brak " << etykieta;
+            continue;
+        }
+        EXPECT_NEAR(z->second, wartosc, 1e-6 * std::max(1.0, std::abs(wartosc))) << etykieta;
+    }
+    for (const auto& [etykieta, wartosc] : zmierzone)
+        EXPECT_EQ(oczekiwane.count(etykieta), 1u) << "nadmiarowe " << etykieta << " = " << wartosc;
+}
+
+// --- geogebra.xml read and worked out -----------------------------------
+
+struct Znacznik {
+    std::string nazwa;
+    std::map<std::string, std::string> atrybuty;
+};
+
+std::string bez_encji(std::string s)
+{
+    const std::pair<const char*, const char*> encje[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#10;", "\n"}, {"&amp;", "&"}};
+    for (const auto& [encja, znak] : encje) {
+        for (std::size_t p = s.find(encja); p != std::string::npos; p = s.find(encja, p + 1))
+            s.replace(p, std::string(encja).size(), znak);
+    }
+    return s;
+}
+
+// The opening tags in order, with their attributes (enough for what the
+// program writes: no comments, no text between the tags that matters).
+std::vector<Znacznik> znaczniki(const std::string& xml)
+{
+    std::vector<Znacznik> wynik;
+    for (std::size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+        if (xml[p + 1] == '/' || xml[p + 1] == '?')
+            continue;
+        const std::size_t koniec = xml.find('>', p);
+        const std::string tresc = xml.substr(p + 1, koniec - p - 1);
+        Znacznik z;
+        std::size_t i = tresc.find_first_of(" \t/");
+        z.nazwa = tresc.substr(0, i);
+        while (i != std::string::npos) {
+            const std::size_t rowna = tresc.find("=\"", i);
+            if (rowna == std::string::npos)
+                break;
+            const std::size_t start = tresc.find_first_not_of(" \t", i);
+            const std::size_t zamkniecie = tresc.find('"', rowna + 2);
+            z.atrybuty[tresc.substr(start, rowna - start)] = bez_encji(tresc.substr(rowna + 2, zamkniecie - rowna - 2));
+            i = zamkniecie + 1;
+        }
+        wynik.push_back(z);
+    }
+    return wynik;
+}
+
+struct Punkt {
+    double x = 0, y = 0;
+};
+
+struct Tekst {
+    Punkt start;
+    std::string tresc;
+};
+
+struct Odczyt {
+    std::map<std::string, Punkt> punkty;
+    std::vector<Tekst> teksty;
+    Miary miary;  // every dependent object's value, as GeoGebra would give it
+    std::map<std::string, std::vector<Punkt>> wielokaty;
+    double x_zero = 0, y_zero = 0, skala = 0, szerokosc = 0, wysokosc = 0;
+};
+
+double odleglosc(Punkt a, Punkt b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::vector<std::string> argumenty(const Znacznik& z)
+{
+    std::vector<std::string> wynik;
+    for (int i = 0; z.atrybuty.count("a" + std::to_string(i)) != 0; ++i)
+        wynik.push_back(z.atrybuty.at("a" + std::to_string(i)));
+    return wynik;
+}
+
+Odczyt odczytaj(const std::string& xml)
+{
+    Odczyt o;
+    const std::vector<Znacznik> z = znaczniki(xml);
+    std::string element, typ;
+    std::map<std::string, Punkt> poczatki_tekstow;
+    std::map<std::string, double> boki_wielokatow;
+    std::map<std::string, std::vector<std::string>> boki;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        const auto& a = z[i].atrybuty;
+        const auto liczba = [&a](const char* nazwa) { return std::stod(a.at(nazwa)); };
+        if (z[i].nazwa == "size") {
+            o.szerokosc = liczba("width");
+            o.wysokosc = liczba("height");
+        } else if (z[i].nazwa == "coordSystem") {
+            o.x_zero = liczba("xZero");
+            o.y_zero = liczba("yZero");
+            o.skala = liczba("scale");
+            EXPECT_EQ(a.at("scale"), a.at("yscale"));
+        } else if (z[i].nazwa == "element") {
+            element = a.at("label");
+            typ = a.at("type");
+        } else if (z[i].nazwa == "coords" && typ == "point") {
+            EXPECT_EQ(a.at("z"), "1");
+            o.punkty[element] = {liczba("x"), liczba("y")};
+        } else if (z[i].nazwa == "startPoint" && typ == "text") {
+            poczatki_tekstow[element] = {liczba("x"), liczba("y")};
+        } else if (z[i].nazwa == "expression") {
+            const std::string w = a.at("exp");
+            o.teksty.push_back({poczatki_tekstow.at(a.at("label")), w.substr(1, w.size() - 2)});
+        } else if (z[i].nazwa == "command") {
+            const std::vector<std::string> we = argumenty(z[i + 1]), wy = argumenty(z[i + 2]);
+            const std::string& polecenie = a.at("name");
+            std::vector<Punkt> p;
+            for (const std::string& n : we) {
+                if (o.punkty.count(n) != 0)
+                    p.push_back(o.punkty.at(n));
+            }
+            if (polecenie == "Polygon") {
+                double pole = 0;
+                for (std::size_t k = 0; k < p.size(); ++k) {
+                    const Punkt& q = p[(k + 1) % p.size()];
+                    pole += p[k].x * q.y - q.x * p[k].y;
+                    o.miary[wy[k + 1]] = odleglosc(p[k], q);
+                    boki[wy[0]].push_back(wy[k + 1]);
+                }
+                o.miary[wy[0]] = std::abs(pole) / 2;
+                o.wielokaty[wy[0]] = p;
+            } else if (polecenie == "Segment") {
+                o.miary[wy[0]] = odleglosc(p.at(0), p.at(1));
+            } else if (polecenie == "Angle") {
+                // Counterclockwise from the first arm to the second, as GeoGebra measures.
+                double kat = std::atan2(p.at(2).y - p.at(1).y, p.at(2).x - p.at(1).x)
+                    - std::atan2(p.at(0).y - p.at(1).y, p.at(0).x - p.at(1).x);
+                o.miary[wy[0]] = kat < 0 ? kat + 2 * PI : kat;
+            } else if (polecenie == "Perimeter") {
+                double obwod = 0;
+                for (const std::string& b : boki.at(we.at(0)))
+                    obwod += o.miary.at(b);
+                o.miary[wy[0]] = obwod;
+            } else {
+                ADD_FAILURE() << "polecenie " << polecenie;
+            }
+            i += 2;
+        }
+    }
+    return o;
+}
+
+// --- Where GeoGebra draws: pixels of its drawing pane --------------------
+
+struct Prostokat {
+    double lewo, prawo, gora, dol;  // pixels, y down
+    bool nachodzi(const Prostokat& p) const { return lewo < p.prawo && p.lewo < prawo && gora < p.dol && p.gora < dol; }
+};
+
+// GeoGebra 4.0's default text as measured on its screenshots: about 7 pixels
+// a character, 18 between baselines, 13 above the first baseline.
+Prostokat tekst_na_ekranie(const Odczyt& o, const Tekst& t)
+{
+    std::size_t wiersze = 1, najdluzszy = 0, dlugosc = 0;
+    for (const char c : t.tresc) {
+        if (c == '\n') {
+            ++wiersze;
+            dlugosc = 0;
+        } else {
+            najdluzszy = std::max(najdluzszy, ++dlugosc);
+        }
+    }
+    const double x = o.x_zero + t.start.x * o.skala, y = o.y_zero - t.start.y * o.skala;
+    return {x, x + 7.0 * double(najdluzszy), y - 13, y + 18.0 * double(wiersze - 1) + 4};
+}
+
+Prostokat figura_na_ekranie(const Odczyt& o, const std::vector<Punkt>& punkty)
+{
+    Prostokat p{1e300, -1e300, 1e300, -1e300};
+    for (const Punkt& q : punkty) {
+        const double x = o.x_zero + q.x * o.skala, y = o.y_zero - q.y * o.skala;
+        p = {std::min(p.lewo, x), std::max(p.prawo, x), std::min(p.gora, y), std::max(p.dol, y)};
+    }
+    return p;
+}
+
+// The whole construction in the pane when the file opens, whole-number
+// corners, and the texts clear of the figures and of each other.
+void sprawdz_widok(const Odczyt& o)
+{
+    ASSERT_GT(o.skala, 0);
+    // Room for the labels that stand out of the points.
+    const Prostokat widok{10, o.szerokosc - 10, 10, o.wysokosc - 10};
+    for (const auto& [nazwa, p] : o.punkty) {
+        EXPECT_EQ(p.x, std::round(p.x)) << nazwa;
+        EXPECT_EQ(p.y, std::round(p.y)) << nazwa;
+        const Prostokat r = figura_na_ekranie(o, {p});
+        EXPECT_TRUE(r.lewo >= widok.lewo && r.prawo <= widok.prawo && r.gora >= widok.gora && r.dol <= widok.dol)
+            << nazwa << " at " << r.lewo << ", " << r.gora;
+    }
+    std::vector<Prostokat> figury;
+    for (const auto& [nazwa, punkty] : o.wielokaty)
+        figury.push_back(figura_na_ekranie(o, punkty));
+    if (figury.size() == 2) {
+        EXPECT_FALSE(figury[0].nachodzi(figury[1]));
+    }
+    std::vector<Prostokat> teksty;
+    for (const Tekst& t : o.teksty) {
+        const Prostokat r = tekst_na_ekranie(o, t);
+        EXPECT_TRUE(r.lewo >= 0 && r.prawo <= o.szerokosc && r.gora >= 0 && r.dol <= o.wysokosc) << t.tresc;
+        for (const Prostokat& f : figury)
+            EXPECT_FALSE(r.nachodzi(f)) << t.tresc;
+        for (const Prostokat& inny : teksty)
+            EXPECT_FALSE(r.nachodzi(inny)) << t.tresc;
+        teksty.push_back(r);
+    }
+}
+
+// --- The tests -------------------------------------------------------------
+
+void sprawdz_zapis(const Zapis& z, const std::vector<PlikModelu>& model)
+{
+    const std::vector<Konstrukcja> k = konstrukcje(katalog(), z);
+    ASSERT_EQ(k.size(), model.size());
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        SCOPED_TRACE(model[i].nazwa);
+        const Odczyt o = odczytaj(tresc_geogebra(k[i]));
+        porownaj(model[i].miary, o.miary);
+        sprawdz_widok(o);
+    }
+}
+
+// Every triangle alone, beside its partner from the other end of the
+// catalogue, and with three sets of upper bases (zero, small, larger than
+// the triangle) in the three other constructions.
+TEST(GeoGebraXml, CalyKatalogMierzonyJakWModelu)
+{
+    for (int n = 1; n <= ROZMIAR_KATALOGU; ++n) {
+        SCOPED_TRACE("trojkat " + std::to_string(n));
+        Zapis jeden;
+        jeden.pamiec_1 = n;
+        sprawdz_zapis(jeden, model_jednego(n));
+        if (n != ROZMIAR_KATALOGU + 1 - n) {
+            Zapis dwa;
+            dwa.pamiec_1 = n;
+            dwa.pamiec_2 = ROZMIAR_KATALOGU + 1 - n;
+            sprawdz_zapis(dwa, model_dwoch(n, ROZMIAR_KATALOGU + 1 - n));
+        }
+        const std::array<int, 3> podstawy[] = {{0, 0, 0}, {n % 7 + 1, n % 5 + 1, n % 3 + 1}, {2 * n, 3 * n, n}};
+        for (const auto& g : podstawy) {
+            Zapis trzy;
+            trzy.pamiec_3 = n;
+            trzy.g_podst = g;
+            sprawdz_zapis(trzy, model_trzech(n, g[0], g[1], g[2]));
+        }
+        if (HasFailure())
+            return;  // one triangle's report is enough
+    }
+}
+
+// The texts beside the figures: the program's own measure lines, one text a
+// figure, its '_' (GeoGebra's subscript mark) written as a blank.
+TEST(GeoGebraXml, TekstyToMiaryProgramu)
+{
+    Zapis z;
+    z.pamiec_1 = 57;
+    z.pamiec_2 = 312;
+    const Konstrukcja k = konstrukcje(katalog(), z).front();
+    const Odczyt o = odczytaj(tresc_geogebra(k));
+    ASSERT_EQ(o.teksty.size(), 2u);
+    const Trojkat& t = trojkat(57);
+    const std::string a = std::to_string(t.a()), b = std::to_string(t.b()), c = std::to_string(t.c());
+    EXPECT_EQ(o.teksty[0].tresc,
+              "Trojkat 57\na=" + a + ", b =" + b + ", c =" + c + "\n(" + std::to_string(t.a1) + " + "
+                  + std::to_string(t.a2) + "= " + a + ")\nha =" + std::to_string(t.ha) + ", hb =" + t.hb()
+                  + ", hc =" + t.hc() + "\nP =" + std::to_string(t.pole()) + "\nL =" + std::to_string(t.obwod()));
+    EXPECT_EQ(o.teksty[1].tresc.substr(0, 12), "Trojkat 312\n");
+    // Only what GeoGebra 4.0 reads: its format, a point for every corner.
+    const std::string xml = tresc_geogebra(k);
+    EXPECT_NE(xml.find("<geogebra format=\"4.0\">"), std::string::npos);
+    EXPECT_EQ(o.punkty.size(), 8u);
+}
+
+TEST(GeoGebraXml, KonstrukcjaBezFigurToBlad)
+{
+    EXPECT_THROW(tresc_geogebra(Konstrukcja("pusta.zir", {})), std::invalid_argument);
+}
+
+// --- The archive -------------------------------------------------------------
+
+struct Wpis {
+    std::string nazwa;
+    std::string tresc;
+    zip_uint16_t metoda = 0;
+    std::time_t czas = 0;
+};
+
+std::vector<Wpis> wpisy_zip(const std::string& archiwum)
+{
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* zrodlo = zip_source_buffer_create(archiwum.data(), archiwum.size(), 0, &e);
+    zip_t* zip = zrodlo == nullptr ? nullptr : zip_open_from_source(zrodlo, ZIP_RDONLY | ZIP_CHECKCONS, &e);
+    std::vector<Wpis> wynik;
+    if (zip == nullptr) {
+        ADD_FAILURE() << "nie archiwum ZIP: " << zip_error_strerror(&e);
+        zip_source_free(zrodlo);
+        zip_error_fini(&e);
+        return wynik;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t s;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &s);
+        Wpis w{s.name, std::string(s.size, '\0'), s.comp_method, s.mtime};
+        zip_file_t* plik = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_EQ(zip_fread(plik, w.tresc.data(), s.size), static_cast<zip_int64_t>(s.size));
+        zip_fclose(plik);
+        wynik.push_back(w);
+    }
+    zip_close(zip);
+    zip_error_fini(&e);
+    return wynik;
+}
+
+// The same text gives the same bytes whatever the time zone and the clock:
+// the entry's date is fixed, not the moment of writing.
+TEST(GeoGebraArchiwum, JedenWpisGeogebraXmlZawszeTeSameBajty)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<geogebra format=\"4.0\"/>\n";
+    const char* const strefa = std::getenv("TZ");
+    const std::string poprzednia = strefa == nullptr ? "" : strefa;
+    std::vector<std::string> archiwa;
+    for (const char* tz : {"UTC", "Pacific/Kiritimati", "America/Adak"}) {
+        setenv("TZ", tz, 1);
+        tzset();
+        archiwa.push_back(archiwum_ggb(xml));
+    }
+    if (strefa == nullptr)
+        unsetenv("TZ");
+    else
+        setenv("TZ", poprzednia.c_str(), 1);
+    tzset();
+    EXPECT_EQ(archiwa[0], archiwa[1]);
+    EXPECT_EQ(archiwa[0], archiwa[2]);
+    const std::vector<Wpis> w = wpisy_zip(archiwa[0]);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].nazwa, "geogebra.xml");
+    EXPECT_EQ(w[0].tresc, xml);
+    EXPECT_EQ(w[0].metoda, ZIP_CM_DEFLATE);
+    const std::tm* czas = std::localtime(&w[0].czas);
+    EXPECT_EQ(czas->tm_year + 1900, 2000);
+}
+
+// --- The command line and the real GeoGebra -----------------------------------
+
+Przebieg trojkaty(std::vector<std::string> argumenty, const fs::path& folder)
+{
+    argumenty.insert(argumenty.begin(), PROGRAM);
+    return wspolne::wykonaj(argumenty, folder);
+}
+
+class ZapiszGgb : public wspolne::FolderTymczasowy {
+protected:
+    ZapiszGgb() { skopiuj_katalog(); }
+};
+
+// --format zir,ggb writes both, the .zir as without it, the .ggb holding
+// geogebra.xml of the same construction; bad arguments write nothing.
+TEST_F(ZapiszGgb, ObokPlikowZirIZamiast)
+{
+    const Przebieg zir = trojkaty({"zapisz", "57", "--podstawy", "4,4,6"}, folder());
+    ASSERT_EQ(zir.kod, 0) << zir.bledy;
+    std::map<std::string, std::string> same_zir;
+    for (const std::string& nazwa : wpisy()) {
+        if (nazwa != "Dane")
+            same_zir[nazwa] = wspolne::czytaj(folder() / nazwa);
+    }
+    for (const auto& [nazwa, tresc] : same_zir)
+        fs::remove(folder() / nazwa);
+
+    const Przebieg oba = trojkaty({"zapisz", "57", "--podstawy", "4,4,6", "--format", "zir,ggb"}, folder());
+    ASSERT_EQ(oba.kod, 0) << oba.bledy;
+    EXPECT_EQ(oba.wyjscie,
+              zir.wyjscie
+                  + "trojkat_57_trapez.ggb\ntrapezy_prostok_od_trojk_57.ggb\n"
+                    "rownolegl_od_trojk_57.ggb\n");
+    Zapis z;
+    z.pamiec_3 = 57;
+    z.g_podst = {4, 4, 6};
+    for (const Konstrukcja& k : konstrukcje(katalog(), z)) {
+        EXPECT_EQ(wspolne::czytaj(folder() / k.nazwa_pliku), same_zir[k.nazwa_pliku]);
+        const std::string ggb = k.nazwa_pliku.substr(0, k.nazwa_pliku.size() - 4) + ".ggb";
+        const std::vector<Wpis> w = wpisy_zip(wspolne::czytaj(folder() / ggb));
+        ASSERT_EQ(w.size(), 1u) << ggb;
+        EXPECT_EQ(w[0].tresc, tresc_geogebra(k)) << ggb;
+    }
+
+    const Przebieg jeden = trojkaty({"zapisz", "973", "--format", "ggb"}, folder());
+    EXPECT_EQ(jeden.kod, 0) << jeden.bledy;
+    EXPECT_EQ(jeden.wyjscie, "trojkat_973.ggb\n");
+}
+
+TEST_F(ZapiszGgb, BledneArgumentyNicNieZapisuja)
+{
+    const struct {
+        std::vector<std::string> argumenty;
+        int kod;
+        const char* komunikat;
+    } przypadki[] = {
+        {{"zapisz", "1", "2", "--format", "pdf"}, 2, "Nieznany format plikow \"pdf\""},
+        {{"zapisz", "1", "2", "--format", "zir,"}, 2, "Nieznany format plikow \"\""},
+        {{"zapisz", "1", "2", "--format", "GGB"}, 2, "Nieznany format plikow \"GGB\""},
+        {{"zapisz", "1", "2", "--format", "ggb", "--format", "zir"}, 2, "wiecej niz raz"},
+        {{"zapisz", "1", "--format", "zir,ggb"}, 2, "dwoch numerow"},
+        {{"zapisz", "1", "--format", "zir"}, 2, "dwoch numerow"},
+        {{"zapisz", "974", "--format", "ggb"}, 2, "poza zakresem"},
+        {{"zapisz", "1", "2", "3", "--format", "ggb"}, 2, "dwoch numerow"},
+        {{"zapisz", "1", "--podstawy", "2147483647,0,0", "--format", "ggb"}, 2, "Gorna podstawa 2147483647"},
+        {{"rysuj", "1", "2", "--format", "ggb"}, 2, "nie dotyczy polecenia rysuj"},
+        {{"zapisz", "1", "2", "--format", "ggb", "--katalog", "brak"},
+         1,
+         "Nie zapisano pliku brak/trojkat_1_2.ggb: nie ma takiego katalogu"},
+    };
+    for (const auto& p : przypadki) {
+        std::string opis;
+        for (const std::string& a : p.argumenty)
+            opis += a + " ";
+        SCOPED_TRACE(opis);
+        const Przebieg w = trojkaty(p.argumenty, folder());
+        EXPECT_EQ(w.kod, p.kod);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_NE(w.bledy.find(p.komunikat), std::string::npos) << w.bledy;
+        EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
+        EXPECT_EQ(wpisy(), (std::set<std::string>{"Dane"}));
+    }
+}
+
+// The values GeoGebra printed with --regressionFile: "Type label = Command[...] == value"
+// for each dependent object; a polygon's outputs but the last are listed by
+// type and label before its line, which names the last one and gives the
+// area, and the sides' lengths follow in the outputs' order.
+Miary wartosci_geogebry(const std::string& raport)
+{
+    Miary m;
+    std::vector<std::string> wyjscia;
+    std::vector<std::string> w = wspolne::linie(raport);
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const std::size_t rowne = w[i].find(" == ");
+        const std::size_t spacja = w[i].find(' ');
+        if (rowne == std::string::npos && w[i].find(" = ") != std::string::npos) {
+            wyjscia.clear();  // a free object or a text
+            continue;
+        }
+        if (rowne == std::string::npos) {
+            // "Segment c_1": an output named before its command's line.
+            if (spacja != std::string::npos && w[i].find(' ', spacja + 1) == std::string::npos
+                && w[i].find('=') == std::string::npos)
+                wyjscia.push_back(w[i].substr(spacja + 1));
+            continue;
+        }
+        const double wartosc = std::stod(w[i].substr(rowne + 4));
+        const std::size_t koniec = w[i].find(" = ");
+        wyjscia.push_back(w[i].substr(spacja + 1, koniec - spacja - 1));
+        if (w[i].find("= Polygon[") != std::string::npos) {
+            m[wyjscia[0]] = wartosc;
+            for (std::size_t k = 1; k < wyjscia.size() && i + 1 < w.size(); ++k)
+                m[wyjscia[k]] = std::stod(w[++i]);
+        } else {
+            m[wyjscia.back()] = wartosc;
+        }
+        wyjscia.clear();
+    }
+    return m;
+}
+
+bool jest_program(const std::string& nazwa)
+{
+    return wspolne::uruchom("command -v " + nazwa + " > /dev/null").second == 0;
+}
+
+// Each file the command line writes, opened once in GeoGebra 4.0 on a virtual
+// screen: every polygon's area and perimeter, every segment's length and the
+// right angles as the model has them. A fresh home folder each time, as on CI.
+TEST_F(ZapiszGgb, GeoGebraMierzyToCoModel)
+{
+    if (!jest_program("geogebra") || !jest_program("xvfb-run"))
+        GTEST_SKIP() << "brak geogebra albo xvfb-run (bash narzedzia/testuj.sh je instaluje)";
+    const struct {
+        std::vector<std::string> argumenty;
+        std::vector<PlikModelu> model;
+    } zapisy[] = {
+        // The smallest and the largest (three-digit sides) side by side.
+        {{"zapisz", "1", "973", "--format", "ggb"}, model_dwoch(1, 973)},
+        {{"zapisz", "57", "--format", "ggb"}, model_jednego(57)},
+        {{"zapisz", "1", "--podstawy", "1,2,3", "--format", "ggb"}, model_trzech(1, 1, 2, 3)},
+        // A zero upper base: the right trapezoid over a2 is its right triangle.
+        {{"zapisz", "973", "--podstawy", "250,100,0", "--format", "ggb"}, model_trzech(973, 250, 100, 0)},
+    };
+    for (const auto& z : zapisy) {
+        const Przebieg w = trojkaty(z.argumenty, folder());
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        for (const PlikModelu& plik : z.model) {
+            SCOPED_TRACE(plik.nazwa);
+            const wspolne::Folder dom;
+            const fs::path raport = dom.sciezka() / "raport.txt";
+            const std::string java =
+                "-Duser.home=" + dom.sciezka().string() + " -Djava.io.tmpdir=" + dom.sciezka().string();
+            const Przebieg g =
+                wspolne::wykonaj({"env", "HOME=" + dom.sciezka().string(), "JAVA_TOOL_OPTIONS=" + java, "timeout",
+                                  "300", "xvfb-run", "-a", "geogebra", "--showSplash=false",
+                                  "--regressionFile=" + raport.string(), (folder() / plik.nazwa).string()},
+                                 folder());
+            ASSERT_EQ(g.kod, 0) << g.bledy;
+            ASSERT_TRUE(fs::exists(raport)) << g.bledy;
+            porownaj(plik.miary, wartosci_geogebry(wspolne::czytaj(raport)));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// The labelled figures: every label clear of every other label and of every
+// line, everything inside the drawing's box, for the whole catalogue and every
+// kind of figure; one scale for both axes; the texts the figures carry.
+#include "katalog/katalog.h"
+#include "rysunek/rysunek.h"
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Pudelko {
+    double x0, y0, x1, y1;
+};
+
+Pudelko pudelko(const Napis& n)
+{
+    return {n.lewy_gorny.x, n.lewy_gorny.y, n.lewy_gorny.x + n.szerokosc, n.lewy_gorny.y + n.wysokosc};
+}
+
+bool nachodza(const Pudelko& a, const Pudelko& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Sampled along the segment: a point of it strictly inside the box.
+bool przecina(const Pudelko& p, Punkt a, Punkt b)
+{
+    const double dlugosc = std::hypot(b.x - a.x, b.y - a.y);
+    const int probek = std::max(2, static_cast<int>(dlugosc / 0.05));
+    for (int i = 0; i <= probek; ++i) {
+        const double t = static_cast<double>(i) / probek;
+        const double x = a.x + (b.x - a.x) * t;
+        const double y = a.y + (b.y - a.y) * t;
+        if (x > p.x0 && x < p.x1 && y > p.y0 && y < p.y1)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Kreska> wszystkie_kreski(const Rysunek& r)
+{
+    std::vector<Kreska> k = r.kreski;
+    for (const KatProsty& kat : r.katy_proste) {
+        const Punkt naroznik{kat.na_ramieniu_1.x + kat.na_ramieniu_2.x - kat.wierzcholek.x,
+                             kat.na_ramieniu_1.y + kat.na_ramieniu_2.y - kat.wierzcholek.y};
+        k.push_back({kat.na_ramieniu_1, naroznik, false});
+        k.push_back({naroznik, kat.na_ramieniu_2, false});
+    }
+    return k;
+}
+
+// "" when the drawing is sound, else what is wrong with it.
+std::string usterka(const Rysunek& r)
+{
+    const auto w_ramce = [&](Punkt p) { return p.x >= 0 && p.y >= 0 && p.x <= r.szerokosc && p.y <= r.wysokosc; };
+    const std::vector<Kreska> kreski = wszystkie_kreski(r);
+    for (const Kreska& k : kreski) {
+        if (!w_ramce(k.a) || !w_ramce(k.b))
+            return "a line outside the box";
+    }
+    for (std::size_t i = 0; i < r.napisy.size(); ++i) {
+        const Napis& n = r.napisy[i];
+        const Pudelko p = pudelko(n);
+        if (!w_ramce({p.x0, p.y0}) || !w_ramce({p.x1, p.y1}))
+            return "\"" + n.tekst + "\" outside the box";
+        if (n.rozmiar < NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT - 1e-9)
+            return "\"" + n.tekst + "\" smaller than 8 pt";
+        if (n.szerokosc <= 0 || n.wysokosc <= 0)
+            return "\"" + n.tekst + "\" not measured";
+        for (const Kreska& k : kreski) {
+            if (przecina(p, k.a, k.b))
+                return "\"" + n.tekst + "\" crosses a line";
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (nachodza(p, pudelko(r.napisy[j])))
+                return "\"" + n.tekst + "\" overlaps \"" + r.napisy[j].tekst + "\"";
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> teksty(const Rysunek& r)
+{
+    std::vector<std::string> wynik;
+    for (const Napis& n : r.napisy)
+        wynik.push_back(n.tekst);
+    std::sort(wynik.begin(), wynik.end());
+    return wynik;
+}
+
+Miary miary(int numer)
+{
+    const wspolne::Trojkat& t = wspolne::trojkat(numer);
+    return oblicz_boki_wys(static_cast<int>(t.a1), static_cast<int>(t.a2), static_cast<int>(t.ha));
+}
+
+// --- Every figure of the catalogue --------------------------------------
+
+struct Rodzaj {
+    std::string nazwa;
+    std::function<Ksztalt(const Miary&)> ksztalt;
+};
+
+void PrintTo(const Rodzaj& r, std::ostream* os)
+{
+    *os << r.nazwa;
+}
+
+Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
+{
+    Ksztalt k;
+    k.m = m;
+    k.a1 = k.a2 = a1_a2;
+    k.a = a;
+    k.b = k.c = b_c;
+    return k;
+}
+
+using R = Ksztalt::Rodzaj;
+
+const Rodzaj RODZAJE[] = {
+    {"rysuj", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::wartosc); }},
+    {"boki", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::pytanie); }},
+    {"obwod", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::brak); }},
+    {"pole", [](const Miary& m) { return trojkat(m, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc); }},
+    {"wszystko", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::wartosc, Pokaz::pytanie); }},
+    {"trapez_g0", [](const Miary& m) { return ksztalt(R::trapez, m, 0, 1); }},
+    {"trapez_g1", [](const Miary& m) { return ksztalt(R::trapez, m, 1, 1); }},
+    {"trapez_pol_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a / 2, 1); }},
+    {"trapez_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a, 1); }},
+    {"prostokatny_a1_g1", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, 1, 1); }},
+    {"prostokatny_a2_a", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, m.bok_a, 2); }},
+    {"rownoleglobok_a1", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 1); }},
+    {"rownoleglobok_a2", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 2); }},
+};
+
+class KazdaFigura : public ::testing::TestWithParam<Rodzaj> { };
+
+// In the worksheet's box at the largest scale that fits, and at a small
+// scale shared with the catalogue's largest triangles, where the labels
+// are far larger than the figure.
+TEST_P(KazdaFigura, NapisyNieNachodzaINieWychodzaZRamki)
+{
+    constexpr double SZEROKOSC = 170;
+    constexpr double WYSOKOSC = 70;
+    int bledow = 0;
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU && bledow < 5; ++numer) {
+        const Ksztalt k = GetParam().ksztalt(miary(numer));
+        const double skala = najwieksza_skala(k, SZEROKOSC, WYSOKOSC);
+        if (skala <= 0) {
+            ADD_FAILURE() << "nr " << numer << ": no scale fits";
+            ++bledow;
+            continue;
+        }
+        const Rysunek duzy = rysunek(k, skala);
+        const std::string u = usterka(duzy);
+        if (!u.empty() || duzy.szerokosc > SZEROKOSC || duzy.wysokosc > WYSOKOSC) {
+            ADD_FAILURE() << "nr " << numer << " at " << skala << " mm: " << u << " (" << duzy.szerokosc << " x "
+                          << duzy.wysokosc << ")";
+            ++bledow;
+        }
+        const std::string m = usterka(rysunek(k, 0.3));
+        if (!m.empty()) {
+            ADD_FAILURE() << "nr " << numer << " at 0.3 mm: " << m;
+            ++bledow;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Katalog, KazdaFigura, ::testing::ValuesIn(RODZAJE),
+                         [](const auto& info) { return info.param.nazwa; });
+
+// --- What the figures say -----------------------------------------------
+
+std::string d(std::int64_t n)
+{
+    return std::to_string(n);
+}
+
+struct Teksty {
+    std::string nazwa;
+    Ksztalt ksztalt;
+    std::vector<std::string> oczekiwane;
+};
+
+void PrintTo(const Teksty& t, std::ostream* os)
+{
+    *os << t.nazwa;
+}
+
+// Triangle 57 of the examples (a1 5, a2 9, ha 12) and a larger one, with the
+// values worked out by the tests' own model.
+std::vector<Teksty> teksty_figur()
+{
+    const wspolne::Trojkat& t = wspolne::trojkat(700);
+    const Miary m700 = miary(700);
+    const Miary m57 = oblicz_boki_wys(5, 9, 12);
+    const std::vector<std::string> litery = {"A", "B", "C", "D"};
+    const auto z_literami = [&](std::vector<std::string> v) {
+        v.insert(v.end(), litery.begin(), litery.end());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    return {
+        {"trojkat", trojkat(m57, Pokaz::wartosc, Pokaz::brak, Pokaz::wartosc),
+         z_literami({"a1 = 5", "a2 = 9", "b = 13", "c = 15", "ha = 12"})},
+        {"boki", trojkat(m700, Pokaz::wartosc, Pokaz::brak, Pokaz::pytanie),
+         z_literami({"a1 = " + d(t.a1), "a2 = " + d(t.a2), "b = ?", "c = ?", "ha = " + d(t.ha)})},
+        {"pole", trojkat(m700, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc),
+         z_literami({"a = " + d(t.a()), "b = " + d(t.b()), "c = " + d(t.c()), "ha = " + d(t.ha)})},
+        {"trapez", ksztalt(R::trapez, m700, 4, 1),
+         z_literami({"a = " + d(t.a() + 4), "b = 4", "c = " + d(t.b()), "d = " + d(t.c()), "h = " + d(t.ha)})},
+        {"prostokatny_a1", ksztalt(R::trapez_prostokatny, m57, 4, 1),
+         z_literami({"a = 9", "b = 4", "c = 13", "h = 12"})},
+        {"prostokatny_a2", ksztalt(R::trapez_prostokatny, m57, 6, 2),
+         z_literami({"a = 15", "b = 6", "c = 15", "h = 12"})},
+        {"rownoleglobok_a1", ksztalt(R::rownoleglobok, m700, 0, 1),
+         z_literami({"a = " + d(t.a1), "b = " + d(t.b()), "h = " + d(t.ha)})},
+        {"rownoleglobok_a2", ksztalt(R::rownoleglobok, m700, 0, 2),
+         z_literami({"a = " + d(t.a2), "b = " + d(t.c()), "h = " + d(t.ha)})},
+    };
+}
+
+class TekstyFigury : public ::testing::TestWithParam<Teksty> { };
+
+TEST_P(TekstyFigury, SaLiteryIDlugosciZModelu)
+{
+    const Rysunek r = rysunek(GetParam().ksztalt, 1.0);
+    EXPECT_EQ(teksty(r), GetParam().oczekiwane);
+    EXPECT_EQ(usterka(r), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Figury, TekstyFigury, ::testing::ValuesIn(teksty_figur()),
+                         [](const auto& info) { return info.param.nazwa; });
+
+// --- Geometry -------------------------------------------------------------
+
+double dlugosc(const Kreska& k)
+{
+    return std::hypot(k.b.x - k.a.x, k.b.y - k.a.y);
+}
+
+const Napis& napis_o_tresci(const Rysunek& r, const std::string& tekst)
+{
+    for (const Napis& n : r.napisy) {
+        if (n.tekst == tekst)
+            return n;
+    }
+    throw std::out_of_range("no text " + tekst);
+}
+
+Punkt srodek(const Napis& n)
+{
+    return {n.lewy_gorny.x + n.szerokosc / 2, n.lewy_gorny.y + n.wysokosc / 2};
+}
+
+double odleglosc(Punkt a, Punkt b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Triangle 57 at 3 mm a unit: base 42 mm, height 36 mm dashed from the apex
+// straight down, sides 39 and 45 mm; nothing stretched, y down; each letter
+// nearer its own corner than any other.
+TEST(Rysunek, TrojkatWJednejSkaliZLiteramiPrzyWierzcholkach)
+{
+    Ksztalt k;
+    k.m = oblicz_boki_wys(5, 9, 12);
+    const Rysunek r = rysunek(k, 3.0);
+    std::vector<Kreska> ciagle;
+    std::vector<Kreska> przerywane;
+    for (const Kreska& kreska : r.kreski)
+        (kreska.przerywana ? przerywane : ciagle).push_back(kreska);
+    ASSERT_EQ(przerywane.size(), 1u);
+    const Kreska wysokosc = przerywane.front();
+    EXPECT_NEAR(dlugosc(wysokosc), 36.0, 1e-9);
+    EXPECT_NEAR(wysokosc.a.x, wysokosc.b.x, 1e-9);
+    const Punkt A = wysokosc.a.y < wysokosc.b.y ? wysokosc.a : wysokosc.b;
+    const Punkt D = wysokosc.a.y < wysokosc.b.y ? wysokosc.b : wysokosc.a;
+    std::vector<double> boki;
+    Punkt C{std::numeric_limits<double>::infinity(), 0};
+    Punkt B{-std::numeric_limits<double>::infinity(), 0};
+    for (const Kreska& kreska : ciagle) {
+        boki.push_back(dlugosc(kreska));
+        for (const Punkt& p : {kreska.a, kreska.b}) {
+            if (p.x < C.x)
+                C = p;
+            if (p.x > B.x)
+                B = p;
+        }
+    }
+    std::sort(boki.begin(), boki.end());
+    ASSERT_EQ(boki.size(), 3u);
+    EXPECT_NEAR(boki[0], 39.0, 1e-9);
+    EXPECT_NEAR(boki[1], 42.0, 1e-9);
+    EXPECT_NEAR(boki[2], 45.0, 1e-9);
+    EXPECT_NEAR(D.x - C.x, 15.0, 1e-9);  // a1 on the left, under b
+    EXPECT_NEAR(C.y, D.y, 1e-9);
+    ASSERT_EQ(r.katy_proste.size(), 1u);
+    EXPECT_NEAR(odleglosc(r.katy_proste[0].wierzcholek, D), 0, 1e-9);
+    const std::vector<std::pair<std::string, Punkt>> rogi = {{"A", A}, {"B", B}, {"C", C}, {"D", D}};
+    for (const auto& [litera, rog] : rogi) {
+        const Punkt s = srodek(napis_o_tresci(r, litera));
+        for (const auto& [inna, inny] : rogi)
+            EXPECT_LE(odleglosc(s, rog), odleglosc(s, inny)) << litera << " nearer " << inna;
+    }
+    // Each length beside its own segment: nearer its middle than the others'.
+    const std::vector<std::pair<std::string, Punkt>> srodki = {{"a1 = 5", {(C.x + D.x) / 2, C.y}},
+                                                               {"a2 = 9", {(D.x + B.x) / 2, C.y}},
+                                                               {"b = 13", {(C.x + A.x) / 2, (C.y + A.y) / 2}},
+                                                               {"c = 15", {(B.x + A.x) / 2, (B.y + A.y) / 2}}};
+    for (const auto& [tekst, miejsce] : srodki) {
+        const Punkt s = srodek(napis_o_tresci(r, tekst));
+        for (const auto& [inny, inne] : srodki)
+            EXPECT_LE(odleglosc(s, miejsce), odleglosc(s, inne)) << tekst << " nearer " << inny;
+    }
+}
+
+// At one scale a larger triangle is drawn larger, in proportion.
+TEST(Rysunek, JednaSkalaDlaRoznychTrojkatow)
+{
+    Ksztalt maly;
+    maly.m = oblicz_boki_wys(3, 3, 4);
+    Ksztalt duzy;
+    duzy.m = oblicz_boki_wys(30, 30, 40);
+    const auto wysokosc = [](const Rysunek& r) {
+        for (const Kreska& k : r.kreski) {
+            if (k.przerywana)
+                return dlugosc(k);
+        }
+        return 0.0;
+    };
+    EXPECT_NEAR(wysokosc(rysunek(duzy, 0.5)), 10 * wysokosc(rysunek(maly, 0.5)), 1e-9);
+}
+
+TEST(Rysunek, NajwiekszaSkalaWypelniaRamke)
+{
+    Ksztalt plaski;
+    plaski.m = oblicz_boki_wys(180, 180, 19);
+    Ksztalt wysoki;
+    wysoki.m = oblicz_boki_wys(25, 25, 312);
+    for (const Ksztalt& k : {plaski, wysoki}) {
+        const double skala = najwieksza_skala(k, 170, 70);
+        const Rysunek r = rysunek(k, skala);
+        EXPECT_LE(r.szerokosc, 170);
+        EXPECT_LE(r.wysokosc, 70);
+        EXPECT_TRUE(r.szerokosc > 0.98 * 170 || r.wysokosc > 0.98 * 70) << r.szerokosc << " x " << r.wysokosc;
+    }
+    // A box smaller than the labels themselves holds the figure at no scale.
+    EXPECT_EQ(najwieksza_skala(plaski, 8, 8), 0);
+}
+
+TEST(Rysunek, SkalaMusiBycDodatniaISkonczona)
+{
+    Ksztalt k;
+    k.m = oblicz_boki_wys(5, 9, 12);
+    for (double skala : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_THROW(rysunek(k, skala), std::invalid_argument) << skala;
+}
+
+// Drawn very small, the labels still keep apart and stay in the box.
+TEST(Rysunek, MalenkaFiguraMaRozdzieloneNapisy)
+{
+    for (const Rodzaj& r : RODZAJE) {
+        const Ksztalt k = r.ksztalt(miary(973));
+        EXPECT_EQ(usterka(rysunek(k, 0.001)), "") << r.nazwa;
+    }
+}
+
+// A server draws for many requests at once: the same figures from four
+// threads as from one.
+TEST(Rysunek, WieleWatkowRysujeTakSamo)
+{
+    std::vector<Ksztalt> ksztalty;
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; numer += 97) {
+        Ksztalt k;
+        k.m = miary(numer);
+        k.a = Pokaz::pytanie;
+        ksztalty.push_back(k);
+    }
+    const auto szerokosci = [&](int przesuniecie) {
+        std::vector<double> wynik;
+        for (std::size_t i = 0; i < ksztalty.size(); ++i) {
+            const Rysunek r = rysunek(ksztalty[(i + przesuniecie) % ksztalty.size()], 0.4);
+            for (const Napis& n : r.napisy)
+                wynik.push_back(n.szerokosc);
+        }
+        return wynik;
+    };
+    // The threads first, while the measured widths are not yet remembered.
+    std::vector<std::vector<double>> wyniki(4);
+    std::vector<std::thread> watki;
+    for (int w = 0; w < 4; ++w)
+        watki.emplace_back([&, w] { wyniki[w] = szerokosci(w); });
+    for (std::thread& t : watki)
+        t.join();
+    std::vector<std::vector<double>> oczekiwane;
+    for (int w = 0; w < 4; ++w)
+        oczekiwane.push_back(szerokosci(w));
+    EXPECT_EQ(wyniki, oczekiwane);
+}
+
+}  // namespace

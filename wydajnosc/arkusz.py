@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""The worksheet benchmark: trojkaty arkusz beside arkusz_minimalny (C, cairo
+and pango drawing the same pages from a list), run in turn, round after round.
+Prints the median time and peak memory of each, their ratios, and how the time
+grows with the tasks. Run by wydajnosc/arkusz.sh from build-bench."""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+RUND = 11
+PROGRAM = os.path.abspath("trojkaty")
+LISTA = os.path.abspath("wydajnosc/arkusz_lista")
+MINIMALNY = os.path.abspath("wydajnosc/arkusz_minimalny")
+
+
+def przebieg(argv, wejscie=None):
+    """Wall time (ms), peak resident memory (KiB) and processor time (ms) of one run."""
+    start = time.perf_counter()
+    proces = subprocess.Popen(argv, stdin=wejscie, stdout=subprocess.DEVNULL)
+    _, status, zuzycie = os.wait4(proces.pid, 0)
+    czas = (time.perf_counter() - start) * 1000
+    proces.returncode = os.waitstatus_to_exitcode(status)
+    if proces.returncode != 0:
+        sys.exit(f"{argv[0]} failed: {proces.returncode}")
+    return czas, zuzycie.ru_maxrss, (zuzycie.ru_utime + zuzycie.ru_stime) * 1000
+
+
+def porownanie(liczba, grupy):
+    lista = f"arkusz_{liczba}_{grupy}.txt"
+    with open(lista, "w") as plik:
+        subprocess.run([LISTA, str(liczba), str(grupy), "1"], stdout=plik, check=True)
+    program, minimalny = [], []
+    for _ in range(RUND):
+        program.append(przebieg([PROGRAM, "arkusz", "--liczba", str(liczba), "--grupy", str(grupy),
+                                 "-o", "arkusz_bench.pdf"]))
+        with open(lista) as wejscie:
+            minimalny.append(przebieg([MINIMALNY, "arkusz_minimalny.pdf"], wejscie))
+    mediana = lambda p, k: statistics.median(x[k] for x in p)
+    czas = lambda p: mediana(p, 0)
+    pamiec = lambda p: mediana(p, 1)
+    # A ratio is the median of the rounds' own ratios: a busy moment moves it less.
+    stosunek = lambda k: statistics.median(p[k] / m[k] for p, m in zip(program, minimalny))
+    strony = subprocess.run(["pdfinfo", "arkusz_bench.pdf"], capture_output=True, text=True).stdout
+    stron = next(l.split()[-1] for l in strony.splitlines() if l.startswith("Pages:"))
+    print(f"{liczba} tasks x {grupy} groups, {stron} pages:\n"
+          f"  trojkaty   {czas(program):7.1f} ms wall, {mediana(program, 2):7.1f} ms processor, {pamiec(program)} KiB\n"
+          f"  minimal C  {czas(minimalny):7.1f} ms wall, {mediana(minimalny, 2):7.1f} ms processor, {pamiec(minimalny)} KiB\n"
+          f"  ratios: wall {stosunek(0):.2f}, processor {stosunek(2):.2f}, memory {stosunek(1):.2f}")
+    return czas(program), mediana(program, 2)
+
+
+def main():
+    # A folder of its own with the catalogue, where both write their PDFs.
+    os.makedirs("arkusz_bench", exist_ok=True)
+    shutil.copytree(os.path.join(os.path.dirname(__file__), "..", "Dane"), "arkusz_bench/Dane", dirs_exist_ok=True)
+    os.chdir("arkusz_bench")
+    print(f"nproc {os.cpu_count()}, load {open('/proc/loadavg').read().split()[:3]}, {RUND} rounds")
+    porownanie(20, 2)
+    print("growth (2 groups), against 10 tasks:")
+    czasy = {liczba: porownanie(liczba, 2) for liczba in (10, 20, 40)}
+    for liczba, (sciana, procesor) in czasy.items():
+        print(f"  {liczba} tasks: wall {sciana / czasy[10][0]:.2f}, processor {procesor / czasy[10][1]:.2f}")
+
+
+main()

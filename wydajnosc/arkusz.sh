@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The worksheet benchmark in one command: builds the program and the
+# references in build-bench (Release) and runs wydajnosc/arkusz.py there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTROJKATY_BENCH=ON -DTROJKATY_TESTS=OFF
+cmake --build build-bench -j2 --target trojkaty trojkaty-rozszerzenia arkusz_lista arkusz_minimalny
+cd build-bench
+/usr/bin/python3 ../wydajnosc/arkusz.py
