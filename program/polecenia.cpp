@@ -1008,7 +1008,7 @@ struct Rozszerzenie {
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
     {"arkusz", "cairo i pango", TROJKATY_Z_RYSUNKAMI != 0},
-    {"serwer", "cpp-httplib", TROJKATY_Z_SERWEREM != 0},
+    {"serwer", "libmicrohttpd", TROJKATY_Z_SERWEREM != 0},
     {"zapisz --format ggb", "libzip", TROJKATY_Z_GEOGEBRA != 0},
 };
 

@@ -1,9 +1,9 @@
 // The catalogue as a web page: each answer as a value made from the request,
-// and the HTTP server (cpp-httplib) that serves them.
+// and the HTTP server (GNU libmicrohttpd) that serves them.
 #pragma once
 
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +21,8 @@ struct Wynik {
 
 // Runs one command given as its words ("szukaj", "--bok", "5"): the page
 // asks the command line, so every parameter follows its rules and messages.
+// The server's may throw (a file to be made in another thread): odpowiedz
+// lets what it does not know pass.
 using Wykonaj = std::function<Wynik(const std::vector<std::string>& slowa)>;
 
 // A request's parameters, decoded, in the order they came.
@@ -59,9 +61,10 @@ std::string kod_url(const std::string& tekst);
 struct UstawieniaSerwera {
     std::string adres = "127.0.0.1";
     int port = 8080;
-    int watki = 64;        // connections served at once; more wait in the queue
-    int ciezkie = 2;       // files made at once (worksheets, pictures); more wait
-    int czas_odczytu = 5;  // seconds a client may take to send its request
+    int watki = 4;               // threads serving the connections (each many, through epoll)
+    int ciezkie = 2;             // files made at once (worksheets, pictures); more wait
+    int czas_odczytu = 5;        // seconds a client may take to send a request's head
+    int czas_bezczynnosci = 10;  // seconds a connection may stay silent while its answer is sent
 };
 
 // Listens on the address and port, prints the address to open (and one line
