@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash narzedzia/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
-  dpkg-dev lintian mandoc libcpp-httplib-dev chromium chromium-driver python3-selenium \
+  dpkg-dev lintian mandoc libmicrohttpd-dev nginx-light systemd chromium chromium-driver python3-selenium \
   libzip-dev geogebra xvfb xauth
 
 budowy=build/testuj

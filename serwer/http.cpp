@@ -151,8 +151,12 @@ private:
 };
 
 // A request that needs a file made: thrown out of odpowiedz() in a
-// connection's thread, so that the request goes to the queue instead.
-struct DoKolejki { };
+// connection's thread, so that the request goes to the queue instead. A
+// triangle's figure (a page someone is looking at, made in milliseconds)
+// goes before the worksheets waiting.
+struct DoKolejki {
+    bool pilne = false;
+};
 
 // One request: where its answer stands.
 struct Zadanie {
@@ -179,13 +183,16 @@ public:
     ~Kolejka() { zakoncz(); }
 
     // false: the queue is full or closing, the request is not taken.
-    bool dodaj(Praca praca)
+    bool dodaj(Praca praca, bool pilne)
     {
         {
             std::lock_guard<std::mutex> blokada(mutex_);
             if (koniec_ || prace_.size() >= NAJWIECEJ_CZEKAJACYCH)
                 return false;
-            prace_.push_back(std::move(praca));
+            if (pilne)
+                prace_.push_front(std::move(praca));
+            else
+                prace_.push_back(std::move(praca));
         }
         jest_praca_.notify_one();
         return true;
@@ -342,10 +349,11 @@ struct Serwer {
         const Wykonaj w = [this](const std::vector<std::string>& slowa) {
             if (!ciezkie(slowa))
                 return wyszukiwania(wykonaj, slowa);
-            if (rysunek_trojkata(slowa))
+            const bool rysunek = rysunek_trojkata(slowa);
+            if (rysunek)
                 if (std::optional<Wynik> r = rysunki.znajdz(slowa))
                     return *r;
-            throw DoKolejki{};
+            throw DoKolejki{rysunek};
         };
         return odpowiedz(strony, w, z.sciezka, z.parametry);
     }
@@ -463,23 +471,27 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     const std::string etag = serwer.etag(*zadanie);
     if (juz_ma(polaczenie, etag))
         return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
+    bool pilne = false;
     try {
         return wyslij(polaczenie, serwer.od_razu(*zadanie), etag);
-    } catch (const DoKolejki&) {
+    } catch (const DoKolejki& d) {
+        pilne = d.pilne;
     } catch (const std::exception&) {
         return wyslij(polaczenie, blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera"), "");
     }
     MHD_suspend_connection(polaczenie);
-    const bool przyjete = serwer.kolejka.dodaj([&serwer, zadanie, polaczenie](bool koniec) {
-        try {
-            zadanie->odpowiedz =
-                koniec ? blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Serwer konczy prace") : serwer.w_kolejce(*zadanie);
-        } catch (const std::exception&) {
-            zadanie->odpowiedz = blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera");
-        }
-        zadanie->gotowe = true;
-        MHD_resume_connection(polaczenie);
-    });
+    const bool przyjete = serwer.kolejka.dodaj(
+        [&serwer, zadanie, polaczenie](bool koniec) {
+            try {
+                zadanie->odpowiedz =
+                    koniec ? blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Serwer konczy prace") : serwer.w_kolejce(*zadanie);
+            } catch (const std::exception&) {
+                zadanie->odpowiedz = blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera");
+            }
+            zadanie->gotowe = true;
+            MHD_resume_connection(polaczenie);
+        },
+        pilne);
     if (!przyjete) {
         zadanie->odpowiedz = blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Zbyt wiele plikow w kolejce, sprobuj za chwile");
         zadanie->gotowe = true;

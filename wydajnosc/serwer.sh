@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 zrodla=$PWD
 
-bash narzedzia/zainstaluj.sh wrk nginx-light libcpp-httplib-dev
+bash narzedzia/zainstaluj.sh wrk nginx-light libmicrohttpd-dev
 cmake -S . -B build-bench-serwer -DCMAKE_BUILD_TYPE=Release -DTROJKATY_TESTS=OFF >/dev/null
 cmake --build build-bench-serwer -j2 --target trojkaty trojkaty-rozszerzenia >/dev/null
 

@@ -172,6 +172,58 @@ void wciaz_sluzy()
     EXPECT_EQ(status(get("/")), 200) << "the server stopped serving";
 }
 
+// After its answer the server closes the connection within `sekundy`.
+bool zamyka(int gniazdo, int sekundy = 3)
+{
+    char bufor[4096];
+    const auto koniec = Zegar::now() + std::chrono::seconds(sekundy);
+    while (Zegar::now() < koniec) {
+        pollfd p{gniazdo, POLLIN, 0};
+        if (poll(&p, 1, 100) != 1)
+            continue;
+        const ssize_t n = recv(gniazdo, bufor, sizeof bufor, 0);
+        if (n <= 0)
+            return true;
+    }
+    return false;
+}
+
+// Sends `zadanie` on a connection kept alive: the answer, and whether the
+// server closed the connection after it (waited for when `czekaj`).
+std::string zapytaj_otwarte(const std::string& zadanie, bool czekaj, bool& zamkniete)
+{
+    const int gniazdo = polaczenie();
+    zamkniete = false;
+    if (gniazdo < 0)
+        return "";
+    for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
+        const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        wyslane += static_cast<std::size_t>(n);
+    }
+    std::string odpowiedz;
+    char bufor[65536];
+    const auto koniec = Zegar::now() + std::chrono::seconds(10);
+    while (!cala(odpowiedz) && Zegar::now() < koniec) {
+        pollfd p{gniazdo, POLLIN, 0};
+        if (poll(&p, 1, 100) != 1)
+            continue;
+        const ssize_t n = recv(gniazdo, bufor, sizeof bufor, 0);
+        if (n <= 0) {
+            zamkniete = true;
+            break;
+        }
+        odpowiedz.append(bufor, static_cast<std::size_t>(n));
+    }
+    zamkniete = zamkniete || (czekaj && zamyka(gniazdo));
+    close(gniazdo);
+    return odpowiedz;
+}
+
+// Each sent on a connection the client would keep: the answer, the server
+// still serving, and after any refusal (4xx, or none at all) the connection
+// closed, so that nothing sent after a bad request is read as a request.
 TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
 {
     struct Przypadek {
@@ -180,24 +232,36 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         int status;  // 0: the connection is closed without an answer
         const char* w_tresci;
     };
-    const std::string KONIEC = " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
-    std::string tysiac_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+    const std::string KONIEC = " HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::string tysiac_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < 1000; ++i)
         tysiac_naglowkow += "X-N" + std::to_string(i) + ": 1\r\n";
-    // Distinct: the library keeps one of pairs that repeat.
-    std::string tysiac_parametrow = "/?bok=0";
-    for (int i = 1; i < 1000; ++i)
-        tysiac_parametrow += "&bok=" + std::to_string(i);
+    std::string sto_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 101; ++i)
+        sto_naglowkow += "X-N" + std::to_string(i) + ": 1\r\n";
+    const auto parametry = [](int ile) {
+        std::string cel = "/?bok=0";
+        for (int i = 1; i < ile; ++i)
+            cel += "&bok=" + std::to_string(i);
+        return cel;
+    };
+    // 2,000 open ranges: once a 258 MB answer built in memory.
+    std::string zakresy = "bytes=0-";
+    for (int i = 1; i < 2000; ++i)
+        zakresy += "," + std::to_string(i) + "-";
     const Przypadek PRZYPADKI[] = {
         {"path traversal", "GET /../../etc/passwd" + KONIEC, 404, ""},
         {"encoded traversal", "GET /%2e%2e/%2e%2e/etc/passwd" + KONIEC, 404, ""},
         {"traversal in a file name", "GET /pobierz/..%2F..%2FDane%2Fbok_a1.txt?numer=1&drugi=2" + KONIEC, 404, ""},
         {"catalogue file", "GET /Dane/bok_a1.txt" + KONIEC, 404, ""},
         {"request line too long", "GET /?bok=" + std::string(20000, '1') + KONIEC, 414, ""},
-        {"header line too long", "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 400,
+        {"header line too long", "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 431,
          ""},
         {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
-        {"a thousand parameters", "GET " + tysiac_parametrow + KONIEC, 400, "Za duzo parametrow: 1000"},
+        {"101 headers", sto_naglowkow + "\r\n", 431, "Za duzo naglowkow"},
+        {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za duzo parametrow: 200"},
+        // More than a connection's memory holds: refused by the library.
+        {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 0, ""},
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
          "Nieprawidlowa wartosc opcji --bok: &quot;99999999999999999999&quot;"},
         {"bad number", "GET /?ha=12a" + KONIEC, 400, "Nieprawidlowa wartosc opcji --ha: &quot;12a&quot;"},
@@ -209,18 +273,50 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "Nieznany parametr &quot;?&quot;"},
         {"a base out of 32 bits", "GET /trojkat?numer=57&g1=2147483647&g2=1&g3=1" + KONIEC, 400,
          "nie miesci sie w liczbach 32-bitowych"},
-        {"huge body announced", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
-        {"POST", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\na=b", 404, ""},
-        {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 400, ""},
+        {"NUL in a filter value", "GET /?bok=25%00--ha%0020" + KONIEC, 400, ""},
+        {"NUL in a name", "GET /?bok%00=25" + KONIEC, 400, ""},
+        {"NUL in the path", "GET /trojkat%00.css?numer=1" + KONIEC, 400, ""},
+        {"NUL in a file name", "GET /pobierz/trojkat_57_312.zir%00.html?numer=57&drugi=312" + KONIEC, 400, ""},
+        {"2,000 ranges", "GET /styl.css HTTP/1.1\r\nHost: x\r\nRange: " + zakresy + "\r\n\r\n", 200, "body"},
+        {"huge body announced", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
+        {"endless chunked body",
+         "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2000\r\n" + std::string(8192, 'a') + "\r\n", 0,
+         ""},
+        {"POST", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\na=b", 405, ""},
+        {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 0, ""},
         {"no version", "GET /\r\n\r\n", 400, ""},
+        {"no Host", "GET / HTTP/1.1\r\n\r\n", 400, ""},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.opis);
-        const std::string o = zapytaj(p.zadanie);
+        bool zamkniete = false;
+        const std::string o = zapytaj_otwarte(p.zadanie, p.status == 0 || p.status >= 400, zamkniete);
         EXPECT_EQ(status(o), p.status) << o.substr(0, 300);
         EXPECT_NE(tresc(o).find(p.w_tresci), std::string::npos) << tresc(o);
+        if (p.status == 0 || p.status >= 400) {
+            EXPECT_TRUE(zamkniete) << "the connection stayed open after a refusal";
+            // The page's refusals are never kept by a cache; the library's own
+            // (a request it cannot read or hold) are its fixed short text.
+            if (!naglowek(o, "Content-Security-Policy").empty())
+                EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store");
+            else if (p.status != 0)
+                EXPECT_LT(std::stoul("0" + naglowek(o, "Content-Length")), 300U) << o;
+        }
         wciaz_sluzy();
     }
+}
+
+// A filter value holding a NUL is refused, and leaves nothing behind: its
+// words once gave the memo's key of `--bok 25 --ha 20` and its answer.
+TEST_F(Serwer, ANulIsRefusedAndLeavesNothingBehind)
+{
+    const std::string czyste = tresc(get("/?bok=25&ha=20"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(status(get("/?bok=25%00--ha%0020")), 400);
+        EXPECT_EQ(status(get("/?bok=25%00&ha=20")), 400);
+    }
+    EXPECT_EQ(tresc(get("/?bok=25&ha=20")), czyste);
+    EXPECT_NE(czyste.find("/trojkat?numer="), std::string::npos);
 }
 
 TEST_F(Serwer, SlowClientsAreDroppedWhileOthersAreServed)
@@ -590,9 +686,217 @@ TEST(SerwerDane, ServesTheCatalogueNamedByDane)
     EXPECT_EQ(brak.wyjscie, "");
 }
 
+// Every answer on one connection, in order: what could be read of them until
+// the server closed it or `sekundy` passed.
+std::vector<std::string> odpowiedzi(int gniazdo, std::size_t ile, int sekundy = 20)
+{
+    std::vector<std::string> wynik;
+    std::string bufor;
+    char kawalek[65536];
+    const auto koniec = Zegar::now() + std::chrono::seconds(sekundy);
+    while (wynik.size() < ile && Zegar::now() < koniec) {
+        while (cala(bufor)) {
+            const std::size_t glowa = bufor.find("\r\n\r\n") + 4;
+            const std::size_t dlugosc = glowa + std::stoul(naglowek(bufor.substr(0, glowa), "Content-Length"));
+            wynik.push_back(bufor.substr(0, dlugosc));
+            bufor.erase(0, dlugosc);
+        }
+        if (wynik.size() >= ile)
+            break;
+        pollfd p{gniazdo, POLLIN, 0};
+        if (poll(&p, 1, 100) != 1)
+            continue;
+        const ssize_t n = recv(gniazdo, kawalek, sizeof kawalek, 0);
+        if (n <= 0)
+            break;
+        bufor.append(kawalek, static_cast<std::size_t>(n));
+    }
+    return wynik;
+}
+
+void wyslij_wszystko(int gniazdo, const std::string& tekst)
+{
+    for (std::size_t wyslane = 0; wyslane < tekst.size();) {
+        const ssize_t n = send(gniazdo, tekst.data() + wyslane, tekst.size() - wyslane, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        wyslane += static_cast<std::size_t>(n);
+    }
+}
+
+// 150 requests sent at once on one connection (of 150 once only 58 were
+// answered): each answered in order; and a GET's declared body is read as
+// its body, never answered as a request of its own.
+TEST_F(Serwer, PipelinedRequestsAreAllAnsweredAndABodyIsNoRequest)
+{
+    const int g = polaczenie();
+    ASSERT_GE(g, 0);
+    std::string zadania;
+    for (int i = 0; i < 150; ++i)
+        zadania += i % 2 ? "GET /styl.css HTTP/1.1\r\nHost: x\r\n\r\n"
+                         : "GET /?strona=" + std::to_string(i % 49 + 1) + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    wyslij_wszystko(g, zadania);
+    const std::vector<std::string> o = odpowiedzi(g, 150);
+    close(g);
+    ASSERT_EQ(o.size(), 150U);
+    for (std::size_t i = 0; i < o.size(); ++i) {
+        EXPECT_EQ(status(o[i]), 200);
+        EXPECT_EQ(naglowek(o[i], "Content-Type").compare(0, 9, i % 2 ? "text/css;" : "text/html"), 0) << i;
+    }
+
+    const std::string ukryte = "GET /nie-ma HTTP/1.1\r\nHost: x\r\n\r\n";
+    const int h = polaczenie();
+    ASSERT_GE(h, 0);
+    wyslij_wszystko(h,
+                    "GET /styl.css HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(ukryte.size()) + "\r\n\r\n"
+                        + ukryte + "GET /?strona=2 HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::vector<std::string> dwie = odpowiedzi(h, 3, 3);
+    close(h);
+    ASSERT_EQ(dwie.size(), 2U);
+    EXPECT_EQ(naglowek(dwie[0], "Content-Type"), "text/css; charset=utf-8");
+    EXPECT_EQ(status(dwie[1]), 200);
+    EXPECT_NE(tresc(dwie[1]).find("Strona 2"), std::string::npos) << tresc(dwie[1]).substr(0, 2000);
+}
+
+// Pages and files any cache may keep a day, with a strong ETag; asked again
+// with it, 304 and no body; errors never kept. The ETag is the same for the
+// same decoded request, and another for another request.
+TEST_F(Serwer, AnswersCarryValidatorsACacheCanKeep)
+{
+    for (const char* cel : {"/", "/?bok=25", "/trojkat?numer=57", "/styl.css", "/arkusz", "/arkusz.pdf?liczba=2",
+                            "/pobierz/trojkat_57_312.zir?numer=57&drugi=312"}) {
+        SCOPED_TRACE(cel);
+        const std::string o = get(cel);
+        ASSERT_EQ(status(o), 200);
+        EXPECT_EQ(naglowek(o, "Cache-Control"), "public, max-age=86400");
+        const std::string etag = naglowek(o, "ETag");
+        EXPECT_TRUE(std::regex_match(etag, std::regex("\"[0-9a-f]{32}\""))) << etag;
+        const std::string znow = zapytaj(std::string("GET ") + cel + " HTTP/1.1\r\nHost: x\r\nIf-None-Match: W/\"x\", "
+                                         + etag + "\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(status(znow), 304);
+        EXPECT_EQ(naglowek(znow, "ETag"), etag);
+        EXPECT_EQ(tresc(znow), "");
+        EXPECT_EQ(naglowek(znow, "X-Content-Type-Options"), "nosniff");
+        const std::string inny = zapytaj(std::string("GET ") + cel
+                                         + " HTTP/1.1\r\nHost: x\r\nIf-None-Match: \"0\"\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(status(inny), 200);
+        EXPECT_TRUE(tresc(inny) == tresc(o));
+    }
+    EXPECT_EQ(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?b%6Fk=%32%35"), "ETag"));
+    EXPECT_NE(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?bok=26"), "ETag"));
+    EXPECT_NE(naglowek(get("/trojkat?numer=5"), "ETag"), naglowek(get("/trojkat?numer=57"), "ETag"));
+    for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0"}) {
+        const std::string o = get(cel);
+        EXPECT_GE(status(o), 400);
+        EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store") << cel;
+        EXPECT_EQ(naglowek(o, "ETag"), "") << cel;
+    }
+}
+
+// A connection from `zrodlo` (127.0.0.x: the server counts connections per address).
+int polaczenie_z(const char* zrodlo)
+{
+    const int gniazdo = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in z{};
+    z.sin_family = AF_INET;
+    inet_pton(AF_INET, zrodlo, &z.sin_addr);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_port = htons(static_cast<std::uint16_t>(port));
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(gniazdo, reinterpret_cast<sockaddr*>(&z), sizeof z) != 0
+        || connect(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0) {
+        close(gniazdo);
+        return -1;
+    }
+    return gniazdo;
+}
+
+long pamiec_serwera_kib(const char* pole)
+{
+    const std::string status = wspolne::czytaj("/proc/" + std::to_string(serwer) + "/status");
+    std::smatch m;
+    return std::regex_search(status, m, std::regex(std::string(pole) + ":\\s+(\\d+) kB")) ? std::stol(m[1]) : -1;
+}
+
+// A class's worth of trouble at once: 1,000 connections idle or sending their
+// head a line a second, from ten addresses, 300 more from one address (past
+// its share), and 100 clients waiting for worksheets. A normal client is
+// served at once (the figure itself is the benchmark's), and the memory stays
+// bounded.
+TEST_F(Serwer, ANormalClientIsServedWhileManyIdleSlowAndWaiting)
+{
+    std::vector<int> gniazda;
+    const auto otworz = [&](const char* zrodlo, int ile, const std::string& poczatek) {
+        for (int i = 0; i < ile; ++i) {
+            const int g = polaczenie_z(zrodlo);
+            if (g < 0)
+                continue;
+            if (!poczatek.empty())
+                send(g, poczatek.data(), poczatek.size(), MSG_NOSIGNAL);
+            gniazda.push_back(g);
+        }
+    };
+    const char* ADRESY[] = {"127.0.0.10", "127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14",
+                            "127.0.0.15", "127.0.0.16", "127.0.0.17", "127.0.0.18", "127.0.0.19"};
+    for (int i = 0; i < 10; ++i)
+        otworz(ADRESY[i], 100, i < 5 ? "" : "GET / HTTP/1.1\r\nHost: x\r\n");
+    otworz("127.0.0.20", 300, "");
+    for (int i = 0; i < 100; ++i)
+        otworz("127.0.0.30", 1,
+               "GET /arkusz.pdf?liczba=12&ziarno=" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_GE(gniazda.size(), 1000U);
+
+    for (int proba = 0; proba < 3; ++proba) {
+        const auto start = Zegar::now();
+        EXPECT_EQ(status(get("/styl.css")), 200);
+        EXPECT_EQ(status(get("/trojkat?numer=" + std::to_string(100 + proba))), 200);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Zegar::now() - start).count();
+        EXPECT_LT(ms, 2000) << "a normal client waited";
+        // The slow ones send on.
+        for (std::size_t i = 500; i < 1000 && i < gniazda.size(); ++i)
+            send(gniazda[i], "X-a: 1\r\n", 8, MSG_NOSIGNAL);
+    }
+    EXPECT_LT(pamiec_serwera_kib("VmRSS"), 96 * 1024L);
+    for (const int g : gniazda)
+        close(g);
+    wciaz_sluzy();
+}
+
+// A port another server holds is an error (never shared: with SO_REUSEPORT
+// two servers once took turns), and an address line that cannot be written
+// ends the server at its start.
+TEST(SerwerStart, ATakenPortOrAnUnwritableAddressLineIsAnError)
+{
+    int zajety = 0;
+    const pid_t pierwszy = uruchom({}, zajety);
+    ASSERT_GT(zajety, 0);
+    const wspolne::Przebieg drugi = wspolne::wykonaj({PROGRAM, "serwer", "--port", std::to_string(zajety)}, ZRODLA);
+    EXPECT_EQ(drugi.kod, 1);
+    EXPECT_EQ(drugi.wyjscie, "");
+    EXPECT_EQ(wspolne::linie(drugi.bledy).size(), 1U) << drugi.bledy;
+    EXPECT_NE(drugi.bledy.find("port jest zajety"), std::string::npos) << drugi.bledy;
+    kill(pierwszy, SIGTERM);
+    waitpid(pierwszy, nullptr, 0);
+
+    const auto pelny = wspolne::uruchom("cd '" + std::string(ZRODLA) + "' && timeout 10 '" + PROGRAM
+                                        + "' serwer --port 0 2>&1 >/dev/full; echo \"kod $?\"");
+    EXPECT_NE(pelny.first.find("Nie mozna wypisac adresu strony"), std::string::npos) << pelny.first;
+    EXPECT_NE(pelny.first.find("kod 1\n"), std::string::npos) << pelny.first;
+}
+
 // The end of the server (ctest runs each test in a process of its own).
+// Worksheets still waiting are answered (made, or 503) and the server ends.
 TEST_F(Serwer, EndsCleanlyOnSigterm)
 {
+    std::vector<int> czekajace;
+    for (int i = 0; i < 30; ++i) {
+        const int g = polaczenie();
+        ASSERT_GE(g, 0);
+        wyslij_wszystko(g, "GET /arkusz.pdf?liczba=12&ziarno=" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        czekajace.push_back(g);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto start = Zegar::now();
     ASSERT_EQ(kill(serwer, SIGTERM), 0);
     int stan = 0;
@@ -601,6 +905,12 @@ TEST_F(Serwer, EndsCleanlyOnSigterm)
     EXPECT_TRUE(WIFEXITED(stan));
     EXPECT_EQ(WEXITSTATUS(stan), 0);
     EXPECT_LT(Zegar::now() - start, std::chrono::seconds(3));
+    for (const int g : czekajace) {
+        const std::vector<std::string> o = odpowiedzi(g, 1, 2);
+        if (!o.empty())
+            EXPECT_TRUE(status(o[0]) == 200 || status(o[0]) == 503) << o[0].substr(0, 200);
+        close(g);
+    }
 }
 
 }  // namespace
