@@ -297,10 +297,11 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
             EXPECT_TRUE(zamkniete) << "the connection stayed open after a refusal";
             // The page's refusals are never kept by a cache; the library's own
             // (a request it cannot read or hold) are its fixed short text.
-            if (!naglowek(o, "Content-Security-Policy").empty())
+            if (!naglowek(o, "Content-Security-Policy").empty()) {
                 EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store");
-            else if (p.status != 0)
+            } else if (p.status != 0) {
                 EXPECT_LT(std::stoul("0" + naglowek(o, "Content-Length")), 300U) << o;
+            }
         }
         wciaz_sluzy();
     }
@@ -907,8 +908,9 @@ TEST_F(Serwer, EndsCleanlyOnSigterm)
     EXPECT_LT(Zegar::now() - start, std::chrono::seconds(3));
     for (const int g : czekajace) {
         const std::vector<std::string> o = odpowiedzi(g, 1, 2);
-        if (!o.empty())
+        if (!o.empty()) {
             EXPECT_TRUE(status(o[0]) == 200 || status(o[0]) == 503) << o[0].substr(0, 200);
+        }
         close(g);
     }
 }
