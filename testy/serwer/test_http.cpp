@@ -884,6 +884,14 @@ TEST(SerwerStart, ATakenPortOrAnUnwritableAddressLineIsAnError)
                                         + "' serwer --port 0 2>&1 >/dev/full; echo \"kod $?\"");
     EXPECT_NE(pelny.first.find("Nie mozna wypisac adresu strony"), std::string::npos) << pelny.first;
     EXPECT_NE(pelny.first.find("kod 1\n"), std::string::npos) << pelny.first;
+
+    // Handed over (LISTEN_PID is the program's: exec keeps the shell's) but not a socket.
+    const auto nie_gniazdo = wspolne::uruchom("cd '" + std::string(ZRODLA)
+                                              + "' && LISTEN_FDS=1 timeout 10 sh -c "
+                                                "'LISTEN_PID=$$ exec \"$0\" serwer' '"
+                                              + PROGRAM + "' 3</dev/null 2>&1; echo \"kod $?\"");
+    EXPECT_NE(nie_gniazdo.first.find("nie jest nasluchujacym gniazdem TCP\nkod 1\n"), std::string::npos)
+        << nie_gniazdo.first;
 }
 
 // The end of the server (ctest runs each test in a process of its own).
