@@ -62,7 +62,8 @@ GniazdoNasluchu gniazdo_od_systemd()
     const char* ile = std::getenv("LISTEN_FDS");
     if (pid == nullptr || ile == nullptr)
         return g;
-    const bool dla_nas = std::strtol(pid, nullptr, 10) == static_cast<long>(getpid()) && std::atoi(ile) >= 1;
+    const bool dla_nas =
+        std::strtol(pid, nullptr, 10) == static_cast<long>(getpid()) && std::strtol(ile, nullptr, 10) >= 1;
     // Meant for this process alone, not for any it might start.
     unsetenv("LISTEN_PID");
     unsetenv("LISTEN_FDS");

@@ -80,8 +80,8 @@ public:
     std::string etag() const
     {
         char tekst[40];
-        std::snprintf(tekst, sizeof tekst, "\"%016llx%016llx\"", static_cast<unsigned long long>(a_),
-                      static_cast<unsigned long long>(b_));
+        (void)std::snprintf(tekst, sizeof tekst, "\"%016llx%016llx\"", static_cast<unsigned long long>(a_),
+                            static_cast<unsigned long long>(b_));
         return tekst;
     }
 
