@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The page in a real browser (Debian chromium, headless, JavaScript off):
 filter, page through, jump to a number, open a triangle, download its files
-and a worksheet, and compare them with what the command line writes.
+and a worksheet, and compare them with what the command line writes; the
+pages on a 390 px phone and printed.
 
 Usage: przegladarka.py PROGRAM SOURCES [SCREENSHOTS_FOLDER]
 Exits 0 when every check holds, 1 on the first that fails, 77 (skipped) when
@@ -186,6 +187,49 @@ class Przegladarka(unittest.TestCase):
         self.assertEqual(sorted(pobrane), sorted(oczekiwane))
         for nazwa, tresc in oczekiwane.items():
             self.assertEqual(pobrane[nazwa], tresc, nazwa)
+
+    def wartosc(self, wyrazenie):
+        """An expression evaluated through DevTools (the page's own scripts stay off)."""
+        return self.przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": wyrazenie,
+                                                                      "returnByValue": True})["result"]["value"]
+
+    def test_5_phone_and_print(self):
+        # A 390 px phone: nothing wider than the screen but the table, which scrolls in its own box.
+        self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                          {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+        try:
+            for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc"):
+                with self.subTest(sciezka=sciezka):
+                    self.otworz(sciezka)
+                    self.assertLessEqual(self.wartosc("document.documentElement.scrollWidth"), 390)
+                    szersze = self.wartosc("""[...document.querySelectorAll('body *')].filter(e => {
+                        const r = e.getBoundingClientRect();
+                        return r.width > 0 && (r.left < 0 || r.right > 390.5) && !e.closest('table:not(.miary)');
+                    }).map(e => e.tagName + (e.id ? '#' + e.id : '')).slice(0, 5).join(' ')""")
+                    self.assertEqual(szersze, "", "reaching past a 390 px screen")
+            self.otworz("")
+            self.assertEqual(self.wartosc("getComputedStyle(document.querySelector('main table')).overflowX"), "auto")
+            if ZRZUTY:
+                self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_telefon.png"))
+        finally:
+            self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+        # Printed: no forms, no navigation, links as plain text, table rows whole.
+        self.przegladarka.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            for sciezka in ("?bok=25", "trojkat?numer=57"):
+                with self.subTest(druk=sciezka):
+                    self.otworz(sciezka)
+                    widoczne = self.wartosc("""[...document.querySelectorAll('form, input, button, header, nav')]
+                        .filter(e => e.getClientRects().length > 0).length""")
+                    self.assertEqual(widoczne, 0)
+                    self.assertEqual(self.wartosc("""[...document.querySelectorAll('a[href]')]
+                        .filter(e => e.getClientRects().length > 0 && getComputedStyle(e).textDecorationLine != 'none')
+                        .length"""), 0)
+                    self.assertEqual(self.wartosc("""[...document.querySelectorAll('tr')]
+                        .filter(e => getComputedStyle(e).breakInside != 'avoid').length"""), 0)
+        finally:
+            self.przegladarka.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
     def test_4_worksheet_through_the_form(self):
         self.otworz()
