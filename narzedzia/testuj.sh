@@ -17,6 +17,13 @@ bash narzedzia/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev
 budowy=build/testuj
 rdzenie=$(nproc)
 
+# axe-core for the browser test's accessibility check (npm, into the build folder).
+if [ ! -f "$budowy/npm/node_modules/axe-core/axe.min.js" ]; then
+  bash narzedzia/zainstaluj.sh npm
+  npm install --silent --no-audit --no-fund --prefix "$budowy/npm" axe-core@4
+fi
+export TROJKATY_AXE=$PWD/$budowy/npm/node_modules/axe-core/axe.min.js
+
 echo "== Testy"
 cmake -S . -B "$budowy/zwykla" -DTROJKATY_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$budowy/zwykla" -j"$rdzenie"
