@@ -239,11 +239,12 @@ private:
 };
 
 // A connection as the server watches it: the library bounds how long a
-// connection may be silent, not how long it may take to send a request's
-// head; a client trickling a header line a second would be kept for ever.
+// connection may be silent, not how long it may take to send a request; a
+// client trickling a header line (or a body byte) a second would be kept for
+// ever.
 struct Polaczenie {
     int gniazdo = -1;
-    std::atomic<long long> termin{0};  // ms (teraz_ms) by which the head must have come; 0: none
+    std::atomic<long long> termin{0};  // ms (teraz_ms) by which the request must have come; 0: none
     bool nul = false;                  // a %00 in the request's address
 };
 
@@ -260,14 +261,14 @@ public:
         watek_.join();
     }
 
-    void czekaj_na_glowe(Polaczenie& p) const { p.termin = teraz_ms() + ms_; }
-    static void glowa_przyszla(Polaczenie& p) { p.termin = 0; }
+    void czekaj_na_zadanie(Polaczenie& p) const { p.termin = teraz_ms() + ms_; }
+    static void zadanie_przyszlo(Polaczenie& p) { p.termin = 0; }
 
     Polaczenie* nowe(int gniazdo)
     {
         auto* p = new Polaczenie;
         p->gniazdo = gniazdo;
-        czekaj_na_glowe(*p);
+        czekaj_na_zadanie(*p);
         std::lock_guard<std::mutex> blokada(mutex_);
         polaczenia_.insert(p);
         return p;
@@ -426,13 +427,11 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
 {
     Serwer& serwer = *static_cast<Serwer*>(cls);
     auto* zadanie = static_cast<Zadanie*>(*stan);
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
     if (zadanie == nullptr) {
-        // The head has come: no deadline while it is answered.
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
         bool nul = false;
         if (p != nullptr) {
-            Straznik::glowa_przyszla(*p);
             nul = p->nul;
             p->nul = false;
         }
@@ -466,6 +465,10 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         *rozmiar_danych = 0;
         return zadanie->tresc > NAJDLUZSZA_TRESC ? MHD_NO : MHD_YES;
     }
+    // The whole request has come (its head, and a body trickled within the
+    // deadline too): no deadline while it is answered.
+    if (p != nullptr)
+        Straznik::zadanie_przyszlo(*p);
     if (zadanie->gotowe)
         return wyslij(polaczenie, zadanie->odpowiedz, serwer.etag(*zadanie));
     const std::string etag = serwer.etag(*zadanie);
@@ -500,14 +503,14 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     return MHD_YES;
 }
 
-// The request is answered (or dropped): the next head has its deadline again.
+// The request is answered (or dropped): the next one has its deadline again.
 void zakonczone(void* cls, MHD_Connection* polaczenie, void** stan, MHD_RequestTerminationCode /*kod*/)
 {
     delete static_cast<Zadanie*>(*stan);
     *stan = nullptr;
     const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     if (info != nullptr && info->socket_context != nullptr)
-        static_cast<Serwer*>(cls)->straznik.czekaj_na_glowe(*static_cast<Polaczenie*>(info->socket_context));
+        static_cast<Serwer*>(cls)->straznik.czekaj_na_zadanie(*static_cast<Polaczenie*>(info->socket_context));
 }
 
 void polaczenie_zmiana(void* cls, MHD_Connection* polaczenie, void** stan, MHD_ConnectionNotificationCode kod)

@@ -59,6 +59,16 @@ int polaczenie(int na_port = port)
     return gniazdo;
 }
 
+void wyslij_wszystko(int gniazdo, const std::string& tekst)
+{
+    for (std::size_t wyslane = 0; wyslane < tekst.size();) {
+        const ssize_t n = send(gniazdo, tekst.data() + wyslane, tekst.size() - wyslane, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        wyslane += static_cast<std::size_t>(n);
+    }
+}
+
 // Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
 std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = port)
 {
@@ -392,6 +402,23 @@ TEST_F(Serwer, EndlessHeadersEndTheConnection)
     close(wolny);
     EXPECT_LT(Zegar::now() - start, std::chrono::seconds(15)) << "a trickling client was kept";
     wciaz_sluzy();
+
+    // A declared body trickled a byte a second: the same deadline.
+    const int cialo = polaczenie();
+    ASSERT_GE(cialo, 0);
+    const auto od = Zegar::now();
+    wyslij_wszystko(cialo, "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 4000\r\n\r\n");
+    bool koniec = false;
+    while (!koniec && Zegar::now() - od < std::chrono::seconds(30)) {
+        if (send(cialo, "a", 1, MSG_NOSIGNAL) <= 0)
+            break;
+        pollfd p{cialo, POLLIN, 0};
+        char bufor[4096];
+        koniec = poll(&p, 1, 1000) == 1 && recv(cialo, bufor, sizeof bufor, 0) >= 0;
+    }
+    close(cialo);
+    EXPECT_LT(Zegar::now() - od, std::chrono::seconds(15)) << "a trickled body was waited for";
+    wciaz_sluzy();
 }
 
 // Many clients at once (a class opening the page): every connection is
@@ -713,16 +740,6 @@ std::vector<std::string> odpowiedzi(int gniazdo, std::size_t ile, int sekundy = 
         bufor.append(kawalek, static_cast<std::size_t>(n));
     }
     return wynik;
-}
-
-void wyslij_wszystko(int gniazdo, const std::string& tekst)
-{
-    for (std::size_t wyslane = 0; wyslane < tekst.size();) {
-        const ssize_t n = send(gniazdo, tekst.data() + wyslane, tekst.size() - wyslane, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        wyslane += static_cast<std::size_t>(n);
-    }
 }
 
 // 150 requests sent at once on one connection (of 150 once only 58 were
