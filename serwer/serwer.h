@@ -63,7 +63,7 @@ struct UstawieniaSerwera {
     int port = 8080;
     int watki = 4;               // threads serving the connections (each many, through epoll)
     int ciezkie = 2;             // files made at once (worksheets, pictures); more wait
-    int czas_odczytu = 5;        // seconds a client may take to send a request's head
+    int czas_odczytu = 5;        // seconds a client may take to send a request (head and body)
     int czas_bezczynnosci = 10;  // seconds a connection may stay silent while its answer is sent
 };
 
