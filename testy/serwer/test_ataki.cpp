@@ -113,6 +113,18 @@ int polaczenie_z(const char* zrodlo)
     return gniazdo;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Z_SANITYZEREM = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Z_SANITYZEREM = true;
+#else
+constexpr bool Z_SANITYZEREM = false;
+#endif
+#else
+constexpr bool Z_SANITYZEREM = false;
+#endif
+
 long pamiec_serwera_kib(const char* pole)
 {
     const std::string status = wspolne::czytaj("/proc/" + std::to_string(serwer) + "/status");
@@ -158,7 +170,10 @@ TEST_F(SerwerAtak, ANormalClientIsServedWhileManyIdleSlowAndWaiting)
         for (std::size_t i = 500; i < 1000 && i < gniazda.size(); ++i)
             send(gniazda[i], "X-a: 1\r\n", 8, MSG_NOSIGNAL);
     }
-    EXPECT_LT(pamiec_serwera_kib("VmRSS"), 96 * 1024L);
+    // A sanitizer's shadow memory and quarantine are not the server's.
+    if (!Z_SANITYZEREM) {
+        EXPECT_LT(pamiec_serwera_kib("VmRSS"), 96 * 1024L);
+    }
     for (const int g : gniazda)
         close(g);
     wciaz_sluzy();
