@@ -164,6 +164,9 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     const DWORD atrybuty = GetFileAttributesW(cel.c_str());
     if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return powod_zapisu(Powod::jest_katalog);
+    // The move would be denied anyway, with a reason that blames the folder.
+    if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0)
+        return powod_zapisu(Powod::plik_tylko_do_odczytu);
 
     std::wstring tymczasowy;
     Uchwyt plik(utworz_tymczasowy(cel, tymczasowy));
