@@ -4,17 +4,20 @@ include(GNUInstallDirs)
 
 # The catalogue and the extensions' program are found from the program's own
 # place only, so that a moved prefix or an unpacked package works and no path
-# outside it is kept. Each program has its own way to the catalogue.
+# outside it is kept. Both find the catalogue from the folder of `trojkaty`:
+# the extensions' program first steps from libexec back to it.
 set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
 set(TROJKATY_ROZSZERZENIA_INSTALACJI ${CMAKE_INSTALL_FULL_LIBEXECDIR}/trojkaty)
 file(RELATIVE_PATH TROJKATY_ROZSZERZENIA_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_ROZSZERZENIA_INSTALACJI})
-file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
-file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_DANE_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
+set(TROJKATY_GLOWNY_OD_trojkaty "")
+file(RELATIVE_PATH TROJKATY_GLOWNY_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${CMAKE_INSTALL_FULL_BINDIR})
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
   target_compile_definitions(${program} PRIVATE
     TROJKATY_WERSJA="${PROJECT_VERSION}"
-    TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_${program}}"
+    TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_PROGRAMU}"
+    TROJKATY_GLOWNY_OD_PROGRAMU="${TROJKATY_GLOWNY_OD_${program}}"
     TROJKATY_ROZSZERZENIA_OD_PROGRAMU="${TROJKATY_ROZSZERZENIA_OD_PROGRAMU}")
 endforeach()
 

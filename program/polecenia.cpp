@@ -1072,7 +1072,7 @@ void w_rozszerzeniach(const Rozszerzenie* r, char** argv)
 Katalog katalog(const Polecenie& p)
 {
     Katalog wczytany;
-    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(p.dane), wczytany);
+    const std::string blad = wczytaj_katalog(p.dane, wczytany);
     if (!blad.empty())
         throw Niepowodzenie{KOD_PLIKU, blad};
     return wczytany;

@@ -1,8 +1,8 @@
 // The entry point and the main loop, which owns the browsing state.
-#include "przegladarka/przegladarka.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
 #include "program/polecenia.h"
+#include "przegladarka/przegladarka.h"
 
 #include <cstdio>
 #include <string>
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
             return kod;
     }
     Katalog katalog;
-    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(dane), katalog);
+    const std::string blad = wczytaj_katalog(dane, katalog);
     if (!blad.empty()) {
         // Before the screen is touched. No iostreams in the program: they would
         // cost start-up time and memory for this one line.
