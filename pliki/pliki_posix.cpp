@@ -267,8 +267,9 @@ std::string uruchom_zamiast(const std::string& sciezka, char** argv)
     return powod(errno);
 }
 
-std::string wypisz_na_wyjscie(const std::string& tekst)
+std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
 {
+    // A closed descriptor 1 is /dev/null opened read-only (zajmij_standardowe_deskryptory): EBADF.
     const int blad = zapisz_wszystko(STDOUT_FILENO, tekst.data(), tekst.size());
-    return blad == 0 ? "" : powod(blad);
+    return blad == 0 || (blad == EBADF && nazwy_zapisanych) ? "" : powod(blad);
 }

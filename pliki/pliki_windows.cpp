@@ -222,11 +222,13 @@ std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
 // Windows has no such signals: a closed pipe already fails the write.
 void obsluz_sygnaly_polecenia() { }
 
-std::string wypisz_na_wyjscie(const std::string& tekst)
+std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
 {
     const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
     if (std::fflush(stdout) != 0 || !calosc) {
         const DWORD blad = GetLastError();
+        if (blad == ERROR_INVALID_HANDLE && nazwy_zapisanych)
+            return "";
         return blad == ERROR_NO_DATA || blad == ERROR_BROKEN_PIPE ? ODBIORCA_ODSZEDL : powod(blad);
     }
     return "";

@@ -1162,11 +1162,12 @@ std::string tresc_wyniku(const Polecenie& p, std::string& uwaga)
 }
 
 // The whole output in one go, after everything else has worked; a closed or
-// full standard output is a failure, never a silent success. A reader that
+// full standard output is a failure, never a silent success, except a closed
+// one after a save, which only loses the names of the files written. A reader that
 // has gone (trojkaty lista | head) took what it wanted: that is no failure.
-void wypisz(const std::string& tekst)
+void wypisz(const std::string& tekst, bool nazwy_zapisanych = false)
 {
-    const std::string powod = wypisz_na_wyjscie(tekst);
+    const std::string powod = wypisz_na_wyjscie(tekst, nazwy_zapisanych);
     if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
         throw Niepowodzenie{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
 }
@@ -1241,7 +1242,7 @@ int wykonaj_polecenie(int argc, char** argv, std::string& dane)
         const std::string tresc = tresc_wyniku(p, uwaga);
         if (!uwaga.empty())
             static_cast<void>(std::fputs((uwaga + "\n").c_str(), stderr));
-        wypisz(tresc);
+        wypisz(tresc, p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj || p.rodzaj == Rodzaj::arkusz);
         return 0;
     } catch (const Niepowodzenie& n) {
         // Messages may repeat what was typed: nothing in them reaches the terminal as control.

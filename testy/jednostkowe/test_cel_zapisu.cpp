@@ -1,7 +1,8 @@
 // What stands under a save's name, through the real program: a device, a
 // pipe, a socket or a folder is named and left as it is; a file the user may
 // not write is refused as `> plik` would refuse it; a writable file is
-// replaced by a new one (a hard link keeps the old content).
+// replaced by a new one (a hard link keeps the old content). A save whose
+// list of names cannot be printed to a closed output still succeeded.
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,32 @@ TEST_F(CelZapisu, PlikBezPrawaZapisuOdmowionyZapisywalnyZastapiony)
             fs::remove(cel);
             fs::remove(folder() / "druga_nazwa");
             EXPECT_EQ(wpisy(), (std::set<std::string>{"Dane"}));
+        }
+    }
+}
+
+// `trojkaty arkusz -o a.pdf >&-`: the file is written and that is success, the
+// names printed are lost; a full output is still a failure (the files stay).
+TEST_F(CelZapisu, ZamknieteWyjscieGubiTylkoNazwyZapisanychPlikow)
+{
+    for (const Zapis& z : ZAPISY) {
+        if (z.rozszerzenie && !jest_rozszerzenie())
+            continue;
+        for (const wspolne::Wyjscie wyjscie : {wspolne::Wyjscie::zamkniete, wspolne::Wyjscie::pelne}) {
+            const bool zamkniete = wyjscie == wspolne::Wyjscie::zamkniete;
+            SCOPED_TRACE(z.argumenty[0] + (zamkniete ? ", closed output" : ", full output"));
+            std::vector<std::string> argv = z.argumenty;
+            argv.insert(argv.begin(), PROGRAM);
+            const Przebieg w = wspolne::wykonaj(argv, folder(), "", wyjscie);
+            if (zamkniete) {
+                EXPECT_EQ(w.kod, 0);
+                EXPECT_EQ(w.bledy, "");
+            } else {
+                EXPECT_EQ(w.kod, 1);
+                EXPECT_EQ(w.bledy.rfind("Nie mozna wypisac wyniku: ", 0), 0u) << w.bledy;
+            }
+            EXPECT_GT(fs::file_size(folder() / z.plik), 0u);
+            fs::remove(folder() / z.plik);
         }
     }
 }
