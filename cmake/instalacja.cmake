@@ -90,7 +90,9 @@ fractions, perimeter and area. The command line prints tables (text, CSV,\n\
 JSON) and searches by side, height, perimeter, area and shape, and writes\n\
 dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal, .ggb\n\
 files for GeoGebra) and SVG pictures of triangles, trapezoids and\n\
-parallelograms built from them.")
+parallelograms built from them. Worksheets (PDF, A4) of tasks drawn from\n\
+the catalogue come with their answer key, and a local web page serves the\n\
+same tables, pictures, construction files and worksheets in a browser.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TROJKATY_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -104,5 +106,14 @@ if(TROJKATY_DPKG_SHLIBDEPS AND NOT TROJKATY_SANITIZE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+# The pictures are measured in, and the worksheets embed, DejaVu Sans; no
+# library names it, so shlibdeps cannot find it (its result is added to this).
+if(TARGET trojkaty_rysunek)
+  if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dejavu-core")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  endif()
 endif()
 include(CPack)

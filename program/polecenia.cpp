@@ -973,6 +973,9 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 // The worksheet of the triangles the filters let through, made but not written.
 Plik plik_arkusza(const Katalog& katalog, const Polecenie& p)
 {
+    const std::string czcionka = brak_czcionki_arkusza();
+    if (!czcionka.empty())
+        throw Niepowodzenie{KOD_PLIKU, czcionka};
     UstawieniaArkusza u = p.arkusz;
     u.numery = wybrane(katalog, p);
     u.skala_mm = p.skala;
