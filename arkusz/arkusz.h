@@ -20,6 +20,8 @@ constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
 
 // The name the user types: "boki", "obwod" ...
 const char* nazwa_rodzaju(RodzajZadania rodzaj);
+// How the web page's form offers it: "obwód" ...
+const char* etykieta_rodzaju(RodzajZadania rodzaj);
 // A comma list of task kinds. Returns "" or the one line that names the fault.
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
 
@@ -156,5 +158,9 @@ std::string uloz_strony(const Arkusz& arkusz, const MiaraFigur& miara, std::vect
 std::string tresc_pdf(const Arkusz& arkusz, const std::vector<StronaArkusza>& strony);
 // The drawing's own measures, for uloz_strony.
 MiaraFigur miara_rysunku();
+// "" when fontconfig gives pango the font the pages embed (DejaVu Sans), else
+// the line that says which font it would fall back to: a worksheet in another
+// font would be measured and look other than it is meant to.
+std::string brak_czcionki_arkusza();
 // The whole worksheet: "" and the PDF in `pdf`, or the line that says why not.
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf);

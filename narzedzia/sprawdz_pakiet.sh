@@ -79,3 +79,15 @@ pakiety=("$roboczy"/pakiet/trojkaty_*.deb)
 [[ -f ${pakiety[0]} ]] || blad "cpack nie zrobil pakietu .deb"
 dpkg-deb -x "${pakiety[0]}" "$roboczy/korzen"
 sprawdz "$roboczy/korzen" usr
+
+# What the package says of itself: the font its worksheets embed (no library
+# names it, so shlibdeps cannot), and everything it makes.
+zalezy=$(dpkg-deb -f "${pakiety[0]}" Depends)
+if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
+    [[ $zalezy == *fonts-dejavu-core* ]] || blad "pakiet nie zalezy od fonts-dejavu-core: $zalezy"
+fi
+opis=$(dpkg-deb -f "${pakiety[0]}" Description)
+for slowo in Worksheets GeoGebra "web page"; do
+    [[ $opis == *"$slowo"* ]] || blad "opis pakietu nie wymienia: $slowo"
+done
+echo "== pakiet: Depends: $zalezy"

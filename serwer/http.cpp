@@ -27,6 +27,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 namespace {
 
@@ -90,20 +91,14 @@ private:
     std::uint64_t b_ = 0x84222325cbf29ce4ULL;
 };
 
-// Making files (pictures, worksheets) is the heavy work: it is done by
-// `ciezkie` threads of its own, so that the connections' threads never wait.
-bool ciezkie(const std::vector<std::string>& slowa)
+// A triangle's figure alone, as its page shows it.
+bool rysunek_trojkata(const Zapytanie& z)
 {
-    return !slowa.empty() && slowa[0] != "lista" && slowa[0] != "szukaj";
+    const auto* r = std::get_if<ZapytanieRysunku>(&z);
+    return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
 }
 
-// A triangle's figure alone (`rysuj N`), as its page shows it.
-bool rysunek_trojkata(const std::vector<std::string>& slowa)
-{
-    return slowa.size() == 2 && slowa[0] == "rysuj";
-}
-
-// Answers kept by their words: the catalogue never changes while the server
+// Answers kept by their requests: the catalogue never changes while the server
 // runs. Kept are the lists a search gives (measuring the whole catalogue,
 // each height reduced by repeated subtraction, costs more than the rest of a
 // page) and a triangle's figure (placing its labels costs more than the rest
@@ -112,9 +107,9 @@ class PamiecWynikow {
 public:
     explicit PamiecWynikow(std::size_t najwiecej) : najwiecej_(najwiecej) { }
 
-    std::optional<Wynik> znajdz(const std::vector<std::string>& slowa)
+    std::optional<Wynik> znajdz(const Zapytanie& z)
     {
-        const std::string k = klucz(slowa);
+        const std::string k = klucz(z);
         std::lock_guard<std::mutex> blokada(mutex_);
         const auto p = wyniki_.find(k);
         if (p == wyniki_.end())
@@ -122,29 +117,19 @@ public:
         return p->second;
     }
 
-    Wynik operator()(const Wykonaj& wykonaj, const std::vector<std::string>& slowa)
+    Wynik operator()(const Wykonaj& wykonaj, const Zapytanie& z)
     {
-        if (std::optional<Wynik> w = znajdz(slowa))
+        if (std::optional<Wynik> w = znajdz(z))
             return *w;
-        Wynik w = wykonaj(slowa);
+        Wynik w = wykonaj(z);
         std::lock_guard<std::mutex> blokada(mutex_);
         if (wyniki_.size() >= najwiecej_)
             wyniki_.clear();
-        wyniki_.emplace(klucz(slowa), w);
+        wyniki_.emplace(klucz(z), w);
         return w;
     }
 
 private:
-    // Each word with its length: a word holding a NUL (`?bok=25%00--ha%0020`)
-    // once gave the key of other words and its answer to the next visitor.
-    static std::string klucz(const std::vector<std::string>& slowa)
-    {
-        std::string k;
-        for (const std::string& s : slowa)
-            k += std::to_string(s.size()) + ':' + s;
-        return k;
-    }
-
     std::mutex mutex_;
     std::unordered_map<std::string, Wynik> wyniki_;
     std::size_t najwiecej_;
@@ -347,12 +332,12 @@ struct Serwer {
     // In a connection's thread: lists and remembered figures at once, the rest to the queue.
     OdpowiedzStrony od_razu(const Zadanie& z)
     {
-        const Wykonaj w = [this](const std::vector<std::string>& slowa) {
-            if (!ciezkie(slowa))
-                return wyszukiwania(wykonaj, slowa);
-            const bool rysunek = rysunek_trojkata(slowa);
+        const Wykonaj w = [this](const Zapytanie& z) {
+            if (!ciezkie(z))
+                return wyszukiwania(wykonaj, z);
+            const bool rysunek = rysunek_trojkata(z);
             if (rysunek)
-                if (std::optional<Wynik> r = rysunki.znajdz(slowa))
+                if (std::optional<Wynik> r = rysunki.znajdz(z))
                     return *r;
             throw DoKolejki{rysunek};
         };
@@ -362,10 +347,10 @@ struct Serwer {
     // In the queue's thread.
     OdpowiedzStrony w_kolejce(const Zadanie& z)
     {
-        const Wykonaj w = [this](const std::vector<std::string>& slowa) {
-            if (!ciezkie(slowa))
-                return wyszukiwania(wykonaj, slowa);
-            return rysunek_trojkata(slowa) ? rysunki(wykonaj, slowa) : wykonaj(slowa);
+        const Wykonaj w = [this](const Zapytanie& z) {
+            if (!ciezkie(z))
+                return wyszukiwania(wykonaj, z);
+            return rysunek_trojkata(z) ? rysunki(wykonaj, z) : wykonaj(z);
         };
         return odpowiedz(strony, w, z.sciezka, z.parametry);
     }
@@ -479,7 +464,7 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         return wyslij(polaczenie, serwer.od_razu(*zadanie), etag);
     } catch (const DoKolejki& d) {
         pilne = d.pilne;
-    } catch (const std::exception&) {
+    } catch (...) {
         return wyslij(polaczenie, blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera"), "");
     }
     MHD_suspend_connection(polaczenie);
@@ -488,7 +473,7 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
             try {
                 zadanie->odpowiedz =
                     koniec ? blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Serwer konczy prace") : serwer.w_kolejce(*zadanie);
-            } catch (const std::exception&) {
+            } catch (...) {
                 zadanie->odpowiedz = blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera");
             }
             zadanie->gotowe = true;
