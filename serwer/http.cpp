@@ -144,7 +144,7 @@ struct DoKolejki {
 };
 
 // One request: where its answer stands.
-struct Zadanie {
+struct ZadanieHttp {
     std::size_t tresc = 0;  // body bytes read (and dropped)
     bool w_kolejce = false;
     bool gotowe = false;  // made by the queue, to be sent
@@ -317,7 +317,7 @@ struct Serwer {
 
     // The same for the same bytes of the answer: the version, the catalogue,
     // the path and the decoded parameters in their order.
-    std::string etag(const Zadanie& z) const
+    std::string etag(const ZadanieHttp& z) const
     {
         Skrot skrot;
         skrot.dodaj_tekst(skrot_katalogu);
@@ -330,7 +330,7 @@ struct Serwer {
     }
 
     // In a connection's thread: lists and remembered figures at once, the rest to the queue.
-    OdpowiedzStrony od_razu(const Zadanie& z)
+    OdpowiedzStrony od_razu(const ZadanieHttp& z)
     {
         const Wykonaj w = [this](const Zapytanie& z) {
             if (!ciezkie(z))
@@ -345,7 +345,7 @@ struct Serwer {
     }
 
     // In the queue's thread.
-    OdpowiedzStrony w_kolejce(const Zadanie& z)
+    OdpowiedzStrony w_kolejce(const ZadanieHttp& z)
     {
         const Wykonaj w = [this](const Zapytanie& z) {
             if (!ciezkie(z))
@@ -411,17 +411,17 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
                           const char* /*wersja*/, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
 {
     Serwer& serwer = *static_cast<Serwer*>(cls);
-    auto* zadanie = static_cast<Zadanie*>(*stan);
+    auto* biezace = static_cast<ZadanieHttp*>(*stan);
     const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
-    if (zadanie == nullptr) {
+    if (biezace == nullptr) {
         bool nul = false;
         if (p != nullptr) {
             nul = p->nul;
             p->nul = false;
         }
-        zadanie = new Zadanie;
-        *stan = zadanie;
+        biezace = new ZadanieHttp;
+        *stan = biezace;
         if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
             return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
         const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -431,7 +431,7 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
             return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
         if (nul)
             return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
-        zadanie->sciezka = url;
+        biezace->sciezka = url;
         // With their lengths: a value may hold any byte, and the page judges it.
         MHD_get_connection_values_n(
             polaczenie, MHD_GET_ARGUMENT_KIND,
@@ -441,27 +441,27 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
                                                          wartosc ? std::string(wartosc, dl_wartosci) : "");
                 return MHD_YES;
             },
-            &zadanie->parametry);
+            &biezace->parametry);
         return MHD_YES;
     }
     if (*rozmiar_danych != 0) {
         // A body sent with a GET is read and dropped, within its bound.
-        zadanie->tresc += *rozmiar_danych;
+        biezace->tresc += *rozmiar_danych;
         *rozmiar_danych = 0;
-        return zadanie->tresc > NAJDLUZSZA_TRESC ? MHD_NO : MHD_YES;
+        return biezace->tresc > NAJDLUZSZA_TRESC ? MHD_NO : MHD_YES;
     }
     // The whole request has come (its head, and a body trickled within the
     // deadline too): no deadline while it is answered.
     if (p != nullptr)
         Straznik::zadanie_przyszlo(*p);
-    if (zadanie->gotowe)
-        return wyslij(polaczenie, zadanie->odpowiedz, serwer.etag(*zadanie));
-    const std::string etag = serwer.etag(*zadanie);
+    if (biezace->gotowe)
+        return wyslij(polaczenie, biezace->odpowiedz, serwer.etag(*biezace));
+    const std::string etag = serwer.etag(*biezace);
     if (juz_ma(polaczenie, etag))
         return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
     bool pilne = false;
     try {
-        return wyslij(polaczenie, serwer.od_razu(*zadanie), etag);
+        return wyslij(polaczenie, serwer.od_razu(*biezace), etag);
     } catch (const DoKolejki& d) {
         pilne = d.pilne;
     } catch (...) {
@@ -469,20 +469,20 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     }
     MHD_suspend_connection(polaczenie);
     const bool przyjete = serwer.kolejka.dodaj(
-        [&serwer, zadanie, polaczenie](bool koniec) {
+        [&serwer, biezace, polaczenie](bool koniec) {
             try {
-                zadanie->odpowiedz =
-                    koniec ? blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Serwer konczy prace") : serwer.w_kolejce(*zadanie);
+                biezace->odpowiedz =
+                    koniec ? blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Serwer konczy prace") : serwer.w_kolejce(*biezace);
             } catch (...) {
-                zadanie->odpowiedz = blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera");
+                biezace->odpowiedz = blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera");
             }
-            zadanie->gotowe = true;
+            biezace->gotowe = true;
             MHD_resume_connection(polaczenie);
         },
         pilne);
     if (!przyjete) {
-        zadanie->odpowiedz = blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Zbyt wiele plikow w kolejce, sprobuj za chwile");
-        zadanie->gotowe = true;
+        biezace->odpowiedz = blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Zbyt wiele plikow w kolejce, sprobuj za chwile");
+        biezace->gotowe = true;
         MHD_resume_connection(polaczenie);
     }
     return MHD_YES;
@@ -491,7 +491,7 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
 // The request is answered (or dropped): the next one has its deadline again.
 void zakonczone(void* cls, MHD_Connection* polaczenie, void** stan, MHD_RequestTerminationCode /*kod*/)
 {
-    delete static_cast<Zadanie*>(*stan);
+    delete static_cast<ZadanieHttp*>(*stan);
     *stan = nullptr;
     const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     if (info != nullptr && info->socket_context != nullptr)
@@ -569,8 +569,8 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     if (gniazdo.fd < 0)
         return gniazdo.blad;
 
-    const unsigned pliki = podnies_limit_plikow();
-    const unsigned polaczen = std::min(NAJWIECEJ_POLACZEN, pliki > 128 ? pliki - 64 : 64);
+    const unsigned deskryptory = podnies_limit_plikow();
+    const unsigned polaczen = std::min(NAJWIECEJ_POLACZEN, deskryptory > 128 ? deskryptory - 64 : 64);
     const KatalogStron strony(katalog);
     Serwer serwer(strony, wykonaj, katalog, ustawienia);
     MHD_Daemon* demon = MHD_start_daemon(
