@@ -34,6 +34,9 @@ constexpr double RAMIE_KATA = 2.5;  // the right-angle square
 constexpr double MARGINES = 1.0;    // around the drawing, for the line widths
 // A label's own segment is nearer to it than any other by at least this.
 constexpr double PRZEWAGA = 0.05;
+// Segments meeting the own one at a corner: measured from this far past the corner, and then only farther.
+constexpr double PRZYCIECIE_W_ROGU = 0.5;
+constexpr double PRZEWAGA_W_ROGU = 1e-3;
 constexpr double ODSTEP_ODNOSNIKA = 0.3;  // a leader's end from its label and from other labels
 
 Punkt operator+(Punkt a, Punkt b)
@@ -200,6 +203,24 @@ bool jeden_na_drugim(const Kreska& k, const Kreska& l)
     return std::min(1.0, t1) - std::max(0.0, t0) > 1e-9;
 }
 
+// A segment meeting `swoj` at a corner (or ending on it, as the height on the
+// base), seen from a little past that point:
+// a label at the corner is as near to both and reads as the one it stands along.
+Kreska od_wspolnego_konca(const Kreska& o, const Kreska& swoj)
+{
+    const double l = dlugosc(o.b - o.a);
+    if (l <= 0)
+        return o;
+    const double obciete = std::min(PRZYCIECIE_W_ROGU, l / 4) / l;
+    const auto wspolny = [&](Punkt q) { return odleglosc(q, swoj.a, swoj.b) < 1e-9; };
+    Kreska k = o;
+    if (wspolny(o.a))
+        k.a = o.a + obciete * (o.b - o.a);
+    if (wspolny(o.b))
+        k.b = o.b + obciete * (o.a - o.b);
+    return k;
+}
+
 struct Wynik {
     Rysunek rysunek;
     int daleko = 0;  // labels that found no place beside what they belong to
@@ -225,13 +246,15 @@ public:
             if (!szkic_.litery[i].empty())
                 postaw_litere(i);
         }
-        for (const Etykieta& e : szkic_.etykiety) {
-            if (!e.wewnatrz)
-                postaw_na_zewnatrz(e);
-        }
+        // A height inside first, and its leader if it needs one before the
+        // sides' labels close the way to it; those have room along their sides.
         for (const Etykieta& e : szkic_.etykiety) {
             if (e.wewnatrz)
                 postaw_wewnatrz(e);
+        }
+        for (const Etykieta& e : szkic_.etykiety) {
+            if (!e.wewnatrz)
+                postaw_na_zewnatrz(e);
         }
         return {w_ramce(), daleko_};
     }
@@ -275,10 +298,13 @@ private:
         const double d = odleglosc(p, swoj.a, swoj.b);
         if (d > 2 * w.wysokosc)
             return false;
-        // A segment of no length (an upper base of 0) ends where the legs do: a tie is the best there is.
-        const double przewaga = dlugosc(swoj.b - swoj.a) > 0 ? PRZEWAGA : -1e-9;
         return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
-            return !jeden_na_drugim(swoj, o) && !jeden_na_drugim(o, swoj) && odleglosc(p, o.a, o.b) < d + przewaga;
+            if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
+                return false;
+            const Kreska z_dala = od_wspolnego_konca(o, swoj);
+            const bool wspolny =
+                z_dala.a.x != o.a.x || z_dala.a.y != o.a.y || z_dala.b.x != o.b.x || z_dala.b.y != o.b.y;
+            return odleglosc(p, z_dala.a, z_dala.b) < d + (wspolny ? PRZEWAGA_W_ROGU : PRZEWAGA);
         });
     }
 
@@ -386,19 +412,36 @@ private:
         return true;
     }
 
+    // Where along a segment (mm from its middle) a box may stand: spread over
+    // it, then flush with either end and sliding past it, so that a short
+    // segment's label stays over it and not over its neighbour.
+    static std::vector<double> przesuniecia(Punkt a, Punkt b, const Wymiary& w)
+    {
+        const double l = dlugosc(b - a);
+        const Punkt u = jednostkowy(b - a);
+        const double wzdluz = podparcie(u, w);  // half the box along the segment
+        std::vector<double> wynik;
+        for (double t : {0.0, -0.1, 0.1, -0.2, 0.2, -0.3, 0.3, -0.4, 0.4})
+            wynik.push_back(t * l);
+        for (double s = std::max(0.0, l / 2 - wzdluz); s < l / 2 + wzdluz; s += KROK) {
+            wynik.push_back(-s);
+            wynik.push_back(s);
+        }
+        return wynik;
+    }
+
     void postaw_na_zewnatrz(const Etykieta& e)
     {
         const Wymiary w = wymiary(e.tekst);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = normalna(a, b);
-        static const std::vector<double> T = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9};
-        static const std::vector<double> SRODEK = {0.5};
+        const std::vector<double> wzdluz = e.posrodku ? std::vector<double>{0.0} : przesuniecia(a, b, w);
+        const Punkt u = jednostkowy(b - a);
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
-            for (double t : e.posrodku ? SRODEK : T) {
-                const Punkt na_boku = a + t * (b - a);
+            for (double s : wzdluz) {
                 const double d = krok * KROK + podparcie(n, w);
-                if (postaw_przy(e, w, wokol(na_boku + d * n, w), false))
+                if (postaw_przy(e, w, wokol(0.5 * (a + b) + s * u + d * n, w), false))
                     return;
             }
         }
@@ -434,7 +477,8 @@ private:
     {
         const Kreska swoj{punkt(e.od), punkt(e.do_), false};
         const Punkt srodek = 0.5 * (swoj.a + swoj.b);
-        static const double KATY[] = {0, 30, -30, 60, -60, 90, -90, 120, -120, 150, -150, 180};
+        static const double KATY[] = {0,   20,   -20, 40,   -40, 60,   -60, 80,   -80,
+                                      100, -100, 120, -120, 140, -140, 160, -160, 180};
         const auto odnosnik = [&](const Prostokat& p) {
             const Punkt q = najblizszy(p, srodek);
             return Kreska{q + ODSTEP_ODNOSNIKA * jednostkowy(srodek - q), srodek, false};
@@ -445,27 +489,39 @@ private:
             });
         };
         Prostokat p{};
+        Prostokat pierwszy_wolny{};
         bool jest = false;
+        bool wolny = false;
         for (int krok = 2; krok < 2 * KROKOW && !jest; ++krok) {
             for (double kat : KATY) {
                 const Punkt u = obrot(kierunek, kat);
                 p = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
-                if (plansza_.wolne(p) && czysty(odnosnik(p))) {
+                if (!plansza_.wolne(p))
+                    continue;
+                if (!wolny)
+                    pierwszy_wolny = p;
+                wolny = true;
+                if (czysty(odnosnik(p))) {
                     jest = true;
                     break;
                 }
             }
         }
-        if (!jest)
-            p = plansza_.na_dole(srodek.x, w);
-        const Kreska k = odnosnik(p);
-        Napis& n = postaw(e.tekst, w, p, false);
-        n.przy = Przy::odcinek;
-        n.odcinek = swoj;
-        n.z_odnosnikiem = true;
-        n.odnosnik = k;
-        plansza_.kreski.push_back(k);
-        odnosniki_.push_back(k);
+        Napis* n = nullptr;
+        if (jest) {
+            const Kreska k = odnosnik(p);
+            n = &postaw(e.tekst, w, p, false);
+            n->z_odnosnikiem = true;
+            n->odnosnik = k;
+            plansza_.kreski.push_back(k);
+            odnosniki_.push_back(k);
+        } else {
+            // A figure far smaller than its labels is ringed by them: no line
+            // reaches it without crossing one, so the label only stands near.
+            n = &postaw(e.tekst, w, wolny ? pierwszy_wolny : plansza_.na_dole(srodek.x, w), false);
+        }
+        n->przy = Przy::odcinek;
+        n->odcinek = swoj;
     }
 
     // Everything moved into a box of its own, starting at (0, 0).
