@@ -185,7 +185,7 @@ std::string komorki_wiersza(const Miary& m, int numer)
     const auto n = [&](int v) { return k(std::to_string(v)); };
     return "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
         + n(m.bok_a1) + n(m.bok_a2) + n(m.wys_ha) + n(m.bok_a) + n(m.bok_b) + n(m.bok_c) + k(ulamek_tekst(m.hb))
-        + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(liczba_tekst(m.pole)) + "</tr>\n";
+        + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(pole_tekst(m)) + "</tr>\n";
 }
 
 std::string stronicowanie(const Parametry& filtry, int strona, int stron)
@@ -387,7 +387,7 @@ std::string miary_html(const Miary& m)
     const auto t = [](int v) { return std::to_string(v); };
     return "<table class=\"miary\">\n" + w("a = a1 + a2", t(m.bok_a1) + " + " + t(m.bok_a2) + " = " + t(m.bok_a))
         + w("b", t(m.bok_b)) + w("c", t(m.bok_c)) + w("ha", t(m.wys_ha)) + w("hb", ulamek_tekst(m.hb))
-        + w("hc", ulamek_tekst(m.hc)) + w("L (obwód)", t(m.obwod)) + w("P (pole)", liczba_tekst(m.pole)) + "</table>\n";
+        + w("hc", ulamek_tekst(m.hc)) + w("L (obwód)", t(m.obwod)) + w("P (pole)", pole_tekst(m)) + "</table>\n";
 }
 
 std::string pole_liczby(const char* nazwa, const char* etykieta, const std::string& wartosc)

@@ -123,7 +123,7 @@ TEST(StronyTabela, RowsShowTheListPageMeasures)
     const std::string wiersz = "<td>" + std::to_string(m.bok_a1) + "</td><td>" + std::to_string(m.bok_a2) + "</td><td>"
         + std::to_string(m.wys_ha) + "</td><td>" + std::to_string(m.bok_a) + "</td><td>" + std::to_string(m.bok_b)
         + "</td><td>" + std::to_string(m.bok_c) + "</td><td>" + ulamek_tekst(m.hb) + "</td><td>" + ulamek_tekst(m.hc)
-        + "</td><td>" + std::to_string(m.obwod) + "</td><td>" + liczba_tekst(m.pole) + "</td>";
+        + "</td><td>" + std::to_string(m.obwod) + "</td><td>" + pole_tekst(m) + "</td>";
     EXPECT_NE(o.tresc.find(wiersz), std::string::npos) << o.tresc;
 }
 
