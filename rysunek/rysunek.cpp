@@ -298,6 +298,11 @@ private:
         const double d = odleglosc(p, swoj.a, swoj.b);
         if (d > 2 * w.wysokosc)
             return false;
+        // Facing its segment, not off one of its ends (over a corner, where it
+        // would be as much the neighbour's).
+        const Kreska srodek = od_wspolnego_konca(swoj, swoj);
+        if (odleglosc(p, srodek.a, srodek.b) > d + 1e-9)
+            return false;
         return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
             if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
                 return false;
