@@ -352,16 +352,16 @@ std::string ulamek_tekst(const Ulamek& ulamek)
     return std::to_string(ulamek.calosc) + " " + czesc;
 }
 
-std::string pole_tekst(const Miary& m)
-{
-    const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
-    return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");
-}
-
 std::string liczba_tekst(double wartosc)
 {
     // "%g" is the stream's default form (6 significant digits), without a stream per number.
     char tekst[32];
     (void)std::snprintf(tekst, sizeof tekst, "%g", wartosc);
     return tekst;
+}
+
+std::string pole_dokladnie(const Miary& m)
+{
+    const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
+    return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");
 }

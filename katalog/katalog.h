@@ -100,6 +100,5 @@ Ulamek algorytm_euklidesa(Ulamek ulamek);
 std::string ulamek_tekst(const Ulamek& ulamek);
 // A double as the screens and files write it (the stream's default form).
 std::string liczba_tekst(double wartosc);
-// The area exactly, as `lista` writes it: whole, or ending ".5"; never in
-// the stream's form, which turns 33118800 into 3.31188e+07.
-std::string pole_tekst(const Miary& m);
+// The area exactly, as lista writes it: half the product, whole or with ".5".
+std::string pole_dokladnie(const Miary& m);
