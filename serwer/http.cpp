@@ -91,6 +91,9 @@ private:
     std::uint64_t b_ = 0x84222325cbf29ce4ULL;
 };
 
+// Making files (pictures, worksheets) is the heavy work (`ciezkie`): it is
+// done by threads of its own, so that the connections' threads never wait.
+
 // A triangle's figure alone, as its page shows it.
 bool rysunek_trojkata(const Zapytanie& z)
 {
@@ -98,7 +101,7 @@ bool rysunek_trojkata(const Zapytanie& z)
     return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
 }
 
-// Answers kept by their requests: the catalogue never changes while the server
+// Answers kept by their requests (`klucz`): the catalogue never changes while the server
 // runs. Kept are the lists a search gives (measuring the whole catalogue,
 // each height reduced by repeated subtraction, costs more than the rest of a
 // page) and a triangle's figure (placing its labels costs more than the rest
@@ -332,12 +335,12 @@ struct Serwer {
     // In a connection's thread: lists and remembered figures at once, the rest to the queue.
     OdpowiedzStrony od_razu(const ZadanieHttp& z)
     {
-        const Wykonaj w = [this](const Zapytanie& z) {
-            if (!ciezkie(z))
-                return wyszukiwania(wykonaj, z);
-            const bool rysunek = rysunek_trojkata(z);
+        const Wykonaj w = [this](const Zapytanie& zapytanie) {
+            if (!ciezkie(zapytanie))
+                return wyszukiwania(wykonaj, zapytanie);
+            const bool rysunek = rysunek_trojkata(zapytanie);
             if (rysunek)
-                if (std::optional<Wynik> r = rysunki.znajdz(z))
+                if (std::optional<Wynik> r = rysunki.znajdz(zapytanie))
                     return *r;
             throw DoKolejki{rysunek};
         };
@@ -347,10 +350,10 @@ struct Serwer {
     // In the queue's thread.
     OdpowiedzStrony w_kolejce(const ZadanieHttp& z)
     {
-        const Wykonaj w = [this](const Zapytanie& z) {
-            if (!ciezkie(z))
-                return wyszukiwania(wykonaj, z);
-            return rysunek_trojkata(z) ? rysunki(wykonaj, z) : wykonaj(z);
+        const Wykonaj w = [this](const Zapytanie& zapytanie) {
+            if (!ciezkie(zapytanie))
+                return wyszukiwania(wykonaj, zapytanie);
+            return rysunek_trojkata(zapytanie) ? rysunki(wykonaj, zapytanie) : wykonaj(zapytanie);
         };
         return odpowiedz(strony, w, z.sciezka, z.parametry);
     }

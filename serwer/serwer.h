@@ -11,8 +11,8 @@
 #include <vector>
 
 // Does one request in memory (w_pamieci with the program's parts); a fault
-// is thrown as a Blad. The server's may throw anything else too (a file to
-// be made in another thread): odpowiedz lets it pass.
+// is thrown as a Blad. The server's may throw something else too (a file to
+// be made in another thread): odpowiedz lets what it does not know pass.
 using Wykonaj = std::function<Wynik(const Zapytanie& zapytanie)>;
 
 // A request's parameters, decoded, in the order they came.
