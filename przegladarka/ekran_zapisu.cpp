@@ -3,7 +3,9 @@
 
 #include "eksport/eksport.h"
 #include "konsola/konsola.h"
+#include "polecenia/polecenia.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ void pokaz_bledy_zapisu(const std::vector<std::string>& bledy)
     czekaj_na_klawisz();
 }
 
-void menu_zapisu(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
+void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przegladanie& stan)
 {
     napisz(70, 5, "K - koniec programu");
     napisz(70, 7, "P - zapisz plik i pokaz liste ");
@@ -63,7 +65,11 @@ void menu_zapisu(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
         return;
     case 'P':
     case 'p':
-        pokaz_bledy_zapisu(zapisz_pliki(pliki_zapisu(katalog, zapis), ""));
+        try {
+            pokaz_bledy_zapisu(zapisz_pliki(pliki(katalog, Rozszerzenia{}, zapis), zapis.co.katalog));
+        } catch (const Blad& b) {
+            pokaz_bledy_zapisu({b.komunikat});  // the screens allowed only what a save takes
+        }
         break;
     default:  // N or n
         break;
@@ -75,21 +81,24 @@ void menu_zapisu(const Katalog& katalog, const Zapis& zapis, Przegladanie& stan)
 
 void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
 {
-    Zapis zapis;
-    zapis.pamiec_1 = stan.pamiec_1;
-    zapis.pamiec_2 = stan.pamiec_2;
-    zapis.pamiec_3 = stan.pamiec_3;
+    // The same request as zapisz's: the two remembered triangles, or the
+    // third with its bases.
+    ZapytanieZapisu zapis;
     czysc_ekran();
     if (stan.pamiec_3 == -1) {
         naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
         pokaz_trojkat(katalog, stan.pamiec_1, 5);
         pokaz_trojkat(katalog, stan.pamiec_2, 10);
+        zapis.co.numery = {stan.pamiec_1, stan.pamiec_2};
     } else {
         naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
                  "=================================================");
         const Miary m = pokaz_trojkat(katalog, stan.pamiec_3, 5);
+        std::array<int, 3> podstawy{};
         for (int i = 0; i < 3; ++i)
-            zapis.g_podst[i] = podaj_podstawe(m, i, 10 + 2 * i);
+            podstawy[i] = podaj_podstawe(m, i, 10 + 2 * i);
+        zapis.co.numery = {stan.pamiec_3};
+        zapis.co.podstawy = podstawy;
     }
     menu_zapisu(katalog, zapis, stan);
 }

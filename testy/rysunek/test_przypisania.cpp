@@ -153,8 +153,13 @@ std::string obcy_na_stronie(const Strona& s)
         const auto swoj = swoje.find(nazwa);
         if (swoj == swoje.end())
             continue;  // the caption
-        Odczytany o{n.tekst, przypisanie::pudelko(n), n.wysokosc,
-                    nazwa.size() == 1 && nazwa != "a" && nazwa != "b" && nazwa != "c", swoj->second};
+        Odczytany o{n.tekst,
+                    przypisanie::pudelko(n),
+                    n.wysokosc,
+                    nazwa.size() == 1 && nazwa != "a" && nazwa != "b" && nazwa != "c",
+                    swoj->second,
+                    false,
+                    {}};
         const Punkt srodek{(o.swoj.a.x + o.swoj.b.x) / 2, (o.swoj.a.y + o.swoj.b.y) / 2};
         for (const Linia& l : s.linie) {
             for (const Kreska& k : {l.kreska, Kreska{l.kreska.b, l.kreska.a, false}}) {
