@@ -151,11 +151,12 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
                              + " = " + t(m.obwod)};
         break;
     case RodzajZadania::pole:
-        z.odpowiedzi = {{"P", liczba_tekst(m.pole)}};
-        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + liczba_tekst(m.pole)};
+        z.odpowiedzi = {{"P", pole_dokladnie(m)}};
+        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + pole_dokladnie(m)};
         break;
     case RodzajZadania::wysokosci: {
-        const std::string dwa_p = liczba_tekst(m.pole + m.pole);
+        // Twice the area the heights come from (katalog's), whole.
+        const std::string dwa_p = std::to_string(2 * static_cast<std::int64_t>(m.pole));
         z.odpowiedzi = {{"hb", ulamek_tekst(m.hb)}, {"hc", ulamek_tekst(m.hc)}};
         z.rozwiazanie = {"2P = a · ha = " + t(a) + " · " + t(ha) + " = " + dwa_p,
                          "hb = 2P / b = " + dwa_p + " / " + t(b) + " = " + ulamek_tekst(m.hb),

@@ -41,6 +41,11 @@ if(TROJKATY_ROZSZERZENIA_PROGRAM)
 endif()
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
+# The web page as a socket-activated, sandboxed service: installed, never
+# enabled (no maintainer script does): systemctl enable --now trojkaty-serwer.socket.
+if(TROJKATY_Z_SERWEREM)
+  install(FILES pakiet/trojkaty-serwer.socket pakiet/trojkaty-serwer.service DESTINATION lib/systemd/system)
+endif()
 
 # The maintainer named in the package and its changelog: a packager sets
 # their own name and address.

@@ -62,6 +62,12 @@ sprawdz() {
         (cd "$pusty" && "$prefiks/bin/trojkaty" rysuj 1 2 >/dev/null) || blad "trojkaty rysuj 1 2 z $prefiks zakonczyl sie bledem"
         [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
         echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
+        # The web page's systemd units, where serwer is built; ExecStart names the packaged program.
+        if [[ $("$budowa/trojkaty" serwer --port -1 2>&1) != *"jest niedostepne"* ]]; then
+            for plik in lib/systemd/system/trojkaty-serwer.socket lib/systemd/system/trojkaty-serwer.service; do
+                [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
+            done
+        fi
     fi
 }
 

@@ -417,8 +417,8 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
 
 // The whole output in one go, after everything else has worked; a closed or
 // full standard output is a failure, never a silent success, except a closed
-// one after a save, which only loses the names of the files written. A reader that
-// has gone (trojkaty lista | head) took what it wanted: that is no failure.
+// one after a save, which only loses the names of the files written. A reader
+// that has gone (trojkaty lista | head) took what it wanted: that is no failure.
 void wypisz(const std::string& tekst, bool nazwy_zapisanych = false)
 {
     const std::string powod = wypisz_na_wyjscie(tekst, nazwy_zapisanych);
