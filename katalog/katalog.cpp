@@ -2,7 +2,6 @@
 
 #include "pliki/pliki.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -91,7 +90,9 @@ std::string miejsce(int numer_rekordu, std::size_t bajt)
 bool podejrzany_separator(char c)
 {
     const auto u = static_cast<unsigned char>(c);
-    return cyfra(c) || c == '+' || c == '-' || c == '.' || (u < 128 && std::isalpha(u));
+    // An ASCII letter, without a libc call for every record (it showed in the start-up's samples).
+    const auto mala = static_cast<unsigned char>(u | 0x20);
+    return cyfra(c) || c == '+' || c == '-' || c == '.' || (mala >= 'a' && mala <= 'z');
 }
 
 std::string blad_separatora(const Slady& slady)
