@@ -29,10 +29,10 @@ constexpr int NAJWIECEJ_MIEJSCA_MM = 150;
 constexpr double MIEJSCE_DOMYSLNE = 30;
 constexpr double MIEJSCE_NAJMNIEJSZE = 20;
 struct UkladStron {
-    int punkty = 1;         // for each task
-    double miejsce_mm = -1;  // room to work under or beside each task, at least; -1: MIEJSCE_DOMYSLNE, down to
-                             // MIEJSCE_NAJMNIEJSZE where that keeps a group on one page
-    std::string jednostka;  // "cm", "mm", "dm", "m" or "" for none
+    int punkty = 1;             // for each task
+    double miejsce_mm = -1;     // room to work under or beside each task, at least; -1: MIEJSCE_DOMYSLNE, down to
+                                // MIEJSCE_NAJMNIEJSZE where that keeps a group on one page
+    std::string jednostka;      // "cm", "mm", "dm", "m" or "" for none
     bool osobny_klucz = false;  // the key as pages of its own, for a file of its own
 };
 

@@ -16,7 +16,7 @@ constexpr double DOL = STRONA_WYSOKOSC - MARGINES;
 // Two columns of tasks; a figure too wide for one takes the whole width.
 constexpr double ODSTEP_KOLUMN = 6;
 constexpr double KOLUMNA = (SZEROKOSC_TRESCI - ODSTEP_KOLUMN) / 2;
-constexpr double ODSTEP = 2;             // between a question, its figure and its room
+constexpr double ODSTEP = 2;            // between a question, its figure and its room
 constexpr double MIEDZY_ZADANIAMI = 3;  // between rows of tasks
 // Room beside a figure narrower than this is too narrow to write in.
 constexpr double NAJWEZSZE_MIEJSCE_OBOK = 28;
@@ -164,7 +164,7 @@ struct Komorka {
     double skala = 0;
     Rysunek rysunek;
     bool cala_szerokosc = false;
-    bool obok = false;   // the room beside the figure, not under it
+    bool obok = false;    // the room beside the figure, not under it
     double wysokosc = 0;  // the least the place needs
 
     double szerokosc() const { return cala_szerokosc ? SZEROKOSC_TRESCI : KOLUMNA; }
@@ -261,8 +261,8 @@ std::vector<Rzad> rzedy(std::vector<Komorka> komorki)
 {
     std::vector<Rzad> wynik;
     for (Komorka& k : komorki) {
-        const bool dolacz =
-            !wynik.empty() && wynik.back().komorki.size() == 1 && !wynik.back().komorki[0].cala_szerokosc && !k.cala_szerokosc;
+        const bool dolacz = !wynik.empty() && wynik.back().komorki.size() == 1
+            && !wynik.back().komorki[0].cala_szerokosc && !k.cala_szerokosc;
         if (!dolacz)
             wynik.emplace_back();
         wynik.back().wysokosc = std::max(wynik.back().wysokosc, k.wysokosc);
@@ -302,8 +302,8 @@ void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, cons
 
 // Rows fill a page before the next; what is left is shared among them, up
 // to a limit, so that figures and rooms grow rather than leave a gap.
-void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara,
-                   const Grupa& g, std::vector<Rzad> wszystkie)
+void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
+                   std::vector<Rzad> wszystkie)
 {
     naglowek_grupy(s, arkusz, uklad, g);
     std::size_t i = 0;
@@ -354,9 +354,7 @@ std::string odpowiedzi_z_jednostka(const Zadanie& z, const std::string& jednostk
 
 void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
 {
-    const auto kreska = [&](double y) {
-        s.strona().linie_tabeli.push_back({MARGINES, y, SZEROKOSC_TRESCI, 0});
-    };
+    const auto kreska = [&](double y) { s.strona().linie_tabeli.push_back({MARGINES, y, SZEROKOSC_TRESCI, 0}); };
     const char* const naglowki[] = {"Zadanie", "Nr", "Odpowiedź", "Punkty"};
     for (std::size_t k = 0; k < KOLUMNY_TABELI.size(); ++k)
         s.wiersz(naglowki[k], KOLUMNY_TABELI[k] + 1, 9, true);
@@ -366,8 +364,8 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
         const Zadanie& z = g.zadania[i];
         s.wiersz(std::to_string(i + 1), KOLUMNY_TABELI[0] + 1, 10);
         s.wiersz(std::to_string(z.numer), KOLUMNY_TABELI[1] + 1, 10);
-        WierszStrony& w = s.znaczniki(z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka)),
-                                      KOLUMNY_TABELI[2] + 1, 10);
+        WierszStrony& w =
+            s.znaczniki(z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka)), KOLUMNY_TABELI[2] + 1, 10);
         w.najwieksza_szerokosc = KOLUMNY_TABELI[3] - KOLUMNY_TABELI[2] - 2;
         s.wiersz(std::to_string(uklad.punkty), KOLUMNY_TABELI[3] + 1, 10);
         s.przesun(WIERSZ_TABELI);

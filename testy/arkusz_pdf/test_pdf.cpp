@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -53,9 +54,20 @@ std::vector<std::vector<Slowo>> slowa(const fs::path& pdf)
         std::smatch m;
         if (std::regex_search(linia, strona))
             strony.emplace_back();
-        else if (std::regex_search(linia, m, slowo) && !strony.empty())
-            strony.back().push_back(
-                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), bez_encji(m[5])});
+        else if (std::regex_search(linia, m, slowo) && !strony.empty()) {
+            const Slowo s{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), bez_encji(m[5])};
+            // poppler reads a subscript (and the ² after it) as a word of its
+            // own: glued back to the word it touches, "h" "a" is "ha" again.
+            std::vector<Slowo>& w = strony.back();
+            if (!w.empty() && std::fabs(s.x0 - w.back().x1) < 0.3 && s.y0 < w.back().y1 && w.back().y0 < s.y1) {
+                w.back().tekst += s.tekst;
+                w.back().x1 = s.x1;
+                w.back().y0 = std::min(w.back().y0, s.y0);
+                w.back().y1 = std::max(w.back().y1, s.y1);
+            } else {
+                w.push_back(s);
+            }
+        }
     }
     return strony;
 }
