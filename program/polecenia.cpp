@@ -2,9 +2,9 @@
 #include "program/polecenia.h"
 
 #include "arkusz/arkusz.h"
+#include "eksport/eksport.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
-#include "eksport/eksport.h"
 #include "pliki/pliki.h"
 #include "serwer/serwer.h"
 #include "znaczniki/znaczniki.h"
