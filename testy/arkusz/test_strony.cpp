@@ -84,7 +84,8 @@ Ramka ramka_wiersza(const WierszStrony& w)
 {
     if (w.zawijanie > 0) {
         const double em = w.rozmiar_pt * 25.4 / 72;
-        const double wierszy = std::max(1.0, std::ceil(0.55 * em * static_cast<double>(w.tekst.size()) / w.zawijanie));
+        const double wierszy = std::max(
+            1.0, std::ceil(0.55 * em * static_cast<double>(w.pogrubione.size() + w.tekst.size()) / w.zawijanie));
         return {w.x, w.y, w.zawijanie, wierszy * 1.2 * em};
     }
     return {w.x, w.y, w.najwieksza_szerokosc, w.rozmiar_pt * 25.4 / 72 * 1.2};
