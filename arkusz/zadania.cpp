@@ -142,11 +142,11 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
                              + " = " + t(m.obwod)};
         break;
     case RodzajZadania::pole:
-        z.odpowiedzi = {{"P", liczba_tekst(m.pole)}};
-        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + liczba_tekst(m.pole)};
+        z.odpowiedzi = {{"P", pole_tekst(m)}};
+        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + pole_tekst(m)};
         break;
     case RodzajZadania::wysokosci: {
-        const std::string dwa_p = liczba_tekst(m.pole + m.pole);
+        const std::string dwa_p = t(a * ha);
         z.odpowiedzi = {{"hb", ulamek_tekst(m.hb)}, {"hc", ulamek_tekst(m.hc)}};
         z.rozwiazanie = {"2P = a · ha = " + t(a) + " · " + t(ha) + " = " + dwa_p,
                          "hb = 2P / b = " + dwa_p + " / " + t(b) + " = " + ulamek_tekst(m.hb),

@@ -776,13 +776,6 @@ bool kolumna_tekstowa(std::size_t k)
     return k == 7 || k == 8;
 }
 
-// The area exactly: half the product, a whole number or one and a half.
-std::string pole_dokladnie(const Miary& m)
-{
-    const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
-    return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");
-}
-
 // The height as the mixed fraction shows it, as numerator and denominator.
 std::array<std::string, 2> ulamek_niewlasciwy(const Ulamek& u)
 {
@@ -806,7 +799,7 @@ Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
             ulamek_tekst(m.hb),
             ulamek_tekst(m.hc),
             t(m.obwod),
-            pole_dokladnie(m),
+            pole_tekst(m),
             hb[0],
             hb[1],
             hc[0],

@@ -291,4 +291,23 @@ TEST(StronyArkusza, SkalaPodanaLubOdmowa)
     EXPECT_TRUE(nic.empty());
 }
 
+// Areas in the key exactly as lista writes them, whatever the catalogue:
+// never rounded to six digits ("1.6006e+07"), a half kept; 2P whole.
+TEST(StronyArkusza, KluczPiszePolaDokladnie)
+{
+    const Miary m = oblicz_boki_wys(4000, 4001, 4001);  // a · ha = 8001 · 4001, odd
+    Arkusz a;
+    a.tytul = "T";
+    a.grupy.push_back({'A', {zadanie(RodzajZadania::pole, 1, m, 0, 1), zadanie(RodzajZadania::wysokosci, 1, m, 0, 1)}});
+    std::string klucz;
+    for (const StronaArkusza& s : strony(a)) {
+        for (const WierszStrony& w : s.wiersze)
+            klucz += w.tekst + "\n";
+    }
+    EXPECT_NE(klucz.find("P = 16006000.5\n"), std::string::npos) << klucz;
+    EXPECT_NE(klucz.find("P = a · ha / 2 = 8001 · 4001 / 2 = 16006000.5\n"), std::string::npos) << klucz;
+    EXPECT_NE(klucz.find("2P = a · ha = 8001 · 4001 = 32012001\n"), std::string::npos) << klucz;
+    EXPECT_EQ(klucz.find("e+"), std::string::npos) << klucz;
+}
+
 }  // namespace
