@@ -232,7 +232,7 @@ constexpr Opcja OPCJE[] = {
      "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)"},
     {"--punkty", "N", ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)"},
     {"--miejsce", "MM", ARKUSZ, true, ustaw_opcje_arkusza,
-     "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30)"},
+     "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30, do 20, gdy grupa zmiesci sie na stronie)"},
     {"--jednostka", "J", ARKUSZ, true, ustaw_opcje_arkusza,
      "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)"},
     {"--podstawy", "G1,G2,G3", ZAPISZ | RYSUJ, true,
