@@ -16,15 +16,19 @@ struct OpisRodzaju {
     const char* nazwa;     // as typed in --zadania
     const char* pytanie;   // the task's question
     const char* w_kluczu;  // how the key names the task
+    const char* etykieta;  // its checkbox on the web page's form
 };
 
 const std::array<OpisRodzaju, RODZAJOW_ZADAN> RODZAJE = {{
-    {RodzajZadania::boki, "boki", "Oblicz długości boków b i c trójkąta ABC.", "Boki trójkąta"},
-    {RodzajZadania::obwod, "obwod", "Oblicz obwód L trójkąta ABC.", "Obwód trójkąta"},
-    {RodzajZadania::pole, "pole", "Oblicz pole P trójkąta ABC.", "Pole trójkąta"},
-    {RodzajZadania::wysokosci, "wysokosci", "Oblicz wysokości hb i hc trójkąta ABC.", "Wysokości trójkąta"},
-    {RodzajZadania::trapez, "trapez", "Oblicz pole P i obwód L trapezu ABCD.", "Trapez"},
-    {RodzajZadania::rownoleglobok, "rownoleglobok", "Oblicz pole P i obwód L równoległoboku ABCD.", "Równoległobok"},
+    {RodzajZadania::boki, "boki", "Oblicz długości boków b i c trójkąta ABC.", "Boki trójkąta",
+     "boki b i c (twierdzenie Pitagorasa)"},
+    {RodzajZadania::obwod, "obwod", "Oblicz obwód L trójkąta ABC.", "Obwód trójkąta", "obwód"},
+    {RodzajZadania::pole, "pole", "Oblicz pole P trójkąta ABC.", "Pole trójkąta", "pole"},
+    {RodzajZadania::wysokosci, "wysokosci", "Oblicz wysokości hb i hc trójkąta ABC.", "Wysokości trójkąta",
+     "wysokości hb i hc"},
+    {RodzajZadania::trapez, "trapez", "Oblicz pole P i obwód L trapezu ABCD.", "Trapez", "trapez: pole i obwód"},
+    {RodzajZadania::rownoleglobok, "rownoleglobok", "Oblicz pole P i obwód L równoległoboku ABCD.", "Równoległobok",
+     "równoległobok: pole i obwód"},
 }};
 
 const OpisRodzaju& opis(RodzajZadania rodzaj)
@@ -59,6 +63,11 @@ Odpowiedz odpowiedz(const char* nazwa, std::int64_t wartosc)
 const char* nazwa_rodzaju(RodzajZadania rodzaj)
 {
     return opis(rodzaj).nazwa;
+}
+
+const char* etykieta_rodzaju(RodzajZadania rodzaj)
+{
+    return opis(rodzaj).etykieta;
 }
 
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje)
@@ -142,8 +151,8 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
                              + " = " + t(m.obwod)};
         break;
     case RodzajZadania::pole:
-        z.odpowiedzi = {{"P", pole_tekst(m)}};
-        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + pole_tekst(m)};
+        z.odpowiedzi = {{"P", pole_dokladnie(m)}};
+        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + pole_dokladnie(m)};
         break;
     case RodzajZadania::wysokosci: {
         const std::string dwa_p = t(a * ha);

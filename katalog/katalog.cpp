@@ -360,7 +360,7 @@ std::string liczba_tekst(double wartosc)
     return tekst;
 }
 
-std::string pole_tekst(const Miary& m)
+std::string pole_dokladnie(const Miary& m)
 {
     const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
     return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");

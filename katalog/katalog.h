@@ -100,6 +100,5 @@ Ulamek algorytm_euklidesa(Ulamek ulamek);
 std::string ulamek_tekst(const Ulamek& ulamek);
 // A double as the screens and files write it (the stream's default form).
 std::string liczba_tekst(double wartosc);
-// The area exactly, as lista writes it: half the product, a whole number or
-// one and a half ("84", "22.5"), never rounded to six digits.
-std::string pole_tekst(const Miary& m);
+// The area exactly, as lista writes it: half the product, whole or with ".5".
+std::string pole_dokladnie(const Miary& m);
