@@ -17,8 +17,8 @@ constexpr double ODSTEP_KOLUMN = 6;
 constexpr double KOLUMNA = (SZEROKOSC_TRESCI - ODSTEP_KOLUMN) / 2;
 constexpr double ODSTEP = 2;            // between a question, its figure and its room
 constexpr double MIEDZY_ZADANIAMI = 3;  // between rows of tasks
-// Room beside a figure narrower than this is too narrow to write in.
-constexpr double NAJWEZSZE_MIEJSCE_OBOK = 28;
+// Room beside a figure narrower than this is too narrow to write in (a few short lines).
+constexpr double NAJWEZSZE_MIEJSCE_OBOK = 25;
 // What a row may grow to fill its page: more is left blank at the foot.
 constexpr double NAJWIECEJ_WZROSTU = 40;
 constexpr double PYTANIE_PT = 11;

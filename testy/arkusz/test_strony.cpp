@@ -164,7 +164,7 @@ TEST(StronyArkusza, SzescZadanNaJednejStronieGrupy)
             double najnizej = 0;
             for (const Ramka& r : strona.miejsca_na_obliczenia) {
                 EXPECT_GE(r.wysokosc, MIEJSCE_NAJMNIEJSZE - 1e-9);
-                EXPECT_GE(r.szerokosc, 28 - 1e-9);
+                EXPECT_GE(r.szerokosc, 25 - 1e-9);
                 najnizej = std::max(najnizej, r.y + r.wysokosc);
             }
             EXPECT_GT(najnizej, STRONA_WYSOKOSC - MARGINES - 10);

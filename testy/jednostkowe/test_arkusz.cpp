@@ -220,23 +220,29 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
 // printed in that order; the same bytes again.
 TEST_F(Arkusz, KluczWOsobnymPliku)
 {
-    const Przebieg w = uruchom({"--grupy", "4", "--klucz", "klucz.pdf", "--jednostka", "cm", "--punkty", "2"});
+    const Przebieg w = uruchom({"--grupy", "4", "--klucz", "klucz.pdf", "--punkty", "2"});
     ASSERT_EQ(w.kod, 0) << w.bledy;
     EXPECT_EQ(w.wyjscie, "arkusz.pdf\nklucz.pdf\n");
     EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf", "klucz.pdf"}));
     EXPECT_TRUE(numery_w_kluczu(praca() / "arkusz.pdf").empty());
     EXPECT_EQ(numery_w_kluczu(praca() / "klucz.pdf").size(), 24u);
-    const auto [arkusz, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
-    ASSERT_EQ(kod, 0);
+    const auto tekst = [&](const char* plik) {
+        const auto [t, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / plik).string() + "' -");
+        EXPECT_EQ(kod, 0);
+        return t;
+    };
+    const std::string arkusz = tekst("arkusz.pdf");
     EXPECT_EQ(arkusz.find("Odpowiedzi"), std::string::npos);
     EXPECT_EQ(std::count(arkusz.begin(), arkusz.end(), '\f'), 4) << "one page a group";
     EXPECT_NE(arkusz.find("/ 12"), std::string::npos) << "six tasks at 2 points";
-    const auto [klucz, kod_klucza] = wspolne::uruchom("pdftotext -raw '" + (praca() / "klucz.pdf").string() + "' -");
-    ASSERT_EQ(kod_klucza, 0);
-    EXPECT_EQ(klucz.rfind("Odpowiedzi\n", 0), 0u);
-    EXPECT_NE(klucz.find(" cm"), std::string::npos);
+    EXPECT_EQ(tekst("klucz.pdf").rfind("Odpowiedzi\n", 0), 0u);
+    // Units on the figures and in the key; the same bytes again.
+    const std::vector<std::string> w_cm = {"--klucz", "klucz.pdf", "--jednostka", "cm"};
+    ASSERT_EQ(uruchom(w_cm).kod, 0);
+    EXPECT_NE(tekst("arkusz.pdf").find(" cm"), std::string::npos);
+    EXPECT_NE(tekst("klucz.pdf").find(" cm"), std::string::npos);
     const std::string pierwszy = wspolne::czytaj(praca() / "klucz.pdf");
-    ASSERT_EQ(uruchom({"--grupy", "4", "--klucz", "klucz.pdf", "--jednostka", "cm", "--punkty", "2"}).kod, 0);
+    ASSERT_EQ(uruchom(w_cm).kod, 0);
     EXPECT_TRUE(wspolne::czytaj(praca() / "klucz.pdf") == pierwszy);
 }
 
