@@ -566,6 +566,21 @@ nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
 figure.rysunek { margin: 0.5em 0; }
 figure.rysunek svg { width: 100%; max-width: 50em; height: auto; border: 1px solid #ddd; }
+input, select, button { max-width: 100%; box-sizing: border-box; }
+@media (max-width: 40em) {
+  body { padding: 0 0.5em; }
+  header a { display: inline-block; margin: 0.2em 1em 0.2em 0; }
+  .pole { display: block; white-space: normal; margin-right: 0; }
+  table:not(.miary) { display: block; overflow-x: auto; max-width: 100%; }
+}
+@media print {
+  header, nav, form, figcaption, section:has(form) { display: none; }
+  a { color: inherit; text-decoration: none; }
+  body { max-width: none; padding: 0; }
+  thead { display: table-header-group; }
+  tr, figure.rysunek { break-inside: avoid; }
+  figure.rysunek svg { width: 100%; max-width: none; border: none; }
+}
 )";
 
 }  // namespace
