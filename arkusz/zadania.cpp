@@ -155,8 +155,8 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
         z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + pole_dokladnie(m)};
         break;
     case RodzajZadania::wysokosci: {
-        // Twice the area the heights come from (katalog's), whole.
-        const std::string dwa_p = std::to_string(2 * static_cast<std::int64_t>(m.pole));
+        // Twice the area from the whole product: the truncated half would give a wrong sum.
+        const std::string dwa_p = t(a * ha);
         z.odpowiedzi = {{"hb", ulamek_tekst(m.hb)}, {"hc", ulamek_tekst(m.hc)}};
         z.rozwiazanie = {"2P = a · ha = " + t(a) + " · " + t(ha) + " = " + dwa_p,
                          "hb = 2P / b = " + dwa_p + " / " + t(b) + " = " + ulamek_tekst(m.hb),

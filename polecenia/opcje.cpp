@@ -175,8 +175,17 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
             zle_argumenty(blad);
     } else if (nazwa == "--tytul") {
         u.tytul = tytul(wartosc);
-    } else {
+    } else if (nazwa == "--klucz") {
+        z.klucz = wartosc;
+    } else if (nazwa == "-o") {
         z.plik = wartosc;
+    } else {
+        // The texts may repeat what was typed.
+        const std::string blad = nazwa == "--punkty" ? czytaj_punkty(wartosc, u.uklad.punkty)
+            : nazwa == "--miejsce"                   ? czytaj_miejsce(wartosc, u.uklad.miejsce_mm)
+                                                     : czytaj_jednostke(wartosc, u.uklad.jednostka);
+        if (!blad.empty())
+            zle_argumenty(bez_sterujacych(blad));
     }
 }
 
@@ -306,6 +315,14 @@ const Opcja TABELA_OPCJI[] = {
     {"--tytul", "T", T, ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)",
      "Tytuł"},
     {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr},
+    {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", nullptr},
+    {"--punkty", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)", nullptr},
+    {"--miejsce", "MM", L, ARKUSZ, true, ustaw_opcje_arkusza,
+     "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30, do 20, gdy grupa zmiesci sie na stronie)",
+     nullptr},
+    {"--jednostka", "J", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)", nullptr},
     {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, "gorne podstawy trapezow trojkata N3", nullptr},
     {"--katalog", "K", T, ZAPISZ | RYSUJ, true, ustaw_katalog, "pliki do katalogu K zamiast do biezacego", nullptr},
     {"--skala", "MM", T, RYSUJ | ARKUSZ, true, ustaw_skale,

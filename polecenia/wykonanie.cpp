@@ -254,18 +254,26 @@ std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zap
     return wynik;
 }
 
-Plik plik_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z)
+std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z)
 {
     if (r.arkusz_pdf == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
     UstawieniaArkusza u = z.arkusz;
     u.numery = wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry);
     u.skala_mm = z.skala;
-    Plik plik{z.plik, ""};
-    const std::string blad = r.arkusz_pdf(katalog, u, plik.tresc);
+    u.uklad.osobny_klucz = !z.klucz.empty();
+    if (u.uklad.osobny_klucz) {
+        const std::string blad = sprawdz_plik_klucza(z.klucz, z.plik);
+        if (!blad.empty())
+            zle_argumenty(bez_sterujacych(blad));
+    }
+    std::vector<Plik> wynik = {{z.plik, ""}, {z.klucz, ""}};
+    const std::string blad = r.arkusz_pdf(katalog, u, wynik[0].tresc, wynik[1].tresc);
     if (!blad.empty())
         throw Blad{KOD_ARGUMENTOW, blad};
-    return plik;
+    if (!u.uklad.osobny_klucz)
+        wynik.pop_back();
+    return wynik;
 }
 
 Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z)
@@ -277,7 +285,7 @@ Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& 
         w.numery = wybrane(katalog, z);
         break;
     case Rodzaj::arkusz:
-        w.pliki = {plik_arkusza(katalog, r, std::get<ZapytanieArkusza>(z))};
+        w.pliki = pliki_arkusza(katalog, r, std::get<ZapytanieArkusza>(z));
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
@@ -334,6 +342,8 @@ std::string klucz(const Zapytanie& zapytanie)
             + std::to_string(u.grupy) + " z" + std::to_string(u.ziarno) + " r";
         for (RodzajZadania r : u.rodzaje)
             k += std::to_string(static_cast<int>(r)) + ",";
+        k += " p" + std::to_string(u.uklad.punkty) + " m" + liczba(u.uklad.miejsce_mm) + " j" + u.uklad.jednostka + " k"
+            + std::to_string(a->klucz.size()) + ":" + a->klucz;
         k += " t" + std::to_string(u.tytul.size()) + ":" + u.tytul;
     }
     return k;

@@ -99,6 +99,7 @@ struct Ksztalt {
     Pokaz b = Pokaz::wartosc;
     Pokaz c = Pokaz::wartosc;
     Pokaz ha = Pokaz::wartosc;
+    std::string jednostka;  // after each value given ("a1 = 5 cm"); "" for none
 };
 
 // A figure of `rodzaj` with Ksztalt's usual labels.

@@ -135,9 +135,7 @@ Szkic szkic_rownolegloboku(const Ksztalt& k)
     return s;
 }
 
-}  // namespace
-
-Szkic szkic(const Ksztalt& k)
+Szkic szkic_rodzaju(const Ksztalt& k)
 {
     switch (k.rodzaj) {
     case Ksztalt::Rodzaj::trapez:
@@ -150,6 +148,19 @@ Szkic szkic(const Ksztalt& k)
         break;
     }
     return szkic_trojkata(k);
+}
+
+}  // namespace
+
+Szkic szkic(const Ksztalt& k)
+{
+    Szkic s = szkic_rodzaju(k);
+    // The unit after each value given; an asked "?" stays alone.
+    for (Etykieta& e : s.etykiety) {
+        if (!k.jednostka.empty() && e.tekst.back() != '?')
+            e.tekst += " " + k.jednostka;
+    }
+    return s;
 }
 
 std::vector<Czesc> z_indeksami(const std::string& tekst)
@@ -173,7 +184,9 @@ std::vector<Czesc> z_indeksami(const std::string& tekst)
         bool nazwa = false;
         if (i == 0 || !litera(tekst[i - 1])) {
             for (const char* n : NAZWY) {
-                if (tekst.compare(i, 2, n) == 0 && (i + 2 == tekst.size() || !litera(tekst[i + 2]))) {
+                // A square after the name ("a1²" in the key's solutions) is no letter of it.
+                if (tekst.compare(i, 2, n) == 0
+                    && (i + 2 == tekst.size() || !litera(tekst[i + 2]) || tekst.compare(i + 2, 2, "²") == 0)) {
                     dopisz(tekst.substr(i, 1), false);
                     dopisz(tekst.substr(i + 1, 1), true);
                     i += 2;

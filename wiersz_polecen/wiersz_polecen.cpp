@@ -390,9 +390,18 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     case Rodzaj::rysuj:
         return zapisz(pliki(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
     case Rodzaj::arkusz: {
-        // Written whole or not at all.
-        const Plik plik = plik_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie));
-        return zapisz({plik}, "");
+        // Each file whole or not at all, both made first; a sheet whose key
+        // could not be written is taken away again.
+        const std::vector<Plik> pliki = pliki_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie));
+        const std::string arkusz = zapisz({pliki.front()}, "");
+        if (pliki.size() == 1)
+            return arkusz;
+        try {
+            return arkusz + zapisz({pliki.back()}, "");
+        } catch (const Blad& b) {
+            const bool usuniety = std::remove(pliki.front().nazwa.c_str()) == 0;
+            throw Blad{b.kod, b.komunikat + (usuniety ? "; arkusz " + pliki.front().nazwa + " usuniety" : "")};
+        }
     }
     case Rodzaj::serwer: {
         if (r.serwer == nullptr)

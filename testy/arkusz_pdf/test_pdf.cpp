@@ -432,4 +432,52 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
     EXPECT_EQ(pokazane.size(), rozne.size());
 }
 
+// The default four groups with the key apart: four pages, one a group, each
+// with its header's fields and a group letter of 40 pt; the key in its own
+// file, a table of answers first; nothing overlapping in either.
+TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
+{
+    wspolne::Folder folder;
+    UstawieniaArkusza u;
+    u.numery = wszystkie_numery();
+    u.grupy = 4;
+    u.uklad.osobny_klucz = true;
+    u.uklad.punkty = 2;
+    std::string pdf, klucz;
+    ASSERT_EQ(arkusz_pdf(katalog(), u, pdf, klucz), "");
+    const fs::path plik = folder.sciezka() / "arkusz.pdf", plik_klucza = folder.sciezka() / "klucz.pdf";
+    wspolne::zapisz(plik, pdf);
+    wspolne::zapisz(plik_klucza, klucz);
+    const auto strony = slowa(plik);
+    ASSERT_EQ(strony.size(), 4u);
+    for (std::size_t s = 0; s < 4; ++s) {
+        SCOPED_TRACE("page " + std::to_string(s + 1));
+        EXPECT_EQ(nakladajace(strony[s]), "");
+        const std::string t = tekst_strony(strony[s]);
+        for (const char* pole : {"Imię i nazwisko:", "Klasa:", "Data:", "Punkty:", "/ 12", "Zadanie 6. (2 pkt)"})
+            EXPECT_NE(t.find(pole), std::string::npos) << pole;
+        EXPECT_EQ(t.find("Odpowiedzi"), std::string::npos);
+        const std::string litera(1, static_cast<char>('A' + s));
+        const auto duza = std::find_if(strony[s].begin(), strony[s].end(), [&](const Slowo& w) {
+            return w.tekst == litera && w.y1 - w.y0 >= 35;  // 40 pt
+        });
+        EXPECT_NE(duza, strony[s].end());
+    }
+    const auto strony_klucza = slowa(plik_klucza);
+    ASSERT_FALSE(strony_klucza.empty());
+    std::string caly;
+    for (const auto& strona : strony_klucza) {
+        EXPECT_EQ(nakladajace(strona), "");
+        caly += tekst_strony(strona);
+    }
+    EXPECT_EQ(caly.rfind("Odpowiedzi ", 0), 0u);
+    for (const char g : {'A', 'B', 'C', 'D'}) {
+        const std::size_t tabela = caly.find(std::string("Grupa ") + g + " Zadanie Nr Odpowiedź Punkty 1 ");
+        const std::size_t rozwiazania = caly.find(std::string("Grupa ") + g + " – rozwiązania 1. ");
+        ASSERT_NE(tabela, std::string::npos) << g;
+        EXPECT_LT(tabela, rozwiazania) << g;
+    }
+    EXPECT_EQ(wspolne::uruchom("qpdf --check '" + plik_klucza.string() + "' > /dev/null 2>&1").second, 0);
+}
+
 }  // namespace
