@@ -20,10 +20,10 @@ import unittest
 
 try:
     from selenium import webdriver
-    from selenium.webdriver.support import expected_conditions
     from selenium.webdriver.support.ui import WebDriverWait
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.common.exceptions import WebDriverException
 except ImportError:
     print("selenium not installed (python3-selenium): the browser test is skipped")
     sys.exit(77)
@@ -38,6 +38,17 @@ if not shutil.which("chromium") or not shutil.which("chromedriver"):
 def program(*argumenty, folder=None):
     wynik = subprocess.run([PROGRAM, *argumenty], cwd=folder or ZRODLA, capture_output=True, check=False)
     return wynik
+
+
+def odlaczony(element):
+    """Whether the element is gone with its page. Chromium says so either as
+    a stale reference or, while the new page is being built, as a node that
+    no longer belongs to the document."""
+    try:
+        element.is_enabled()
+        return False
+    except WebDriverException:
+        return True
 
 
 class Przegladarka(unittest.TestCase):
@@ -88,7 +99,7 @@ class Przegladarka(unittest.TestCase):
         formularz.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
         # The click does not wait for the answer: read nothing off the old page.
         if nowa_strona:
-            WebDriverWait(self.przegladarka, 30).until(expected_conditions.staleness_of(formularz))
+            WebDriverWait(self.przegladarka, 30).until(lambda _: odlaczony(formularz))
 
     def blad_jak_w_programie(self, nazwa, wartosc, *argumenty):
         """Types a value into a field and sends the form: the page shows the
