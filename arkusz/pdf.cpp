@@ -133,12 +133,15 @@ MiaraFigur miara_rysunku()
     return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); }};
 }
 
-std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf)
+std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
+                       std::string* uwaga)
 {
     Arkusz arkusz;
     std::string blad = uloz_arkusz(katalog, ustawienia, arkusz);
     if (!blad.empty())
         return blad;
+    if (uwaga != nullptr)
+        *uwaga = arkusz.uwaga;
     std::vector<StronaArkusza> strony;
     blad = uloz_strony(arkusz, miara_rysunku(), strony);
     if (!blad.empty())

@@ -119,11 +119,12 @@ double najdluzszy_wymiar(const Ksztalt& k)
 }
 
 // The block of one task: its question, its figure and its room to work.
-double wysokosc_zadania(const FiguraZadania& f)
+double wysokosc_zadania(const Zadanie& z, const FiguraZadania& f)
 {
     const bool obok = f.szerokosc <= KOLUMNA_FIGURY;
     const double wiersz_figury = std::max(f.wysokosc, NAJNIZSZE_MIEJSCE);
-    return WIERSZ_PYTANIA + (obok ? wiersz_figury : f.wysokosc + ODSTEP + NAJNIZSZE_MIEJSCE);
+    return WIERSZ_PYTANIA * static_cast<double>(1 + wiersze_wyborow(z).size())
+        + (obok ? wiersz_figury : f.wysokosc + ODSTEP + NAJNIZSZE_MIEJSCE);
 }
 
 void zadanie_na_stronie(Skladanie& s, int numer, const Zadanie& z, const FiguraZadania& f)
@@ -131,6 +132,10 @@ void zadanie_na_stronie(Skladanie& s, int numer, const Zadanie& z, const FiguraZ
     s.wiersz("Zadanie " + std::to_string(numer) + ".", MARGINES, 11, true);
     s.wiersz(z.pytanie, MARGINES + NAD_ZADANIEM, 11);
     s.przesun(WIERSZ_PYTANIA);
+    for (const std::string& wybory : wiersze_wyborow(z)) {
+        s.wiersz(wybory, MARGINES + NAD_ZADANIEM, 11, true);
+        s.przesun(WIERSZ_PYTANIA);
+    }
     const bool obok = f.szerokosc <= KOLUMNA_FIGURY;
     const double kolumna = obok ? KOLUMNA_FIGURY : SZEROKOSC_TRESCI;
     const double wiersz_figury = obok ? std::max(f.wysokosc, NAJNIZSZE_MIEJSCE) : f.wysokosc;
@@ -202,6 +207,17 @@ void klucz(Skladanie& s, const Arkusz& arkusz)
         s.przesun(9);
     };
     naglowek(false);
+    // Closed tasks: every group's letters first, for marking at a glance.
+    for (const Grupa& g : arkusz.grupy) {
+        const std::vector<std::string> siatka = siatka_odpowiedzi(g);
+        for (std::size_t w = 0; w < siatka.size(); ++w) {
+            if (w == 0)
+                s.wiersz(grupa_tekst(g.litera) + ":", MARGINES, 11, true);
+            s.wiersz(siatka[w], MARGINES + 22, 11, true);
+            s.przesun(WIERSZ_KLUCZA + 1);
+        }
+        s.przesun(siatka.empty() ? 0 : 2);
+    }
     for (const Grupa& g : arkusz.grupy) {
         bool pierwsze = true;
         for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -243,7 +259,7 @@ std::string uloz_strony(const Arkusz& arkusz, const MiaraFigur& miara, std::vect
         const Grupa& grupa = arkusz.grupy[g];
         naglowek_grupy(s, arkusz, grupa.litera);
         for (std::size_t i = 0; i < grupa.zadania.size(); ++i) {
-            if (!s.miesci(wysokosc_zadania(figury[g][i])))
+            if (!s.miesci(wysokosc_zadania(grupa.zadania[i], figury[g][i])))
                 dalsza_strona_grupy(s, arkusz, grupa.litera);
             zadanie_na_stronie(s, static_cast<int>(i + 1), grupa.zadania[i], figury[g][i]);
         }

@@ -100,3 +100,7 @@ Ulamek algorytm_euklidesa(Ulamek ulamek);
 std::string ulamek_tekst(const Ulamek& ulamek);
 // A double as the screens and files write it (the stream's default form).
 std::string liczba_tekst(double wartosc);
+
+// "1 trojkat", "3 trojkaty", "12 trojkatow": a count with its noun in the
+// Polish form for it; the one rule for every count the program writes.
+std::string z_liczebnikiem(std::int64_t n, const char* jeden, const char* kilka, const char* wiele);

@@ -2,9 +2,9 @@
 #include "program/polecenia.h"
 
 #include "arkusz/arkusz.h"
+#include "eksport/eksport.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
-#include "eksport/eksport.h"
 #include "pliki/pliki.h"
 #include "serwer/serwer.h"
 #include "znaczniki/znaczniki.h"
@@ -221,7 +221,13 @@ constexpr Opcja OPCJE[] = {
     {"--roznoboczny", nullptr, FILTRY, false, ustaw_filtr<Cecha::roznoboczny>, "trzy rozne boki"},
     {"--liczba", "N", ARKUSZ, true, ustaw_opcje_arkusza, "zadan w grupie, od 1 do 40 (domyslnie 6)"},
     {"--zadania", "RODZAJE", ARKUSZ, true, ustaw_opcje_arkusza,
-     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok (domyslnie wszystkie po kolei)"},
+     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
+     "podstawa-z-pola (domyslnie wszystkie po kolei)"},
+    {"--poziom", "1|2|3", ARKUSZ, true, ustaw_opcje_arkusza,
+     "1: kazdy bok do 30 i odpowiedzi calkowite, gdzie rodzaj zadania pozwala; 2: boki do 100; "
+     "3: caly katalog (domyslny); filtry zawezaja poziom"},
+    {"--zamkniete", nullptr, ARKUSZ, true, ustaw_opcje_arkusza,
+     "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)"},
     {"--grupy", "G", ARKUSZ, true, ustaw_opcje_arkusza, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)"},
     {"--ziarno", "S", ARKUSZ, true, ustaw_opcje_arkusza,
      "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz"},
@@ -632,6 +638,10 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
         u.ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
     else if (nazwa == "--zadania")
         blad = czytaj_rodzaje(wartosc, u.rodzaje);
+    else if (nazwa == "--poziom")
+        blad = czytaj_poziom(wartosc, u.poziom);
+    else if (nazwa == "--zamkniete")
+        u.zamkniete = true;
     else if (nazwa == "--tytul")
         u.tytul = tytul(wartosc);
     else
@@ -970,23 +980,24 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 // --- Worksheets ----------------------------------------------------------
 
 #if TROJKATY_Z_RYSUNKAMI
-// The worksheet of the triangles the filters let through, made but not written.
-Plik plik_arkusza(const Katalog& katalog, const Polecenie& p)
+// The worksheet of the triangles the filters let through, made but not written;
+// `uwaga` gets the rules of parallel groups the pool was too small for.
+Plik plik_arkusza(const Katalog& katalog, const Polecenie& p, std::string* uwaga = nullptr)
 {
     UstawieniaArkusza u = p.arkusz;
     u.numery = wybrane(katalog, p);
     u.skala_mm = p.skala;
     Plik plik{p.plik, ""};
-    const std::string blad = arkusz_pdf(katalog, u, plik.tresc);
+    const std::string blad = arkusz_pdf(katalog, u, plik.tresc, uwaga);
     if (!blad.empty())
         throw Niepowodzenie{KOD_ARGUMENTOW, blad};
     return plik;
 }
 
 // Written whole or not at all.
-std::string arkusz(const Katalog& katalog, const Polecenie& p)
+std::string arkusz(const Katalog& katalog, const Polecenie& p, std::string& uwaga)
 {
-    const std::vector<std::string> bledy = zapisz_pliki({plik_arkusza(katalog, p)}, "");
+    const std::vector<std::string> bledy = zapisz_pliki({plik_arkusza(katalog, p, &uwaga)}, "");
     if (!bledy.empty())
         throw Niepowodzenie{KOD_PLIKU, bledy.front()};
     return p.plik + "\n";
@@ -1151,7 +1162,7 @@ std::string tresc_wyniku(const Polecenie& p, std::string& uwaga)
         return zapisz(k, p);
 #if TROJKATY_Z_RYSUNKAMI
     if (p.rodzaj == Rodzaj::arkusz)
-        return arkusz(k, p);
+        return arkusz(k, p, uwaga);
 #endif
     if (p.rodzaj == Rodzaj::serwer)
         return serwer(k, p);
