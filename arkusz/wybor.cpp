@@ -222,8 +222,10 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
     std::stable_sort(pula.begin(), pula.end(),
                      [](const Trojkat& x, const Trojkat& y) { return x.m.obwod < y.m.obwod; });
     std::vector<RodzajZadania> rodzaje = ustawienia.rodzaje;
-    for (int r = 0; rodzaje.empty() && r < RODZAJOW_ZADAN; ++r)
-        rodzaje.push_back(static_cast<RodzajZadania>(r));
+    if (rodzaje.empty()) {
+        for (int r = 0; r < RODZAJOW_ZADAN; ++r)
+            rodzaje.push_back(static_cast<RodzajZadania>(r));
+    }
     Losowanie los(static_cast<std::uint64_t>(ustawienia.ziarno));
     // The anchors of the tasks: the smallest triangles, twice as many as the
     // sheet's tasks, in the seed's order.
@@ -240,8 +242,7 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
     std::vector<std::vector<std::size_t>> pozycje(liczba);  // [task][group]
     // What a task asks is the same in every group: drawn once a task.
     std::vector<Wariant> warianty(liczba);
-    bool dobrano = true;
-    for (std::size_t i = 0; i < liczba && dobrano; ++i) {
+    for (std::size_t i = 0; i < liczba; ++i) {
         const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
         Wariant& w = warianty[i];
         if (rodzaj == RodzajZadania::wysokosc_z_pola)
@@ -252,7 +253,25 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
             w.nad = 1 + los.ponizej(2);
         if (rodzaj == RodzajZadania::pitagoras)
             w.pytany = los.ponizej(3);
-        dobrano = wybor.pozycja(rodzaj, w.bok, kotwice, pozycje[i]);
+    }
+    // On level 1 the tasks with the fewest triangles of whole answers choose
+    // first, before the others take those triangles.
+    std::vector<std::size_t> kolejnosc(liczba);
+    std::vector<std::size_t> calkowitych(liczba, pula.size());
+    for (std::size_t i = 0; i < liczba; ++i) {
+        kolejnosc[i] = i;
+        const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
+        if (ustawienia.poziom == 1)
+            calkowitych[i] = static_cast<std::size_t>(std::count_if(pula.begin(), pula.end(), [&](const Trojkat& t) {
+                return calkowite_odpowiedzi(rodzaj, t.m, bok_zadania(rodzaj, t.m, warianty[i].bok, 1));
+            }));
+    }
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&](std::size_t x, std::size_t y) { return calkowitych[x] < calkowitych[y]; });
+    bool dobrano = true;
+    for (std::size_t k = 0; k < liczba && dobrano; ++k) {
+        const std::size_t i = kolejnosc[k];
+        dobrano = wybor.pozycja(rodzaje[i % rodzaje.size()], warianty[i].bok, kotwice, pozycje[i]);
     }
     if (!dobrano) {
         // Choices made earlier can leave a later task no triangle: then every
