@@ -152,14 +152,16 @@ TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(w.wyjscie, "");
     // 5 to 19 all take the third form.
-    EXPECT_EQ(w.bledy, "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: " + std::to_string(rozne.size())
-                           + " trojkatow, potrzeba: 20 trojkatow (20 zadan w grupie, 2 grupy)\n");
+    EXPECT_EQ(w.bledy,
+              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: " + std::to_string(rozne.size())
+                  + " trojkatow, potrzeba: 20 trojkatow (20 zadan w grupie, 2 grupy)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
     // Level 1 leaves 21 triangles of different sides.
     const Przebieg poziom = uruchom({"--poziom", "1", "--liczba", "22"});
     EXPECT_EQ(poziom.kod, 2);
-    EXPECT_EQ(poziom.bledy, "Za malo trojkatow na arkusz (poziom 1 i filtry) - zostalo: 21 trojkatow, potrzeba: 22 "
-                            "trojkaty (22 zadania w grupie, 1 grupa)\n");
+    EXPECT_EQ(poziom.bledy,
+              "Za malo trojkatow na arkusz (poziom 1 i filtry) - zostalo: 21 trojkatow, potrzeba: 22 "
+              "trojkaty (22 zadania w grupie, 1 grupa)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
 }
 
