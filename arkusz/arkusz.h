@@ -39,6 +39,26 @@ std::string czytaj_poziom(const std::string& tekst, int& poziom);
 // The longest side a level allows (0: any).
 int najdluzszy_bok_poziomu(int poziom);
 
+// How the pages look, beyond the tasks: points, room to work, units.
+constexpr int NAJWIECEJ_PUNKTOW = 20;
+constexpr int NAJWIECEJ_MIEJSCA_MM = 150;
+constexpr double MIEJSCE_DOMYSLNE = 30;
+constexpr double MIEJSCE_NAJMNIEJSZE = 20;
+struct UkladStron {
+    int punkty = 1;             // for each task
+    double miejsce_mm = -1;     // room to work under or beside each task, at least; -1: MIEJSCE_DOMYSLNE, down to
+                                // MIEJSCE_NAJMNIEJSZE where that keeps a group on one page
+    std::string jednostka;      // "cm", "mm", "dm", "m" or "" for none
+    bool osobny_klucz = false;  // the key as pages of its own, for a file of its own
+};
+
+// The checks of the command line's values: "" or the one line that names the fault.
+std::string czytaj_punkty(const std::string& tekst, int& punkty);
+std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm);
+std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka);
+// The key's file: a .pdf, not the sheet's own file.
+std::string sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz);
+
 // What the command line hands over.
 struct UstawieniaArkusza {
     std::vector<int> numery;             // the triangles the filters let through, in catalogue order
@@ -47,7 +67,8 @@ struct UstawieniaArkusza {
     int grupy = 1;
     std::int64_t ziarno = 1;
     std::string tytul = "Trójkąty";
-    double skala_mm = 0;  // 0: one scale chosen to fit
+    double skala_mm = 0;  // 0: each figure as large as its place allows
+    UkladStron uklad;
     int poziom = NAJWYZSZY_POZIOM;
     bool zamkniete = false;  // every task a choice of four answers, A-D
 };
@@ -145,9 +166,6 @@ char litera_wyboru(int i);
 // "A. 84     B. 168 ...": the line of choices under a closed task's question;
 // empty for an open task.
 std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie);
-// The key's grid of a group's letters for fast marking: "1. B   2. D ...",
-// ten tasks a line; empty for open tasks.
-std::vector<std::string> siatka_odpowiedzi(const Grupa& grupa);
 
 // "b = 13, c = 15": the answers of a task as the key writes them.
 std::string odpowiedzi_tekst(const Zadanie& zadanie);
@@ -163,6 +181,13 @@ constexpr double MARGINES = 15;
 // The figure of a task as the drawing takes it: its lengths given or asked.
 Ksztalt ksztalt(const Zadanie& zadanie);
 
+// A text of the tasks or the key as pango markup: escaped, and a1, a2, ha,
+// hb, hc (whole words) with their index as a real subscript.
+std::string z_indeksami(const std::string& tekst);
+// "13 cm", "84 cm²": a value with its unit, for the answer named `nazwa`
+// (P and 2P are areas); the value alone when there is no unit.
+std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, const std::string& jednostka);
+
 struct Ramka {
     double x = 0;
     double y = 0;
@@ -171,7 +196,8 @@ struct Ramka {
 };
 
 // A line of text: the top left corner of its box, its size in points. A text
-// wider than najwieksza_szerokosc (when not 0) is drawn smaller to fit it.
+// wider than najwieksza_szerokosc (when not 0) is drawn smaller to fit it; a
+// paragraph (zawijanie not 0) is wrapped at that width instead.
 struct WierszStrony {
     std::string tekst;
     double x = 0;
@@ -179,6 +205,8 @@ struct WierszStrony {
     double rozmiar_pt = 11;
     bool gruby = false;
     double najwieksza_szerokosc = 0;
+    bool znaczniki = false;  // tekst is pango markup (z_indeksami), not plain text
+    double zawijanie = 0;
 };
 
 // One task's figure: the drawing, the frame it fills, its millimetres a unit.
@@ -193,32 +221,43 @@ struct StronaArkusza {
     std::vector<WierszStrony> wiersze;
     std::vector<MiejsceFigury> figury;
     std::vector<Ramka> miejsca_na_obliczenia;  // framed room to work
-    std::vector<Ramka> linie_do_wpisania;      // name and date: a line from x to x + szerokosc at y
+    std::vector<Ramka> linie_do_wpisania;      // name, class, date, points: a line from x to x + szerokosc at y
+    std::vector<Ramka> ramki;                  // black frames (the group's letter)
+    std::vector<Ramka> linie_tabeli;           // the key's table: thin lines from x to x + szerokosc at y
+    bool klucz = false;                        // a page of the answer key
 };
 
 // What the layout asks of the drawing: the largest scale at which a figure
-// with its labels fits a box (0: at none), and the drawing at a scale.
+// with its labels fits a box (0: at none), and the drawing at a scale; and of
+// the texts: how tall a paragraph of markup is wrapped at a width (mm). With
+// no measure of texts, the layout guesses from the characters.
 struct MiaraFigur {
     std::function<double(const Ksztalt&, double szerokosc, double wysokosc)> najwieksza_skala;
     std::function<Rysunek(const Ksztalt&, double skala)> rysunek;
+    std::function<double(const std::string& znaczniki, double rozmiar_pt, double szerokosc)> wysokosc_akapitu;
 };
 
-// Figures share the scale at which the largest fits; one whose outline would
-// be drawn shorter than this on its longest side gets a scale of its own.
-constexpr double NAJMNIEJSZA_FIGURA_MM = 30;
+// Each figure as large as its place allows, but never drawn shorter than
+// this on its longest side: its place grows instead.
+constexpr double NAJMNIEJSZA_FIGURA_MM = 40;
 
-// The pages: every group from a new page with its header, then the key from a
-// new page. Returns "" or the one line that says which figure does not fit a
-// page at the asked scale.
-std::string uloz_strony(const Arkusz& arkusz, const MiaraFigur& miara, std::vector<StronaArkusza>& strony);
+// The pages: every group from a new page with its header, its tasks in two
+// columns where the figures allow, filling each page before the next; then
+// the key from a new page: each group's table of answers, then its
+// solutions. Returns "" or the one line that says which figure does not fit
+// a page at the asked scale.
+std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara,
+                        std::vector<StronaArkusza>& strony);
 
 // --- The PDF (cairo and pango) -------------------------------------------
 
 // The PDF of the pages: the same bytes for the same pages (fixed dates, no ids).
-std::string tresc_pdf(const Arkusz& arkusz, const std::vector<StronaArkusza>& strony);
+std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony);
 // The drawing's own measures, for uloz_strony.
 MiaraFigur miara_rysunku();
-// The whole worksheet: "" and the PDF in `pdf`, or the line that says why not;
+// The whole worksheet: "" and the PDF in `pdf`, or the line that says why not.
+// With uklad.osobny_klucz the key's pages go to `klucz` instead of the end of `pdf`.
 // `uwaga` gets Arkusz::uwaga.
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
-                       std::string* uwaga = nullptr);
+                       std::string& klucz, std::string* uwaga = nullptr);
+std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf);

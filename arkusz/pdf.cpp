@@ -7,13 +7,13 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 constexpr double PUNKTY_NA_MM = 72.0 / 25.4;
-constexpr double MM_NA_PT = 25.4 / 72.0;
 // Fixed, so that the same arguments give the same bytes.
 const char* const DATA_DOKUMENTU = "2000-01-01T00:00:00Z";
 
@@ -42,6 +42,9 @@ void bez_hintingu(PangoLayout* uklad)
     pango_cairo_context_set_font_options(kontekst, opcje);
     // In millimetres a whole unit is far too coarse for glyph positions.
     pango_context_set_round_glyph_positions(kontekst, FALSE);
+    // A point a 72nd of an inch of millimetres: sizes in points, the markup's
+    // subscripts scaled from them.
+    pango_cairo_context_set_resolution(kontekst, 25.4);
     pango_layout_context_changed(uklad);
     cairo_font_options_destroy(opcje);
 }
@@ -51,20 +54,32 @@ void ustaw_czcionke(PangoLayout* uklad, double rozmiar_pt, bool gruby)
     const Opis opis(pango_font_description_new());
     pango_font_description_set_family(opis.get(), CZCIONKA_RYSUNKU);
     pango_font_description_set_weight(opis.get(), gruby ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(opis.get(), rozmiar_pt * MM_NA_PT * PANGO_SCALE);
+    pango_font_description_set_size(opis.get(), static_cast<int>(rozmiar_pt * PANGO_SCALE));
     pango_layout_set_font_description(uklad, opis.get());
+}
+
+void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
+{
+    bez_hintingu(uklad);
+    if (w.znaczniki)
+        pango_layout_set_markup(uklad, w.tekst.c_str(), -1);
+    else
+        pango_layout_set_text(uklad, w.tekst.c_str(), -1);
+    ustaw_czcionke(uklad, w.rozmiar_pt, w.gruby);
+    if (w.zawijanie > 0) {
+        pango_layout_set_width(uklad, static_cast<int>(w.zawijanie * PANGO_SCALE));
+        pango_layout_set_wrap(uklad, PANGO_WRAP_WORD_CHAR);
+    }
 }
 
 void napisz(cairo_t* cr, const WierszStrony& w)
 {
     const Uklad uklad(pango_cairo_create_layout(cr));
-    bez_hintingu(uklad.get());
-    pango_layout_set_text(uklad.get(), w.tekst.c_str(), -1);
-    ustaw_czcionke(uklad.get(), w.rozmiar_pt, w.gruby);
+    ustaw_tekst(uklad.get(), w);
     PangoRectangle logiczny;
     pango_layout_get_extents(uklad.get(), nullptr, &logiczny);
     const double szerokosc = static_cast<double>(logiczny.width) / PANGO_SCALE;
-    if (w.najwieksza_szerokosc > 0 && szerokosc > w.najwieksza_szerokosc)
+    if (w.zawijanie <= 0 && w.najwieksza_szerokosc > 0 && szerokosc > w.najwieksza_szerokosc)
         ustaw_czcionke(uklad.get(), w.rozmiar_pt * w.najwieksza_szerokosc / szerokosc, w.gruby);
     cairo_move_to(cr, w.x, w.y);
     pango_cairo_show_layout(cr, uklad.get());
@@ -92,6 +107,13 @@ void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
     cairo_set_line_width(cr, 0.3);
     for (const Ramka& r : strona.linie_do_wpisania)
         linia(cr, r);
+    cairo_set_line_width(cr, 0.5);
+    for (const Ramka& r : strona.ramki)
+        prostokat(cr, r);
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_set_line_width(cr, 0.2);
+    for (const Ramka& r : strona.linie_tabeli)
+        linia(cr, r);
     // Room to work: a light frame that prints but does not compete with the figure.
     cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
     cairo_set_line_width(cr, 0.25);
@@ -102,16 +124,33 @@ void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
         narysuj(cr, f.rysunek, {f.ramka.x, f.ramka.y});
 }
 
+// Paragraphs measured on a surface of their own, as the pages set them.
+double wysokosc_akapitu(const std::string& znaczniki, double rozmiar_pt, double szerokosc)
+{
+    const Powierzchnia powierzchnia(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    const Kontekst cr(cairo_create(powierzchnia.get()));
+    const Uklad uklad(pango_cairo_create_layout(cr.get()));
+    WierszStrony w;
+    w.tekst = znaczniki;
+    w.znaczniki = true;
+    w.rozmiar_pt = rozmiar_pt;
+    w.zawijanie = szerokosc;
+    ustaw_tekst(uklad.get(), w);
+    PangoRectangle logiczny;
+    pango_layout_get_extents(uklad.get(), nullptr, &logiczny);
+    return static_cast<double>(logiczny.height) / PANGO_SCALE;
+}
+
 }  // namespace
 
-std::string tresc_pdf(const Arkusz& arkusz, const std::vector<StronaArkusza>& strony)
+std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony)
 {
     std::string pdf;
     {
         const Powierzchnia powierzchnia(cairo_pdf_surface_create_for_stream(
             dopisz, &pdf, STRONA_SZEROKOSC * PUNKTY_NA_MM, STRONA_WYSOKOSC * PUNKTY_NA_MM));
         cairo_surface_t* s = powierzchnia.get();
-        cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, arkusz.tytul.c_str());
+        cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, tytul.c_str());
         cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "trojkaty " TROJKATY_WERSJA);
         cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, DATA_DOKUMENTU);
         cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_MOD_DATE, DATA_DOKUMENTU);
@@ -130,11 +169,11 @@ std::string tresc_pdf(const Arkusz& arkusz, const std::vector<StronaArkusza>& st
 
 MiaraFigur miara_rysunku()
 {
-    return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); }};
+    return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); }, wysokosc_akapitu};
 }
 
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
-                       std::string* uwaga)
+                       std::string& klucz, std::string* uwaga)
 {
     Arkusz arkusz;
     std::string blad = uloz_arkusz(katalog, ustawienia, arkusz);
@@ -143,9 +182,27 @@ std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawien
     if (uwaga != nullptr)
         *uwaga = arkusz.uwaga;
     std::vector<StronaArkusza> strony;
-    blad = uloz_strony(arkusz, miara_rysunku(), strony);
+    blad = uloz_strony(arkusz, ustawienia.uklad, miara_rysunku(), strony);
     if (!blad.empty())
         return blad;
-    pdf = tresc_pdf(arkusz, strony);
+    if (!ustawienia.uklad.osobny_klucz) {
+        pdf = tresc_pdf(arkusz.tytul, strony);
+        klucz.clear();
+        return "";
+    }
+    const auto pierwsza_klucza =
+        std::find_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return s.klucz; });
+    const std::vector<StronaArkusza> strony_klucza(pierwsza_klucza, strony.end());
+    strony.erase(pierwsza_klucza, strony.end());
+    pdf = tresc_pdf(arkusz.tytul, strony);
+    klucz = tresc_pdf(arkusz.tytul + " – odpowiedzi", strony_klucza);
     return "";
+}
+
+std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf)
+{
+    std::string klucz;
+    UstawieniaArkusza wszystko = ustawienia;
+    wszystko.uklad.osobny_klucz = false;
+    return arkusz_pdf(katalog, wszystko, pdf, klucz);
 }

@@ -1,32 +1,42 @@
 // The worksheet's pages as values: headers, tasks with their figures and room
 // to work, and the answer key, placed in millimetres on A4 portrait.
 #include "arkusz/arkusz.h"
+#include "znaczniki/znaczniki.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
 constexpr double SZEROKOSC_TRESCI = STRONA_SZEROKOSC - 2 * MARGINES;
 constexpr double DOL = STRONA_WYSOKOSC - MARGINES;
-// A figure beside its room to work: at most this box (about half the text's
-// width, a third of the page's height at most), the rest of the line to work in.
-constexpr double KOLUMNA_FIGURY = 100;
-constexpr double NAJWYZSZA_FIGURA = 65;
-constexpr double ODSTEP = 5;  // between a figure and the room beside or under it
-// The least room to work in: a few lines of handwritten sums.
-constexpr double NAJNIZSZE_MIEJSCE = 40;
-constexpr double WIERSZ_PYTANIA = 8;  // one line of the question at 11 pt, with its leading
-constexpr double PO_ZADANIU = 6;
-constexpr double POD_NAGLOWKIEM = 42;        // a group's first page
+// Two columns of tasks; a figure too wide for one takes the whole width.
+constexpr double ODSTEP_KOLUMN = 6;
+constexpr double KOLUMNA = (SZEROKOSC_TRESCI - ODSTEP_KOLUMN) / 2;
+constexpr double ODSTEP = 2;            // between a question, its figure and its room
+constexpr double MIEDZY_ZADANIAMI = 3;  // between rows of tasks
+// Room beside a figure narrower than this is too narrow to write in.
+constexpr double NAJWEZSZE_MIEJSCE_OBOK = 28;
+// What a row may grow to fill its page: more is left blank at the foot.
+constexpr double NAJWIECEJ_WZROSTU = 40;
+constexpr double PYTANIE_PT = 11;
+
+constexpr double POD_NAGLOWKIEM = 41;        // a group's first page: title, name, class, date, points
 constexpr double POD_MALYM_NAGLOWKIEM = 24;  // the pages after it
-constexpr double NAD_ZADANIEM = 30;          // "Zadanie 12." before its question
+// The group's letter in a frame at the top right, large enough to read from the front of the room.
+constexpr double LITERA_PT = 40;
+constexpr double RAMKA_GRUPY_X = STRONA_SZEROKOSC - MARGINES - 28;
 
 constexpr double WIERSZ_KLUCZA = 5.5;
 constexpr double WIERSZ_ROZWIAZANIA = 4.5;
 constexpr double PO_ODPOWIEDZI = 1.5;
 constexpr double NAGLOWEK_GRUPY_W_KLUCZU = 8;
+constexpr double WIERSZ_TABELI = 5.5;
+// The key's table: task, triangle, answer, points.
+constexpr std::array<double, 4> KOLUMNY_TABELI = {MARGINES, MARGINES + 20, MARGINES + 45, MARGINES + 160};
 
 std::string grupa_tekst(char litera)
 {
@@ -41,6 +51,26 @@ std::string dziesiate(double mm)
     return tekst;
 }
 
+std::string punkty_tekst(int punkty)
+{
+    return std::to_string(punkty) + " pkt";
+}
+
+bool litera_lub_cyfra(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Without a measure of texts: DejaVu Sans averages about 0.55 em a character.
+double wysokosc_akapitu(const MiaraFigur& miara, const std::string& znaczniki, double rozmiar_pt, double szerokosc)
+{
+    if (miara.wysokosc_akapitu)
+        return miara.wysokosc_akapitu(znaczniki, rozmiar_pt, szerokosc);
+    const double em = rozmiar_pt * MM_NA_PUNKT;
+    const double dlugosc = 0.55 * em * static_cast<double>(znaczniki.size());
+    return std::max(1.0, std::ceil(dlugosc / szerokosc)) * 1.2 * em;
+}
+
 class Skladanie {
 public:
     explicit Skladanie(std::vector<StronaArkusza>& strony) : strony_(strony) { }
@@ -50,16 +80,25 @@ public:
     bool miesci(double wysokosc) const { return y_ + wysokosc <= DOL; }
     StronaArkusza& strona() { return strony_.back(); }
 
-    void nowa_strona(double y)
+    void nowa_strona(double y, bool klucz = false)
     {
         strony_.emplace_back();
+        strony_.back().klucz = klucz;
         y_ = y;
     }
-    void wiersz(std::string tekst, double x, double rozmiar_pt, bool gruby = false, double y_wiersza = -1)
+    WierszStrony& wiersz(std::string tekst, double x, double rozmiar_pt, bool gruby = false, double y_wiersza = -1)
     {
         // Nothing passes the right margin.
         strona().wiersze.push_back(
             {std::move(tekst), x, y_wiersza < 0 ? y_ : y_wiersza, rozmiar_pt, gruby, STRONA_SZEROKOSC - MARGINES - x});
+        return strona().wiersze.back();
+    }
+    // A line of markup: subscripts, units.
+    WierszStrony& znaczniki(std::string tekst, double x, double rozmiar_pt, double y_wiersza = -1)
+    {
+        WierszStrony& w = wiersz(std::move(tekst), x, rozmiar_pt, false, y_wiersza);
+        w.znaczniki = true;
+        return w;
     }
 
 private:
@@ -67,17 +106,29 @@ private:
     double y_ = 0;
 };
 
-void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
+void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g)
 {
     s.nowa_strona(MARGINES);
-    s.wiersz(arkusz.tytul, MARGINES, 16, true);
-    s.strona().wiersze.back().najwieksza_szerokosc = 150;  // clear of the group letter
-    s.wiersz(grupa_tekst(litera), 170, 14, true, MARGINES + 0.8);
-    const double y = MARGINES + 14;
-    s.wiersz("Imię i nazwisko:", MARGINES, 11, false, y);
-    s.strona().linie_do_wpisania.push_back({52, y + 5, 80, 0});
-    s.wiersz("Data:", 140, 11, false, y);
-    s.strona().linie_do_wpisania.push_back({152, y + 5, STRONA_SZEROKOSC - MARGINES - 152, 0});
+    s.wiersz(arkusz.tytul, MARGINES, 16, true).najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
+    // "Grupa" over a letter of 40 pt in a frame.
+    s.strona().ramki.push_back({RAMKA_GRUPY_X, MARGINES, STRONA_SZEROKOSC - MARGINES - RAMKA_GRUPY_X, 24});
+    const double prawy = STRONA_SZEROKOSC - MARGINES - 1;
+    s.wiersz("Grupa", RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc = prawy - RAMKA_GRUPY_X - 7.5;
+    s.wiersz(std::string(1, g.litera), RAMKA_GRUPY_X + 8.5, LITERA_PT, true, MARGINES + 6).najwieksza_szerokosc =
+        prawy - RAMKA_GRUPY_X - 8.5;
+    // Each label ends where its line starts.
+    const auto pole = [&](const char* opis, double x, double y, double koniec, double linia_od) {
+        s.wiersz(opis, x, 11, false, y).najwieksza_szerokosc = linia_od - x - 0.5;
+        s.strona().linie_do_wpisania.push_back({linia_od, y + 5, koniec - linia_od, 0});
+    };
+    const double y = MARGINES + 11;
+    pole("Imię i nazwisko:", MARGINES, y, 112, MARGINES + 33);
+    pole("Klasa:", 117, y, RAMKA_GRUPY_X - 5, 130);
+    const double y2 = y + 8;
+    pole("Data:", MARGINES, y2, 70, MARGINES + 12);
+    const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
+    pole("Punkty:", 75, y2, 110, 91);
+    s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
 }
 
@@ -87,22 +138,6 @@ void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
     s.wiersz(arkusz.tytul + " – " + grupa_tekst(litera) + " (ciąg dalszy)", MARGINES, 9);
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
-
-struct FiguraZadania {
-    Ksztalt ksztalt;
-    double skala = 0;
-    Rysunek rysunek;
-    double szerokosc = 0;
-    double wysokosc = 0;
-
-    void narysuj(const MiaraFigur& miara, double s)
-    {
-        skala = s;
-        rysunek = miara.rysunek(ksztalt, s);
-        szerokosc = rysunek.szerokosc;
-        wysokosc = rysunek.wysokosc;
-    }
-};
 
 // The figure's longest extent in the triangle's units, without labels.
 double najdluzszy_wymiar(const Ksztalt& k)
@@ -118,153 +153,415 @@ double najdluzszy_wymiar(const Ksztalt& k)
     return std::max({szerokosc, static_cast<double>(k.m.wys_ha), 1.0});
 }
 
-// The block of one task: its question, its figure and its room to work.
-double wysokosc_zadania(const Zadanie& z, const FiguraZadania& f)
+// One task's place: its question over its figure, the room to work under the
+// figure or beside it; in a column or across the page.
+struct Komorka {
+    const Zadanie* zadanie = nullptr;
+    int numer = 0;
+    std::string pytanie;  // markup
+    double wysokosc_pytania = 0;
+    Ksztalt ksztalt;
+    double skala = 0;
+    Rysunek rysunek;
+    bool cala_szerokosc = false;
+    bool obok = false;    // the room beside the figure, not under it
+    double wysokosc = 0;  // the least the place needs
+
+    double szerokosc() const { return cala_szerokosc ? SZEROKOSC_TRESCI : KOLUMNA; }
+    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - NAJWEZSZE_MIEJSCE_OBOK : szerokosc(); }
+    // The box the figure may fill, for a place `wysokosc_miejsca` tall.
+    std::pair<double, double> pole_figury(double wysokosc_miejsca, double miejsce) const
+    {
+        const double pod_pytaniem = wysokosc_miejsca - wysokosc_pytania - ODSTEP;
+        return {szerokosc_figury(), obok ? pod_pytaniem : pod_pytaniem - ODSTEP - miejsce};
+    }
+};
+
+// How tall a place must be for the figure drawn at its scale.
+double potrzebna_wysokosc(const Komorka& k, double miejsce)
 {
-    const bool obok = f.szerokosc <= KOLUMNA_FIGURY;
-    const double wiersz_figury = std::max(f.wysokosc, NAJNIZSZE_MIEJSCE);
-    return WIERSZ_PYTANIA * static_cast<double>(1 + wiersze_wyborow(z).size())
-        + (obok ? wiersz_figury : f.wysokosc + ODSTEP + NAJNIZSZE_MIEJSCE);
+    const double figura = k.rysunek.wysokosc;
+    return k.wysokosc_pytania + ODSTEP + (k.obok ? std::max(figura, miejsce) : figura + ODSTEP + miejsce);
 }
 
-void zadanie_na_stronie(Skladanie& s, int numer, const Zadanie& z, const FiguraZadania& f)
+double najmniejsza_skala(const Ksztalt& k)
 {
-    s.wiersz("Zadanie " + std::to_string(numer) + ".", MARGINES, 11, true);
-    s.wiersz(z.pytanie, MARGINES + NAD_ZADANIEM, 11);
-    s.przesun(WIERSZ_PYTANIA);
-    for (const std::string& wybory : wiersze_wyborow(z)) {
-        s.wiersz(wybory, MARGINES + NAD_ZADANIEM, 11, true);
-        s.przesun(WIERSZ_PYTANIA);
+    return NAJMNIEJSZA_FIGURA_MM / najdluzszy_wymiar(k);
+}
+
+void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
+{
+    k.skala = skala;
+    k.rysunek = miara.rysunek(k.ksztalt, skala);
+}
+
+// The task's place at its least: its figure at the least size (or the asked
+// scale), in the arrangement that needs the lowest place, in a column when one
+// will do. "" or why it does not fit a page.
+std::string najmniejsza_komorka(Komorka& k, char litera, const Arkusz& arkusz, const UkladStron& uklad,
+                                const MiaraFigur& miara)
+{
+    const double skala = arkusz.skala_mm > 0 ? arkusz.skala_mm : najmniejsza_skala(k.ksztalt);
+    const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
+    bool jest = false;
+    for (const bool cala : {false, true}) {
+        for (const bool obok : {false, true}) {
+            Komorka proba = k;
+            proba.cala_szerokosc = cala;
+            proba.obok = obok;
+            proba.wysokosc_pytania = wysokosc_akapitu(miara, k.pytanie, PYTANIE_PT, proba.szerokosc());
+            narysuj(proba, miara, skala);
+            proba.wysokosc = potrzebna_wysokosc(proba, uklad.miejsce_mm);
+            if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza)
+                continue;
+            if (!jest || proba.wysokosc < k.wysokosc) {
+                k = std::move(proba);
+                jest = true;
+            }
+        }
+        if (jest)
+            return "";
     }
-    const bool obok = f.szerokosc <= KOLUMNA_FIGURY;
-    const double kolumna = obok ? KOLUMNA_FIGURY : SZEROKOSC_TRESCI;
-    const double wiersz_figury = obok ? std::max(f.wysokosc, NAJNIZSZE_MIEJSCE) : f.wysokosc;
-    // The drawing in the middle of its column and its line.
-    const Ramka ramka{MARGINES + (kolumna - f.szerokosc) / 2, s.y() + (wiersz_figury - f.wysokosc) / 2, f.szerokosc,
-                      f.wysokosc};
-    s.strona().figury.push_back({f.ksztalt, f.rysunek, ramka, f.skala});
-    if (obok) {
-        const double x = MARGINES + KOLUMNA_FIGURY + ODSTEP;
-        s.strona().miejsca_na_obliczenia.push_back({x, s.y(), STRONA_SZEROKOSC - MARGINES - x, wiersz_figury});
-        s.przesun(wiersz_figury);
+    const std::string ktora = "Figura zadania " + std::to_string(k.numer) + " grupy " + litera + " (nr "
+        + std::to_string(k.zadanie->numer) + ") nie miesci sie na stronie";
+    if (arkusz.skala_mm <= 0)
+        return ktora;
+    const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
+    return ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
+        + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc)) + " mm)";
+}
+
+// In its place of the row's height the figure grows as far as it may, in the
+// arrangement (room under or beside) where it grows largest.
+void najwieksza_figura(Komorka& k, double wysokosc, const UkladStron& uklad, const MiaraFigur& miara)
+{
+    const double najmniejsza = najmniejsza_skala(k.ksztalt);
+    Komorka najlepsza = k;
+    for (const bool obok : {false, true}) {
+        Komorka proba = k;
+        proba.obok = obok;
+        const auto [w, h] = proba.pole_figury(wysokosc, uklad.miejsce_mm);
+        const double skala = miara.najwieksza_skala(proba.ksztalt, w, h);
+        if (skala < najmniejsza || skala <= najlepsza.skala)
+            continue;
+        narysuj(proba, miara, skala);
+        if (potrzebna_wysokosc(proba, uklad.miejsce_mm) <= wysokosc + 1e-9)
+            najlepsza = std::move(proba);
+    }
+    k = std::move(najlepsza);
+}
+
+// A row of tasks: two in columns, or one across the page.
+struct Rzad {
+    std::vector<Komorka> komorki;
+    double wysokosc = 0;
+};
+
+std::vector<Rzad> rzedy(std::vector<Komorka> komorki)
+{
+    std::vector<Rzad> wynik;
+    for (Komorka& k : komorki) {
+        const bool dolacz = !wynik.empty() && wynik.back().komorki.size() == 1
+            && !wynik.back().komorki[0].cala_szerokosc && !k.cala_szerokosc;
+        if (!dolacz)
+            wynik.emplace_back();
+        wynik.back().wysokosc = std::max(wynik.back().wysokosc, k.wysokosc);
+        wynik.back().komorki.push_back(std::move(k));
+    }
+    return wynik;
+}
+
+// The task in its place, `wysokosc` tall: the figure grown to fill it (unless
+// the scale was asked), the room to work taking the rest.
+void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, const Arkusz& arkusz,
+                        const UkladStron& uklad, const MiaraFigur& miara)
+{
+    const double y = s.y();
+    WierszStrony& pytanie = s.znaczniki(k.pytanie, x, PYTANIE_PT, y);
+    pytanie.zawijanie = k.szerokosc();
+    pytanie.najwieksza_szerokosc = 0;
+    if (arkusz.skala_mm <= 0)
+        najwieksza_figura(k, wysokosc, uklad, miara);
+    const double gora = y + k.wysokosc_pytania + ODSTEP;
+    const double dol = y + wysokosc;
+    if (k.obok) {
+        // The figure in the middle of its part of the line, the room to the right.
+        const double fx = x;
+        const double fy = gora + (dol - gora - k.rysunek.wysokosc) / 2;
+        s.strona().figury.push_back({k.ksztalt, k.rysunek, {fx, fy, k.rysunek.szerokosc, k.rysunek.wysokosc}, k.skala});
+        const double mx = fx + k.rysunek.szerokosc + ODSTEP;
+        s.strona().miejsca_na_obliczenia.push_back({mx, gora, x + k.szerokosc() - mx, dol - gora});
     } else {
-        s.przesun(wiersz_figury + ODSTEP);
-        s.strona().miejsca_na_obliczenia.push_back({MARGINES, s.y(), SZEROKOSC_TRESCI, NAJNIZSZE_MIEJSCE});
-        s.przesun(NAJNIZSZE_MIEJSCE);
+        const double fx = x + (k.szerokosc() - k.rysunek.szerokosc) / 2;
+        s.strona().figury.push_back(
+            {k.ksztalt, k.rysunek, {fx, gora, k.rysunek.szerokosc, k.rysunek.wysokosc}, k.skala});
+        const double my = gora + k.rysunek.wysokosc + ODSTEP;
+        s.strona().miejsca_na_obliczenia.push_back({x, my, k.szerokosc(), dol - my});
     }
-    s.przesun(PO_ZADANIU);
 }
 
-// Every figure at one scale: the asked one, or the largest at which each fits
-// its column (a very small one gets a scale of its own).
-std::string skale_figur(const Arkusz& arkusz, const MiaraFigur& miara, std::vector<std::vector<FiguraZadania>>& figury)
+// Rows fill a page before the next; what is left is shared among them, up
+// to a limit, so that figures and rooms grow rather than leave a gap.
+void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
+                   std::vector<Rzad> wszystkie)
 {
-    double wspolna = arkusz.skala_mm;
-    if (wspolna <= 0) {
-        wspolna = HUGE_VAL;
-        for (const Grupa& g : arkusz.grupy) {
-            for (const Zadanie& z : g.zadania)
-                wspolna = std::min(wspolna, miara.najwieksza_skala(ksztalt(z), KOLUMNA_FIGURY, NAJWYZSZA_FIGURA));
+    naglowek_grupy(s, arkusz, uklad, g);
+    std::size_t i = 0;
+    bool pierwsza = true;
+    while (i < wszystkie.size()) {
+        // A row too tall for the rest of the first page starts on the next.
+        if (!pierwsza || !s.miesci(wszystkie[i].wysokosc))
+            dalsza_strona_grupy(s, arkusz, g.litera);
+        pierwsza = false;
+        double zajete = 0;
+        std::size_t koniec = i;
+        while (koniec < wszystkie.size()) {
+            const double z = zajete + (koniec > i ? MIEDZY_ZADANIAMI : 0) + wszystkie[koniec].wysokosc;
+            if (!s.miesci(z) && koniec > i)
+                break;
+            zajete = z;
+            ++koniec;
+        }
+        const double wolne = std::max(0.0, DOL - s.y() - zajete);
+        const double wzrost = std::min(NAJWIECEJ_WZROSTU, wolne / static_cast<double>(koniec - i));
+        for (; i < koniec; ++i) {
+            const Rzad& r = wszystkie[i];
+            const double wysokosc = r.wysokosc + wzrost;
+            for (std::size_t k = 0; k < r.komorki.size(); ++k)
+                komorka_na_stronie(s, r.komorki[k], MARGINES + static_cast<double>(k) * (KOLUMNA + ODSTEP_KOLUMN),
+                                   wysokosc, arkusz, uklad, miara);
+            s.przesun(wysokosc + MIEDZY_ZADANIAMI);
         }
     }
-    const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM - WIERSZ_PYTANIA - ODSTEP - NAJNIZSZE_MIEJSCE;
-    for (const Grupa& g : arkusz.grupy) {
-        figury.emplace_back();
-        for (std::size_t i = 0; i < g.zadania.size(); ++i) {
-            FiguraZadania f;
-            f.ksztalt = ksztalt(g.zadania[i]);
-            if (!(wspolna > 0) || !std::isfinite(wspolna))
-                return "Figura zadania " + std::to_string(i + 1) + " grupy " + g.litera + " (nr "
-                    + std::to_string(g.zadania[i].numer) + ") nie miesci sie na stronie";
-            f.narysuj(miara, wspolna);
-            if (arkusz.skala_mm > 0 && (f.szerokosc > SZEROKOSC_TRESCI || f.wysokosc > najwyzsza)) {
-                return "Figura zadania " + std::to_string(i + 1) + " grupy " + g.litera + " (nr "
-                    + std::to_string(g.zadania[i].numer) + ") nie miesci sie na stronie w skali "
-                    + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
-                    + dziesiate(miara.najwieksza_skala(f.ksztalt, SZEROKOSC_TRESCI, najwyzsza)) + " mm)";
-            }
-            // The outline itself, not its labels, must be large enough to read.
-            const double najdluzszy = najdluzszy_wymiar(f.ksztalt);
-            if (arkusz.skala_mm <= 0 && najdluzszy * f.skala < NAJMNIEJSZA_FIGURA_MM) {
-                const double wlasna = std::min(miara.najwieksza_skala(f.ksztalt, KOLUMNA_FIGURY, NAJWYZSZA_FIGURA),
-                                               NAJMNIEJSZA_FIGURA_MM / najdluzszy);
-                if (wlasna > f.skala)
-                    f.narysuj(miara, wlasna);
-            }
-            figury.back().push_back(f);
-        }
-    }
-    return "";
 }
 
-void klucz(Skladanie& s, const Arkusz& arkusz)
+// The key's steps end with the unit their left side is measured in.
+std::string krok_z_jednostka(const std::string& krok, const std::string& jednostka)
+{
+    if (jednostka.empty())
+        return krok;
+    const std::string nazwa = krok.substr(0, krok.find(' '));
+    return krok + " " + z_jednostka(nazwa, "", jednostka).substr(1);
+}
+
+std::string odpowiedzi_z_jednostka(const Zadanie& z, const std::string& jednostka)
+{
+    // A closed task's letter first, what marking needs.
+    std::string wynik = z.wybory.empty() ? "" : std::string(1, litera_wyboru(z.dobra)) + ": ";
+    for (const Odpowiedz& o : z.odpowiedzi)
+        wynik += (wynik.empty() || wynik.back() == ' ' ? "" : ", ") + o.nazwa + " = "
+            + z_jednostka(o.nazwa, o.wartosc, jednostka);
+    return wynik;
+}
+
+void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
+{
+    const auto kreska = [&](double y) { s.strona().linie_tabeli.push_back({MARGINES, y, SZEROKOSC_TRESCI, 0}); };
+    const char* const naglowki[] = {"Zadanie", "Nr", "Odpowiedź", "Punkty"};
+    for (std::size_t k = 0; k < KOLUMNY_TABELI.size(); ++k)
+        s.wiersz(naglowki[k], KOLUMNY_TABELI[k] + 1, 9, true);
+    s.przesun(WIERSZ_TABELI);
+    kreska(s.y() - 0.6);
+    for (std::size_t i = 0; i < g.zadania.size(); ++i) {
+        const Zadanie& z = g.zadania[i];
+        s.wiersz(std::to_string(i + 1), KOLUMNY_TABELI[0] + 1, 10);
+        s.wiersz(std::to_string(z.numer), KOLUMNY_TABELI[1] + 1, 10);
+        WierszStrony& w =
+            s.znaczniki(z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka)), KOLUMNY_TABELI[2] + 1, 10);
+        w.najwieksza_szerokosc = KOLUMNY_TABELI[3] - KOLUMNY_TABELI[2] - 2;
+        s.wiersz(std::to_string(uklad.punkty), KOLUMNY_TABELI[3] + 1, 10);
+        s.przesun(WIERSZ_TABELI);
+        kreska(s.y() - 0.6);
+    }
+}
+
+void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
 {
     const auto naglowek = [&](bool dalszy) {
-        s.nowa_strona(MARGINES);
+        s.nowa_strona(MARGINES, true);
         s.wiersz(dalszy ? "Odpowiedzi (ciąg dalszy)" : "Odpowiedzi", MARGINES, 16, true);
         s.przesun(9);
         s.wiersz(arkusz.tytul + " – ziarno " + std::to_string(arkusz.ziarno), MARGINES, 10);
         s.przesun(9);
     };
     naglowek(false);
-    // Closed tasks: every group's letters first, for marking at a glance.
     for (const Grupa& g : arkusz.grupy) {
-        const std::vector<std::string> siatka = siatka_odpowiedzi(g);
-        for (std::size_t w = 0; w < siatka.size(); ++w) {
-            if (w == 0)
-                s.wiersz(grupa_tekst(g.litera) + ":", MARGINES, 11, true);
-            s.wiersz(siatka[w], MARGINES + 22, 11, true);
-            s.przesun(WIERSZ_KLUCZA + 1);
-        }
-        s.przesun(siatka.empty() ? 0 : 2);
-    }
-    for (const Grupa& g : arkusz.grupy) {
+        // The group's name with its table, never split: first what marking needs.
+        const double tabela = NAGLOWEK_GRUPY_W_KLUCZU + WIERSZ_TABELI * static_cast<double>(g.zadania.size() + 1) + 4;
+        if (!s.miesci(tabela))
+            naglowek(true);
+        s.wiersz(grupa_tekst(g.litera), MARGINES, 12, true);
+        s.przesun(NAGLOWEK_GRUPY_W_KLUCZU);
+        tabela_odpowiedzi(s, g, uklad);
+        s.przesun(4);
         bool pierwsze = true;
         for (std::size_t i = 0; i < g.zadania.size(); ++i) {
             const Zadanie& z = g.zadania[i];
             const double wysokosc =
                 WIERSZ_KLUCZA + WIERSZ_ROZWIAZANIA * static_cast<double>(z.rozwiazanie.size()) + PO_ODPOWIEDZI;
-            if (!s.miesci(wysokosc + (pierwsze ? NAGLOWEK_GRUPY_W_KLUCZU : 0)))
+            if (!s.miesci(wysokosc + (pierwsze ? WIERSZ_KLUCZA : 0)))
                 naglowek(true);
             if (pierwsze || s.y() < MARGINES + 19) {
-                s.wiersz(grupa_tekst(g.litera) + (pierwsze ? "" : " (ciąg dalszy)"), MARGINES, 12, true);
-                s.przesun(NAGLOWEK_GRUPY_W_KLUCZU);
+                s.wiersz(grupa_tekst(g.litera) + (pierwsze ? " – rozwiązania" : " – rozwiązania (ciąg dalszy)"),
+                         MARGINES, 10, true);
+                s.przesun(WIERSZ_KLUCZA);
                 pierwsze = false;
             }
-            s.wiersz(std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + std::to_string(z.numer)
-                         + "): " + odpowiedzi_tekst(z),
-                     MARGINES, 10);
+            s.znaczniki(z_indeksami(std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + std::to_string(z.numer)
+                                    + "): " + odpowiedzi_z_jednostka(z, uklad.jednostka)),
+                        MARGINES, 10);
             s.przesun(WIERSZ_KLUCZA);
             for (const std::string& krok : z.rozwiazanie) {
-                s.wiersz(krok, MARGINES + 7, 9);
+                s.znaczniki(z_indeksami(krok_z_jednostka(krok, uklad.jednostka)), MARGINES + 7, 9);
                 s.przesun(WIERSZ_ROZWIAZANIA);
             }
             s.przesun(PO_ODPOWIEDZI);
         }
-        s.przesun(3);
+        s.przesun(4);
     }
+}
+
+std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
+                        std::vector<Rzad>& wynik)
+{
+    std::vector<Komorka> komorki;
+    for (std::size_t i = 0; i < g.zadania.size(); ++i) {
+        Komorka k;
+        k.zadanie = &g.zadania[i];
+        k.numer = static_cast<int>(i + 1);
+        k.pytanie = "<b>Zadanie " + std::to_string(i + 1) + ".</b> (" + punkty_tekst(uklad.punkty) + ") "
+            + z_indeksami(g.zadania[i].pytanie);
+        for (const std::string& wybory : wiersze_wyborow(g.zadania[i]))
+            k.pytanie += "\n" + z_indeksami(wybory);
+        k.ksztalt = ksztalt(g.zadania[i]);
+        const std::string blad = najmniejsza_komorka(k, g.litera, arkusz, uklad, miara);
+        if (!blad.empty())
+            return blad;
+        komorki.push_back(std::move(k));
+    }
+    wynik = rzedy(std::move(komorki));
+    return "";
+}
+
+double wysokosc_rzedow(const std::vector<Rzad>& rzedy)
+{
+    double wynik = 0;
+    for (const Rzad& r : rzedy)
+        wynik += r.wysokosc + MIEDZY_ZADANIAMI;
+    return wynik - MIEDZY_ZADANIAMI;
 }
 
 }  // namespace
 
-std::string uloz_strony(const Arkusz& arkusz, const MiaraFigur& miara, std::vector<StronaArkusza>& strony)
+std::string z_indeksami(const std::string& tekst)
 {
-    std::vector<std::vector<FiguraZadania>> figury;
-    const std::string blad = skale_figur(arkusz, miara, figury);
-    if (!blad.empty())
-        return blad;
-    std::vector<StronaArkusza> wynik;
-    Skladanie s(wynik);
-    for (std::size_t g = 0; g < arkusz.grupy.size(); ++g) {
-        const Grupa& grupa = arkusz.grupy[g];
-        naglowek_grupy(s, arkusz, grupa.litera);
-        for (std::size_t i = 0; i < grupa.zadania.size(); ++i) {
-            if (!s.miesci(wysokosc_zadania(grupa.zadania[i], figury[g][i])))
-                dalsza_strona_grupy(s, arkusz, grupa.litera);
-            zadanie_na_stronie(s, static_cast<int>(i + 1), grupa.zadania[i], figury[g][i]);
+    const std::string t = w_znacznikach(tekst, {});
+    std::string wynik;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const bool poczatek = i == 0 || !litera_lub_cyfra(t[i - 1]);
+        const bool koniec = i + 2 >= t.size() || !litera_lub_cyfra(t[i + 2]);
+        const bool indeks = i + 1 < t.size()
+            && ((t[i] == 'a' && (t[i + 1] == '1' || t[i + 1] == '2'))
+                || (t[i] == 'h' && (t[i + 1] == 'a' || t[i + 1] == 'b' || t[i + 1] == 'c')));
+        if (poczatek && koniec && indeks) {
+            // A span rather than <sub>: pango 1.50 sizes <sub> from the font's
+            // own subscript metrics, far too large on a page measured in millimetres.
+            wynik += std::string(1, t[i]) + "<span size=\"smaller\" rise=\"-900\">" + t[i + 1] + "</span>";
+            ++i;
+        } else {
+            wynik += t[i];
         }
     }
-    klucz(s, arkusz);
+    return wynik;
+}
+
+std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, const std::string& jednostka)
+{
+    if (jednostka.empty())
+        return wartosc;
+    return wartosc + " " + jednostka + (nazwa == "P" || nazwa == "2P" ? "²" : "");
+}
+
+std::string czytaj_punkty(const std::string& tekst, int& punkty)
+{
+    int wartosc = 0;
+    if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
+        return "Nieprawidlowa wartosc opcji --punkty: \"" + tekst + "\"";
+    if (wartosc < 1 || wartosc > NAJWIECEJ_PUNKTOW)
+        return "Punkty za zadanie " + tekst + " poza zakresem 1.." + std::to_string(NAJWIECEJ_PUNKTOW);
+    punkty = wartosc;
+    return "";
+}
+
+std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm)
+{
+    int wartosc = 0;
+    if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
+        return "Nieprawidlowa wartosc opcji --miejsce: \"" + tekst + "\"";
+    if (wartosc < 0 || wartosc > NAJWIECEJ_MIEJSCA_MM)
+        return "Miejsce na obliczenia " + tekst + " mm poza zakresem 0.." + std::to_string(NAJWIECEJ_MIEJSCA_MM);
+    miejsce_mm = wartosc;
+    return "";
+}
+
+std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka)
+{
+    for (const char* znana : {"cm", "mm", "dm", "m"}) {
+        if (tekst == znana) {
+            jednostka = tekst;
+            return "";
+        }
+    }
+    return "Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)";
+}
+
+std::string sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
+{
+    namespace fs = std::filesystem;
+    // One file under two names ("a.pdf", "./a.pdf", its absolute path) is still one file.
+    const auto pelna = [](const std::string& nazwa) {
+        std::error_code blad;
+        const fs::path p = fs::absolute(fs::u8path(nazwa), blad);
+        return (blad ? fs::u8path(nazwa) : p).lexically_normal();
+    };
+    if (pelna(klucz) == pelna(arkusz))
+        return "Klucz i arkusz nie moga byc jednym plikiem: \"" + klucz + "\"";
+    return "";
+}
+
+std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara,
+                        std::vector<StronaArkusza>& strony)
+{
+    std::vector<std::vector<Rzad>> grupy;
+    std::vector<UkladStron> uklady;
+    for (const Grupa& g : arkusz.grupy) {
+        // Unless asked, the room shrinks a little where that keeps the group on one page.
+        UkladStron u = uklad;
+        u.miejsce_mm = uklad.miejsce_mm < 0 ? MIEJSCE_DOMYSLNE : uklad.miejsce_mm;
+        for (;;) {
+            std::vector<Rzad> r;
+            const std::string blad = rzedy_grupy(arkusz, u, miara, g, r);
+            if (!blad.empty())
+                return blad;
+            // Each row gains at most what its room gives up: a group that would
+            // not fit one page even so keeps its rooms.
+            const double wysokosc = wysokosc_rzedow(r);
+            const double zysk = static_cast<double>(r.size()) * (u.miejsce_mm - MIEJSCE_NAJMNIEJSZE);
+            const bool dalej = uklad.miejsce_mm < 0 && u.miejsce_mm > MIEJSCE_NAJMNIEJSZE
+                && wysokosc > DOL - POD_NAGLOWKIEM && wysokosc - zysk <= DOL - POD_NAGLOWKIEM;
+            if (!dalej) {
+                grupy.push_back(std::move(r));
+                uklady.push_back(u);
+                break;
+            }
+            u.miejsce_mm -= 2;
+        }
+    }
+    std::vector<StronaArkusza> wynik;
+    Skladanie s(wynik);
+    for (std::size_t g = 0; g < arkusz.grupy.size(); ++g)
+        zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], std::move(grupy[g]));
+    klucz(s, arkusz, uklad);
     strony = std::move(wynik);
     return "";
 }

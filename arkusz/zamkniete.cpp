@@ -202,18 +202,3 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
             + zadanie.wybory[i].wartosc;
     return {wiersz};
 }
-
-std::vector<std::string> siatka_odpowiedzi(const Grupa& grupa)
-{
-    constexpr std::size_t W_WIERSZU = 10;
-    std::vector<std::string> wiersze;
-    for (std::size_t i = 0; i < grupa.zadania.size(); ++i) {
-        const Zadanie& z = grupa.zadania[i];
-        if (z.wybory.empty())
-            return {};
-        if (i % W_WIERSZU == 0)
-            wiersze.emplace_back();
-        wiersze.back() += (i % W_WIERSZU == 0 ? "" : "     ") + std::to_string(i + 1) + ". " + litera_wyboru(z.dobra);
-    }
-    return wiersze;
-}

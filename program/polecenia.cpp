@@ -110,6 +110,7 @@ struct Polecenie {
     double skala = 0;  // rysuj and arkusz: mm a unit, 0 for the largest that fits
     UstawieniaArkusza arkusz;
     std::string plik = "arkusz.pdf";
+    std::string klucz;  // arkusz: the key's own file, "" for the key at the end of the sheet
     std::string adres = "127.0.0.1";
     int port = 8080;
     std::vector<std::string> formaty_plikow = {"zir"};  // zapisz
@@ -233,6 +234,13 @@ constexpr Opcja OPCJE[] = {
      "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz"},
     {"--tytul", "T", ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)"},
     {"-o", "PLIK.pdf", ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)"},
+    {"--klucz", "PLIK.pdf", ARKUSZ, true, ustaw_opcje_arkusza,
+     "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)"},
+    {"--punkty", "N", ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)"},
+    {"--miejsce", "MM", ARKUSZ, true, ustaw_opcje_arkusza,
+     "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30)"},
+    {"--jednostka", "J", ARKUSZ, true, ustaw_opcje_arkusza,
+     "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)"},
     {"--podstawy", "G1,G2,G3", ZAPISZ | RYSUJ, true,
      [](Polecenie& p, const std::string&, const std::string& w) { ustaw_podstawy(p, w); },
      "gorne podstawy trapezow trojkata N3"},
@@ -644,10 +652,19 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
         u.zamkniete = true;
     else if (nazwa == "--tytul")
         u.tytul = tytul(wartosc);
+    else if (nazwa == "--punkty")
+        blad = czytaj_punkty(wartosc, u.uklad.punkty);
+    else if (nazwa == "--miejsce")
+        blad = czytaj_miejsce(wartosc, u.uklad.miejsce_mm);
+    else if (nazwa == "--jednostka")
+        blad = czytaj_jednostke(wartosc, u.uklad.jednostka);
+    else if (nazwa == "--klucz")
+        p.klucz = wartosc;
     else
         p.plik = wartosc;
+    // The texts may repeat what was typed.
     if (!blad.empty())
-        zle_argumenty(blad);
+        zle_argumenty(bez_sterujacych(blad));
 }
 
 void ustaw_port(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
@@ -706,6 +723,13 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
         if (!pozycyjne.empty())
             zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
                           + widoczny(pozycyjne[0]));
+        // Both names known only now: -o may come after --klucz.
+        if (p.rodzaj == Rodzaj::arkusz && !p.klucz.empty()) {
+            const std::string blad = sprawdz_plik_klucza(p.klucz, p.plik);
+            if (!blad.empty())
+                zle_argumenty(bez_sterujacych(blad));
+            p.arkusz.uklad.osobny_klucz = true;
+        }
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
@@ -980,27 +1004,39 @@ std::string zapisz(const Katalog& katalog, const Polecenie& p)
 // --- Worksheets ----------------------------------------------------------
 
 #if TROJKATY_Z_RYSUNKAMI
-// The worksheet of the triangles the filters let through, made but not written;
-// `uwaga` gets the rules of parallel groups the pool was too small for.
-Plik plik_arkusza(const Katalog& katalog, const Polecenie& p, std::string* uwaga = nullptr)
+// The worksheet of the triangles the filters let through, made but not
+// written: the sheet, then with --klucz its key; `uwaga` gets the rules of
+// parallel groups the pool was too small for.
+std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Polecenie& p, std::string* uwaga = nullptr)
 {
     UstawieniaArkusza u = p.arkusz;
     u.numery = wybrane(katalog, p);
     u.skala_mm = p.skala;
-    Plik plik{p.plik, ""};
-    const std::string blad = arkusz_pdf(katalog, u, plik.tresc, uwaga);
+    std::vector<Plik> pliki = {{p.plik, ""}, {p.klucz, ""}};
+    const std::string blad = arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!blad.empty())
         throw Niepowodzenie{KOD_ARGUMENTOW, blad};
-    return plik;
+    if (!u.uklad.osobny_klucz)
+        pliki.pop_back();
+    return pliki;
 }
 
-// Written whole or not at all.
+// Each file whole or not at all, and the key never without its sheet: a
+// sheet whose key could not be written is taken away again.
 std::string arkusz(const Katalog& katalog, const Polecenie& p, std::string& uwaga)
 {
-    const std::vector<std::string> bledy = zapisz_pliki({plik_arkusza(katalog, p, &uwaga)}, "");
+    const std::vector<Plik> pliki = pliki_arkusza(katalog, p, &uwaga);
+    std::vector<std::string> bledy = zapisz_pliki({pliki[0]}, "");
     if (!bledy.empty())
         throw Niepowodzenie{KOD_PLIKU, bledy.front()};
-    return p.plik + "\n";
+    if (pliki.size() == 1)
+        return p.plik + "\n";
+    bledy = zapisz_pliki({pliki[1]}, "");
+    if (!bledy.empty()) {
+        const bool usuniety = std::remove(p.plik.c_str()) == 0;
+        throw Niepowodzenie{KOD_PLIKU, bledy.front() + (usuniety ? "; arkusz " + p.plik + " usuniety" : "")};
+    }
+    return p.plik + "\n" + p.klucz + "\n";
 }
 #endif
 
@@ -1118,8 +1154,11 @@ Wynik w_pamieci(const Katalog& katalog, const std::vector<std::string>& slowa)
             w.numery = wybrane(katalog, p);
 #if TROJKATY_Z_RYSUNKAMI
         } else if (p.rodzaj == Rodzaj::arkusz) {
-            w.pliki = {plik_arkusza(katalog, p)};
-            w.pliki.front().nazwa = Polecenie().plik;  // never a name from the words (-o)
+            w.pliki = pliki_arkusza(katalog, p);
+            // Never a name from the words (-o, --klucz).
+            w.pliki.front().nazwa = Polecenie().plik;
+            if (w.pliki.size() == 2)
+                w.pliki.back().nazwa = "klucz.pdf";
 #endif
         } else {
             w.pliki = pliki_polecenia(katalog, p);

@@ -1,7 +1,7 @@
 // The worksheet's pages as values, with a drawing of known size in place of
-// the real one: one scale for the figures (small ones enlarged), --skala kept
-// or refused, everything within the margins and nothing on top of anything,
-// each group and the key from a new page.
+// the real one: six tasks a group on one page, long sheets filling pages,
+// the room asked kept, --skala kept or refused, the key's tables, everything
+// within the margins and nothing on top of anything.
 #include "arkusz/arkusz.h"
 #include "wspolne.h"
 
@@ -71,16 +71,22 @@ std::vector<int> od_do(int od, int do_)
     return n;
 }
 
-std::vector<StronaArkusza> strony(const Arkusz& a)
+std::vector<StronaArkusza> strony(const Arkusz& a, const UkladStron& u = {})
 {
     std::vector<StronaArkusza> s;
-    EXPECT_EQ(uloz_strony(a, miara(), s), "");
+    EXPECT_EQ(uloz_strony(a, u, miara(), s), "");
     return s;
 }
 
-// A text line's box: its width is not known here, so as wide as it may be drawn.
+// A text line's box: its width is not known here, so as wide as it may be
+// drawn; a paragraph as the stand-in measure guesses it.
 Ramka ramka_wiersza(const WierszStrony& w)
 {
+    if (w.zawijanie > 0) {
+        const double em = w.rozmiar_pt * 25.4 / 72;
+        const double wierszy = std::max(1.0, std::ceil(0.55 * em * static_cast<double>(w.tekst.size()) / w.zawijanie));
+        return {w.x, w.y, w.zawijanie, wierszy * 1.2 * em};
+    }
     return {w.x, w.y, w.najwieksza_szerokosc, w.rozmiar_pt * 25.4 / 72 * 1.2};
 }
 
@@ -123,80 +129,132 @@ void sprawdz_strone(const StronaArkusza& s)
     }
 }
 
-TEST(StronyArkusza, FiguryWJednejSkaliAMaleWiekszeINicNaSobie)
+// The first page of each group, then of the key.
+std::vector<std::size_t> pierwsze_strony(const Arkusz& a, const std::vector<StronaArkusza>& s)
 {
-    for (const std::int64_t ziarno : {1, 2, 3}) {
+    std::vector<std::size_t> pierwsze;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!s[i].wiersze.empty() && (s[i].wiersze[0].tekst == a.tytul || s[i].wiersze[0].tekst == "Odpowiedzi"))
+            pierwsze.push_back(i);
+    }
+    return pierwsze;
+}
+
+// Six tasks a group, four groups, any seed: each group on one page, nothing
+// over anything, every figure at least 40 mm on its longest side and within
+// its column, the room to work never below the least, the page used.
+TEST(StronyArkusza, SzescZadanNaJednejStronieGrupy)
+{
+    for (const std::int64_t ziarno : {1, 2, 3, 4, 5, 6, 7, 8}) {
         SCOPED_TRACE(ziarno);
-        const Arkusz a = arkusz(od_do(1, ROZMIAR_KATALOGU), 20, 2, 0, ziarno);
+        const Arkusz a = arkusz(od_do(1, ROZMIAR_KATALOGU), 6, 4, 0, ziarno);
         const std::vector<StronaArkusza> s = strony(a);
-        std::vector<const MiejsceFigury*> figury;
-        for (const StronaArkusza& strona : s) {
+        ASSERT_EQ(pierwsze_strony(a, s), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+        for (std::size_t g = 0; g < 4; ++g) {
+            const StronaArkusza& strona = s[g];
             sprawdz_strone(strona);
-            for (const MiejsceFigury& f : strona.figury)
-                figury.push_back(&f);
-        }
-        ASSERT_EQ(figury.size(), 40u);
-        const double wspolna = (*std::min_element(figury.begin(), figury.end(), [](auto* x, auto* y) {
-                                   return x->skala < y->skala;
-                               }))->skala;
-        double najblizej_brzegu = 0;
-        int powiekszone = 0;
-        for (const MiejsceFigury* f : figury) {
-            // The drawing fills its frame, at its scale.
-            EXPECT_DOUBLE_EQ(f->ramka.szerokosc, jednostki(f->ksztalt).first * f->skala + ETYKIETY);
-            EXPECT_DOUBLE_EQ(f->ramka.wysokosc, jednostki(f->ksztalt).second * f->skala + ETYKIETY);
-            EXPECT_LE(f->ramka.szerokosc, 100 + 1e-9);
-            EXPECT_LE(f->ramka.wysokosc, 65 + 1e-9);
-            if (f->skala == wspolna)
-                najblizej_brzegu = std::max({najblizej_brzegu, f->ramka.szerokosc / 100, f->ramka.wysokosc / 65});
-            else {
-                // Enlarged only because its outline would be too small to read, and then to that size.
-                const double najdluzszy = std::max(jednostki(f->ksztalt).first, jednostki(f->ksztalt).second);
-                EXPECT_LT(najdluzszy * wspolna, NAJMNIEJSZA_FIGURA_MM);
-                EXPECT_NEAR(najdluzszy * f->skala, NAJMNIEJSZA_FIGURA_MM, 1e-9);
-                ++powiekszone;
+            ASSERT_EQ(strona.figury.size(), 6u);
+            for (const MiejsceFigury& f : strona.figury) {
+                const auto [x, y] = jednostki(f.ksztalt);
+                EXPECT_GE(std::max(x, y) * f.skala, NAJMNIEJSZA_FIGURA_MM - 1e-9);
+                EXPECT_LE(f.ramka.szerokosc, 87 + 1e-9);
             }
+            ASSERT_EQ(strona.miejsca_na_obliczenia.size(), 6u);
+            double najnizej = 0;
+            for (const Ramka& r : strona.miejsca_na_obliczenia) {
+                EXPECT_GE(r.wysokosc, MIEJSCE_NAJMNIEJSZE - 1e-9);
+                EXPECT_GE(r.szerokosc, 28 - 1e-9);
+                najnizej = std::max(najnizej, r.y + r.wysokosc);
+            }
+            EXPECT_GT(najnizej, STRONA_WYSOKOSC - MARGINES - 10);
+            // Name, class, date and points to fill in; the total of points.
+            EXPECT_EQ(strona.linie_do_wpisania.size(), 4u);
+            EXPECT_TRUE(std::any_of(strona.wiersze.begin(), strona.wiersze.end(),
+                                    [](const WierszStrony& w) { return w.tekst == "/ 6"; }));
         }
-        // The shared scale is the largest at which they all fit.
-        EXPECT_NEAR(najblizej_brzegu, 1, 1e-9);
-        EXPECT_GT(powiekszone, 0) << "no small figure among these: the case tells less";
     }
 }
 
-TEST(StronyArkusza, GrupyIKluczOdNowejStrony)
+// A room asked is kept; a long sheet fills each page before the next, its
+// tasks whole and in order; the key's pages are marked.
+TEST(StronyArkusza, MiejscePodaneIDlugiArkuszWypelniaStrony)
 {
+    for (const double miejsce : {0.0, 45.0, 120.0}) {
+        SCOPED_TRACE(miejsce);
+        UkladStron u;
+        u.miejsce_mm = miejsce;
+        u.punkty = 3;
+        const Arkusz a = arkusz(od_do(1, ROZMIAR_KATALOGU), 40, 2, 0, 9);
+        const std::vector<StronaArkusza> s = strony(a, u);
+        const std::vector<std::size_t> pierwsze = pierwsze_strony(a, s);
+        ASSERT_EQ(pierwsze.size(), 3u);
+        EXPECT_TRUE(std::any_of(s[0].wiersze.begin(), s[0].wiersze.end(),
+                                [](const WierszStrony& w) { return w.tekst == "/ 120"; }));
+        for (std::size_t g = 0; g < 2; ++g) {
+            int zadan = 0;
+            for (std::size_t i = pierwsze[g]; i < pierwsze[g + 1]; ++i) {
+                sprawdz_strone(s[i]);
+                EXPECT_FALSE(s[i].klucz);
+                // Each task's question, figure and room on the same page.
+                EXPECT_EQ(s[i].figury.size(), s[i].miejsca_na_obliczenia.size());
+                EXPECT_EQ(std::count_if(s[i].wiersze.begin(), s[i].wiersze.end(),
+                                        [](const WierszStrony& w) { return w.zawijanie > 0; }),
+                          static_cast<std::ptrdiff_t>(s[i].figury.size()));
+                double najnizej = 0;
+                for (const Ramka& r : s[i].miejsca_na_obliczenia) {
+                    EXPECT_GE(r.wysokosc, miejsce - 1e-9);
+                    najnizej = std::max(najnizej, r.y + r.wysokosc);
+                }
+                zadan += static_cast<int>(s[i].figury.size());
+                // A page ends only where the next row would not fit.
+                if (i + 1 < pierwsze[g + 1]) {
+                    EXPECT_GT(najnizej, STRONA_WYSOKOSC - MARGINES - (miejsce + 70)) << "page " << i + 1;
+                }
+            }
+            EXPECT_EQ(zadan, 40);
+        }
+        for (std::size_t i = pierwsze[2]; i < s.size(); ++i)
+            EXPECT_TRUE(s[i].klucz);
+    }
+}
+
+// The key: each group's table (task, triangle, answer, points), then its
+// solutions, one line a task naming its triangle.
+TEST(StronyArkusza, KluczTabelaPotemRozwiazania)
+{
+    UkladStron u;
+    u.punkty = 2;
+    u.jednostka = "cm";
     const Arkusz a = arkusz(od_do(1, ROZMIAR_KATALOGU), 40, 4);
-    const std::vector<StronaArkusza> s = strony(a);
-    std::vector<std::size_t> pierwsze;  // the first page of each group, then of the key
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        sprawdz_strone(s[i]);
-        ASSERT_FALSE(s[i].wiersze.empty());
-        const std::string& pierwszy = s[i].wiersze[0].tekst;
-        if (pierwszy == a.tytul || pierwszy == "Odpowiedzi")
-            pierwsze.push_back(i);
-    }
+    const std::vector<StronaArkusza> s = strony(a, u);
+    const std::vector<std::size_t> pierwsze = pierwsze_strony(a, s);
     ASSERT_EQ(pierwsze.size(), 5u);
-    EXPECT_EQ(pierwsze[0], 0u);
-    for (std::size_t g = 0; g < 4; ++g) {
-        const StronaArkusza& strona = s[pierwsze[g]];
-        EXPECT_EQ(strona.wiersze[1].tekst, std::string("Grupa ") + static_cast<char>('A' + g));
-        EXPECT_EQ(strona.linie_do_wpisania.size(), 2u);  // name and date
-        // The group's 40 tasks, and only they, up to the next group.
-        int zadan = 0;
-        for (std::size_t i = pierwsze[g]; i < pierwsze[g + 1]; ++i)
-            zadan += static_cast<int>(s[i].figury.size());
-        EXPECT_EQ(zadan, 40);
-    }
-    EXPECT_EQ(s[pierwsze[4]].wiersze[0].tekst, "Odpowiedzi");
-    // The key: one line a task naming its number, no figure.
-    int w_kluczu = 0;
+    std::vector<std::string> teksty;
     for (std::size_t i = pierwsze[4]; i < s.size(); ++i) {
+        sprawdz_strone(s[i]);
         EXPECT_TRUE(s[i].figury.empty());
-        w_kluczu += static_cast<int>(std::count_if(s[i].wiersze.begin(), s[i].wiersze.end(), [](const WierszStrony& w) {
-            return w.tekst.find(" (nr ") != std::string::npos;
-        }));
+        for (const WierszStrony& w : s[i].wiersze)
+            teksty.push_back(w.tekst);
     }
-    EXPECT_EQ(w_kluczu, 160);
+    for (const Grupa& g : a.grupy) {
+        const auto grupa = std::find(teksty.begin(), teksty.end(), std::string("Grupa ") + g.litera);
+        ASSERT_NE(grupa, teksty.end());
+        EXPECT_EQ(*(grupa + 1), "Zadanie");
+        // Row i: its number, the triangle, the answers with units, the points.
+        auto w = grupa + 5;
+        for (std::size_t i = 0; i < g.zadania.size(); ++i, w += 4) {
+            EXPECT_EQ(*w, std::to_string(i + 1));
+            EXPECT_EQ(*(w + 1), std::to_string(g.zadania[i].numer));
+            EXPECT_NE((w + 2)->find(" cm"), std::string::npos) << *(w + 2);
+            EXPECT_EQ(*(w + 3), "2");
+        }
+        if (*w == "Odpowiedzi (ciąg dalszy)")
+            w += 2;  // the solutions from the next page, under its header
+        EXPECT_EQ(w->rfind(std::string("Grupa ") + g.litera + " – rozwiązania", 0), 0u) << *w;
+    }
+    EXPECT_EQ(std::count_if(teksty.begin(), teksty.end(),
+                            [](const std::string& t) { return t.find(" (nr ") != std::string::npos; }),
+              160);
 }
 
 TEST(StronyArkusza, SkalaPodanaLubOdmowa)
@@ -214,17 +272,19 @@ TEST(StronyArkusza, SkalaPodanaLubOdmowa)
         for (const MiejsceFigury& f : strona.figury)
             EXPECT_EQ(f.skala, 3);
     }
-    // A figure wider than the figure's column goes across the page, its room below.
+    // A figure wider than a column goes across the page, its room beside or below.
     const Arkusz szeroki = arkusz({6}, 1, 1, 10);  // a = 14: 148 mm with its labels
     const std::vector<StronaArkusza> s = strony(szeroki);
     sprawdz_strone(s[0]);
     ASSERT_EQ(s[0].figury.size(), 1u);
     EXPECT_GT(s[0].figury[0].ramka.szerokosc, 100);
-    EXPECT_GE(s[0].miejsca_na_obliczenia[0].y, s[0].figury[0].ramka.y + s[0].figury[0].ramka.wysokosc);
+    const Ramka& f = s[0].figury[0].ramka;
+    const Ramka& m = s[0].miejsca_na_obliczenia.at(0);
+    EXPECT_TRUE(m.y >= f.y + f.wysokosc || m.x >= f.x + f.szerokosc);
     // Triangle 973 (a = 368) at 1 mm a unit is wider than the page: refused, with the scale that would fit.
     std::vector<StronaArkusza> nic;
     const double najwieksza = (180 - ETYKIETY) / 368;
-    EXPECT_EQ(uloz_strony(arkusz({973}, 1, 1, 1), miara(), nic),
+    EXPECT_EQ(uloz_strony(arkusz({973}, 1, 1, 1), {}, miara(), nic),
               "Figura zadania 1 grupy A (nr 973) nie miesci sie na stronie w skali 1.0 mm (najwieksza skala dla niej: "
                   + std::to_string(std::floor(najwieksza * 10) / 10).substr(0, 3) + " mm)");
     EXPECT_TRUE(nic.empty());

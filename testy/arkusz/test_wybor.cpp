@@ -341,7 +341,7 @@ TEST(ZadaniaZamkniete, PomylkiTrojkataSzostego)
     }
 }
 
-TEST(ZadaniaZamkniete, ArkuszZamknietyTenSamDlaZiarnaZSiatkaLiter)
+TEST(ZadaniaZamkniete, ArkuszZamknietyTenSamDlaZiarna)
 {
     UstawieniaArkusza u;
     u.numery = wszystkie_numery();
@@ -352,24 +352,18 @@ TEST(ZadaniaZamkniete, ArkuszZamknietyTenSamDlaZiarnaZSiatkaLiter)
     const Arkusz a = ulozony(u);
     const Arkusz b = ulozony(u);
     for (std::size_t g = 0; g < 3; ++g) {
-        const std::vector<std::string> siatka = siatka_odpowiedzi(a.grupy[g]);
-        ASSERT_EQ(siatka.size(), 3u);  // ten to a line
-        std::string wszystkie = " ";
-        for (const std::string& w : siatka)
-            wszystkie += w + "     ";
         for (std::size_t i = 0; i < 23; ++i) {
             const Zadanie& z = a.grupy[g].zadania[i];
             EXPECT_EQ(z.wybory.size(), 4u);
-            EXPECT_NE(wszystkie.find(" " + std::to_string(i + 1) + ". " + litera_wyboru(z.dobra) + " "),
-                      std::string::npos);
             EXPECT_EQ(b.grupy[g].zadania[i].dobra, z.dobra);
             EXPECT_EQ(b.grupy[g].zadania[i].numer, z.numer);
+            EXPECT_EQ(b.grupy[g].zadania[i].rozwiazanie, z.rozwiazanie);
         }
     }
-    // Open tasks have no grid and no choices.
+    // Open tasks have no choices.
     u.zamkniete = false;
     const Arkusz otwarty = ulozony(u);
-    EXPECT_TRUE(siatka_odpowiedzi(otwarty.grupy[0]).empty());
+    EXPECT_TRUE(otwarty.grupy[0].zadania[0].wybory.empty());
     EXPECT_TRUE(wiersze_wyborow(otwarty.grupy[0].zadania[0]).empty());
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -53,9 +54,20 @@ std::vector<std::vector<Slowo>> slowa(const fs::path& pdf)
         std::smatch m;
         if (std::regex_search(linia, strona))
             strony.emplace_back();
-        else if (std::regex_search(linia, m, slowo) && !strony.empty())
-            strony.back().push_back(
-                {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), bez_encji(m[5])});
+        else if (std::regex_search(linia, m, slowo) && !strony.empty()) {
+            const Slowo s{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), bez_encji(m[5])};
+            // poppler reads a subscript (and the ² after it) as a word of its
+            // own: glued back to the word it touches, "h" "a" is "ha" again.
+            std::vector<Slowo>& w = strony.back();
+            if (!w.empty() && std::fabs(s.x0 - w.back().x1) < 0.3 && s.y0 < w.back().y1 && w.back().y0 < s.y1) {
+                w.back().tekst += s.tekst;
+                w.back().x1 = s.x1;
+                w.back().y0 = std::min(w.back().y0, s.y0);
+                w.back().y1 = std::max(w.back().y1, s.y1);
+            } else {
+                w.push_back(s);
+            }
+        }
     }
     return strony;
 }
@@ -450,6 +462,54 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
         pokazane.insert(u.numery.begin(), u.numery.end());
     }
     EXPECT_EQ(pokazane.size(), rozne.size());
+}
+
+// The default four groups with the key apart: four pages, one a group, each
+// with its header's fields and a group letter of 40 pt; the key in its own
+// file, a table of answers first; nothing overlapping in either.
+TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
+{
+    wspolne::Folder folder;
+    UstawieniaArkusza u;
+    u.numery = wszystkie_numery();
+    u.grupy = 4;
+    u.uklad.osobny_klucz = true;
+    u.uklad.punkty = 2;
+    std::string pdf, klucz;
+    ASSERT_EQ(arkusz_pdf(katalog(), u, pdf, klucz), "");
+    const fs::path plik = folder.sciezka() / "arkusz.pdf", plik_klucza = folder.sciezka() / "klucz.pdf";
+    wspolne::zapisz(plik, pdf);
+    wspolne::zapisz(plik_klucza, klucz);
+    const auto strony = slowa(plik);
+    ASSERT_EQ(strony.size(), 4u);
+    for (std::size_t s = 0; s < 4; ++s) {
+        SCOPED_TRACE("page " + std::to_string(s + 1));
+        EXPECT_EQ(nakladajace(strony[s]), "");
+        const std::string t = tekst_strony(strony[s]);
+        for (const char* pole : {"Imię i nazwisko:", "Klasa:", "Data:", "Punkty:", "/ 12", "Zadanie 6. (2 pkt)"})
+            EXPECT_NE(t.find(pole), std::string::npos) << pole;
+        EXPECT_EQ(t.find("Odpowiedzi"), std::string::npos);
+        const std::string litera(1, static_cast<char>('A' + s));
+        const auto duza = std::find_if(strony[s].begin(), strony[s].end(), [&](const Slowo& w) {
+            return w.tekst == litera && w.y1 - w.y0 >= 35;  // 40 pt
+        });
+        EXPECT_NE(duza, strony[s].end());
+    }
+    const auto strony_klucza = slowa(plik_klucza);
+    ASSERT_FALSE(strony_klucza.empty());
+    std::string caly;
+    for (const auto& strona : strony_klucza) {
+        EXPECT_EQ(nakladajace(strona), "");
+        caly += tekst_strony(strona);
+    }
+    EXPECT_EQ(caly.rfind("Odpowiedzi ", 0), 0u);
+    for (const char g : {'A', 'B', 'C', 'D'}) {
+        const std::size_t tabela = caly.find(std::string("Grupa ") + g + " Zadanie Nr Odpowiedź Punkty 1 ");
+        const std::size_t rozwiazania = caly.find(std::string("Grupa ") + g + " – rozwiązania 1. ");
+        ASSERT_NE(tabela, std::string::npos) << g;
+        EXPECT_LT(tabela, rozwiazania) << g;
+    }
+    EXPECT_EQ(wspolne::uruchom("qpdf --check '" + plik_klucza.string() + "' > /dev/null 2>&1").second, 0);
 }
 
 }  // namespace

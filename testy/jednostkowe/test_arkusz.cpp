@@ -177,9 +177,11 @@ TEST_F(Arkusz, ZlagodzoneZasadyGrupWJednejLinii)
     const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
     EXPECT_EQ(numery.size(), 32u);
     const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
-    // The letters' grid of each group and the mistakes behind wrong answers.
-    for (const char* napis : {"Grupa A:", "Grupa D:", " – "})
-        EXPECT_NE(tekst.find(napis), std::string::npos) << napis;
+    // Each task's letter in the table and before its solution, and the
+    // mistakes behind wrong answers.
+    const std::regex litera("(^| )[A-D]: ");
+    EXPECT_GE(std::distance(std::sregex_iterator(tekst.begin(), tekst.end(), litera), std::sregex_iterator()), 64);
+    EXPECT_NE(tekst.find(" – "), std::string::npos);
     const Przebieg caly = uruchom({"--grupy", "4", "--liczba", "40", "--ziarno", "9", "--poziom", "3"});
     ASSERT_EQ(caly.kod, 0) << caly.bledy;
     EXPECT_EQ(caly.bledy, "");
@@ -218,6 +220,22 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"-o"}, 2, "Brak wartosci opcji -o"},
         {{"-o", "brak/arkusz.pdf"}, 1, "Nie zapisano pliku brak/arkusz.pdf: nie ma takiego katalogu"},
         {{"-o", "zajete"}, 1, "Nie zapisano pliku zajete: istnieje katalog o tej nazwie"},
+        {{"--punkty", "0"}, 2, "Punkty za zadanie 0 poza zakresem 1..20"},
+        {{"--punkty", "21"}, 2, "Punkty za zadanie 21 poza zakresem 1..20"},
+        {{"--punkty", "2x"}, 2, "Nieprawidlowa wartosc opcji --punkty: \"2x\""},
+        {{"--miejsce", "151"}, 2, "Miejsce na obliczenia 151 mm poza zakresem 0..150"},
+        {{"--miejsce", "-5"}, 2, "Miejsce na obliczenia -5 mm poza zakresem 0..150"},
+        {{"--miejsce", "3.5"}, 2, "Nieprawidlowa wartosc opcji --miejsce"},
+        {{"--jednostka", "km"}, 2, "Nieznana jednostka \"km\" (cm, mm, dm, m)"},
+        {{"--jednostka", "c\x1b[m"}, 2, "Nieznana jednostka \"c?[m\""},
+        {{"--klucz", "arkusz.pdf"}, 2, "Klucz i arkusz nie moga byc jednym plikiem"},
+        {{"--klucz", "./7b.pdf", "-o", "7b.pdf"}, 2, "Klucz i arkusz nie moga byc jednym plikiem"},
+        {{"--klucz", "k.pdf", "--klucz", "l.pdf"}, 2, "podana wiecej niz raz"},
+        // The key cannot be written: the sheet written before it is taken away.
+        {{"--klucz", "brak/klucz.pdf"},
+         1,
+         "Nie zapisano pliku brak/klucz.pdf: nie ma takiego katalogu; arkusz arkusz.pdf usuniety"},
+        {{"--klucz", "zajete"}, 1, "Nie zapisano pliku zajete: istnieje katalog o tej nazwie"},
     };
     fs::create_directory(praca() / "zajete");
     for (const auto& p : przypadki) {
@@ -230,6 +248,30 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         EXPECT_EQ(nazwy(), std::set<std::string>{"zajete"});
         EXPECT_TRUE(fs::is_empty(praca() / "zajete"));
     }
+}
+
+// --klucz: the key in a file of its own, the sheet without it; the names
+// printed in that order; the same bytes again.
+TEST_F(Arkusz, KluczWOsobnymPliku)
+{
+    const Przebieg w = uruchom({"--grupy", "4", "--klucz", "klucz.pdf", "--jednostka", "cm", "--punkty", "2"});
+    ASSERT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_EQ(w.wyjscie, "arkusz.pdf\nklucz.pdf\n");
+    EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf", "klucz.pdf"}));
+    EXPECT_TRUE(numery_w_kluczu(praca() / "arkusz.pdf").empty());
+    EXPECT_EQ(numery_w_kluczu(praca() / "klucz.pdf").size(), 24u);
+    const auto [arkusz, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
+    ASSERT_EQ(kod, 0);
+    EXPECT_EQ(arkusz.find("Odpowiedzi"), std::string::npos);
+    EXPECT_EQ(std::count(arkusz.begin(), arkusz.end(), '\f'), 4) << "one page a group";
+    EXPECT_NE(arkusz.find("/ 12"), std::string::npos) << "six tasks at 2 points";
+    const auto [klucz, kod_klucza] = wspolne::uruchom("pdftotext -raw '" + (praca() / "klucz.pdf").string() + "' -");
+    ASSERT_EQ(kod_klucza, 0);
+    EXPECT_EQ(klucz.rfind("Odpowiedzi\n", 0), 0u);
+    EXPECT_NE(klucz.find(" cm"), std::string::npos);
+    const std::string pierwszy = wspolne::czytaj(praca() / "klucz.pdf");
+    ASSERT_EQ(uruchom({"--grupy", "4", "--klucz", "klucz.pdf", "--jednostka", "cm", "--punkty", "2"}).kod, 0);
+    EXPECT_TRUE(wspolne::czytaj(praca() / "klucz.pdf") == pierwszy);
 }
 
 }  // namespace
