@@ -262,11 +262,20 @@ TEST_F(ArkuszPdf, NaglowkiPytaniaIKluczNaNowejStronie)
                 const std::size_t gdzie = tresc.find(zadanie, od);
                 ASSERT_NE(gdzie, std::string::npos) << zadanie;
                 od = gdzie + zadanie.size();
-                // The last kinds put the triangle's numbers in their question.
+                // The last kinds put the triangle's numbers in their question,
+                // whose subscripts poppler may leave apart from any word.
                 const Zadanie& z = g.zadania[i];
                 const std::size_t rodzaj = static_cast<std::size_t>(z.rodzaj);
-                EXPECT_NE(tresc.find(rodzaj < 6 ? std::string(PYTANIA[rodzaj]) : z.pytanie, od), std::string::npos)
-                    << zadanie;
+                if (rodzaj < 6) {
+                    EXPECT_NE(tresc.find(PYTANIA[rodzaj], od), std::string::npos) << zadanie;
+                } else {
+                    const auto bez_odstepow = [](std::string t) {
+                        t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+                        return t;
+                    };
+                    EXPECT_NE(bez_odstepow(tresc.substr(od)).find(bez_odstepow(z.pytanie)), std::string::npos)
+                        << zadanie;
+                }
             }
         }
         ASSERT_LT(s, w.strony.size());
