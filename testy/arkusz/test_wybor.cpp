@@ -167,6 +167,23 @@ TEST(RownolegleGrupy, MalaPulaMowiKtoraZasadeZlagodzono)
     EXPECT_TRUE(cos_zlagodzono) << "the cases are meant to be too small for some rule";
 }
 
+// As many triangles as tasks a group and groups: every arrangement must be a
+// Latin square, which choosing task by task can miss; the sheet still keeps
+// its promises.
+TEST(RownolegleGrupy, KwadratLacinskiZCzterechTrojkatow)
+{
+    for (std::int64_t ziarno = 0; ziarno < 40; ++ziarno) {
+        UstawieniaArkusza u;
+        u.numery = {1, 2, 3, 5};
+        u.liczba = 4;
+        u.grupy = 4;
+        u.ziarno = ziarno;
+        const Arkusz a = ulozony(u);
+        const auto zlamane = zlamane_zasady(a, u.poziom);
+        EXPECT_EQ(a.uwaga, uwaga_modelu(zlamane)) << "seed " << ziarno;
+    }
+}
+
 // The largest number under a root among a task's steps.
 std::int64_t pod_pierwiastkiem(const Zadanie& z)
 {
