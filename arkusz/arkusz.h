@@ -32,6 +32,8 @@ constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
 
 // The name the user types: "boki", "obwod" ...
 const char* nazwa_rodzaju(RodzajZadania rodzaj);
+// How the web page's form offers it: "obwód" ...
+const char* etykieta_rodzaju(RodzajZadania rodzaj);
 // A comma list of task kinds. Returns "" or the one line that names the fault.
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
 // --poziom's value. Returns "" or the one line that names the fault.

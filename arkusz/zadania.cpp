@@ -16,19 +16,23 @@ struct OpisRodzaju {
     const char* nazwa;     // as typed in --zadania
     const char* pytanie;   // the task's question
     const char* w_kluczu;  // how the key names the task
+    const char* etykieta;  // its checkbox on the web page's form
 };
 
 const std::array<OpisRodzaju, RODZAJOW_ZADAN> RODZAJE = {{
-    {RodzajZadania::boki, "boki", "Oblicz długości boków b i c trójkąta ABC.", "Boki trójkąta"},
-    {RodzajZadania::obwod, "obwod", "Oblicz obwód L trójkąta ABC.", "Obwód trójkąta"},
-    {RodzajZadania::pole, "pole", "Oblicz pole P trójkąta ABC.", "Pole trójkąta"},
-    {RodzajZadania::wysokosci, "wysokosci", "Oblicz wysokości hb i hc trójkąta ABC.", "Wysokości trójkąta"},
-    {RodzajZadania::trapez, "trapez", "Oblicz pole P i obwód L trapezu ABCD.", "Trapez"},
-    {RodzajZadania::rownoleglobok, "rownoleglobok", "Oblicz pole P i obwód L równoległoboku ABCD.", "Równoległobok"},
+    {RodzajZadania::boki, "boki", "Oblicz długości boków b i c trójkąta ABC.", "Boki trójkąta",
+     "boki b i c (twierdzenie Pitagorasa)"},
+    {RodzajZadania::obwod, "obwod", "Oblicz obwód L trójkąta ABC.", "Obwód trójkąta", "obwód"},
+    {RodzajZadania::pole, "pole", "Oblicz pole P trójkąta ABC.", "Pole trójkąta", "pole"},
+    {RodzajZadania::wysokosci, "wysokosci", "Oblicz wysokości hb i hc trójkąta ABC.", "Wysokości trójkąta",
+     "wysokości hb i hc"},
+    {RodzajZadania::trapez, "trapez", "Oblicz pole P i obwód L trapezu ABCD.", "Trapez", "trapez: pole i obwód"},
+    {RodzajZadania::rownoleglobok, "rownoleglobok", "Oblicz pole P i obwód L równoległoboku ABCD.", "Równoległobok",
+     "równoległobok: pole i obwód"},
     // The last three put the triangle's own numbers in the question.
-    {RodzajZadania::pitagoras, "pitagoras", "", "Twierdzenie Pitagorasa"},
-    {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", "Wysokość z pola"},
-    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", "Podstawa z pola"},
+    {RodzajZadania::pitagoras, "pitagoras", "", "Twierdzenie Pitagorasa", "Pitagoras: bok trójkąta prostokątnego"},
+    {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", "Wysokość z pola", "wysokość z pola i boku"},
+    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", "Podstawa z pola", "podstawa z pola i wysokości"},
 }};
 
 const OpisRodzaju& opis(RodzajZadania rodzaj)
@@ -133,6 +137,11 @@ void z_pola(Zadanie& z)
 const char* nazwa_rodzaju(RodzajZadania rodzaj)
 {
     return opis(rodzaj).nazwa;
+}
+
+const char* etykieta_rodzaju(RodzajZadania rodzaj)
+{
+    return opis(rodzaj).etykieta;
 }
 
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje)

@@ -1,8 +1,8 @@
 // The number prompt: a typed line (up to the first line end) against an
 // independent reading, then, for a source triangle given after the line end
 // as "a1 a2 ha", the trapezoid bases the save screen accepts.
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 
 #include <cctype>
 #include <cerrno>

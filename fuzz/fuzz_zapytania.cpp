@@ -18,27 +18,18 @@ void przerwij_gdy(bool blad)
         __builtin_trap();
 }
 
-// Numbers by a plain rule, files named after the words: enough for every
+// Searches by a plain rule, files named after the request: enough for every
 // branch of the pages.
-Wynik zastepstwo(const std::vector<std::string>& slowa)
+Wynik zastepstwo(const Zapytanie& z)
 {
     Wynik w;
-    if (slowa.at(0) == "lista") {
-        int n = 0;
-        const std::string& t = slowa.at(1);
-        const auto [koniec, blad] = std::from_chars(t.data(), t.data() + t.size(), n);
-        if (blad != std::errc() || koniec != t.data() + t.size() || n < 1 || n > ROZMIAR_KATALOGU)
-            return {2, "Numer trojkata " + t + " poza zakresem", {}, {}};
-        w.numery = {n};
-    } else if (slowa.at(0) == "szukaj") {
-        for (int i = 1; i <= ROZMIAR_KATALOGU; i += static_cast<int>(slowa.size()))
+    if (const auto* s = std::get_if<ZapytanieSzukania>(&z)) {
+        for (int i = 1; i <= ROZMIAR_KATALOGU; i += static_cast<int>(s->filtry.size()) + 1)
             w.numery.push_back(i);
-        if (slowa.size() % 5 == 4)
-            return {2, "Nieprawidlowa wartosc opcji " + slowa.back(), {}, {}};
+        if (s->filtry.size() % 5 == 4)
+            throw Blad{KOD_ARGUMENTOW, "Za duzo filtrow"};
     } else {
-        std::string nazwa = "trojkat";
-        for (std::size_t i = 1; i < slowa.size(); ++i)
-            nazwa += "_" + slowa[i];
+        const std::string nazwa = "trojkat_" + std::to_string(klucz(z).size());
         w.pliki = {{nazwa + ".zir", "z"}, {nazwa + ".svg", "s"}};
     }
     return w;

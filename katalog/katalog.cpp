@@ -360,6 +360,12 @@ std::string liczba_tekst(double wartosc)
     return tekst;
 }
 
+std::string pole_dokladnie(const Miary& m)
+{
+    const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
+    return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");
+}
+
 std::string z_liczebnikiem(std::int64_t n, const char* jeden, const char* kilka, const char* wiele)
 {
     // 2-4 take "kilka" except 12-14: 22 trojkaty, 12 trojkatow, 112 trojkatow.

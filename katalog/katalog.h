@@ -100,6 +100,8 @@ Ulamek algorytm_euklidesa(Ulamek ulamek);
 std::string ulamek_tekst(const Ulamek& ulamek);
 // A double as the screens and files write it (the stream's default form).
 std::string liczba_tekst(double wartosc);
+// The area exactly, as lista writes it: half the product, whole or with ".5".
+std::string pole_dokladnie(const Miary& m);
 
 // "1 trojkat", "3 trojkaty", "12 trojkatow": a count with its noun in the
 // Polish form for it; the one rule for every count the program writes.

@@ -64,10 +64,13 @@ Edycja edytuj_linie(std::string& linia, int kod);
 void zajmij_standardowe_deskryptory();
 
 // Takes the terminal for the whole run. On a terminal that cannot place the
-// cursor it says so on standard error and ends the program with status 1.
+// cursor it throws a Blad (status 1) and leaves the terminal as it was.
 void przygotuj_konsole();
 // Gives the terminal back as it was, the last screen left on it.
 void zakoncz_konsole();
+// The user ended the program where no menu asks (end of input, K in a window
+// too small): thrown up to main, which gives the terminal back and ends with 0.
+struct KoniecWejscia { };
 [[noreturn]] void zakoncz_program();
 
 // ---- Whole keys ----

@@ -4,6 +4,8 @@
 // one input buffer.
 #include "konsola/konsola.h"
 
+#include "bledy/blad.h"
+
 #include "konsola/platforma.h"
 #include "pliki/sygnaly_posix.h"
 
@@ -328,8 +330,7 @@ void przygotuj_konsole()
     terminal.na_wyjsciu = isatty(STDOUT_FILENO) == 1;
     const char* term = std::getenv("TERM");
     if (terminal.na_wyjsciu && term != nullptr && std::strcmp(term, "dumb") == 0) {
-        (void)std::fputs("trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)\n", stderr);
-        std::exit(1);
+        throw Blad{KOD_PLIKU, "trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)"};
     }
     terminal.trojkat = jezyk_utf8() ? "\xE2\x96\xB2" : "^";
     if (pipe(terminal.pobudka) == 0) {
@@ -382,6 +383,5 @@ void zakoncz_konsole()
 
 void zakoncz_program()
 {
-    zakoncz_konsole();
-    std::exit(0);
+    throw KoniecWejscia{};
 }

@@ -74,6 +74,5 @@ void zakoncz_konsole()
 
 void zakoncz_program()
 {
-    zakoncz_konsole();
-    std::exit(0);
+    throw KoniecWejscia{};
 }

@@ -1,12 +1,85 @@
 // trojkaty-rozszerzenia: the commands that need libraries the console program
 // does not load. trojkaty starts it with its own arguments.
-#include "program/polecenia.h"
+#include "wiersz_polecen/wiersz_polecen.h"
 
+#if TROJKATY_Z_RYSUNKAMI
+#include "rysunek/rysunek.h"
+#endif
+#if TROJKATY_Z_GEOGEBRA
+#include "geogebra/geogebra.h"
+#endif
+#if TROJKATY_Z_SERWEREM
+#include "serwer/serwer.h"
+#endif
+
+#include <exception>
+#include <stdexcept>
 #include <string>
+
+namespace {
+
+// A library's failure becomes the program's one error, with its reason.
+#if TROJKATY_Z_RYSUNKAMI
+std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double skala)
+{
+    try {
+        return rysunki_zapisu(katalog, zapis, skala);
+    } catch (const std::logic_error& blad) {
+        throw Blad{KOD_ARGUMENTOW, blad.what()};
+    } catch (const std::exception& blad) {
+        throw Blad{KOD_PLIKU, std::string("Nie mozna narysowac figur: ") + blad.what()};
+    }
+}
+
+std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
+                   std::string* uwaga)
+{
+    try {
+        return arkusz_pdf(katalog, ustawienia, pdf, klucz, uwaga);
+    } catch (const std::exception& blad) {
+        throw Blad{KOD_PLIKU, std::string("Nie mozna utworzyc arkusza: ") + blad.what()};
+    }
+}
+#endif
+
+#if TROJKATY_Z_GEOGEBRA
+std::vector<Plik> geogebra(const std::vector<Konstrukcja>& konstrukcje)
+{
+    try {
+        return pliki_ggb(konstrukcje);
+    } catch (const std::exception& blad) {
+        throw Blad{KOD_PLIKU, std::string("Nie zapisano plikow .ggb: ") + blad.what()};
+    }
+}
+#endif
+
+#if TROJKATY_Z_SERWEREM
+std::string serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwera& z)
+{
+    UstawieniaSerwera u;
+    u.adres = z.adres;
+    u.port = z.port;
+    return uruchom_serwer(
+        katalog, [&](const Zapytanie& zapytanie) { return w_pamieci(katalog, r, zapytanie); }, u);
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    Program program;
+#if TROJKATY_Z_RYSUNKAMI
+    program.rozszerzenia.rysunki = rysunki;
+    program.rozszerzenia.arkusz_pdf = arkusz;
+#endif
+#if TROJKATY_Z_GEOGEBRA
+    program.rozszerzenia.pliki_ggb = geogebra;
+#endif
+#if TROJKATY_Z_SERWEREM
+    program.rozszerzenia.serwer = serwer;
+#endif
     std::string dane;
-    const int kod = argc > 1 ? wykonaj_polecenie(argc, argv, dane) : 2;
+    const int kod = argc > 1 ? wykonaj_polecenie(argc, argv, program, dane) : 2;
     return kod == URUCHOM_PRZEGLADARKE ? 2 : kod;  // the browser is not here
 }

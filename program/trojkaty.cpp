@@ -1,8 +1,8 @@
 // The entry point and the main loop, which owns the browsing state.
-#include "przegladarka/przegladarka.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
-#include "program/polecenia.h"
+#include "przegladarka/przegladarka.h"
+#include "wiersz_polecen/wiersz_polecen.h"
 
 #include <cstdio>
 #include <string>
@@ -31,7 +31,9 @@ int main(int argc, char** argv)
     zajmij_standardowe_deskryptory();
     std::string dane;
     if (argc > 1) {
-        const int kod = wykonaj_polecenie(argc, argv, dane);
+        Program program;  // the drawings, worksheets, .ggb files and the server are the other program's
+        program.rozszerzenia_od_programu = TROJKATY_ROZSZERZENIA_OD_PROGRAMU;
+        const int kod = wykonaj_polecenie(argc, argv, program, dane);
         if (kod != URUCHOM_PRZEGLADARKE)
             return kod;
     }
@@ -43,9 +45,17 @@ int main(int argc, char** argv)
         (void)std::fprintf(stderr, "%s\n", blad.c_str());
         return 1;
     }
-    przygotuj_konsole();
-    Przegladanie stan;
-    petla_glowna(katalog, stan);
+    try {
+        przygotuj_konsole();
+        Przegladanie stan;
+        petla_glowna(katalog, stan);
+    } catch (const KoniecWejscia&) {
+        // the user ended it where no menu asks: the same end as K
+    } catch (const Blad& b) {
+        // only before the terminal is taken
+        (void)std::fprintf(stderr, "%s\n", b.komunikat.c_str());
+        return b.kod;
+    }
     zakoncz_konsole();
     return 0;
 }

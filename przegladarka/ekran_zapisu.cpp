@@ -1,8 +1,8 @@
 // The save screen: the remembered triangles, the trapezoid bases, its menu.
 #include "przegladarka/przegladarka.h"
 
-#include "konsola/konsola.h"
 #include "eksport/eksport.h"
+#include "konsola/konsola.h"
 
 #include <string>
 #include <vector>

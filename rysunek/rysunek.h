@@ -4,8 +4,8 @@
 // text). Drawing onto cairo is in rysunek/rysunek_cairo.h.
 #pragma once
 
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 
 #include <string>
 #include <utility>

@@ -67,20 +67,14 @@ private:
     int wolne_;
 };
 
-// Making files (pictures, worksheets) is the heavy work: it goes through the
-// queue, so that many requests at once wait instead of taking every core.
-bool ciezkie(const std::vector<std::string>& slowa)
+// A triangle's figure alone, as its page shows it.
+bool rysunek_trojkata(const Zapytanie& z)
 {
-    return !slowa.empty() && slowa[0] != "lista" && slowa[0] != "szukaj";
+    const auto* r = std::get_if<ZapytanieRysunku>(&z);
+    return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
 }
 
-// A triangle's figure alone (`rysuj N`), as its page shows it.
-bool rysunek_trojkata(const std::vector<std::string>& slowa)
-{
-    return slowa.size() == 2 && slowa[0] == "rysuj";
-}
-
-// Answers kept by their words: the catalogue never changes while the server
+// Answers kept by their requests: the catalogue never changes while the server
 // runs. Kept are the lists a search gives (measuring the whole catalogue,
 // each height reduced by repeated subtraction, costs more than the rest of a
 // page) and a triangle's figure (placing its labels costs more than the rest
@@ -89,22 +83,20 @@ class PamiecWynikow {
 public:
     explicit PamiecWynikow(std::size_t najwiecej) : najwiecej_(najwiecej) { }
 
-    Wynik operator()(const Wykonaj& wykonaj, const std::vector<std::string>& slowa)
+    Wynik operator()(const Wykonaj& wykonaj, const Zapytanie& z)
     {
-        std::string klucz;
-        for (const std::string& s : slowa)
-            klucz += s + '\0';
+        std::string k = klucz(z);
         {
             std::lock_guard<std::mutex> blokada(mutex_);
-            const auto p = wyniki_.find(klucz);
+            const auto p = wyniki_.find(k);
             if (p != wyniki_.end())
                 return p->second;
         }
-        Wynik w = wykonaj(slowa);
+        Wynik w = wykonaj(z);
         std::lock_guard<std::mutex> blokada(mutex_);
         if (wyniki_.size() >= najwiecej_)
             wyniki_.clear();
-        wyniki_.emplace(std::move(klucz), w);
+        wyniki_.emplace(std::move(k), w);
         return w;
     }
 
@@ -323,13 +315,13 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     Kolejka kolejka(ustawienia.ciezkie);
     PamiecWynikow wyszukiwania(1024);
     PamiecWynikow rysunki(ROZMIAR_KATALOGU);
-    const Wykonaj ciezko = [&](const std::vector<std::string>& slowa) {
-        return kolejka.w_kolejce([&] { return wykonaj(slowa); });
-    };
-    const Wykonaj w_kolejce = [&](const std::vector<std::string>& slowa) {
-        if (!ciezkie(slowa))
-            return wyszukiwania(wykonaj, slowa);
-        return rysunek_trojkata(slowa) ? rysunki(ciezko, slowa) : ciezko(slowa);
+    // Making files (pictures, worksheets) is the heavy work: it goes through
+    // the queue, so that many requests at once wait instead of taking every core.
+    const Wykonaj ciezko = [&](const Zapytanie& z) { return kolejka.w_kolejce([&] { return wykonaj(z); }); };
+    const Wykonaj w_kolejce = [&](const Zapytanie& z) {
+        if (!ciezkie(z))
+            return wyszukiwania(wykonaj, z);
+        return rysunek_trojkata(z) ? rysunki(ciezko, z) : ciezko(z);
     };
 
     Serwer serwer;

@@ -3,25 +3,16 @@
 #pragma once
 
 #include "katalog/katalog.h"
-#include "eksport/eksport.h"
+#include "polecenia/polecenia.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// What a command of the command line gives when run without the disk or the
-// terminal: its exit status and one line, or what it would print or write.
-struct Wynik {
-    int kod = 0;
-    std::string komunikat;    // kod != 0: the line the command line prints
-    std::vector<int> numery;  // lista, szukaj: the triangles listed
-    std::vector<Plik> pliki;  // zapisz, rysuj, arkusz: the files, not written
-};
-
-// Runs one command given as its words ("szukaj", "--bok", "5"): the page
-// asks the command line, so every parameter follows its rules and messages.
-using Wykonaj = std::function<Wynik(const std::vector<std::string>& slowa)>;
+// Does one request in memory (w_pamieci with the program's parts); a fault
+// is thrown as a Blad.
+using Wykonaj = std::function<Wynik(const Zapytanie& zapytanie)>;
 
 // A request's parameters, decoded, in the order they came.
 using Parametry = std::vector<std::pair<std::string, std::string>>;

@@ -15,70 +15,43 @@ namespace {
 
 const char* const HTML = "text/html; charset=utf-8";
 
-// The filters of `szukaj` as the form offers them; the command line checks
-// the values and words the faults.
-struct PoleFiltru {
-    const char* nazwa;  // the option without "--"
-    const char* etykieta;
-    bool liczba;  // else a flag (a checkbox)
-};
-
-const PoleFiltru FILTRY[] = {
-    {"bok", "Jeden z boków a, b, c równy", true},
-    {"ha", "Wysokość ha równa", true},
-    {"obwod", "Obwód równy", true},
-    {"pole", "Pole równe", true},
-    {"obwod-od", "Obwód co najmniej", true},
-    {"obwod-do", "Obwód co najwyżej", true},
-    {"bok-od", "Każdy bok co najmniej", true},
-    {"bok-do", "Każdy bok co najwyżej", true},
-    {"rownoramienny", "równoramienny (dwa boki równe)", false},
-    {"roznoboczny", "różnoboczny (trzy różne boki)", false},
-    {"prostokatny", "prostokątny", false},
-    {"ostrokatny", "ostrokątny (wszystkie kąty ostre)", false},
-    {"rozwartokatny", "rozwartokątny (jeden kąt rozwarty)", false},
-    {"calkowite-wysokosci", "wysokości hb i hc całkowite", false},
-};
-
-const PoleFiltru* filtr(const std::string& nazwa)
+// The filters' fields: the options of szukaj that the table gives a label.
+// A field's name is the option's without "--".
+bool pole_filtru(const Opcja& o)
 {
-    const auto* f =
-        std::find_if(std::begin(FILTRY), std::end(FILTRY), [&](const PoleFiltru& p) { return nazwa == p.nazwa; });
-    return f == std::end(FILTRY) ? nullptr : f;
+    return (o.polecenia & SZUKAJ) != 0 && o.etykieta != nullptr && (o.polecenia & (LISTA | ZAPISZ)) == 0;
+}
+
+const Opcja* filtr(const std::string& nazwa)
+{
+    const Opcja* o = znana_opcja("--" + nazwa);
+    return o != nullptr && pole_filtru(*o) ? o : nullptr;
 }
 
 // A fault of the request, answered with 400 and its line.
-struct ZlyParametr {
-    std::string komunikat;
-};
-
-// Bytes that cannot be shown as they are become '?', as the command line shows them.
-std::string widoczny(const std::string& tekst)
+[[noreturn]] void zly_parametr(const std::string& komunikat)
 {
-    std::string wynik = tekst;
-    std::replace_if(
-        wynik.begin(), wynik.end(), [](char c) { return c < 32 || c > 126; }, '?');
-    return "\"" + wynik + "\"";
+    throw Blad{KOD_ARGUMENTOW, komunikat};
 }
 
 // The parameters a page takes: any other is refused, each at most once
 // (the filters, which the command line judges, excepted), empty ones ignored
 // as a browser sends every field of a form.
-Parametry przyjete(const Parametry& parametry, std::initializer_list<const char*> nazwy, bool z_filtrami,
+Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& nazwy, bool z_filtrami,
                    const char* powtarzalny = "")
 {
     if (parametry.size() > NAJWIECEJ_PARAMETROW)
-        throw ZlyParametr{"Za duzo parametrow: " + std::to_string(parametry.size()) + ", najwyzej "
-                          + std::to_string(NAJWIECEJ_PARAMETROW)};
+        zly_parametr("Za duzo parametrow: " + std::to_string(parametry.size()) + ", najwyzej "
+                     + std::to_string(NAJWIECEJ_PARAMETROW));
     Parametry wynik;
     for (const auto& para : parametry) {
         const std::string& nazwa = para.first;
         const std::string& wartosc = para.second;
-        const bool znany = std::any_of(nazwy.begin(), nazwy.end(), [&](const char* n) { return nazwa == n; });
+        const bool znany = std::find(nazwy.begin(), nazwy.end(), nazwa) != nazwy.end();
         if (!znany && !(z_filtrami && filtr(nazwa)) && nazwa != powtarzalny)
-            throw ZlyParametr{"Nieznany parametr " + widoczny(nazwa)};
+            zly_parametr("Nieznany parametr " + widoczny(nazwa));
         if (znany && std::any_of(wynik.begin(), wynik.end(), [&](const auto& p) { return p.first == nazwa; }))
-            throw ZlyParametr{"Parametr " + nazwa + " podany wiecej niz raz"};
+            zly_parametr("Parametr " + nazwa + " podany wiecej niz raz");
         if (!wartosc.empty())
             wynik.emplace_back(nazwa, wartosc);
     }
@@ -91,19 +64,21 @@ const std::string* parametr(const Parametry& parametry, const char* nazwa)
     return p == parametry.end() ? nullptr : &p->second;
 }
 
-Wynik wykonane(const Wykonaj& wykonaj, const std::vector<std::string>& slowa)
+// A request of kind r made of the page's fields: each field is its option's
+// row of the table, read by the same setter as on the command line.
+Polecenie z_pol(Rodzaj r, const Parametry& p)
 {
-    Wynik w = wykonaj(slowa);
-    if (w.kod != 0)
-        throw ZlyParametr{w.komunikat};
-    return w;
-}
-
-// A triangle number by the command line's rule and message.
-int numer_trojkata(const Wykonaj& wykonaj, const std::string& tekst)
-{
-    const Wynik w = wykonane(wykonaj, {"lista", tekst, tekst});
-    return w.numery.at(0);
+    Polecenie polecenie;
+    polecenie.rodzaj = r;
+    polecenie.zapytanie = nowe_zapytanie(r);
+    for (const auto& [nazwa, wartosc] : p) {
+        const Opcja* o = znana_opcja("--" + nazwa);
+        if (o == nullptr || o->etykieta == nullptr || (o->polecenia & bit(r)) == 0)
+            continue;
+        // A checkbox's value says only that it is checked.
+        o->ustaw(polecenie, o->nazwa, o->rodzaj_wartosci == Wartosc::brak ? "" : wartosc);
+    }
+    return polecenie;
 }
 
 // --- HTML ----------------------------------------------------------------
@@ -155,19 +130,23 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
 // the ids apart.
 std::string pola_filtrow(const Parametry& p, const char* przedrostek)
 {
-    std::string pola;
-    for (const PoleFiltru& f : FILTRY) {
-        const std::string* wartosc = parametr(p, f.nazwa);
-        const std::string id = przedrostek + std::string(f.nazwa);
-        if (f.liczba)
-            pola += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
-                + "\" name=\"" + f.nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
+    std::string liczby;
+    std::string pola_wyboru;
+    for (const Opcja& f : OPCJE) {
+        if (!pole_filtru(f))
+            continue;
+        const std::string nazwa = f.nazwa + 2;
+        const std::string* wartosc = parametr(p, nazwa.c_str());
+        const std::string id = przedrostek + nazwa;
+        if (f.rodzaj_wartosci == Wartosc::liczba)
+            liczby += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
+                + "\" name=\"" + nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
                 + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
         else
-            pola += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + std::string(f.nazwa)
-                + "\" value=\"tak\"" + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
+            pola_wyboru += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + nazwa + "\" value=\"tak\""
+                + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
     }
-    return pola;
+    return liczby + pola_wyboru;
 }
 
 // --- The table -------------------------------------------------------------
@@ -185,7 +164,7 @@ std::string komorki_wiersza(const Miary& m, int numer)
     const auto n = [&](int v) { return k(std::to_string(v)); };
     return "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
         + n(m.bok_a1) + n(m.bok_a2) + n(m.wys_ha) + n(m.bok_a) + n(m.bok_b) + n(m.bok_c) + k(ulamek_tekst(m.hb))
-        + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(liczba_tekst(m.pole)) + "</tr>\n";
+        + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(pole_dokladnie(m)) + "</tr>\n";
 }
 
 std::string stronicowanie(const Parametry& filtry, int strona, int stron)
@@ -219,9 +198,9 @@ int numer_strony(const std::string& tekst, int stron)
     int wynik = 0;
     const WpisanaLiczba liczba = odczytaj_liczbe(tekst, wynik);
     if (liczba == WpisanaLiczba::zla)
-        throw ZlyParametr{"Nieprawidlowy numer strony " + widoczny(tekst)};
+        zly_parametr("Nieprawidlowy numer strony " + widoczny(tekst));
     if (liczba == WpisanaLiczba::za_duza || wynik < 1 || wynik > stron)
-        throw ZlyParametr{"Numer strony " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(stron)};
+        zly_parametr("Numer strony " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(stron));
     return wynik;
 }
 
@@ -229,15 +208,9 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
 {
     const Parametry p = przyjete(wejscie, {"strona", "numer"}, true);
     Parametry filtry;
-    std::vector<std::string> slowa = {"szukaj"};
-    for (const auto& [nazwa, wartosc] : p) {
-        const PoleFiltru* f = filtr(nazwa);
-        if (!f)
-            continue;
-        filtry.emplace_back(nazwa, wartosc);
-        slowa.push_back(std::string("--") + nazwa);
-        if (f->liczba)
-            slowa.push_back(wartosc);
+    for (const auto& para : p) {
+        if (filtr(para.first))
+            filtry.push_back(para);
     }
     const std::string* numer = parametr(p, "numer");
     std::string komunikat;
@@ -245,18 +218,18 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
     int pokazana = 1;
     int wskazany = 0;
     try {
-        numery = wykonane(wykonaj, slowa).numery;
+        numery = wykonaj(z_pol(Rodzaj::szukaj, filtry).zapytanie).numery;
         const int stron =
             std::max<int>(1, (static_cast<int>(numery.size()) + WIERSZY_NA_STRONE - 1) / WIERSZY_NA_STRONE);
         if (numer) {
-            wskazany = numer_trojkata(wykonaj, *numer);
+            wskazany = numer_trojkata(*numer);
             const auto gdzie = std::lower_bound(numery.begin(), numery.end(), wskazany);
             pokazana = std::min<int>(stron, static_cast<int>(gdzie - numery.begin()) / WIERSZY_NA_STRONE + 1);
         } else if (const std::string* s = parametr(p, "strona")) {
             pokazana = numer_strony(*s, stron);
         }
-    } catch (const ZlyParametr& z) {
-        komunikat = z.komunikat;
+    } catch (const Blad& b) {
+        komunikat = b.komunikat;
         numery.clear();
     }
     std::string tresc = "<h1>Katalog trójkątów</h1>\n"
@@ -284,21 +257,34 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
 
 // --- A triangle and its files ------------------------------------------------
 
-// The kinds of file a construction is given in: the extension, the command
-// that makes it and the words it adds.
+// The kinds of file a construction is given in: the extension, the request
+// that makes it.
 struct RodzajPliku {
     const char* rozszerzenie;
-    const char* polecenie;
-    const char* opcja;  // the words added, or nullptr
-    const char* wartosc;
+    Zapytanie (*zapytanie)(const Konstrukcje& k);
     const char* typ;
     const char* opis;
 };
 
+Zapytanie zir(const Konstrukcje& k)
+{
+    return ZapytanieZapisu{k, {FormatPliku::zir}};
+}
+
+Zapytanie ggb(const Konstrukcje& k)
+{
+    return ZapytanieZapisu{k, {FormatPliku::ggb}};
+}
+
+Zapytanie svg(const Konstrukcje& k)
+{
+    return ZapytanieRysunku{k, 0};
+}
+
 const RodzajPliku RODZAJE_PLIKOW[] = {
-    {".zir", "zapisz", nullptr, nullptr, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
-    {".ggb", "zapisz", "--format", "ggb", "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
-    {".svg", "rysuj", nullptr, nullptr, "image/svg+xml", "rysunek (.svg)"},
+    {".zir", zir, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
+    {".ggb", ggb, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
+    {".svg", svg, "image/svg+xml", "rysunek (.svg)"},
 };
 
 const RodzajPliku* rodzaj_pliku(const std::string& nazwa)
@@ -310,44 +296,61 @@ const RodzajPliku* rodzaj_pliku(const std::string& nazwa)
     return r == std::end(RODZAJE_PLIKOW) ? nullptr : r;
 }
 
-// What the files of a construction are made from: the triangle with a second
-// one, or with the three upper bases.
-struct ZrodloPlikow {
-    std::string numer;
-    std::string drugi;
-    std::array<std::string, 3> g;
-    bool z_podstawami() const { return !g[0].empty() || !g[1].empty() || !g[2].empty(); }
+// The fields of a construction as the page's forms and links give them.
+struct PolaKonstrukcji {
+    const std::string* numer = nullptr;
+    const std::string* drugi = nullptr;
+    std::array<const std::string*, 3> g{};
+    bool z_podstawami() const { return g[0] || g[1] || g[2]; }
 };
 
-std::vector<std::string> slowa_zapisu(const ZrodloPlikow& k, const RodzajPliku& r)
+PolaKonstrukcji pola_konstrukcji(const Parametry& p)
 {
-    std::vector<std::string> slowa = {r.polecenie, k.numer};
-    if (k.z_podstawami())
-        slowa.insert(slowa.end(), {"--podstawy", k.g[0] + "," + k.g[1] + "," + k.g[2]});
-    else if (!k.drugi.empty())
-        slowa.push_back(k.drugi);
-    if (r.opcja != nullptr)
-        slowa.insert(slowa.end(), {r.opcja, r.wartosc});
-    return slowa;
+    PolaKonstrukcji k;
+    k.numer = parametr(p, "numer");
+    k.drugi = parametr(p, "drugi");
+    for (int i = 0; i < 3; ++i)
+        k.g[i] = parametr(p, ("g" + std::to_string(i + 1)).c_str());
+    return k;
 }
 
-Parametry parametry_zapisu(const ZrodloPlikow& k)
+// What the files are made from: the triangle with a second one, or with the
+// three upper bases; each field a whole number, else 400.
+Konstrukcje konstrukcje(const PolaKonstrukcji& pola)
 {
-    Parametry p = {{"numer", k.numer}};
-    if (k.z_podstawami()) {
+    Konstrukcje k;
+    k.numery.push_back(numer_trojkata(*pola.numer));
+    if (pola.z_podstawami()) {
+        std::array<int, 3> g{};
+        for (int i = 0; i < 3; ++i) {
+            const std::string tekst = pola.g[i] ? *pola.g[i] : "";
+            if (odczytaj_liczbe(tekst, g[i]) != WpisanaLiczba::dobra)
+                zly_parametr("Nieprawidlowa podstawa " + widoczny(tekst) + " w polu G" + std::to_string(i + 1));
+        }
+        k.podstawy = g;
+    } else if (pola.drugi) {
+        k.numery.push_back(numer_trojkata(*pola.drugi));
+    }
+    return k;
+}
+
+Parametry parametry_zapisu(const Konstrukcje& k)
+{
+    Parametry p = {{"numer", std::to_string(k.numery.at(0))}};
+    if (k.podstawy) {
         for (int i = 0; i < 3; ++i)
-            p.emplace_back("g" + std::to_string(i + 1), k.g[i]);
-    } else if (!k.drugi.empty()) {
-        p.emplace_back("drugi", k.drugi);
+            p.emplace_back("g" + std::to_string(i + 1), std::to_string((*k.podstawy)[i]));
+    } else if (k.numery.size() == 2) {
+        p.emplace_back("drugi", std::to_string(k.numery[1]));
     }
     return p;
 }
 
-// The links to every file of the construction in every kind; the command
-// line is asked first, so a bad second number or base gets its message.
-std::string odnosniki_plikow(const Wykonaj& wykonaj, const ZrodloPlikow& k)
+// The links to every file of the construction in every kind; the files are
+// made first, so a bad second number or base gets its message.
+std::string odnosniki_plikow(const Wykonaj& wykonaj, const Konstrukcje& k)
 {
-    const std::vector<Plik> pliki = wykonane(wykonaj, slowa_zapisu(k, RODZAJE_PLIKOW[0])).pliki;
+    const std::vector<Plik> pliki = wykonaj(RODZAJE_PLIKOW[0].zapytanie(k)).pliki;
     const std::string q = html(zapytanie(parametry_zapisu(k)));
     std::string wynik = "<ul class=\"pliki\">\n";
     for (const Plik& plik : pliki) {
@@ -365,11 +368,17 @@ std::string odnosniki_plikow(const Wykonaj& wykonaj, const ZrodloPlikow& k)
 
 // The triangle's labelled figure (rysuj N) inline, with its own link; nothing
 // where the drawing was not built.
-std::string rysunek_trojkata(const Wykonaj& wykonaj, const std::string& nr)
+std::string figura_trojkata(const Wykonaj& wykonaj, int numer)
 {
-    const Wynik w = wykonaj({"rysuj", nr});
-    if (w.kod != 0 || w.pliki.empty())
+    Wynik w;
+    try {
+        w = wykonaj(ZapytanieRysunku{{{numer}, std::nullopt, ""}, 0});
+    } catch (const Blad&) {
         return "";
+    }
+    if (w.pliki.empty())
+        return "";
+    const std::string nr = std::to_string(numer);
     const Plik& plik = w.pliki.front();
     std::string svg = plik.tresc;
     if (svg.compare(0, 5, "<?xml") == 0)
@@ -387,7 +396,7 @@ std::string miary_html(const Miary& m)
     const auto t = [](int v) { return std::to_string(v); };
     return "<table class=\"miary\">\n" + w("a = a1 + a2", t(m.bok_a1) + " + " + t(m.bok_a2) + " = " + t(m.bok_a))
         + w("b", t(m.bok_b)) + w("c", t(m.bok_c)) + w("ha", t(m.wys_ha)) + w("hb", ulamek_tekst(m.hb))
-        + w("hc", ulamek_tekst(m.hc)) + w("L (obwód)", t(m.obwod)) + w("P (pole)", liczba_tekst(m.pole)) + "</table>\n";
+        + w("hc", ulamek_tekst(m.hc)) + w("L (obwód)", t(m.obwod)) + w("P (pole)", pole_dokladnie(m)) + "</table>\n";
 }
 
 std::string pole_liczby(const char* nazwa, const char* etykieta, const std::string& wartosc)
@@ -400,30 +409,28 @@ std::string pole_liczby(const char* nazwa, const char* etykieta, const std::stri
 OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
-    const std::string* numer = parametr(p, "numer");
-    if (!numer)
-        throw ZlyParametr{"Podaj numer trojkata"};
-    const int n = numer_trojkata(wykonaj, *numer);
+    PolaKonstrukcji pola = pola_konstrukcji(p);
+    if (!pola.numer)
+        zly_parametr("Podaj numer trojkata");
+    const int n = numer_trojkata(*pola.numer);
     const std::string nr = std::to_string(n);
-    ZrodloPlikow para{nr, parametr(p, "drugi") ? *parametr(p, "drugi") : "", {}};
-    ZrodloPlikow trzy{nr, "", {}};
-    for (int i = 0; i < 3; ++i) {
-        const std::string nazwa = "g" + std::to_string(i + 1);
-        if (const std::string* g = parametr(p, nazwa.c_str()))
-            trzy.g[i] = *g;
-    }
+    PolaKonstrukcji para = pola;
+    para.g = {};
+    PolaKonstrukcji trzy = pola;
+    trzy.drugi = nullptr;
 
     int status = 200;
-    const auto pliki = [&](const ZrodloPlikow& k, bool podane) {
+    const auto pliki = [&](const PolaKonstrukcji& k, bool podane) {
         if (!podane)
             return std::string();
         try {
-            return odnosniki_plikow(wykonaj, k);
-        } catch (const ZlyParametr& z) {
+            return odnosniki_plikow(wykonaj, konstrukcje(k));
+        } catch (const Blad& b) {
             status = 400;
-            return komunikat_html(z.komunikat);
+            return komunikat_html(b.komunikat);
         }
     };
+    const auto tekst = [](const std::string* t) { return t ? *t : std::string(); };
     const std::string tytul = "Trójkąt nr " + nr;
     std::string tresc = "<h1>" + tytul + "</h1>\n";
     tresc += "<nav class=\"sasiedzi\">";
@@ -434,19 +441,19 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, con
     if (n < ROZMIAR_KATALOGU)
         tresc += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">nr " + std::to_string(n + 1)
             + " ›</a>";
-    tresc += "</nav>\n" + katalog.miary.at(static_cast<std::size_t>(n - 1)) + rysunek_trojkata(wykonaj, nr);
+    tresc += "</nav>\n" + katalog.miary.at(static_cast<std::size_t>(n - 1)) + figura_trojkata(wykonaj, n);
 
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
-        + nr + "\">\n" + pole_liczby("drugi", "Drugi trójkąt, nr", para.drugi)
-        + "<button type=\"submit\">Pliki</button>\n</form>\n" + pliki(para, !para.drugi.empty()) + "</section>\n";
+        + nr + "\">\n" + pole_liczby("drugi", "Drugi trójkąt, nr", tekst(para.drugi))
+        + "<button type=\"submit\">Pliki</button>\n</form>\n" + pliki(para, para.drugi != nullptr) + "</section>\n";
 
     tresc += "<section>\n<h2>Trójkąt, trapezy i równoległoboki</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
         + nr + "\">\n<fieldset><legend>Górne podstawy trapezów</legend>\n"
-        + pole_liczby("g1", "G1 (różnoramienny)", trzy.g[0])
-        + pole_liczby("g2", "G2 (prostokątny, ramię z lewej)", trzy.g[1])
-        + pole_liczby("g3", "G3 (prostokątny, ramię z prawej)", trzy.g[2])
+        + pole_liczby("g1", "G1 (różnoramienny)", tekst(trzy.g[0]))
+        + pole_liczby("g2", "G2 (prostokątny, ramię z lewej)", tekst(trzy.g[1]))
+        + pole_liczby("g3", "G3 (prostokątny, ramię z prawej)", tekst(trzy.g[2]))
         + "<button type=\"submit\">Pliki</button>\n</fieldset>\n</form>\n" + pliki(trzy, trzy.z_podstawami())
         + "</section>\n";
     return {status, HTML, strona_html(tytul, tresc), ""};
@@ -458,16 +465,10 @@ OdpowiedzStrony pobierz(const Wykonaj& wykonaj, const std::string& nazwa, const 
 {
     const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
     const RodzajPliku* r = rodzaj_pliku(nazwa);
-    const std::string* numer = parametr(p, "numer");
-    if (!r || !numer)
+    const PolaKonstrukcji pola = pola_konstrukcji(p);
+    if (!r || !pola.numer)
         return nie_ma("/pobierz/" + nazwa);
-    ZrodloPlikow k{*numer, parametr(p, "drugi") ? *parametr(p, "drugi") : "", {}};
-    for (int i = 0; i < 3; ++i) {
-        const std::string g = "g" + std::to_string(i + 1);
-        if (const std::string* wartosc = parametr(p, g.c_str()))
-            k.g[i] = *wartosc;
-    }
-    std::vector<Plik> pliki = wykonane(wykonaj, slowa_zapisu(k, *r)).pliki;
+    std::vector<Plik> pliki = wykonaj(r->zapytanie(konstrukcje(pola))).pliki;
     const auto plik = std::find_if(pliki.begin(), pliki.end(), [&](const Plik& p) { return p.nazwa == nazwa; });
     if (plik == pliki.end())
         return nie_ma("/pobierz/" + nazwa);
@@ -476,78 +477,59 @@ OdpowiedzStrony pobierz(const Wykonaj& wykonaj, const std::string& nazwa, const 
 
 // --- Worksheets ------------------------------------------------------------
 
-struct RodzajZadania {
-    const char* nazwa;
-    const char* etykieta;
-};
-
-const RodzajZadania ZADANIA[] = {
-    {"boki", "boki b i c (twierdzenie Pitagorasa)"},
-    {"obwod", "obwód"},
-    {"pole", "pole"},
-    {"wysokosci", "wysokości hb i hc"},
-    {"trapez", "trapez: pole i obwód"},
-    {"rownoleglobok", "równoległobok: pole i obwód"},
-};
-
-// The fields of the worksheet form besides the filters, with their options.
-const struct {
-    const char* nazwa;
-    const char* opcja;
-    const char* etykieta;
-} POLA_ARKUSZA[] = {
-    {"liczba", "--liczba", "Zadań w grupie (1 do 40)"},
-    {"grupy", "--grupy", "Grupy (1 do 4)"},
-    {"ziarno", "--ziarno", "Ziarno (ten sam numer, ten sam arkusz)"},
-    {"tytul", "--tytul", "Tytuł"},
-};
-
-// The words of `arkusz` for the form's parameters; the file's name is never
-// the request's.
-std::vector<std::string> slowa_arkusza(const Parametry& p)
+// The worksheet's own fields: its options that the table gives a label.
+bool pole_arkusza(const Opcja& o)
 {
-    std::vector<std::string> slowa = {"arkusz"};
-    std::string zadania;
-    for (const auto& para : p) {
-        if (const PoleFiltru* f = filtr(para.first)) {
-            slowa.push_back(std::string("--") + f->nazwa);
-            if (f->liczba)
-                slowa.push_back(para.second);
-        } else if (para.first == "zadanie") {
-            zadania += (zadania.empty() ? "" : ",") + para.second;
-        }
-    }
-    for (const auto& pole : POLA_ARKUSZA) {
-        if (const std::string* w = parametr(p, pole.nazwa))
-            slowa.insert(slowa.end(), {pole.opcja, *w});
-    }
-    if (!zadania.empty())
-        slowa.insert(slowa.end(), {"--zadania", zadania});
-    return slowa;
+    return (o.polecenia & ARKUSZ) != 0 && o.etykieta != nullptr && !pole_filtru(o);
 }
 
 Parametry parametry_arkusza(const Parametry& wejscie)
 {
-    return przyjete(wejscie, {"liczba", "grupy", "ziarno", "tytul"}, true, "zadanie");
+    std::vector<std::string> nazwy;
+    for (const Opcja& o : OPCJE) {
+        if (pole_arkusza(o))
+            nazwy.emplace_back(o.nazwa + 2);
+    }
+    return przyjete(wejscie, nazwy, true, "zadanie");
+}
+
+// The worksheet's request: the fields by the table, the checked task kinds as
+// the list --zadania takes; the file's name is never the request's.
+ZapytanieArkusza zapytanie_arkusza(const Parametry& p)
+{
+    Polecenie polecenie = z_pol(Rodzaj::arkusz, p);
+    std::string zadania;
+    for (const auto& [nazwa, wartosc] : p) {
+        if (nazwa == "zadanie")
+            zadania += (zadania.empty() ? "" : ",") + wartosc;
+    }
+    if (!zadania.empty())
+        znana_opcja("--zadania")->ustaw(polecenie, "--zadania", zadania);
+    return std::get<ZapytanieArkusza>(polecenie.zapytanie);
 }
 
 OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::string& komunikat)
 {
     const std::string filtry = pola_filtrow(p, "a-");
     std::string zadania;
-    for (const RodzajZadania& z : ZADANIA) {
+    for (int i = 0; i < RODZAJOW_ZADAN; ++i) {
+        const auto rodzaj = static_cast<RodzajZadania>(i);
+        const std::string nazwa = nazwa_rodzaju(rodzaj);
         const bool zaznaczone =
-            std::any_of(p.begin(), p.end(), [&](const auto& q) { return q.first == "zadanie" && q.second == z.nazwa; });
-        zadania += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"zadanie\" value=\""
-            + std::string(z.nazwa) + "\"" + (zaznaczone ? " checked" : "") + "> " + z.etykieta + "</label></span>\n";
+            std::any_of(p.begin(), p.end(), [&](const auto& q) { return q.first == "zadanie" && q.second == nazwa; });
+        zadania += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"zadanie\" value=\"" + nazwa + "\""
+            + (zaznaczone ? " checked" : "") + "> " + etykieta_rodzaju(rodzaj) + "</label></span>\n";
     }
     std::string pola;
-    for (const auto& pole : POLA_ARKUSZA) {
-        const std::string* wartosc = parametr(p, pole.nazwa);
-        pola += "<span class=\"pole\"><label for=\"" + std::string(pole.nazwa) + "\">" + pole.etykieta
-            + "</label> <input id=\"" + pole.nazwa + "\" name=\"" + pole.nazwa + "\""
-            + (std::string(pole.nazwa) == "tytul" ? " size=\"30\"" : " inputmode=\"numeric\" size=\"8\"") + " value=\""
-            + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
+    for (const Opcja& o : OPCJE) {
+        if (!pole_arkusza(o))
+            continue;
+        const std::string nazwa = o.nazwa + 2;
+        const std::string* wartosc = parametr(p, nazwa.c_str());
+        pola += "<span class=\"pole\"><label for=\"" + nazwa + "\">" + o.etykieta + "</label> <input id=\"" + nazwa
+            + "\" name=\"" + nazwa + "\""
+            + (o.rodzaj_wartosci == Wartosc::liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"")
+            + " value=\"" + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
     }
     const std::string tresc =
         "<h1>Arkusz zadań</h1>\n<p>Plik PDF (A4) z zadaniami, rysunkami i odpowiedziami: ten sam, "
@@ -563,9 +545,12 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::str
 OdpowiedzStrony arkusz(const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = parametry_arkusza(wejscie);
-    const Wynik w = wykonaj(slowa_arkusza(p));
-    if (w.kod != 0)
-        return formularz_arkusza(p, 400, w.komunikat);
+    Wynik w;
+    try {
+        w = wykonaj(zapytanie_arkusza(p));
+    } catch (const Blad& b) {
+        return formularz_arkusza(p, 400, b.komunikat);
+    }
     if (w.pliki.empty())
         return nie_ma("/arkusz.pdf");
     return {200, "application/pdf", w.pliki.front().tresc, w.pliki.front().nazwa};
@@ -642,9 +627,9 @@ OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, c
         if (sciezka == "/styl.css")
             return {200, "text/css; charset=utf-8", STYL, ""};
         return nie_ma(sciezka);
-    } catch (const ZlyParametr& z) {
+    } catch (const Blad& b) {
         return strona(400, "Błędny parametr",
-                      "<h1>Błędny parametr</h1>\n" + komunikat_html(z.komunikat)
+                      "<h1>Błędny parametr</h1>\n" + komunikat_html(b.komunikat)
                           + "<p><a href=\"/\">Katalog trójkątów</a></p>\n");
     }
 }

@@ -2,8 +2,8 @@
 // triangle, the files of both kinds of save built in memory, and a three-file
 // save on disk by the program beside the least a C program does, the safe way
 // and the old way (wydajnosc/zapis_wzorcowy.c).
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 
 #include "zapis_wzorcowy.h"
 

@@ -3,9 +3,9 @@
 // segments' lengths, the angles and perimeters worked out from the points),
 // fast enough for the whole catalogue; the real GeoGebra opens the files the
 // command line writes for a table of triangles and prints its own values.
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
 #include "geogebra/geogebra.h"
+#include "katalog/katalog.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>

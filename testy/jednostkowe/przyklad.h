@@ -2,8 +2,8 @@
 // triangle 57 beside 312, and triangle 57 with upper bases 4, 4 and 6.
 #pragma once
 
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // (triangles 57 and 312, upper bases 4, 4 and 6), the edge cases that change
 // the form of the numbers, file names, XML well-formedness, failed saves and
 // the check of typed trapezoid bases.
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 
 #include "wspolne.h"
 

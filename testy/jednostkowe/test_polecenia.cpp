@@ -2,8 +2,8 @@
 // against the test-side model, every filter, the files of zapisz against those
 // the browser's save screen writes for the same keys and against the README
 // example's golden files, the bad-argument table, and output that cannot be written.
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 #include "przyklad.h"
 #include "wspolne.h"
 

@@ -1,8 +1,8 @@
 // The pictures as SVG, read back through xmllint: well-formed, in the SVG
 // namespace, texts kept as text (escaped), y turned down, everything on the
 // page, one scale for the figures of a page; the pages `rysuj` writes.
-#include "katalog/katalog.h"
 #include "eksport/eksport.h"
+#include "katalog/katalog.h"
 #include "rysunek/rysunek.h"
 #include "wspolne.h"
 

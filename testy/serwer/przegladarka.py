@@ -90,13 +90,15 @@ class Przegladarka(unittest.TestCase):
 
     def blad_jak_w_programie(self, nazwa, wartosc, *argumenty):
         """Types a value into a field and sends the form: the page shows the
-        line the command line prints for the same value."""
+        line the command line prints for the same value, without where the
+        command line's help is."""
         pole = self.pole(nazwa)
         pole.clear()
         pole.send_keys(wartosc)
         self.wyslij(pole)
         blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
-        self.assertEqual(blad, program(*argumenty).stderr.decode().strip())
+        linia = program(*argumenty).stderr.decode().strip()
+        self.assertEqual(blad, re.sub(r" \(zobacz: [^)]*\)$", "", linia))
 
     def pobierz(self, odnosnik):
         nazwa = odnosnik.get_attribute("download")

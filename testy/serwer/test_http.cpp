@@ -355,12 +355,13 @@ TEST_F(Serwer, FilesAreByteForByteThoseOfTheCommandLine)
         Slowa argumenty;  // after the command
         std::string zapytanie;
         std::vector<Slowa> polecenia;
+        const char* w_odnosnikach = nullptr;  // the page's links: each number as read, else `zapytanie`
     };
     const Przypadek PRZYPADKI[] = {
         {{"57", "312"}, "numer=57&drugi=312", {ZIR, GGB, SVG}},
         {{"973", "1"}, "numer=973&drugi=1", {ZIR, GGB, SVG}},
         {{"57", "--podstawy", "4,4,6"}, "numer=57&g1=4&g2=4&g3=6", {ZIR, GGB, SVG}},
-        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3", {ZIR, GGB, SVG}},
+        {{"1", "--podstawy", "+1, 2,3"}, "numer=1&g1=%2B1&g2=%202&g3=3", {ZIR, GGB, SVG}, "numer=1&g1=1&g2=2&g3=3"},
         {{"973", "--podstawy", "1,1,1"}, "numer=973&g1=1&g2=1&g3=1", {ZIR, GGB, SVG}},
         {{"57"}, "numer=57", {SVG}},
         {{"1"}, "numer=1", {SVG}},
@@ -388,7 +389,9 @@ TEST_F(Serwer, FilesAreByteForByteThoseOfTheCommandLine)
             for (const std::string& nazwa : nazwy) {
                 SCOPED_TRACE(nazwa);
                 const std::string cel = "/pobierz/" + nazwa + "?" + p.zapytanie;
-                EXPECT_NE(strona.find(std::regex_replace(cel, std::regex("&"), "&amp;")), std::string::npos);
+                const std::string odnosnik =
+                    "/pobierz/" + nazwa + "?" + (p.w_odnosnikach ? p.w_odnosnikach : p.zapytanie);
+                EXPECT_NE(strona.find(std::regex_replace(odnosnik, std::regex("&"), "&amp;")), std::string::npos);
                 const std::string o = get(cel);
                 EXPECT_EQ(status(o), 200);
                 EXPECT_EQ(naglowek(o, "Content-Disposition"), "attachment; filename=\"" + nazwa + "\"");
@@ -417,8 +420,13 @@ std::vector<std::string> numery_tabeli(const std::string& filtry)
 }
 
 // A line of the command line as the page shows it.
-std::string jak_w_html(const std::string& tekst)
+// The command line's line as the page shows it: without where the command
+// line's help is, escaped.
+std::string jak_w_html(std::string tekst)
 {
+    const std::size_t wskazowka = tekst.rfind(" (zobacz: ");
+    if (wskazowka != std::string::npos)
+        tekst.erase(wskazowka);
     std::string wynik;
     for (const char c : tekst)
         wynik += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);

@@ -1,8 +1,8 @@
-// The page's answers as values, with a stand-in for the command line that
-// records what it was asked and answers as told: paging, the jump to a
-// number, the filters handed over word for word, the bad and unknown
-// parameters, text from a request kept inert in the HTML, and downloads
-// found by their own names only.
+// The page's answers as values, with a stand-in for the program that records
+// the requests it was given and answers as told: paging, the jump to a
+// number, the filters made into the request, the bad and unknown parameters,
+// text from a request kept inert in the HTML, and downloads found by their
+// own names only.
 #include "serwer/serwer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,12 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+// Found by the algorithms that compare filters, beside their type.
+bool operator==(const Filtr& a, const Filtr& b)
+{
+    return a.cecha == b.cecha && a.wartosc == b.wartosc;
+}
 
 namespace {
 
@@ -27,32 +33,22 @@ Katalog katalog_testowy()
 const Katalog KATALOG = katalog_testowy();
 const KatalogStron STRONY(KATALOG);
 
-// The command line as the page sees it: `lista N N` by its number rule,
-// `szukaj` with the given result, the saves with the given files.
+// The program as the page sees it: a search with the given result, the saves
+// with the given files; every request kept.
 struct Zastepstwo {
     std::vector<int> znalezione;
     std::string blad_szukania;
     std::vector<Plik> pliki;
-    std::vector<std::vector<std::string>> zapytania;
+    std::vector<Zapytanie> zapytania;
 
     Wykonaj wykonaj()
     {
-        return [this](const std::vector<std::string>& slowa) {
-            zapytania.push_back(slowa);
+        return [this](const Zapytanie& z) {
+            zapytania.push_back(z);
             Wynik w;
-            if (slowa[0] == "lista") {
-                int n = 0;
-                try {
-                    n = std::stoi(slowa[1]);
-                } catch (...) {
-                    return Wynik{2, "Nieprawidlowy numer trojkata", {}, {}};
-                }
-                if (n < 1 || n > ROZMIAR_KATALOGU)
-                    return Wynik{2, "Numer trojkata poza zakresem", {}, {}};
-                w.numery = {n};
-            } else if (slowa[0] == "szukaj") {
+            if (std::holds_alternative<ZapytanieSzukania>(z)) {
                 if (!blad_szukania.empty())
-                    return Wynik{2, blad_szukania, {}, {}};
+                    throw Blad{KOD_ARGUMENTOW, blad_szukania};
                 w.numery = znalezione;
             } else {
                 w.pliki = pliki;
@@ -123,7 +119,7 @@ TEST(StronyTabela, RowsShowTheListPageMeasures)
     const std::string wiersz = "<td>" + std::to_string(m.bok_a1) + "</td><td>" + std::to_string(m.bok_a2) + "</td><td>"
         + std::to_string(m.wys_ha) + "</td><td>" + std::to_string(m.bok_a) + "</td><td>" + std::to_string(m.bok_b)
         + "</td><td>" + std::to_string(m.bok_c) + "</td><td>" + ulamek_tekst(m.hb) + "</td><td>" + ulamek_tekst(m.hc)
-        + "</td><td>" + std::to_string(m.obwod) + "</td><td>" + liczba_tekst(m.pole) + "</td>";
+        + "</td><td>" + std::to_string(m.obwod) + "</td><td>" + pole_dokladnie(m) + "</td>";
     EXPECT_NE(o.tresc.find(wiersz), std::string::npos) << o.tresc;
 }
 
@@ -155,7 +151,7 @@ TEST(StronyTabela, JumpShowsThePageHoldingTheNumberAndMarksItsRow)
     }
 }
 
-TEST(StronyTabela, FiltersGoToTheCommandLineWordForWordAndStayInThePagingLinks)
+TEST(StronyTabela, FiltersBecomeTheSearchsFiltersAndStayInThePagingLinks)
 {
     Zastepstwo z{od_do(1, 50), "", {}, {}};
     const OdpowiedzStrony o =
@@ -163,7 +159,8 @@ TEST(StronyTabela, FiltersGoToTheCommandLineWordForWordAndStayInThePagingLinks)
                   {{"bok", "25"}, {"ha", ""}, {"prostokatny", "tak"}, {"obwod", " 7"}, {"strona", "2"}});
     ASSERT_EQ(o.status, 200);
     ASSERT_FALSE(z.zapytania.empty());
-    EXPECT_EQ(z.zapytania[0], (std::vector<std::string>{"szukaj", "--bok", "25", "--prostokatny", "--obwod", " 7"}));
+    const auto& szukanie = std::get<ZapytanieSzukania>(z.zapytania[0]);
+    EXPECT_EQ(szukanie.filtry, (std::vector<Filtr>{{Cecha::bok, 25}, {Cecha::prostokatny, 0}, {Cecha::obwod, 7}}));
     EXPECT_NE(o.tresc.find("href=\"/?bok=25&amp;prostokatny=tak&amp;obwod=%207&amp;strona=3\""), std::string::npos);
     EXPECT_NE(o.tresc.find("name=\"prostokatny\" value=\"tak\" checked"), std::string::npos);
 }
@@ -205,7 +202,14 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
         {"/", {{"a\x01\xff", "1"}}, "Nieznany parametr &quot;a??&quot;"},
         {"/", tysiac, "Za duzo parametrow: 1000, najwyzej 64"},
         {"/trojkat", {}, "Podaj numer trojkata"},
-        {"/trojkat", {{"numer", "974"}}, "Numer trojkata poza zakresem"},
+        {"/trojkat", {{"numer", "974"}}, "Numer trojkata &quot;974&quot; poza zakresem 1..973"},
+        // A number field holds a number: never an option's words.
+        {"/pobierz/trojkat_57.zir", {{"numer", "57"}, {"drugi", "--format=ggb"}}, "Nieprawidlowy numer trojkata"},
+        {"/pobierz/trojkat_57.zir", {{"numer", "--help"}}, "Nieprawidlowy numer trojkata &quot;--help&quot;"},
+        {"/pobierz/x.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}}, "Nieprawidlowa podstawa"},
+        {"/pobierz/x.zir", {{"numer", "5"}, {"g1", "1"}, {"g3", "3"}}, "Nieprawidlowa podstawa &quot;&quot;"},
+        {"/", {{"bok", "25 --ha 20"}}, "Nieprawidlowa wartosc opcji --bok"},
+        {"/", {{"bok", std::string("25\0--ha", 7)}}, "Nieprawidlowa wartosc opcji --bok"},
         {"/trojkat", {{"numer", "5"}, {"bok", "5"}}, "Nieznany parametr &quot;bok&quot;"},
     };
     for (const Przypadek& p : PRZYPADKI) {
@@ -218,13 +222,13 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
     }
 }
 
-TEST(StronyBledy, TheCommandLinesMessageIsShownAsTextNeverAsMarkup)
+TEST(StronyBledy, TheMessageIsShownAsTextNeverAsMarkup)
 {
-    Zastepstwo z{{}, "Nieprawidlowa wartosc opcji --bok: \"<script>alert(1)</script>\" \xff", {}, {}};
+    Zastepstwo z{{}, "", {}, {}};
     const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", {{"bok", "<script>alert(1)</script>"}});
     EXPECT_EQ(o.status, 400);
     EXPECT_EQ(o.tresc.find("<script"), std::string::npos);
-    EXPECT_NE(o.tresc.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot; \xEF\xBF\xBD"), std::string::npos);
+    EXPECT_NE(o.tresc.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;"), std::string::npos);
     // The form keeps what was typed, as a value.
     EXPECT_NE(o.tresc.find("value=\"&lt;script&gt;alert(1)&lt;/script&gt;\""), std::string::npos);
 }
@@ -250,18 +254,23 @@ TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
     EXPECT_EQ(o.status, 200);
     EXPECT_EQ(o.tresc, "zir");
     EXPECT_EQ(o.nazwa_pliku, "trojkat_5_7.zir");
-    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "7"}));
+    const auto zapis = [&] { return std::get<ZapytanieZapisu>(z.zapytania.back()); };
+    EXPECT_EQ(zapis().co.numery, (std::vector<int>{5, 7}));
+    EXPECT_FALSE(zapis().co.podstawy);
+    EXPECT_EQ(zapis().formaty, std::vector<FormatPliku>{FormatPliku::zir});
 
     const OdpowiedzStrony trzy =
-        odpowiedz(STRONY, z.wykonaj(), "/pobierz/inny.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}});
+        odpowiedz(STRONY, z.wykonaj(), "/pobierz/inny.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", " +2"}, {"g3", "-3"}});
     EXPECT_EQ(trzy.tresc, "inny");
-    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "--podstawy", "1,2,3,4"}));
+    EXPECT_EQ(zapis().co.numery, std::vector<int>{5});
+    EXPECT_EQ(zapis().co.podstawy, (std::array<int, 3>{1, 2, -3}));
 
     odpowiedz(STRONY, z.wykonaj(), "/pobierz/trojkat_5_7.ggb", {{"numer", "5"}, {"drugi", "7"}});
-    EXPECT_EQ(z.zapytania.back(), (std::vector<std::string>{"zapisz", "5", "7", "--format", "ggb"}));
+    EXPECT_EQ(zapis().co.numery, (std::vector<int>{5, 7}));
+    EXPECT_EQ(zapis().formaty, std::vector<FormatPliku>{FormatPliku::ggb});
 
     const OdpowiedzStrony svg = odpowiedz(STRONY, z.wykonaj(), "/pobierz/x.svg", {{"numer", "5"}, {"drugi", "7"}});
-    EXPECT_EQ(z.zapytania.back()[0], "rysuj");
+    EXPECT_TRUE(std::holds_alternative<ZapytanieRysunku>(z.zapytania.back()));
     EXPECT_EQ(svg.status, 404);  // rysuj gave no file of that name
 
     for (const char* nazwa : {"/pobierz/brak.zir", "/pobierz/trojkat_5_7.exe", "/pobierz/trojkat_5_7.zir/"}) {
@@ -282,9 +291,7 @@ TEST(StronyPliki, TrianglePageLinksEveryFileOrShowsTheCommandsMessage)
           "href=\"/pobierz/rownolegl_od_trojk_5.ggb?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
         EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
 
-    const Wykonaj zle = [](const std::vector<std::string>& slowa) {
-        return slowa[0] == "lista" ? Wynik{0, "", {5}, {}} : Wynik{2, "Numery N1 i N2 musza byc rozne", {}, {}};
-    };
+    const Wykonaj zle = [](const Zapytanie&) -> Wynik { throw Blad{KOD_ARGUMENTOW, "Numery N1 i N2 musza byc rozne"}; };
     const OdpowiedzStrony blad = odpowiedz(STRONY, zle, "/trojkat", {{"numer", "5"}, {"drugi", "5"}});
     EXPECT_EQ(blad.status, 400);
     EXPECT_NE(blad.tresc.find("Numery N1 i N2 musza byc rozne"), std::string::npos);
@@ -318,7 +325,7 @@ TEST(StronyHtml, EscapesMarkupAndReplacesWhatIsNotUtf8)
 
 namespace {
 
-TEST(StronyArkusz, TheFormsChoicesBecomeTheWordsOfArkusz)
+TEST(StronyArkusz, TheFormsChoicesBecomeTheWorksheetsRequest)
 {
     Zastepstwo z{{}, "", {{"arkusz.pdf", "%PDF-1.5 ..."}}, {}};
     const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf",
@@ -334,15 +341,20 @@ TEST(StronyArkusz, TheFormsChoicesBecomeTheWordsOfArkusz)
     EXPECT_EQ(o.typ, "application/pdf");
     EXPECT_EQ(o.nazwa_pliku, "arkusz.pdf");
     EXPECT_EQ(o.tresc, "%PDF-1.5 ...");
-    EXPECT_EQ(z.zapytania.back(),
-              (std::vector<std::string>{"arkusz", "--bok", "25", "--prostokatny", "--liczba", "8", "--ziarno", "7",
-                                        "--tytul", "Klasa 7b: trójkąty", "--zadania", "boki,pole"}));
+    const auto& a = std::get<ZapytanieArkusza>(z.zapytania.back());
+    EXPECT_EQ(a.filtry, (std::vector<Filtr>{{Cecha::bok, 25}, {Cecha::prostokatny, 0}}));
+    EXPECT_EQ(a.arkusz.liczba, 8);
+    EXPECT_EQ(a.arkusz.grupy, 1);
+    EXPECT_EQ(a.arkusz.ziarno, 7);
+    EXPECT_EQ(a.arkusz.tytul, "Klasa 7b: trójkąty");
+    EXPECT_EQ(a.arkusz.rodzaje, (std::vector<RodzajZadania>{RodzajZadania::boki, RodzajZadania::pole}));
+    EXPECT_EQ(a.plik, "arkusz.pdf");
 }
 
 TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
 {
-    const Wykonaj odmowa = [](const std::vector<std::string>&) {
-        return Wynik{2, "Filtry spelnia tylko 3 rozne trojkaty, arkusz potrzebuje 6", {}, {}};
+    const Wykonaj odmowa = [](const Zapytanie&) -> Wynik {
+        throw Blad{KOD_ARGUMENTOW, "Filtry spelnia tylko 3 rozne trojkaty, arkusz potrzebuje 6"};
     };
     const OdpowiedzStrony o =
         odpowiedz(STRONY, odmowa, "/arkusz.pdf", {{"bok", "5"}, {"zadanie", "trapez"}, {"tytul", "<b>"}});

@@ -1,0 +1,28 @@
+// The one error a user can cause or meet: its exit status and its one line.
+// Every layer throws it; each face catches it in one place and shows it.
+#pragma once
+
+#include <string>
+
+// The exit statuses of the command line, which the page's answers follow too.
+constexpr int KOD_PLIKU = 1;       // a file or the catalogue could not be read or written
+constexpr int KOD_ARGUMENTOW = 2;  // what was asked cannot be done as asked
+
+// Where the command line sends the reader after the line.
+enum class Wskazowka {
+    brak,             // nothing
+    pomoc_ogolna,     // "(zobacz: trojkaty --help)"
+    pomoc_polecenia,  // "(zobacz: trojkaty POLECENIE --help)"
+};
+
+struct Blad {
+    int kod = KOD_ARGUMENTOW;
+    std::string komunikat;
+    Wskazowka wskazowka = Wskazowka::brak;
+};
+
+// A fault of what was asked (status 2), with the general help to look at.
+[[noreturn]] inline void zle_argumenty(const std::string& komunikat, Wskazowka w = Wskazowka::pomoc_ogolna)
+{
+    throw Blad{KOD_ARGUMENTOW, komunikat, w};
+}

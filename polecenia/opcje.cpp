@@ -1,0 +1,497 @@
+// The commands, the one table of their options and filters, and the readers
+// of every value a user types into them.
+#include "polecenia/polecenia.h"
+
+#include "znaczniki/znaczniki.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+namespace {
+
+// No figure is smaller than one unit, and none fits an A4 page at a metre a unit.
+constexpr double NAJWIEKSZA_SKALA = 1000.0;
+
+template <class T> T& zapytanie(Polecenie& p)
+{
+    return std::get<T>(p.zapytanie);
+}
+
+// The filters of the two requests that take them.
+std::vector<Filtr>& filtry(Polecenie& p)
+{
+    if (auto* s = std::get_if<ZapytanieSzukania>(&p.zapytanie))
+        return s->filtry;
+    return zapytanie<ZapytanieArkusza>(p).filtry;
+}
+
+Konstrukcje& konstrukcje(Polecenie& p)
+{
+    if (auto* z = std::get_if<ZapytanieZapisu>(&p.zapytanie))
+        return z->co;
+    return zapytanie<ZapytanieRysunku>(p).co;
+}
+
+void ustaw_format(Polecenie& p, const std::string&, const std::string& nazwa)
+{
+    Format f = Format::tekst;
+    if (nazwa == "csv")
+        f = Format::csv;
+    else if (nazwa == "json")
+        f = Format::json;
+    else if (nazwa != "tekst")
+        zle_argumenty("Nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
+    std::visit(
+        [&](auto& z) {
+            if constexpr (std::is_same_v<
+                              std::decay_t<decltype(z)>,
+                              ZapytanieListy> || std::is_same_v<std::decay_t<decltype(z)>, ZapytanieSzukania>)
+                z.format = f;
+        },
+        p.zapytanie);
+}
+
+std::vector<std::string> podziel(const std::string& tekst, char znak)
+{
+    std::vector<std::string> czesci(1);
+    for (const char c : tekst) {
+        if (c == znak)
+            czesci.emplace_back();
+        else
+            czesci.back() += c;
+    }
+    return czesci;
+}
+
+// zapisz's files: "zir", "ggb" or both, in the order given.
+void ustaw_formaty_plikow(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    std::vector<FormatPliku>& formaty = zapytanie<ZapytanieZapisu>(p).formaty;
+    formaty.clear();
+    for (const std::string& nazwa : podziel(wartosc, ',')) {
+        if (nazwa != "zir" && nazwa != "ggb")
+            zle_argumenty("Nieznany format plikow " + widoczny(nazwa) + " (zir, ggb albo zir,ggb)");
+        const FormatPliku f = nazwa == "zir" ? FormatPliku::zir : FormatPliku::ggb;
+        if (std::find(formaty.begin(), formaty.end(), f) == formaty.end())
+            formaty.push_back(f);
+    }
+}
+
+void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std::string& wartosc)
+{
+    int liczba = 0;
+    // Only the flags come without a value.
+    if (!wartosc.empty() && odczytaj_liczbe(wartosc, liczba) != WpisanaLiczba::dobra)
+        zle_argumenty("Nieprawidlowa wartosc opcji " + nazwa + ": " + widoczny(wartosc));
+    filtry(p).push_back({cecha, liczba});
+}
+
+// The option's row names its filter; the reading of the value is shared.
+template <Cecha C> void ustaw_filtr(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    dodaj_filtr(p, C, nazwa, wartosc);
+}
+
+// Millimetres a unit: a positive decimal number ("0.5", "2"), point as
+// separator. Read digit by digit: the library's readers of doubles set the
+// rounding mode, which would bring the maths library into the program.
+double skala(const std::string& tekst)
+{
+    long long calosc = 0;
+    long long ulamek = 0;
+    long long mianownik = 1;
+    bool kropka = false;
+    int cyfr = 0;
+    bool dobra = !tekst.empty();
+    for (const char c : tekst) {
+        if (c == '.' && !kropka) {
+            kropka = true;
+        } else if (c >= '0' && c <= '9' && ++cyfr <= 12) {
+            (kropka ? ulamek : calosc) = (kropka ? ulamek : calosc) * 10 + (c - '0');
+            mianownik *= kropka ? 10 : 1;
+        } else {
+            dobra = false;
+        }
+    }
+    const double wynik = static_cast<double>(calosc) + static_cast<double>(ulamek) / static_cast<double>(mianownik);
+    if (!dobra || cyfr == 0 || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
+        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
+    return wynik;
+}
+
+void ustaw_skale(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    const double s = skala(wartosc);
+    if (auto* r = std::get_if<ZapytanieRysunku>(&p.zapytanie))
+        r->skala = s;
+    else
+        zapytanie<ZapytanieArkusza>(p).skala = s;
+}
+
+// A whole-number option within its range.
+int w_zakresie(const std::string& nazwa, const std::string& tekst, const char* co, std::int64_t od, std::int64_t do_)
+{
+    int wartosc = 0;
+    if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
+        zle_argumenty("Nieprawidlowa wartosc opcji " + nazwa + ": " + widoczny(tekst));
+    if (wartosc < od || wartosc > do_)
+        zle_argumenty(std::string(co) + " " + bez_sterujacych(tekst) + " poza zakresem " + std::to_string(od) + ".."
+                      + std::to_string(do_));
+    return wartosc;
+}
+
+// A title is printed: UTF-8 text without control characters, short enough for its line.
+std::string tytul(const std::string& tekst)
+{
+    constexpr int NAJDLUZSZY = 60;
+    int znakow = 0;
+    for (std::size_t i = 0; i < tekst.size(); ++znakow) {
+        std::uint32_t kod = 0;
+        const std::size_t dlugosc = znak_utf8(tekst, i, kod);
+        if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
+            zle_argumenty("Tytul musi byc tekstem UTF-8 bez znakow sterujacych: " + widoczny(tekst));
+        i += dlugosc;
+    }
+    if (znakow > NAJDLUZSZY)
+        zle_argumenty("Tytul dluzszy niz " + std::to_string(NAJDLUZSZY) + " znakow");
+    return tekst;
+}
+
+void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    ZapytanieArkusza& z = zapytanie<ZapytanieArkusza>(p);
+    UstawieniaArkusza& u = z.arkusz;
+    if (nazwa == "--liczba") {
+        u.liczba = w_zakresie(nazwa, wartosc, "Liczba zadan", 1, NAJWIECEJ_ZADAN);
+    } else if (nazwa == "--grupy") {
+        u.grupy = w_zakresie(nazwa, wartosc, "Liczba grup", 1, NAJWIECEJ_GRUP);
+    } else if (nazwa == "--ziarno") {
+        u.ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
+    } else if (nazwa == "--zadania") {
+        const std::string blad = czytaj_rodzaje(wartosc, u.rodzaje);
+        if (!blad.empty())
+            zle_argumenty(blad);
+    } else if (nazwa == "--tytul") {
+        u.tytul = tytul(wartosc);
+    } else if (nazwa == "--klucz") {
+        z.klucz = wartosc;
+    } else if (nazwa == "--zamkniete") {
+        u.zamkniete = true;
+    } else if (nazwa == "-o") {
+        z.plik = wartosc;
+    } else {
+        // The texts may repeat what was typed.
+        std::string blad;
+        if (nazwa == "--poziom")
+            blad = czytaj_poziom(wartosc, u.poziom);
+        else if (nazwa == "--punkty")
+            blad = czytaj_punkty(wartosc, u.uklad.punkty);
+        else if (nazwa == "--miejsce")
+            blad = czytaj_miejsce(wartosc, u.uklad.miejsce_mm);
+        else
+            blad = czytaj_jednostke(wartosc, u.uklad.jednostka);
+        if (!blad.empty())
+            zle_argumenty(bez_sterujacych(blad));
+    }
+}
+
+void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    konstrukcje(p).podstawy = podstawy(wartosc);
+}
+
+void ustaw_katalog(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    konstrukcje(p).katalog = wartosc;
+}
+
+void ustaw_adres(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    zapytanie<ZapytanieSerwera>(p).adres = wartosc;
+}
+
+void ustaw_port(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieSerwera>(p).port = w_zakresie(nazwa, wartosc, "Port", 0, 65535);
+}
+
+void ustaw_dane(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    p.dane = wartosc;
+}
+
+void ustaw_pomoc(Polecenie& p, const std::string&, const std::string&)
+{
+    p.pomoc = true;
+}
+
+void ustaw_wersje(Polecenie& p, const std::string&, const std::string&)
+{
+    p.wersja = true;
+}
+
+// The square of the longest side against the sum of the other two squares:
+// below 0 acute, 0 right, above 0 obtuse.
+std::int64_t roznica_kwadratow(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    const std::int64_t najdluzszy = std::max({a, b, c});
+    return 2 * najdluzszy * najdluzszy - (a * a + b * b + c * c);
+}
+
+bool kwadrat_sumy(std::int64_t x, std::int64_t y, std::int64_t z)
+{
+    return x * x == y * y + z * z;
+}
+
+constexpr Wartosc L = Wartosc::liczba;
+constexpr Wartosc T = Wartosc::tekst;
+constexpr Wartosc B = Wartosc::brak;
+
+const OpisPolecenia TABELA_POLECEN[] = {
+    {"", Rodzaj::przegladarka, {"[--dane KATALOG]", nullptr, nullptr}, "przegladarka katalogu w terminalu\n"},
+    {"lista",
+     Rodzaj::lista,
+     {"[OD [DO]] [OPCJE]", nullptr, nullptr},
+     "trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n"},
+    {"szukaj",
+     Rodzaj::szukaj,
+     {"[FILTRY] [OPCJE]", nullptr, nullptr},
+     "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
+    {"zapisz",
+     Rodzaj::zapisz,
+     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]", "N --format ggb [OPCJE]"},
+     "plik trojkat_N1_N2.zir z trojkatami N1 i N2 albo trzy pliki trojkata N3:\n"
+     "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
+     "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok;\n"
+     "z --format ggb te same konstrukcje dla GeoGebry (.ggb), takze jeden trojkat N\n"},
+    {"rysuj",
+     Rodzaj::rysuj,
+     {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
+     "obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami;\n"
+     "z N1 N2 albo N3 obrazki .svg figur tych samych konstrukcji co zapisz\n"
+     "(strona A4, jedna skala na strone)\n"},
+    {"arkusz",
+     Rodzaj::arkusz,
+     {"[FILTRY] [OPCJE]", nullptr, nullptr},
+     "arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
+     "ktore spelniaja wszystkie podane filtry\n"},
+    {"serwer",
+     Rodzaj::serwer,
+     {"[--adres ADRES] [--port PORT] [OPCJE]", nullptr, nullptr},
+     "katalog w przegladarce internetowej, domyslnie pod http://127.0.0.1:8080/\n"
+     "(port 0: dowolny wolny); Ctrl-C konczy\n"},
+};
+
+const Opcja TABELA_OPCJI[] = {
+    {"--format", "F", T, LISTA | SZUKAJ, true, ustaw_format, "format wyniku: tekst (tabela, domyslny), csv, json",
+     nullptr},
+    {"--format", "P", T, ZAPISZ, true, ustaw_formaty_plikow,
+     "pliki: zir (C.a.R. i CaRMetal, domyslny), ggb (GeoGebra) albo zir,ggb", nullptr},
+    {"--bok", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok>, "jeden z bokow a, b, c rowny N",
+     "Jeden z boków a, b, c równy"},
+    {"--ha", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::ha>, "wysokosc ha rowna N", "Wysokość ha równa"},
+    {"--obwod", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod>, "obwod rowny N", "Obwód równy"},
+    {"--pole", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::pole>, "pole rowne N", "Pole równe"},
+    {"--rownoramienny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::rownoramienny>, "dwa boki rowne",
+     "równoramienny (dwa boki równe)"},
+    {"--prostokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::prostokatny>,
+     "kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)", "prostokątny"},
+    {"--calkowite-wysokosci", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::calkowite_wysokosci>,
+     "wysokosci hb i hc calkowite", "wysokości hb i hc całkowite"},
+    {"--obwod-od", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod_od>, "obwod co najmniej N", "Obwód co najmniej"},
+    {"--obwod-do", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod_do>, "obwod co najwyzej N", "Obwód co najwyżej"},
+    {"--bok-od", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok_od>, "kazdy bok co najmniej N",
+     "Każdy bok co najmniej"},
+    {"--bok-do", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok_do>, "kazdy bok co najwyzej N",
+     "Każdy bok co najwyżej"},
+    {"--ostrokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::ostrokatny>, "wszystkie katy ostre",
+     "ostrokątny (wszystkie kąty ostre)"},
+    {"--rozwartokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::rozwartokatny>, "jeden kat rozwarty",
+     "rozwartokątny (jeden kąt rozwarty)"},
+    {"--roznoboczny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::roznoboczny>, "trzy rozne boki",
+     "różnoboczny (trzy różne boki)"},
+    {"--liczba", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "zadan w grupie, od 1 do 40 (domyslnie 6)",
+     "Zadań w grupie (1 do 40)"},
+    {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
+     "podstawa-z-pola (domyslnie wszystkie po kolei)",
+     nullptr},
+    {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_opcje_arkusza,
+     "1: kazdy bok do 30 i odpowiedzi calkowite, gdzie rodzaj zadania pozwala; 2: boki do 100; "
+     "3: caly katalog (domyslny); filtry zawezaja poziom",
+     "Poziom (1: boki do 30 i wyniki całkowite, 2: boki do 100, 3: cały katalog)"},
+    {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_opcje_arkusza,
+     "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)",
+     "zadania zamknięte (odpowiedzi A–D)"},
+    {"--grupy", "G", L, ARKUSZ, true, ustaw_opcje_arkusza, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)",
+     "Grupy (1 do 4)"},
+    {"--ziarno", "S", L, ARKUSZ, true, ustaw_opcje_arkusza,
+     "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz", "Ziarno (ten sam numer, ten sam arkusz)"},
+    {"--tytul", "T", T, ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)",
+     "Tytuł"},
+    {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr},
+    {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", nullptr},
+    {"--punkty", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
+     "Punkty za zadanie (1 do 20)"},
+    {"--miejsce", "MM", L, ARKUSZ, true, ustaw_opcje_arkusza,
+     "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30)", "Miejsce na obliczenia, mm (0 do 150)"},
+    {"--jednostka", "J", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)",
+     "Jednostka (cm, mm, dm, m; puste: bez)"},
+    {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, "gorne podstawy trapezow trojkata N3", nullptr},
+    {"--katalog", "K", T, ZAPISZ | RYSUJ, true, ustaw_katalog, "pliki do katalogu K zamiast do biezacego", nullptr},
+    {"--skala", "MM", T, RYSUJ | ARKUSZ, true, ustaw_skale,
+     "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)",
+     "Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)"},
+    {"--adres", "ADRES", T, SERWER, true, ustaw_adres,
+     "adres, pod ktorym strona jest dostepna (domyslnie 127.0.0.1: tylko ten komputer)", nullptr},
+    {"--port", "PORT", L, SERWER, true, ustaw_port, "port strony, od 0 do 65535 (domyslnie 8080; 0: dowolny wolny)",
+     nullptr},
+    {"--dane", "KATALOG", T, PRZEGLADARKA | WSZYSTKIE_POLECENIA, true, ustaw_dane,
+     "katalog trojkatow (pliki bok_a1.txt, bok_a2.txt, wys_ha.txt)", nullptr},
+    {"--help", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_pomoc, "pomoc polecenia (takze -h)", nullptr},
+    {"-h", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_pomoc, nullptr, nullptr},
+    {"--version", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_wersje, "wersja programu", nullptr},
+};
+
+}  // namespace
+
+const Wiersze<OpisPolecenia> POLECENIA{std::begin(TABELA_POLECEN), std::end(TABELA_POLECEN)};
+const Wiersze<Opcja> OPCJE{std::begin(TABELA_OPCJI), std::end(TABELA_OPCJI)};
+
+const Opcja* znana_opcja(const std::string& nazwa)
+{
+    const auto* znana = std::find_if(OPCJE.begin(), OPCJE.end(), [&](const Opcja& o) { return nazwa == o.nazwa; });
+    return znana == OPCJE.end() ? nullptr : znana;
+}
+
+const Opcja* opcja_polecenia(const std::string& nazwa, Rodzaj r)
+{
+    const auto* dla = std::find_if(OPCJE.begin(), OPCJE.end(),
+                                   [&](const Opcja& o) { return nazwa == o.nazwa && (o.polecenia & bit(r)) != 0; });
+    return dla == OPCJE.end() ? znana_opcja(nazwa) : dla;
+}
+
+const OpisPolecenia* znane_polecenie(const std::string& nazwa)
+{
+    const auto* znane = std::find_if(POLECENIA.begin(), POLECENIA.end(),
+                                     [&](const OpisPolecenia& o) { return *o.nazwa != '\0' && nazwa == o.nazwa; });
+    return znane == POLECENIA.end() ? nullptr : znane;
+}
+
+const OpisPolecenia& opis(Rodzaj r)
+{
+    return *std::find_if(POLECENIA.begin(), POLECENIA.end(), [&](const OpisPolecenia& o) { return o.rodzaj == r; });
+}
+
+std::string polecenia_opcji(const Opcja& o)
+{
+    std::string ktore;
+    for (const OpisPolecenia& p : POLECENIA) {
+        if ((o.polecenia & bit(p.rodzaj)) != 0 && *p.nazwa != '\0')
+            ktore += (ktore.empty() ? "" : ", ") + std::string(p.nazwa);
+    }
+    return ktore;
+}
+
+Rodzaj rodzaj(const Zapytanie& z)
+{
+    constexpr Rodzaj RODZAJE[] = {Rodzaj::lista, Rodzaj::szukaj, Rodzaj::zapisz,
+                                  Rodzaj::rysuj, Rodzaj::arkusz, Rodzaj::serwer};
+    return RODZAJE[z.index()];
+}
+
+Zapytanie nowe_zapytanie(Rodzaj r)
+{
+    switch (r) {
+    case Rodzaj::szukaj:
+        return ZapytanieSzukania{};
+    case Rodzaj::zapisz:
+        return ZapytanieZapisu{};
+    case Rodzaj::rysuj:
+        return ZapytanieRysunku{};
+    case Rodzaj::arkusz:
+        return ZapytanieArkusza{};
+    case Rodzaj::serwer:
+        return ZapytanieSerwera{};
+    case Rodzaj::przegladarka:
+    case Rodzaj::lista:
+        break;
+    }
+    return ZapytanieListy{};
+}
+
+std::string bez_sterujacych(std::string tekst)
+{
+    std::replace_if(
+        tekst.begin(), tekst.end(), [](char c) { return c < 32 || c > 126; }, '?');
+    return tekst;
+}
+
+std::string widoczny(const std::string& tekst)
+{
+    return "\"" + bez_sterujacych(tekst) + "\"";
+}
+
+int numer_trojkata(const std::string& tekst)
+{
+    int numer = 0;
+    const WpisanaLiczba liczba = odczytaj_liczbe(tekst, numer);
+    if (liczba == WpisanaLiczba::zla)
+        zle_argumenty("Nieprawidlowy numer trojkata " + widoczny(tekst));
+    if (liczba == WpisanaLiczba::za_duza || numer < 1 || numer > ROZMIAR_KATALOGU)
+        zle_argumenty("Numer trojkata " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
+    return numer;
+}
+
+std::array<int, 3> podstawy(const std::string& tekst)
+{
+    const std::vector<std::string> teksty = podziel(tekst, ',');
+    if (teksty.size() != 3)
+        zle_argumenty("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano " + std::to_string(teksty.size()));
+    std::array<int, 3> wynik{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (odczytaj_liczbe(teksty[i], wynik[i]) != WpisanaLiczba::dobra)
+            zle_argumenty("Nieprawidlowa podstawa " + widoczny(teksty[i]) + " w opcji --podstawy");
+    }
+    return wynik;
+}
+
+bool spelnia(const Miary& m, const Filtr& filtr)
+{
+    const int a = m.bok_a, b = m.bok_b, c = m.bok_c;
+    switch (filtr.cecha) {
+    case Cecha::bok:
+        return a == filtr.wartosc || b == filtr.wartosc || c == filtr.wartosc;
+    case Cecha::ha:
+        return m.wys_ha == filtr.wartosc;
+    case Cecha::obwod:
+        return m.obwod == filtr.wartosc;
+    case Cecha::pole:
+        return m.pole == filtr.wartosc;
+    case Cecha::rownoramienny:
+        return a == b || b == c || a == c;
+    case Cecha::prostokatny:
+        return kwadrat_sumy(a, b, c) || kwadrat_sumy(b, a, c) || kwadrat_sumy(c, a, b);
+    case Cecha::calkowite_wysokosci:
+        return m.hb.licznik == 0 && m.hc.licznik == 0;
+    case Cecha::obwod_od:
+        return m.obwod >= filtr.wartosc;
+    case Cecha::obwod_do:
+        return m.obwod <= filtr.wartosc;
+    case Cecha::bok_od:
+        return std::min({a, b, c}) >= filtr.wartosc;
+    case Cecha::bok_do:
+        return std::max({a, b, c}) <= filtr.wartosc;
+    case Cecha::ostrokatny:
+        return roznica_kwadratow(a, b, c) < 0;
+    case Cecha::rozwartokatny:
+        return roznica_kwadratow(a, b, c) > 0;
+    case Cecha::roznoboczny:
+        return a != b && b != c && a != c;
+    }
+    return false;
+}

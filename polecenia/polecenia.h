@@ -1,0 +1,229 @@
+// What the program does, as typed requests: list, search, save, draw, a
+// worksheet, the web page. The three faces (the command line, the terminal
+// browser, the web page) build these values and show what they give; the one
+// table of options and filters says what every name a user types sets.
+#pragma once
+
+#include "arkusz/arkusz.h"
+#include "bledy/blad.h"
+#include "eksport/eksport.h"
+#include "katalog/katalog.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// --- Requests --------------------------------------------------------------
+
+enum class Rodzaj { przegladarka, lista, szukaj, zapisz, rysuj, arkusz, serwer };
+
+enum class Format { tekst, csv, json };
+
+enum class Cecha {
+    bok,
+    ha,
+    obwod,
+    pole,
+    rownoramienny,
+    prostokatny,
+    calkowite_wysokosci,
+    obwod_od,
+    obwod_do,
+    bok_od,
+    bok_do,
+    ostrokatny,
+    rozwartokatny,
+    roznoboczny
+};
+
+struct Filtr {
+    Cecha cecha;
+    int wartosc;
+};
+
+enum class FormatPliku { zir, ggb };
+
+// lista [OD [DO]]
+struct ZapytanieListy {
+    int od = 1;
+    int do_ = ROZMIAR_KATALOGU;
+    Format format = Format::tekst;
+};
+
+// szukaj [FILTRY]
+struct ZapytanieSzukania {
+    std::vector<Filtr> filtry;
+    Format format = Format::tekst;
+};
+
+// What zapisz and rysuj are made from: two triangles, one with the three
+// upper bases, or (rysuj, or zapisz of .ggb alone) one triangle.
+struct Konstrukcje {
+    std::vector<int> numery;
+    std::optional<std::array<int, 3>> podstawy;
+    std::string katalog;  // the folder the files go to, "" the working one
+};
+
+struct ZapytanieZapisu {
+    Konstrukcje co;
+    std::vector<FormatPliku> formaty = {FormatPliku::zir};
+};
+
+struct ZapytanieRysunku {
+    Konstrukcje co;
+    double skala = 0;  // mm a unit, 0 for the largest that fits
+};
+
+struct ZapytanieArkusza {
+    std::vector<Filtr> filtry;
+    UstawieniaArkusza arkusz;  // its numery are filled from the filters when it is made
+    double skala = 0;
+    std::string plik = "arkusz.pdf";
+    std::string klucz;  // the key's own file, "" for the key at the end of the sheet
+};
+
+struct ZapytanieSerwera {
+    std::string adres = "127.0.0.1";
+    int port = 8080;
+};
+
+using Zapytanie = std::variant<ZapytanieListy, ZapytanieSzukania, ZapytanieZapisu, ZapytanieRysunku, ZapytanieArkusza,
+                               ZapytanieSerwera>;
+
+Rodzaj rodzaj(const Zapytanie& z);
+// A fresh request of a kind (not the browser's, which has none).
+Zapytanie nowe_zapytanie(Rodzaj r);
+
+// One request and what the command line may ask besides it.
+struct Polecenie {
+    Rodzaj rodzaj = Rodzaj::lista;
+    Zapytanie zapytanie;
+    bool pomoc = false;
+    bool wersja = false;
+    std::string dane;  // --dane: the catalogue's folder, "" to look for it
+};
+
+// --- The table of commands, options and filters -----------------------------
+
+// A table's rows, for range-for and the algorithms.
+template <class T> struct Wiersze {
+    const T* poczatek;
+    const T* koniec;
+    const T* begin() const { return poczatek; }
+    const T* end() const { return koniec; }
+};
+
+constexpr unsigned bit(Rodzaj r)
+{
+    return 1u << static_cast<unsigned>(r);
+}
+constexpr unsigned PRZEGLADARKA = bit(Rodzaj::przegladarka);
+constexpr unsigned LISTA = bit(Rodzaj::lista);
+constexpr unsigned SZUKAJ = bit(Rodzaj::szukaj);
+constexpr unsigned ZAPISZ = bit(Rodzaj::zapisz);
+constexpr unsigned RYSUJ = bit(Rodzaj::rysuj);
+constexpr unsigned ARKUSZ = bit(Rodzaj::arkusz);
+constexpr unsigned SERWER = bit(Rodzaj::serwer);
+constexpr unsigned WSZYSTKIE_POLECENIA = LISTA | SZUKAJ | ZAPISZ | RYSUJ | ARKUSZ | SERWER;
+constexpr unsigned Z_FILTRAMI = SZUKAJ | ARKUSZ;
+
+struct OpisPolecenia {
+    const char* nazwa;  // "" for the browser, started without a command
+    Rodzaj rodzaj;
+    const char* argumenty[3];  // what follows the name, in up to three forms
+    const char* opis;          // its help, line by line
+};
+extern const Wiersze<OpisPolecenia> POLECENIA;
+
+// What an option's value is, for the help and the web page's fields.
+enum class Wartosc { brak, liczba, tekst };
+
+// One row per option: the command line's parser, every help page, the manual's
+// list and the web page's fields are made from it.
+struct Opcja {
+    const char* nazwa;
+    const char* wartosc;  // its value's name in the help; nullptr for a flag
+    Wartosc rodzaj_wartosci;
+    unsigned polecenia;  // the commands it belongs to
+    bool jednorazowa;    // may be given once only
+    void (*ustaw)(Polecenie&, const std::string& nazwa, const std::string& wartosc);
+    const char* pomoc;     // nullptr: not listed (-h beside --help)
+    const char* etykieta;  // its field's label on the web page; nullptr: no field
+};
+extern const Wiersze<Opcja> OPCJE;
+
+const Opcja* znana_opcja(const std::string& nazwa);
+// The option's row for the command: --format of zapisz is not that of lista.
+const Opcja* opcja_polecenia(const std::string& nazwa, Rodzaj r);
+const OpisPolecenia* znane_polecenie(const std::string& nazwa);
+const OpisPolecenia& opis(Rodzaj r);
+// "lista, szukaj": the commands an option belongs to.
+std::string polecenia_opcji(const Opcja& o);
+
+// --- Values as typed ---------------------------------------------------------
+
+// Bytes that a terminal could take for control become '?': a message may
+// repeat what the user typed.
+std::string bez_sterujacych(std::string tekst);
+// The text quoted, as a message shows what was typed.
+std::string widoczny(const std::string& tekst);
+// A triangle number, 1..973, by the rule of every typed number.
+int numer_trojkata(const std::string& tekst);
+// The three upper bases "G1,G2,G3" of --podstawy.
+std::array<int, 3> podstawy(const std::string& tekst);
+// The filters' test.
+bool spelnia(const Miary& m, const Filtr& filtr);
+
+// --- Doing it ------------------------------------------------------------------
+
+// The parts built only where their libraries are found: null where absent.
+struct Rozszerzenia {
+    std::vector<Plik> (*rysunki)(const Katalog&, const Zapis&, double skala) = nullptr;
+    // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
+    std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
+                              std::string* uwaga) = nullptr;
+    std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
+    // Serves the page until SIGINT or SIGTERM; "" then, or the line why it could not.
+    std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
+};
+
+// A command whose libraries may be missing from a program: its name and the
+// libraries; whether a program has it is whether its part is set.
+struct Rozszerzenie {
+    const char* polecenie;
+    const char* biblioteki;
+    bool (*wbudowane)(const Rozszerzenia&);
+};
+// The command named so, or nullptr.
+const Rozszerzenie* rozszerzenie(const std::string& nazwa);
+// What a request needs beyond its command's name: zapisz's .ggb files.
+const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z);
+// "Polecenie ... jest niedostepne: program zbudowano bez bibliotek ..."
+[[noreturn]] void niezbudowane(const Rozszerzenie& r);
+
+// The triangles a list or a search names, or the worksheet's filters let through.
+std::vector<int> wybrane(const Katalog& katalog, const Zapytanie& z);
+// The table of lista and szukaj.
+std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery);
+// The files of zapisz or rysuj, made but not written.
+std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
+// The worksheet's PDF, made but not written, under its request's name, then
+// with --klucz its key; `uwaga` gets the rules of parallel groups the pool was
+// too small for.
+std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
+                                std::string* uwaga = nullptr);
+
+// What a request gives without the disk or the terminal: the triangles of a
+// list or search, or the files (zapisz, rysuj, arkusz).
+struct Wynik {
+    std::vector<int> numery;
+    std::vector<Plik> pliki;
+};
+Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
+// Whether making it takes long (files, not lists), and a text that is the
+// same for two requests exactly when their answers are.
+bool ciezkie(const Zapytanie& z);
+std::string klucz(const Zapytanie& z);

@@ -1,0 +1,343 @@
+// Requests done: the triangles chosen, the tables, the files made in memory.
+#include "polecenia/polecenia.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// The columns of the text table, then those added for scripts: the heights
+// as improper fractions, numerator and denominator.
+constexpr std::size_t KOLUMN_TEKSTU = 11;
+constexpr std::size_t KOLUMN = 15;
+const std::array<const char*, KOLUMN> KOLUMNY = {"numer", "a1",         "a2",           "ha",         "a",
+                                                 "b",     "c",          "hb",           "hc",         "obwod",
+                                                 "pole",  "hb_licznik", "hb_mianownik", "hc_licznik", "hc_mianownik"};
+using Wiersz = std::array<std::string, KOLUMN>;
+
+// The heights are texts (mixed fractions); every other column is a number.
+bool kolumna_tekstowa(std::size_t k)
+{
+    return k == 7 || k == 8;
+}
+
+// The height as the mixed fraction shows it, as numerator and denominator.
+std::array<std::string, 2> ulamek_niewlasciwy(const Ulamek& u)
+{
+    if (u.licznik == 0)
+        return {std::to_string(u.calosc), "1"};
+    return {std::to_string(std::int64_t{u.calosc} * u.mianownik + u.licznik), std::to_string(u.mianownik)};
+}
+
+Wiersz wiersz_trojkata(const Katalog& katalog, int numer)
+{
+    const Miary m = oblicz_boki_wys(katalog, numer);
+    const auto t = [](int n) { return std::to_string(n); };
+    const auto hb = ulamek_niewlasciwy(m.hb), hc = ulamek_niewlasciwy(m.hc);
+    return {t(numer),
+            t(m.bok_a1),
+            t(m.bok_a2),
+            t(m.wys_ha),
+            t(m.bok_a),
+            t(m.bok_b),
+            t(m.bok_c),
+            ulamek_tekst(m.hb),
+            ulamek_tekst(m.hc),
+            t(m.obwod),
+            pole_dokladnie(m),
+            hb[0],
+            hb[1],
+            hc[0],
+            hc[1]};
+}
+
+// The column names' line, then a line a row, each by the table's own `linia`.
+template <class Linia> std::string naglowek_i_wiersze(const std::vector<Wiersz>& wiersze, const Linia& linia)
+{
+    std::string wynik = linia(KOLUMNY);
+    for (const Wiersz& w : wiersze)
+        wynik += linia(w);
+    return wynik;
+}
+
+std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
+{
+    std::array<std::size_t, KOLUMN_TEKSTU> szerokosc{};
+    for (std::size_t k = 0; k < KOLUMN_TEKSTU; ++k) {
+        szerokosc[k] = std::string(KOLUMNY[k]).size();
+        for (const Wiersz& w : wiersze)
+            szerokosc[k] = std::max(szerokosc[k], w[k].size());
+    }
+    const auto linia = [&](const auto& pola) {
+        std::string wynik;
+        for (std::size_t k = 0; k < KOLUMN_TEKSTU; ++k) {
+            const std::string pole(pola[k]);
+            wynik += std::string(k == 0 ? 0 : 2, ' ') + std::string(szerokosc[k] - pole.size(), ' ') + pole;
+        }
+        return wynik + "\n";
+    };
+    return naglowek_i_wiersze(wiersze, linia);
+}
+
+std::string tabela_csv(const std::vector<Wiersz>& wiersze)
+{
+    const auto linia = [](const auto& pola) {
+        std::string wynik;
+        for (std::size_t k = 0; k < KOLUMN; ++k)
+            wynik += (k == 0 ? "" : ",") + std::string(pola[k]);
+        return wynik + "\n";
+    };
+    return naglowek_i_wiersze(wiersze, linia);
+}
+
+std::string tabela_json(const std::vector<Wiersz>& wiersze)
+{
+    if (wiersze.empty())
+        return "[]\n";
+    std::string wynik = "[\n";
+    for (std::size_t i = 0; i < wiersze.size(); ++i) {
+        wynik += "  {";
+        for (std::size_t k = 0; k < KOLUMN; ++k) {
+            const std::string& pole = wiersze[i][k];
+            wynik += std::string(k == 0 ? "" : ", ") + "\"" + KOLUMNY[k]
+                + "\": " + (kolumna_tekstowa(k) ? "\"" + pole + "\"" : pole);
+        }
+        wynik += i + 1 < wiersze.size() ? "},\n" : "}\n";
+    }
+    return wynik + "]\n";
+}
+
+std::vector<int> wybrane(const Katalog& katalog, int od, int do_, const std::vector<Filtr>& filtry)
+{
+    std::vector<int> numery;
+    for (int numer = od; numer <= do_; ++numer) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        if (std::all_of(filtry.begin(), filtry.end(), [&](const Filtr& f) { return spelnia(m, f); }))
+            numery.push_back(numer);
+    }
+    return numery;
+}
+
+// The save's inputs, as the save screen would have them, with its base rules.
+// One triangle alone only for a drawing or GeoGebra, which have a file for it.
+Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k, bool jeden_dozwolony)
+{
+    const std::size_t numerow = k.numery.size();
+    if (k.podstawy ? numerow != 1 : numerow != 2 && !(numerow == 1 && jeden_dozwolony))
+        zle_argumenty(k.podstawy ? "Z opcja --podstawy podaj jeden numer trojkata"
+                                 : "Polecenie " + std::string(opis(r).nazwa)
+                              + " potrzebuje dwoch numerow trojkatow N1 N2 albo jednego numeru z --podstawy");
+    if (numerow == 2 && k.numery[0] == k.numery[1])
+        zle_argumenty("Numery N1 i N2 musza byc rozne");
+    Zapis z;
+    if (k.numery.size() == 1 && !k.podstawy) {
+        z.pamiec_1 = k.numery[0];  // rysuj N
+        return z;
+    }
+    if (k.numery.size() == 2) {
+        z.pamiec_1 = k.numery[0];
+        z.pamiec_2 = k.numery[1];
+        return z;
+    }
+    z.pamiec_3 = k.numery.at(0);
+    z.g_podst = k.podstawy.value();
+    const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
+    for (int i = 0; i < 3; ++i) {
+        // A negative base makes a file, but no trapezoid to draw.
+        if (r == Rodzaj::rysuj && z.g_podst[i] < 0)
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TRAPEZY[i].w_dopelniaczu
+                              + " jest ujemna: nie ma takiego trapezu do narysowania",
+                          Wskazowka::pomoc_ogolna);
+        if (!podstawa_dozwolona(m, i, z.g_podst[i]))
+            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TRAPEZY[i].w_dopelniaczu
+                          + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
+    }
+    return z;
+}
+
+bool ma_rysunki(const Rozszerzenia& r)
+{
+    return r.rysunki != nullptr;
+}
+bool ma_arkusz(const Rozszerzenia& r)
+{
+    return r.arkusz_pdf != nullptr;
+}
+bool ma_serwer(const Rozszerzenia& r)
+{
+    return r.serwer != nullptr;
+}
+bool ma_ggb(const Rozszerzenia& r)
+{
+    return r.pliki_ggb != nullptr;
+}
+
+// The second entry is no command name: zapisz needs it only for .ggb files.
+const Rozszerzenie ROZSZERZENIA[] = {
+    {"rysuj", "cairo i pango", ma_rysunki},
+    {"arkusz", "cairo i pango", ma_arkusz},
+    {"serwer", "cpp-httplib", ma_serwer},
+    {"zapisz --format ggb", "libzip", ma_ggb},
+};
+
+}  // namespace
+
+std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery)
+{
+    std::vector<Wiersz> wiersze(numery.size());
+    std::transform(numery.begin(), numery.end(), wiersze.begin(),
+                   [&](int numer) { return wiersz_trojkata(katalog, numer); });
+    switch (f) {
+    case Format::csv:
+        return tabela_csv(wiersze);
+    case Format::json:
+        return tabela_json(wiersze);
+    case Format::tekst:
+        break;
+    }
+    return tabela_tekst(wiersze);
+}
+
+std::vector<int> wybrane(const Katalog& katalog, const Zapytanie& z)
+{
+    if (const auto* l = std::get_if<ZapytanieListy>(&z))
+        return wybrane(katalog, l->od, l->do_, {});
+    if (const auto* s = std::get_if<ZapytanieSzukania>(&z))
+        return wybrane(katalog, 1, ROZMIAR_KATALOGU, s->filtry);
+    if (const auto* a = std::get_if<ZapytanieArkusza>(&z))
+        return wybrane(katalog, 1, ROZMIAR_KATALOGU, a->filtry);
+    return {};
+}
+
+const Rozszerzenie* rozszerzenie(const std::string& nazwa)
+{
+    const auto* r = std::find_if(std::begin(ROZSZERZENIA), std::end(ROZSZERZENIA),
+                                 [&](const Rozszerzenie& e) { return nazwa == e.polecenie; });
+    return r == std::end(ROZSZERZENIA) ? nullptr : r;
+}
+
+const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z)
+{
+    const auto* zapis = std::get_if<ZapytanieZapisu>(&z);
+    const bool ggb = zapis != nullptr
+        && std::find(zapis->formaty.begin(), zapis->formaty.end(), FormatPliku::ggb) != zapis->formaty.end();
+    return ggb ? rozszerzenie("zapisz --format ggb") : nullptr;
+}
+
+void niezbudowane(const Rozszerzenie& r)
+{
+    throw Blad{KOD_ARGUMENTOW,
+               std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
+                   + r.biblioteki};
+}
+
+std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
+{
+    if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
+        const Zapis z = zapis(katalog, Rodzaj::rysuj, rys->co, true);
+        if (r.rysunki == nullptr)
+            niezbudowane(*rozszerzenie("rysuj"));
+        return r.rysunki(katalog, z, rys->skala);
+    }
+    const auto& zap = std::get<ZapytanieZapisu>(zapytanie);
+    const Zapis z = zapis(katalog, Rodzaj::zapisz, zap.co, zap.formaty == std::vector<FormatPliku>{FormatPliku::ggb});
+    std::vector<Plik> wynik;
+    for (const FormatPliku f : zap.formaty) {
+        if (f == FormatPliku::ggb && r.pliki_ggb == nullptr)
+            niezbudowane(*rozszerzenie("zapisz --format ggb"));
+        const std::vector<Plik> te =
+            f == FormatPliku::ggb ? r.pliki_ggb(konstrukcje(katalog, z)) : pliki_zapisu(katalog, z);
+        wynik.insert(wynik.end(), te.begin(), te.end());
+    }
+    return wynik;
+}
+
+std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
+                                std::string* uwaga)
+{
+    if (r.arkusz_pdf == nullptr)
+        niezbudowane(*rozszerzenie("arkusz"));
+    UstawieniaArkusza u = z.arkusz;
+    u.numery = wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry);
+    u.skala_mm = z.skala;
+    std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
+    const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
+    if (!blad.empty())
+        throw Blad{KOD_ARGUMENTOW, blad};
+    if (!u.uklad.osobny_klucz)
+        pliki.pop_back();
+    return pliki;
+}
+
+Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z)
+{
+    Wynik w;
+    switch (rodzaj(z)) {
+    case Rodzaj::lista:
+    case Rodzaj::szukaj:
+        w.numery = wybrane(katalog, z);
+        break;
+    case Rodzaj::arkusz:
+        w.pliki = pliki_arkusza(katalog, r, std::get<ZapytanieArkusza>(z));
+        break;
+    case Rodzaj::zapisz:
+    case Rodzaj::rysuj:
+        w.pliki = pliki(katalog, r, z);
+        break;
+    case Rodzaj::przegladarka:
+    case Rodzaj::serwer:
+        break;
+    }
+    return w;
+}
+
+bool ciezkie(const Zapytanie& z)
+{
+    const Rodzaj r = rodzaj(z);
+    return r != Rodzaj::lista && r != Rodzaj::szukaj;
+}
+
+std::string klucz(const Zapytanie& zapytanie)
+{
+    const auto liczba = [](double d) {
+        // Millimetres to a thousandth: the reader takes at most 12 digits.
+        return std::to_string(static_cast<long long>(d * 1000.0 + 0.5));
+    };
+    const auto filtry = [](const std::vector<Filtr>& f) {
+        std::string wynik;
+        for (const Filtr& x : f)
+            wynik += " f" + std::to_string(static_cast<int>(x.cecha)) + "=" + std::to_string(x.wartosc);
+        return wynik;
+    };
+    const auto co = [](const Konstrukcje& k) {
+        std::string wynik;
+        for (int n : k.numery)
+            wynik += " " + std::to_string(n);
+        if (k.podstawy)
+            wynik += " g" + std::to_string((*k.podstawy)[0]) + "," + std::to_string((*k.podstawy)[1]) + ","
+                + std::to_string((*k.podstawy)[2]);
+        return wynik;
+    };
+    std::string k = std::to_string(zapytanie.index());
+    if (const auto* l = std::get_if<ZapytanieListy>(&zapytanie))
+        k += " " + std::to_string(l->od) + " " + std::to_string(l->do_);
+    else if (const auto* s = std::get_if<ZapytanieSzukania>(&zapytanie))
+        k += filtry(s->filtry);
+    else if (const auto* z = std::get_if<ZapytanieZapisu>(&zapytanie)) {
+        k += co(z->co);
+        for (FormatPliku f : z->formaty)
+            k += f == FormatPliku::zir ? " zir" : " ggb";
+    } else if (const auto* r = std::get_if<ZapytanieRysunku>(&zapytanie))
+        k += co(r->co) + " s" + liczba(r->skala);
+    else if (const auto* a = std::get_if<ZapytanieArkusza>(&zapytanie)) {
+        const UstawieniaArkusza& u = a->arkusz;
+        k += filtry(a->filtry) + " s" + liczba(a->skala) + " l" + std::to_string(u.liczba) + " g"
+            + std::to_string(u.grupy) + " z" + std::to_string(u.ziarno) + " r";
+        for (RodzajZadania r : u.rodzaje)
+            k += std::to_string(static_cast<int>(r)) + ",";
+        k += " t" + std::to_string(u.tytul.size()) + ":" + u.tytul;
+    }
+    return k;
+}

@@ -1,0 +1,76 @@
+// The one table of options against what is written about them elsewhere: the
+// manual's list of options names each option of the table with its value,
+// and nothing the table lacks.
+#include "polecenia/polecenia.h"
+
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A roff line's words: quoted ones whole, "\-" as "-".
+std::vector<std::string> slowa_roff(const std::string& linia)
+{
+    std::vector<std::string> slowa;
+    for (std::size_t i = 0; i < linia.size();) {
+        if (linia[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const bool cytat = linia[i] == '"';
+        const std::size_t koniec = cytat ? linia.find('"', i + 1) : linia.find(' ', i);
+        std::string slowo = linia.substr(i + (cytat ? 1 : 0),
+                                         (koniec == std::string::npos ? linia.size() : koniec) - i - (cytat ? 1 : 0));
+        for (std::size_t p = 0; (p = slowo.find("\\-", p)) != std::string::npos;)
+            slowo.erase(p, 1);
+        slowa.push_back(slowo);
+        i = koniec == std::string::npos ? linia.size() : koniec + 1;
+    }
+    return slowa;
+}
+
+// The options of the manual's OPCJE section: the line after each .TP, as
+// ".BI \-\-bok \" N\"", ".B \-\-rownoramienny" or two of them on one line; an
+// option's value is the word after it that is no option.
+std::set<std::pair<std::string, std::string>> opcje_podrecznika()
+{
+    std::istringstream strona(wspolne::czytaj(wspolne::fs::path(ZRODLA) / "dokumentacja" / "trojkaty.1"));
+    std::set<std::pair<std::string, std::string>> wynik;
+    std::string linia;
+    bool w_opcjach = false;
+    bool po_tp = false;
+    while (std::getline(strona, linia)) {
+        if (linia.rfind(".SH ", 0) == 0)
+            w_opcjach = linia == ".SH OPCJE";
+        if (w_opcjach && po_tp && linia.rfind(".B", 0) == 0) {
+            const std::vector<std::string> slowa = slowa_roff(linia);
+            for (std::size_t i = 1; i < slowa.size(); ++i) {
+                if (slowa[i].size() < 2 || slowa[i][0] != '-')
+                    continue;
+                std::string wartosc;
+                if (i + 1 < slowa.size() && slowa[i + 1][0] == ' ')
+                    wartosc = slowa[i + 1].substr(1);
+                wynik.emplace(slowa[i], wartosc);
+            }
+        }
+        po_tp = linia == ".TP";
+    }
+    return wynik;
+}
+
+TEST(TabelaOpcji, PodrecznikOpisujeKazdaOpcjeZTabeliIZadnejInnej)
+{
+    std::set<std::pair<std::string, std::string>> z_tabeli = {{"--", ""}};  // the end of the options
+    for (const Opcja& o : OPCJE)
+        z_tabeli.emplace(o.nazwa, o.wartosc != nullptr ? o.wartosc : "");
+    EXPECT_EQ(opcje_podrecznika(), z_tabeli);
+}
+
+}  // namespace

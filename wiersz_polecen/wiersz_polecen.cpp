@@ -1,0 +1,490 @@
+// The command line: the words of argv checked against the table of options
+// and made into a request, the help made from that table, the result printed.
+#include "wiersz_polecen/wiersz_polecen.h"
+
+#include "pliki/pliki.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string nazwa_polecenia(Rodzaj r)
+{
+    return r == Rodzaj::przegladarka ? std::string("trojkaty") : std::string("trojkaty ") + opis(r).nazwa;
+}
+
+// A fault of the words typed for command r: its own help is the place to look.
+[[noreturn]] void zle_slowa(const std::string& komunikat)
+{
+    zle_argumenty(komunikat, Wskazowka::pomoc_polecenia);
+}
+
+// --- Help ----------------------------------------------------------------
+
+std::string wciete(const char* tekst, const std::string& wciecie)
+{
+    std::string wynik;
+    for (const char* c = tekst; *c != '\0'; ++c) {
+        if (c == tekst || c[-1] == '\n')
+            wynik += wciecie;
+        wynik += *c;
+    }
+    return wynik;
+}
+
+std::string uzycie(const OpisPolecenia& o)
+{
+    std::string wynik;
+    for (const char* argumenty : o.argumenty) {
+        if (argumenty != nullptr)
+            wynik += "  trojkaty" + std::string(*o.nazwa != '\0' ? " " : "") + o.nazwa + " " + argumenty + "\n";
+    }
+    return wynik;
+}
+
+std::string linia_opcji(const Opcja& o, const std::string& dopisek)
+{
+    std::string lewa = std::string("  ") + o.nazwa + (o.wartosc != nullptr ? std::string(" ") + o.wartosc : "");
+    lewa.resize(std::max<std::size_t>(lewa.size() + 2, 26), ' ');
+    return lewa + o.pomoc + dopisek + "\n";
+}
+
+std::string linie_opcji(unsigned polecenia)
+{
+    std::string wynik;
+    for (const Opcja& o : OPCJE) {
+        if ((o.polecenia & polecenia) != 0 && o.pomoc != nullptr)
+            wynik += linia_opcji(o, "");
+    }
+    return wynik;
+}
+
+const char* const ZASADY = "Numery trojkatow od 1 do 973. Liczby calkowite, takze z + przed nimi.\n"
+                           "Opcje podaje sie po poleceniu; -- konczy opcje.\n"
+                           "Katalog trojkatow: --dane KATALOG, zmienna TROJKATY_DANE, Dane/ w biezacym\n"
+                           "katalogu, gdy ma wszystkie trzy pliki, a bez nich katalog zainstalowany.\n"
+                           "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n";
+
+std::string pomoc_ogolna()
+{
+    std::string wynik = "Uzycie:\n";
+    for (const OpisPolecenia& o : POLECENIA)
+        wynik += uzycie(o) + wciete(o.opis, "      ");
+    wynik += "  trojkaty help [POLECENIE] | trojkaty POLECENIE --help\n      pomoc polecenia\n"
+             "  trojkaty --help | -h\n      ta pomoc\n"
+             "  trojkaty --version\n      wersja programu i licencja\n"
+             "\nOpcje:\n";
+    for (const Opcja& o : OPCJE) {
+        if (o.pomoc != nullptr && (o.polecenia & WSZYSTKIE_POLECENIA) != WSZYSTKIE_POLECENIA)
+            wynik += linia_opcji(o, " (" + polecenia_opcji(o) + ")");
+    }
+    return wynik + "\n" + ZASADY
+        + "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n";
+}
+
+std::string pomoc_polecenia(Rodzaj r)
+{
+    const OpisPolecenia& o = opis(r);
+    return "Uzycie:\n" + uzycie(o) + "\n" + wciete(o.opis, "  ") + "\nOpcje:\n" + linie_opcji(bit(r)) + "\n" + ZASADY;
+}
+
+const char* const WERSJA = "trojkaty " TROJKATY_WERSJA "\n"
+                           "Copyright (c) 2026 trojkaty developers\n"
+                           "Licencja MIT: wolno uzywac, zmieniac i rozpowszechniac; bez gwarancji.\n";
+
+// --- Parsing -------------------------------------------------------------
+
+// One argument after the command: an option with its value, or a
+// positional one (empty nazwa).
+struct Argument {
+    std::string nazwa;
+    std::string wartosc;
+};
+
+// "-5" is a number (and out of range), not an option; "--" ends the options.
+bool opcja(const std::string& tekst)
+{
+    return tekst.size() > 1 && tekst[0] == '-' && (tekst[1] < '0' || tekst[1] > '9');
+}
+
+std::string nazwa_opcji(const std::string& tekst)
+{
+    return tekst.substr(0, tekst.find('='));
+}
+
+// The command named after options typed before it, if any: the options'
+// values are stepped over.
+const OpisPolecenia* polecenie_za_opcjami(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string tekst = argv[i];
+        if (tekst == "--")
+            return nullptr;
+        if (!opcja(tekst))
+            return znane_polecenie(tekst);
+        const Opcja* o = znana_opcja(nazwa_opcji(tekst));
+        if (o != nullptr && o->wartosc != nullptr && tekst.find('=') == std::string::npos)
+            ++i;
+    }
+    return nullptr;
+}
+
+// Options as "--name value" or "--name=value", each checked against the table.
+std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
+{
+    std::vector<Argument> wynik;
+    std::vector<std::string> podane;
+    bool koniec_opcji = false;
+    for (int i = od; i < argc; ++i) {
+        const std::string tekst = argv[i];
+        if (koniec_opcji || !opcja(tekst)) {
+            wynik.push_back({"", tekst});
+            continue;
+        }
+        if (tekst == "--") {
+            koniec_opcji = true;
+            continue;
+        }
+        const std::size_t rowna = tekst.find('=');
+        const std::string nazwa = nazwa_opcji(tekst);
+        const Opcja* o = opcja_polecenia(nazwa, r);
+        if (o == nullptr)
+            zle_slowa("Nieznana opcja " + widoczny(nazwa));
+        if ((o->polecenia & bit(r)) == 0) {
+            if (r == Rodzaj::przegladarka)
+                zle_slowa("Opcja " + nazwa + " nalezy do polecen " + polecenia_opcji(*o)
+                          + ": podaje sie ja po nazwie polecenia");
+            zle_slowa("Opcja " + nazwa + " nie dotyczy polecenia " + opis(r).nazwa);
+        }
+        if (o->jednorazowa && std::find(podane.begin(), podane.end(), nazwa) != podane.end())
+            zle_slowa("Opcja " + nazwa + " podana wiecej niz raz");
+        podane.push_back(nazwa);
+        if (o->wartosc == nullptr) {
+            if (rowna != std::string::npos)
+                zle_slowa("Opcja " + nazwa + " nie przyjmuje wartosci");
+            wynik.push_back({nazwa, ""});
+            continue;
+        }
+        std::string wartosc;
+        if (rowna != std::string::npos)
+            wartosc = tekst.substr(rowna + 1);
+        else if (i + 1 < argc)
+            wartosc = argv[++i];
+        if (wartosc.empty())
+            zle_slowa("Brak wartosci opcji " + nazwa);
+        wynik.push_back({nazwa, wartosc});
+    }
+    return wynik;
+}
+
+// lista [OD [DO]]: from OD to the end when DO is not given.
+void zakres_listy(ZapytanieListy& z, const std::vector<std::string>& pozycyjne)
+{
+    if (pozycyjne.size() > 2)
+        zle_argumenty("Za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
+    if (!pozycyjne.empty())
+        z.od = numer_trojkata(pozycyjne[0]);
+    if (pozycyjne.size() == 2)
+        z.do_ = numer_trojkata(pozycyjne[1]);
+    if (z.od > z.do_)
+        zle_argumenty("OD (" + std::to_string(z.od) + ") wieksze niz DO (" + std::to_string(z.do_) + ")");
+}
+
+// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone, and zapisz
+// N alone only as .ggb, for which no .zir reader has a file.
+void numery_zapisu(Rodzaj r, Konstrukcje& k, bool tylko_ggb, const std::vector<std::string>& pozycyjne)
+{
+    if (r == Rodzaj::rysuj && !k.podstawy && pozycyjne.size() != 1 && pozycyjne.size() != 2)
+        zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
+                      " albo jednego numeru z --podstawy");
+    const bool jeden = !k.podstawy && pozycyjne.size() == 1 && (r == Rodzaj::rysuj || tylko_ggb);
+    const std::size_t potrzebne = !k.podstawy && !jeden ? 2 : 1;
+    if (pozycyjne.size() != potrzebne)
+        zle_argumenty(!k.podstawy ? "Polecenie " + std::string(opis(r).nazwa)
+                              + " potrzebuje dwoch numerow trojkatow N1 N2"
+                                " albo jednego numeru z --podstawy"
+                                  : "Z opcja --podstawy podaj jeden numer trojkata");
+    for (const std::string& tekst : pozycyjne)
+        k.numery.push_back(numer_trojkata(tekst));
+    // The browser cannot remember one triangle in both slots.
+    if (k.numery.size() == 2 && k.numery[0] == k.numery[1])
+        zle_argumenty("Numery N1 i N2 musza byc rozne");
+}
+
+void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
+{
+    switch (p.rodzaj) {
+    case Rodzaj::przegladarka:
+        if (!pozycyjne.empty())
+            zle_argumenty("Nieznane polecenie " + widoczny(pozycyjne[0]));
+        break;
+    case Rodzaj::lista:
+        zakres_listy(std::get<ZapytanieListy>(p.zapytanie), pozycyjne);
+        break;
+    case Rodzaj::szukaj:
+    case Rodzaj::arkusz:
+    case Rodzaj::serwer:
+        if (!pozycyjne.empty())
+            zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
+                          + widoczny(pozycyjne[0]));
+        // Both names known only now: -o may come after --klucz.
+        if (auto* a = std::get_if<ZapytanieArkusza>(&p.zapytanie); a != nullptr && !a->klucz.empty()) {
+            const std::string blad = sprawdz_plik_klucza(a->klucz, a->plik);
+            if (!blad.empty())
+                zle_argumenty(bez_sterujacych(blad));
+            a->arkusz.uklad.osobny_klucz = true;
+        }
+        break;
+    case Rodzaj::zapisz: {
+        auto& z = std::get<ZapytanieZapisu>(p.zapytanie);
+        numery_zapisu(p.rodzaj, z.co, z.formaty == std::vector<FormatPliku>{FormatPliku::ggb}, pozycyjne);
+        break;
+    }
+    case Rodzaj::rysuj:
+        numery_zapisu(p.rodzaj, std::get<ZapytanieRysunku>(p.zapytanie).co, false, pozycyjne);
+        break;
+    }
+}
+
+Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
+{
+    Polecenie p;
+    p.rodzaj = r;
+    p.zapytanie = nowe_zapytanie(r);
+    std::vector<std::string> pozycyjne;
+    for (const Argument& a : argumenty) {
+        if (a.nazwa.empty()) {
+            pozycyjne.push_back(a.wartosc);
+            continue;
+        }
+        opcja_polecenia(a.nazwa, r)->ustaw(p, a.nazwa, a.wartosc);
+        if (p.pomoc || p.wersja)
+            return p;
+    }
+    ustaw_pozycyjne(p, pozycyjne);
+    return p;
+}
+
+// trojkaty help [POLECENIE], trojkaty --help, --version: no catalogue needed.
+std::string pomoc_lub_wersja(int argc, char** argv)
+{
+    const std::string nazwa = argv[1];
+    if (nazwa == "help") {
+        if (argc > 3)
+            zle_argumenty("Po help podaje sie najwyzej nazwe polecenia");
+        if (argc == 2)
+            return pomoc_ogolna();
+        const OpisPolecenia* o = znane_polecenie(argv[2]);
+        if (o == nullptr)
+            zle_argumenty("Nieznane polecenie " + widoczny(argv[2]));
+        return pomoc_polecenia(o->rodzaj);
+    }
+    if (argc > 2)
+        zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");
+    return nazwa == "--version" ? WERSJA : pomoc_ogolna();
+}
+
+bool pomoc_ogolna_lub_wersja(const std::string& nazwa)
+{
+    return nazwa == "help" || nazwa == "--help" || nazwa == "-h" || nazwa == "--version";
+}
+
+// The command's kind named by argv, before its words are read: a fault in
+// them then points at that command's help.
+Rodzaj rodzaj_z_argv(int argc, char** argv)
+{
+    const std::string nazwa = argv[1];
+    if (!opcja(nazwa)) {
+        const OpisPolecenia* o = znane_polecenie(nazwa);
+        return o == nullptr ? Rodzaj::przegladarka : o->rodzaj;
+    }
+    static_cast<void>(argc);
+    return Rodzaj::przegladarka;
+}
+
+// The command and its arguments, or the browser's options when none is named.
+Polecenie rozpoznaj(int argc, char** argv)
+{
+    const std::string nazwa = argv[1];
+    if (!opcja(nazwa)) {
+        const OpisPolecenia* o = znane_polecenie(nazwa);
+        if (o == nullptr)
+            zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
+        return polecenie(o->rodzaj, rozbierz(argc, argv, 2, o->rodzaj));
+    }
+    if (const OpisPolecenia* o = polecenie_za_opcjami(argc, argv)) {
+        const Opcja* znana = znana_opcja(nazwa_opcji(nazwa));
+        if (znana == nullptr)
+            zle_argumenty("Nieznana opcja " + widoczny(nazwa_opcji(nazwa)));
+        if ((znana->polecenia & bit(o->rodzaj)) == 0)
+            zle_argumenty("Opcja " + nazwa_opcji(nazwa) + " nie dotyczy polecenia " + o->nazwa);
+        const std::string przyklad = "trojkaty " + std::string(o->nazwa) + " " + nazwa_opcji(nazwa);
+        zle_argumenty("Opcja " + widoczny(nazwa_opcji(nazwa)) + " stoi przed poleceniem " + o->nazwa
+                      + "; opcje podaje sie po nim: " + bez_sterujacych(przyklad) + " ...");
+    }
+    return polecenie(Rodzaj::przegladarka, rozbierz(argc, argv, 1, Rodzaj::przegladarka));
+}
+
+// --- Running -------------------------------------------------------------
+
+// The console program hands the command over whole: the extensions' program
+// parses the same arguments with this same code. Returns only on failure.
+void przekaz_rozszerzeniom(const Rozszerzenie& r, const char* od_programu, char** argv)
+{
+    const std::string program = folder_programu();
+    if (program.empty())
+        niezbudowane(r);
+    // Installed under libexec; in the build tree beside the program.
+    for (const std::string& sciezka : {polacz_sciezki(program, std::string(od_programu) + "/trojkaty-rozszerzenia"),
+                                       polacz_sciezki(program, "trojkaty-rozszerzenia")}) {
+        if (!nazwa_zajeta(sciezka))
+            continue;
+        const std::string powod = uruchom_zamiast(sciezka, argv);
+        throw Blad{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod};
+    }
+    niezbudowane(r);
+}
+
+// Hands the command to the extensions' program when this one lacks the feature.
+void w_rozszerzeniach(const Rozszerzenie* r, const Program& program, char** argv)
+{
+    if (r == nullptr || r->wbudowane(program.rozszerzenia))
+        return;
+    if (program.rozszerzenia_od_programu == nullptr)
+        niezbudowane(*r);
+    przekaz_rozszerzeniom(*r, program.rozszerzenia_od_programu, argv);
+}
+
+// The catalogue the command asked for, or the one line that says why it cannot be read.
+Katalog katalog(const std::string& dane)
+{
+    Katalog wczytany;
+    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(dane), wczytany);
+    if (!blad.empty())
+        throw Blad{KOD_PLIKU, blad};
+    return wczytany;
+}
+
+// File after file; the first that fails ends the command with the save
+// screen's line for it, and the later ones are not written.
+std::string zapisz(const std::vector<Plik>& pliki, const std::string& folder)
+{
+    std::string nazwy;
+    for (const Plik& plik : pliki) {
+        const std::vector<std::string> bledy = zapisz_pliki({plik}, folder);
+        if (!bledy.empty())
+            throw Blad{KOD_PLIKU, bledy.front()};
+        nazwy += plik.nazwa + "\n";
+    }
+    return nazwy;
+}
+
+// What the command writes on standard output; `uwaga` gets a line for standard error.
+std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string& uwaga)
+{
+    if (p.pomoc)
+        return pomoc_polecenia(p.rodzaj);
+    if (p.wersja)
+        return WERSJA;
+    const Katalog k = katalog(p.dane);
+    switch (p.rodzaj) {
+    case Rodzaj::zapisz:
+        return zapisz(pliki(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).co.katalog);
+    case Rodzaj::rysuj:
+        return zapisz(pliki(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
+    case Rodzaj::arkusz: {
+        // Each file whole or not at all, and the key never without its sheet: a
+        // sheet whose key could not be written is taken away again.
+        const auto& z = std::get<ZapytanieArkusza>(p.zapytanie);
+        const std::vector<Plik> pliki = pliki_arkusza(k, r, z, &uwaga);
+        const std::string arkusz = zapisz({pliki[0]}, "");
+        if (pliki.size() == 1)
+            return arkusz;
+        try {
+            return arkusz + zapisz({pliki[1]}, "");
+        } catch (const Blad& b) {
+            const bool usuniety = std::remove(z.plik.c_str()) == 0;
+            throw Blad{b.kod, b.komunikat + (usuniety ? "; arkusz " + z.plik + " usuniety" : ""), b.wskazowka};
+        }
+    }
+    case Rodzaj::serwer: {
+        if (r.serwer == nullptr)
+            niezbudowane(*rozszerzenie("serwer"));
+        const std::string blad = r.serwer(k, r, std::get<ZapytanieSerwera>(p.zapytanie));
+        if (!blad.empty())
+            throw Blad{KOD_PLIKU, blad};
+        return "";
+    }
+    case Rodzaj::lista:
+    case Rodzaj::szukaj:
+    case Rodzaj::przegladarka:
+        break;
+    }
+    const std::vector<int> numery = wybrane(k, p.zapytanie);
+    if (numery.empty())
+        uwaga = "Zaden trojkat nie spelnia podanych filtrow";
+    const Format f = p.rodzaj == Rodzaj::lista ? std::get<ZapytanieListy>(p.zapytanie).format
+                                               : std::get<ZapytanieSzukania>(p.zapytanie).format;
+    return tabela(f, k, numery);
+}
+
+// The whole output in one go, after everything else has worked; a closed or
+// full standard output is a failure, never a silent success. A reader that
+// has gone (trojkaty lista | head) took what it wanted: that is no failure.
+void wypisz(const std::string& tekst)
+{
+    const std::string powod = wypisz_na_wyjscie(tekst);
+    if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
+        throw Blad{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
+}
+
+}  // namespace
+
+std::string linia_bledu(const Blad& b, Rodzaj r)
+{
+    switch (b.wskazowka) {
+    case Wskazowka::pomoc_ogolna:
+        return b.komunikat + " (zobacz: trojkaty --help)";
+    case Wskazowka::pomoc_polecenia:
+        return b.komunikat + " (zobacz: " + nazwa_polecenia(r) + " --help)";
+    case Wskazowka::brak:
+        break;
+    }
+    return b.komunikat;
+}
+
+int wykonaj_polecenie(int argc, char** argv, const Program& program, std::string& dane)
+{
+    const Rodzaj r = rodzaj_z_argv(argc, argv);
+    try {
+        if (pomoc_ogolna_lub_wersja(argv[1])) {
+            obsluz_sygnaly_polecenia();
+            wypisz(pomoc_lub_wersja(argc, argv));
+            return 0;
+        }
+        w_rozszerzeniach(rozszerzenie(argv[1]), program, argv);
+        const Polecenie p = rozpoznaj(argc, argv);
+        // Checked here, so that bad arguments get their own line from either program.
+        w_rozszerzeniach(rozszerzenie_formatu(p.zapytanie), program, argv);
+        if (p.rodzaj == Rodzaj::przegladarka) {
+            dane = p.dane;
+            return URUCHOM_PRZEGLADARKE;
+        }
+        obsluz_sygnaly_polecenia();
+        std::string uwaga;
+        const std::string tresc = tresc_wyniku(p, program.rozszerzenia, uwaga);
+        if (!uwaga.empty())
+            static_cast<void>(std::fputs((uwaga + "\n").c_str(), stderr));
+        wypisz(tresc);
+        return 0;
+    } catch (const Blad& b) {
+        // Messages may repeat what was typed: nothing in them reaches the terminal as control.
+        static_cast<void>(
+            std::fputs((bez_sterujacych(linia_bledu(b, r)) + "\n").c_str(), stderr));  // nowhere else to tell
+        return b.kod;
+    }
+}
