@@ -183,9 +183,6 @@ constexpr double MARGINES = 15;
 // The figure of a task as the drawing takes it: its lengths given or asked.
 Ksztalt ksztalt(const Zadanie& zadanie);
 
-// A text of the tasks or the key as pango markup: escaped, and a1, a2, ha,
-// hb, hc (whole words) with their index as a real subscript.
-std::string z_indeksami(const std::string& tekst);
 // "13 cm", "84 cm²": a value with its unit, for the answer named `nazwa`
 // (P and 2P are areas); the value alone when there is no unit.
 std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, const std::string& jednostka);
@@ -207,7 +204,8 @@ struct WierszStrony {
     double rozmiar_pt = 11;
     bool gruby = false;
     double najwieksza_szerokosc = 0;
-    bool znaczniki = false;  // tekst is pango markup (z_indeksami), not plain text
+    bool indeksy = false;    // a1, a2, ha, hb, hc drawn with real subscripts (rysunek's z_indeksami)
+    std::string pogrubione;  // a bold start before tekst ("Zadanie 3.")
     double zawijanie = 0;
 };
 
@@ -231,12 +229,12 @@ struct StronaArkusza {
 
 // What the layout asks of the drawing: the largest scale at which a figure
 // with its labels fits a box (0: at none), and the drawing at a scale; and of
-// the texts: how tall a paragraph of markup is wrapped at a width (mm). With
+// the texts: how tall a paragraph is, wrapped at its width (mm). With
 // no measure of texts, the layout guesses from the characters.
 struct MiaraFigur {
     std::function<double(const Ksztalt&, double szerokosc, double wysokosc)> najwieksza_skala;
     std::function<Rysunek(const Ksztalt&, double skala)> rysunek;
-    std::function<double(const std::string& znaczniki, double rozmiar_pt, double szerokosc)> wysokosc_akapitu;
+    std::function<double(const WierszStrony& akapit)> wysokosc_akapitu;
 };
 
 // Each figure as large as its place allows, but never drawn shorter than

@@ -2,7 +2,9 @@
 // pango in DejaVu Sans (embedded by cairo), figures by the labelled drawing.
 #include "arkusz/arkusz.h"
 
+#include "rysunek/pomiar.h"
 #include "rysunek/rysunek_cairo.h"
+#include "znaczniki/znaczniki.h"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
@@ -61,10 +63,15 @@ void ustaw_czcionke(PangoLayout* uklad, double rozmiar_pt, bool gruby)
 void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
 {
     bez_hintingu(uklad);
-    if (w.znaczniki)
-        pango_layout_set_markup(uklad, w.tekst.c_str(), -1);
-    else
+    if (w.indeksy || !w.pogrubione.empty()) {
+        // The subscripts as the figures draw theirs, lowered in millimetres.
+        const std::string znaczniki = (w.pogrubione.empty() ? "" : "<b>" + w_znacznikach(w.pogrubione, {}) + "</b>")
+            + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(w.tekst), w.rozmiar_pt * MM_NA_PUNKT)
+                         : w_znacznikach(w.tekst, {}));
+        pango_layout_set_markup(uklad, znaczniki.c_str(), -1);
+    } else {
         pango_layout_set_text(uklad, w.tekst.c_str(), -1);
+    }
     ustaw_czcionke(uklad, w.rozmiar_pt, w.gruby);
     if (w.zawijanie > 0) {
         pango_layout_set_width(uklad, static_cast<int>(w.zawijanie * PANGO_SCALE));
@@ -125,16 +132,11 @@ void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
 }
 
 // Paragraphs measured on a surface of their own, as the pages set them.
-double wysokosc_akapitu(const std::string& znaczniki, double rozmiar_pt, double szerokosc)
+double wysokosc_akapitu(const WierszStrony& w)
 {
     const Powierzchnia powierzchnia(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
     const Kontekst cr(cairo_create(powierzchnia.get()));
     const Uklad uklad(pango_cairo_create_layout(cr.get()));
-    WierszStrony w;
-    w.tekst = znaczniki;
-    w.znaczniki = true;
-    w.rozmiar_pt = rozmiar_pt;
-    w.zawijanie = szerokosc;
     ustaw_tekst(uklad.get(), w);
     PangoRectangle logiczny;
     pango_layout_get_extents(uklad.get(), nullptr, &logiczny);

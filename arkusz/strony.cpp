@@ -1,7 +1,6 @@
 // The worksheet's pages as values: headers, tasks with their figures and room
 // to work, and the answer key, placed in millimetres on A4 portrait.
 #include "arkusz/arkusz.h"
-#include "znaczniki/znaczniki.h"
 
 #include <algorithm>
 #include <array>
@@ -56,19 +55,14 @@ std::string punkty_tekst(int punkty)
     return std::to_string(punkty) + " pkt";
 }
 
-bool litera_lub_cyfra(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // Without a measure of texts: DejaVu Sans averages about 0.55 em a character.
-double wysokosc_akapitu(const MiaraFigur& miara, const std::string& znaczniki, double rozmiar_pt, double szerokosc)
+double wysokosc_akapitu(const MiaraFigur& miara, const WierszStrony& akapit)
 {
     if (miara.wysokosc_akapitu)
-        return miara.wysokosc_akapitu(znaczniki, rozmiar_pt, szerokosc);
-    const double em = rozmiar_pt * MM_NA_PUNKT;
-    const double dlugosc = 0.55 * em * static_cast<double>(znaczniki.size());
-    return std::max(1.0, std::ceil(dlugosc / szerokosc)) * 1.2 * em;
+        return miara.wysokosc_akapitu(akapit);
+    const double em = akapit.rozmiar_pt * MM_NA_PUNKT;
+    const double dlugosc = 0.55 * em * static_cast<double>(akapit.pogrubione.size() + akapit.tekst.size());
+    return std::max(1.0, std::ceil(dlugosc / akapit.zawijanie)) * 1.2 * em;
 }
 
 class Skladanie {
@@ -93,11 +87,11 @@ public:
             {std::move(tekst), x, y_wiersza < 0 ? y_ : y_wiersza, rozmiar_pt, gruby, STRONA_SZEROKOSC - MARGINES - x});
         return strona().wiersze.back();
     }
-    // A line of markup: subscripts, units.
-    WierszStrony& znaczniki(std::string tekst, double x, double rozmiar_pt, double y_wiersza = -1)
+    // A line naming measures: a1, ha ... with their subscripts.
+    WierszStrony& z_indeksami(std::string tekst, double x, double rozmiar_pt, double y_wiersza = -1)
     {
         WierszStrony& w = wiersz(std::move(tekst), x, rozmiar_pt, false, y_wiersza);
-        w.znaczniki = true;
+        w.indeksy = true;
         return w;
     }
 
@@ -158,7 +152,7 @@ double najdluzszy_wymiar(const Ksztalt& k)
 struct Komorka {
     const Zadanie* zadanie = nullptr;
     int numer = 0;
-    std::string pytanie;  // markup
+    WierszStrony pytanie;  // "Zadanie 3." bold, then its points and question, wrapped at the place's width
     double wysokosc_pytania = 0;
     Ksztalt ksztalt;
     double skala = 0;
@@ -209,7 +203,8 @@ std::string najmniejsza_komorka(Komorka& k, char litera, const Arkusz& arkusz, c
             Komorka proba = k;
             proba.cala_szerokosc = cala;
             proba.obok = obok;
-            proba.wysokosc_pytania = wysokosc_akapitu(miara, k.pytanie, PYTANIE_PT, proba.szerokosc());
+            proba.pytanie.zawijanie = proba.szerokosc();
+            proba.wysokosc_pytania = wysokosc_akapitu(miara, proba.pytanie);
             narysuj(proba, miara, skala);
             proba.wysokosc = potrzebna_wysokosc(proba, uklad.miejsce_mm);
             if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza)
@@ -277,9 +272,10 @@ void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, cons
                         const UkladStron& uklad, const MiaraFigur& miara)
 {
     const double y = s.y();
-    WierszStrony& pytanie = s.znaczniki(k.pytanie, x, PYTANIE_PT, y);
-    pytanie.zawijanie = k.szerokosc();
-    pytanie.najwieksza_szerokosc = 0;
+    WierszStrony pytanie = k.pytanie;
+    pytanie.x = x;
+    pytanie.y = y;
+    s.strona().wiersze.push_back(pytanie);
     if (arkusz.skala_mm <= 0)
         najwieksza_figura(k, wysokosc, uklad, miara);
     const double gora = y + k.wysokosc_pytania + ODSTEP;
@@ -366,8 +362,7 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
         const Zadanie& z = g.zadania[i];
         s.wiersz(std::to_string(i + 1), KOLUMNY_TABELI[0] + 1, 10);
         s.wiersz(std::to_string(z.numer), KOLUMNY_TABELI[1] + 1, 10);
-        WierszStrony& w =
-            s.znaczniki(z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka)), KOLUMNY_TABELI[2] + 1, 10);
+        WierszStrony& w = s.z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka), KOLUMNY_TABELI[2] + 1, 10);
         w.najwieksza_szerokosc = KOLUMNY_TABELI[3] - KOLUMNY_TABELI[2] - 2;
         s.wiersz(std::to_string(uklad.punkty), KOLUMNY_TABELI[3] + 1, 10);
         s.przesun(WIERSZ_TABELI);
@@ -407,12 +402,12 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
                 s.przesun(WIERSZ_KLUCZA);
                 pierwsze = false;
             }
-            s.znaczniki(z_indeksami(std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + std::to_string(z.numer)
-                                    + "): " + odpowiedzi_z_jednostka(z, uklad.jednostka)),
-                        MARGINES, 10);
+            s.z_indeksami((std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + std::to_string(z.numer)
+                           + "): " + odpowiedzi_z_jednostka(z, uklad.jednostka)),
+                          MARGINES, 10);
             s.przesun(WIERSZ_KLUCZA);
             for (const std::string& krok : z.rozwiazanie) {
-                s.znaczniki(z_indeksami(krok_z_jednostka(krok, uklad.jednostka)), MARGINES + 7, 9);
+                s.z_indeksami(krok_z_jednostka(krok, uklad.jednostka), MARGINES + 7, 9);
                 s.przesun(WIERSZ_ROZWIAZANIA);
             }
             s.przesun(PO_ODPOWIEDZI);
@@ -429,11 +424,14 @@ std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const Mia
         Komorka k;
         k.zadanie = &g.zadania[i];
         k.numer = static_cast<int>(i + 1);
-        k.pytanie = "<b>Zadanie " + std::to_string(i + 1) + ".</b> (" + punkty_tekst(uklad.punkty) + ") "
-            + z_indeksami(g.zadania[i].pytanie);
+        k.pytanie.pogrubione = "Zadanie " + std::to_string(i + 1) + ".";
+        k.pytanie.tekst = " (" + punkty_tekst(uklad.punkty) + ") " + g.zadania[i].pytanie;
+        k.pytanie.rozmiar_pt = PYTANIE_PT;
+        k.pytanie.indeksy = true;
         for (const std::string& wybory : wiersze_wyborow(g.zadania[i]))
-            k.pytanie += "\n" + z_indeksami(wybory);
+            k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
+        k.ksztalt.jednostka = uklad.jednostka;
         const std::string blad = najmniejsza_komorka(k, g.litera, arkusz, uklad, miara);
         if (!blad.empty())
             return blad;
@@ -452,28 +450,6 @@ double wysokosc_rzedow(const std::vector<Rzad>& rzedy)
 }
 
 }  // namespace
-
-std::string z_indeksami(const std::string& tekst)
-{
-    const std::string t = w_znacznikach(tekst, {});
-    std::string wynik;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const bool poczatek = i == 0 || !litera_lub_cyfra(t[i - 1]);
-        const bool koniec = i + 2 >= t.size() || !litera_lub_cyfra(t[i + 2]);
-        const bool indeks = i + 1 < t.size()
-            && ((t[i] == 'a' && (t[i + 1] == '1' || t[i + 1] == '2'))
-                || (t[i] == 'h' && (t[i + 1] == 'a' || t[i + 1] == 'b' || t[i + 1] == 'c')));
-        if (poczatek && koniec && indeks) {
-            // A span rather than <sub>: pango 1.50 sizes <sub> from the font's
-            // own subscript metrics, far too large on a page measured in millimetres.
-            wynik += std::string(1, t[i]) + "<span size=\"smaller\" rise=\"-900\">" + t[i + 1] + "</span>";
-            ++i;
-        } else {
-            wynik += t[i];
-        }
-    }
-    return wynik;
-}
 
 std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, const std::string& jednostka)
 {

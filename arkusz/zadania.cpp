@@ -113,7 +113,7 @@ void z_pola(Zadanie& z)
 {
     const Miary& m = z.m;
     const std::string bok(1, z.bok), h = "h" + bok;
-    const std::string pole = liczba_tekst(m.pole), dwa_p = liczba_tekst(m.pole + m.pole);
+    const std::string pole = pole_dokladnie(m), dwa_p = t(std::int64_t{m.bok_a} * m.wys_ha);
     const Ulamek wysokosc = wysokosc_na(m, z.bok);
     const int dlugosc = dlugosc_boku(m, z.bok);
     if (z.rodzaj == RodzajZadania::wysokosc_z_pola) {
@@ -245,11 +245,11 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& 
                              + " = " + t(m.obwod)};
         break;
     case RodzajZadania::pole:
-        z.odpowiedzi = {{"P", liczba_tekst(m.pole)}};
-        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + liczba_tekst(m.pole)};
+        z.odpowiedzi = {{"P", pole_dokladnie(m)}};
+        z.rozwiazanie = {"P = a · ha / 2 = " + t(a) + " · " + t(ha) + " / 2 = " + pole_dokladnie(m)};
         break;
     case RodzajZadania::wysokosci: {
-        const std::string dwa_p = liczba_tekst(m.pole + m.pole);
+        const std::string dwa_p = t(a * ha);
         z.odpowiedzi = {{"hb", ulamek_tekst(m.hb)}, {"hc", ulamek_tekst(m.hc)}};
         z.rozwiazanie = {"2P = a · ha = " + t(a) + " · " + t(ha) + " = " + dwa_p,
                          "hb = 2P / b = " + dwa_p + " / " + t(b) + " = " + ulamek_tekst(m.hb),

@@ -3,6 +3,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <string>
+#include <vector>
+
 void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
 {
     cairo_save(cr);
@@ -25,6 +28,13 @@ void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
     }
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_set_line_width(cr, GRUBOSC_CIENKIEJ);
+    for (const Napis& n : rysunek.napisy) {
+        if (n.z_odnosnikiem) {
+            cairo_move_to(cr, n.odnosnik.a.x, n.odnosnik.a.y);
+            cairo_line_to(cr, n.odnosnik.b.x, n.odnosnik.b.y);
+            cairo_stroke(cr);
+        }
+    }
     for (const KatProsty& k : rysunek.katy_proste) {
         cairo_move_to(cr, k.na_ramieniu_1.x, k.na_ramieniu_1.y);
         cairo_rel_line_to(cr, k.na_ramieniu_2.x - k.wierzcholek.x, k.na_ramieniu_2.y - k.wierzcholek.y);
@@ -40,7 +50,9 @@ void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
         PangoFontDescription* opis = opis_czcionki(n.rozmiar);
         pango_layout_set_font_description(uklad, opis);
         pango_font_description_free(opis);
-        pango_layout_set_text(uklad, n.tekst.c_str(), static_cast<int>(n.tekst.size()));
+        const std::string znaczniki =
+            znaczniki_rozmiaru(n.czesci.empty() ? std::vector<Czesc>{{n.tekst, false}} : n.czesci, n.rozmiar);
+        pango_layout_set_markup(uklad, znaczniki.c_str(), static_cast<int>(znaczniki.size()));
         cairo_move_to(cr, n.lewy_gorny.x, n.lewy_gorny.y);
         pango_cairo_show_layout(cr, uklad);
     }

@@ -4,8 +4,11 @@
 
 #include "rysunek/rysunek.h"
 
+#include "znaczniki/znaczniki.h"
+
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -21,7 +24,7 @@ struct Pomiar {
     std::mutex zamek;  // one layout, and pango objects are not for two threads at once
     PangoContext* kontekst = nullptr;
     PangoLayout* uklad = nullptr;
-    std::map<std::pair<std::string, double>, Wymiary> znane;
+    std::map<std::pair<std::string, double>, Wymiary> znane;  // by markup
 
     Pomiar()
     {
@@ -79,9 +82,26 @@ extern "C" const char* __lsan_default_options()  // NOLINT(bugprone-reserved-ide
 }
 #endif
 
-Wymiary zmierz(const std::string& tekst, double rozmiar_mm)
+std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar)
+{
+    std::string wynik;
+    for (const Czesc& c : czesci) {
+        const std::string t = w_znacznikach(c.tekst, {});
+        if (!c.indeks) {
+            wynik += t;
+            continue;
+        }
+        // rise counts up, in pango units of the layout's own.
+        const long obnizenie = std::lround(OBNIZENIE_INDEKSU * rozmiar * PANGO_SCALE);
+        wynik += "<span size=\"smaller\" rise=\"-" + std::to_string(obnizenie) + "\">" + t + "</span>";
+    }
+    return wynik;
+}
+
+Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm)
 {
     static Pomiar pomiar;
+    const std::string tekst = znaczniki_rozmiaru(czesci, rozmiar_mm * POWIEKSZENIE);
     const std::lock_guard<std::mutex> zamkniety(pomiar.zamek);
     const auto klucz = std::make_pair(tekst, rozmiar_mm);
     const auto znany = pomiar.znane.find(klucz);
@@ -90,7 +110,7 @@ Wymiary zmierz(const std::string& tekst, double rozmiar_mm)
     PangoFontDescription* opis = opis_czcionki(rozmiar_mm * POWIEKSZENIE);
     pango_layout_set_font_description(pomiar.uklad, opis);
     pango_font_description_free(opis);
-    pango_layout_set_text(pomiar.uklad, tekst.c_str(), static_cast<int>(tekst.size()));
+    pango_layout_set_markup(pomiar.uklad, tekst.c_str(), static_cast<int>(tekst.size()));
     PangoRectangle logiczny;
     pango_layout_get_extents(pomiar.uklad, nullptr, &logiczny);
     const double skala = 1.0 / (PANGO_SCALE * POWIEKSZENIE);

@@ -4,7 +4,10 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include "rysunek/rysunek.h"
+
 #include <string>
+#include <vector>
 
 struct Wymiary {
     double szerokosc = 0;
@@ -12,8 +15,12 @@ struct Wymiary {
     double linia_bazowa = 0;
 };
 
-// The logical box of a one-line text in the figures' font, rozmiar_mm high.
-Wymiary zmierz(const std::string& tekst, double rozmiar_mm);
+// The logical box of a one-line text in the figures' font, rozmiar_mm high,
+// subscripts included.
+Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm);
+// Pango markup of a text at a font size in the layout's units: each subscript
+// smaller and lowered by a fixed part of the size, so an SVG can repeat it.
+std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar);
 
 // Unhinted metrics: widths that scale with the size, the same on every surface.
 cairo_font_options_t* opcje_czcionki();

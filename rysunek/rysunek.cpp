@@ -6,6 +6,7 @@
 #include "rysunek/rysunek.h"
 
 #include "rysunek/pomiar.h"
+#include "rysunek/szkic.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,12 @@ constexpr int KROKOW_BLISKO = 10;         // steps that still read as "beside"
 constexpr int KROKOW = 40;
 constexpr double RAMIE_KATA = 2.5;  // the right-angle square
 constexpr double MARGINES = 1.0;    // around the drawing, for the line widths
+// A label's own segment is nearer to it than any other by at least this.
+constexpr double PRZEWAGA = 0.05;
+// Segments meeting the own one at a corner: measured from this far past the corner, and then only farther.
+constexpr double PRZYCIECIE_W_ROGU = 0.5;
+constexpr double PRZEWAGA_W_ROGU = 1e-3;
+constexpr double ODSTEP_ODNOSNIKA = 0.3;  // a leader's end from its label and from other labels
 
 Punkt operator+(Punkt a, Punkt b)
 {
@@ -54,164 +61,6 @@ Punkt obrot(Punkt a, double stopnie)
     const double c = std::cos(r);
     const double s = std::sin(r);
     return {c * a.x - s * a.y, s * a.x + c * a.y};
-}
-
-// A label on the segment between two points of the sketch; one inside the
-// figure (a height) may stand on either side of it.
-struct Etykieta {
-    int od = 0;
-    int do_ = 0;
-    std::string tekst;
-    bool wewnatrz = false;
-};
-
-struct KatSzkicu {
-    int wierzcholek;
-    int ramie_1;
-    int ramie_2;
-};
-
-struct Szkic {
-    std::vector<Punkt> punkty;  // units, y down
-    std::vector<std::string> litery;
-    std::vector<int> obrys;  // the convex outline, in order
-    std::vector<std::pair<int, int>> przerywane;
-    std::vector<Etykieta> etykiety;
-    std::vector<KatSzkicu> katy;
-};
-
-std::string opis(const std::string& nazwa, long long wartosc, Pokaz pokaz)
-{
-    return nazwa + " = " + (pokaz == Pokaz::pytanie ? std::string("?") : std::to_string(wartosc));
-}
-
-void etykieta(Szkic& s, int od, int do_, const std::string& nazwa, long long wartosc, Pokaz pokaz = Pokaz::wartosc,
-              bool wewnatrz = false)
-{
-    if (pokaz != Pokaz::brak)
-        s.etykiety.push_back({od, do_, opis(nazwa, wartosc, pokaz), wewnatrz});
-}
-
-// The points' names as the files name them (one table, in eksport/), in the
-// sketch's own order: `ktore` picks them by their place in that table.
-std::vector<std::string> litery(SzkicFigury szkic, std::initializer_list<std::size_t> ktore)
-{
-    const std::vector<std::string> nazwy = nazwy_punktow(szkic);
-    std::vector<std::string> wynik(ktore.size());
-    std::transform(ktore.begin(), ktore.end(), wynik.begin(), [&](std::size_t i) { return nazwy.at(i); });
-    return wynik;
-}
-
-Szkic szkic_trojkata(const Ksztalt& k)
-{
-    const Miary& m = k.m;
-    Szkic s;
-    // C, D, B on the base line, A above D.
-    s.punkty = {{0, 0}, {double(m.bok_a1), 0}, {double(m.bok_a), 0}, {double(m.bok_a1), -double(m.wys_ha)}};
-    s.litery = litery(TROJKAT_LEWY, {2, 3, 1, 0});
-    s.obrys = {0, 2, 3};
-    s.przerywane = {{3, 1}};
-    s.katy = {{1, 3, m.bok_a2 >= m.bok_a1 ? 2 : 0}};
-    etykieta(s, 0, 1, "a1", m.bok_a1, k.a1);
-    etykieta(s, 1, 2, "a2", m.bok_a2, k.a2);
-    etykieta(s, 0, 2, "a", m.bok_a, k.a);
-    etykieta(s, 0, 3, "b", m.bok_b, k.b);
-    etykieta(s, 2, 3, "c", m.bok_c, k.c);
-    etykieta(s, 3, 1, "ha", m.wys_ha, k.ha, true);
-    return s;
-}
-
-Szkic szkic_trapezu(const Ksztalt& k)
-{
-    const Miary& m = k.m;
-    const double g = k.g_podst;
-    const long long dolna = static_cast<long long>(k.g_podst) + m.bok_a;
-    Szkic s;
-    s.punkty = {{0, 0},
-                {double(dolna), 0},
-                {m.bok_a1 + g, -double(m.wys_ha)},
-                {double(m.bok_a1), -double(m.wys_ha)},
-                {double(m.bok_a1), 0}};
-    s.litery = litery(TRAPEZ_ROZNORAMIENNY, {0, 1, 2, 3});
-    s.litery.emplace_back();  // the foot of the height goes unnamed
-    s.obrys = {0, 1, 2, 3};
-    s.przerywane = {{3, 4}};
-    s.katy = {{4, 3, 1}};
-    etykieta(s, 0, 1, "a", dolna);
-    etykieta(s, 3, 2, "b", k.g_podst);
-    etykieta(s, 0, 3, "c", m.bok_b);
-    etykieta(s, 1, 2, "d", m.bok_c);
-    etykieta(s, 3, 4, "h", m.wys_ha, Pokaz::wartosc, true);
-    return s;
-}
-
-Szkic szkic_trapezu_prostokatnego(const Ksztalt& k)
-{
-    const Miary& m = k.m;
-    const double g = k.g_podst;
-    const double h = m.wys_ha;
-    Szkic s;
-    s.litery = litery(k.nad == 1 ? TRAPEZ_LEWY : TRAPEZ_PRAWY, {0, 1, 2, 3});
-    s.obrys = {0, 1, 2, 3};
-    if (k.nad == 1) {
-        const long long dolna = static_cast<long long>(k.g_podst) + m.bok_a1;
-        s.punkty = {{0, 0}, {double(dolna), 0}, {double(dolna), -h}, {double(m.bok_a1), -h}};
-        s.katy = {{1, 0, 2}};
-        etykieta(s, 0, 1, "a", dolna);
-        etykieta(s, 0, 3, "c", m.bok_b);
-        etykieta(s, 1, 2, "h", m.wys_ha);
-    } else {
-        const long long dolna = static_cast<long long>(k.g_podst) + m.bok_a2;
-        s.punkty = {{0, 0}, {double(dolna), 0}, {g, -h}, {0, -h}};
-        s.katy = {{0, 1, 3}};
-        etykieta(s, 0, 1, "a", dolna);
-        etykieta(s, 1, 2, "c", m.bok_c);
-        etykieta(s, 0, 3, "h", m.wys_ha);
-    }
-    etykieta(s, 3, 2, "b", k.g_podst);
-    return s;
-}
-
-Szkic szkic_rownolegloboku(const Ksztalt& k)
-{
-    const Miary& m = k.m;
-    const double h = m.wys_ha;
-    Szkic s;
-    s.litery = litery(k.nad == 1 ? ROWNOLEGLOBOK_LEWY : ROWNOLEGLOBOK_PRAWY, {0, 1, 2, 3});
-    s.obrys = {0, 1, 2, 3};
-    if (k.nad == 1) {
-        const double a1 = m.bok_a1;
-        s.punkty = {{0, 0}, {a1, 0}, {2 * a1, -h}, {a1, -h}};
-        s.przerywane = {{1, 3}};
-        s.katy = {{1, 3, 0}};
-        etykieta(s, 0, 1, "a", m.bok_a1);
-        etykieta(s, 1, 2, "b", m.bok_b);
-        etykieta(s, 3, 1, "h", m.wys_ha, Pokaz::wartosc, true);
-    } else {
-        const double a2 = m.bok_a2;
-        s.punkty = {{a2, 0}, {2 * a2, 0}, {a2, -h}, {0, -h}};
-        s.przerywane = {{0, 2}};
-        s.katy = {{0, 2, 1}};
-        etykieta(s, 0, 1, "a", m.bok_a2);
-        etykieta(s, 1, 2, "b", m.bok_c);
-        etykieta(s, 2, 0, "h", m.wys_ha, Pokaz::wartosc, true);
-    }
-    return s;
-}
-
-Szkic szkic(const Ksztalt& k)
-{
-    switch (k.rodzaj) {
-    case Ksztalt::Rodzaj::trapez:
-        return szkic_trapezu(k);
-    case Ksztalt::Rodzaj::trapez_prostokatny:
-        return szkic_trapezu_prostokatnego(k);
-    case Ksztalt::Rodzaj::rownoleglobok:
-        return szkic_rownolegloboku(k);
-    case Ksztalt::Rodzaj::trojkat:
-        break;
-    }
-    return szkic_trojkata(k);
 }
 
 // --- Free places --------------------------------------------------------
@@ -314,21 +163,62 @@ bool w_wielokacie(const std::vector<Punkt>& obrys, Punkt p)
     return !(lewo && prawo);
 }
 
-// Where the outline crosses the horizontal line y: its left and right ends.
-std::pair<double, double> przekroj(const std::vector<Punkt>& obrys, double y)
+double odleglosc(Punkt p, Punkt a, Punkt b)
 {
-    double lewy = std::numeric_limits<double>::infinity();
-    double prawy = -lewy;
-    for (std::size_t i = 0; i < obrys.size(); ++i) {
-        const Punkt a = obrys[i];
-        const Punkt b = obrys[(i + 1) % obrys.size()];
-        if ((a.y - y) * (b.y - y) > 0)
-            continue;
-        const double x = a.y == b.y ? a.x : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
-        lewy = std::min({lewy, x, a.y == b.y ? b.x : x});
-        prawy = std::max({prawy, x, a.y == b.y ? b.x : x});
-    }
-    return {lewy, prawy};
+    const Punkt ab = b - a;
+    const double d2 = ab.x * ab.x + ab.y * ab.y;
+    const double t = d2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / d2, 0.0, 1.0) : 0.0;
+    return dlugosc(p - (a + t * ab));
+}
+
+Punkt najblizszy(const Prostokat& r, Punkt p)
+{
+    return {std::clamp(p.x, r.x0, r.x1), std::clamp(p.y, r.y0, r.y1)};
+}
+
+// The gap between a box and a segment, 0 when they meet.
+double odleglosc(const Prostokat& r, Punkt a, Punkt b)
+{
+    if (przecina(r, a, b))
+        return 0;
+    double d = std::min(dlugosc(a - najblizszy(r, a)), dlugosc(b - najblizszy(r, b)));
+    for (const Punkt& rog : {Punkt{r.x0, r.y0}, Punkt{r.x1, r.y0}, Punkt{r.x0, r.y1}, Punkt{r.x1, r.y1}})
+        d = std::min(d, odleglosc(rog, a, b));
+    return d;
+}
+
+// Two segments on one line sharing a stretch (the base and its part a1).
+bool jeden_na_drugim(const Kreska& k, const Kreska& l)
+{
+    const Punkt ab = k.b - k.a;
+    const double d = dlugosc(ab);
+    if (d <= 0)
+        return dlugosc(l.b - l.a) <= 0 && dlugosc(l.a - k.a) < 1e-9;
+    const auto poza = [&](Punkt p) { return std::abs(ab.x * (p.y - k.a.y) - ab.y * (p.x - k.a.x)) / d; };
+    if (poza(l.a) > 1e-9 * (1 + d) || poza(l.b) > 1e-9 * (1 + d))
+        return false;
+    const auto rzut = [&](Punkt p) { return ((p.x - k.a.x) * ab.x + (p.y - k.a.y) * ab.y) / (d * d); };
+    const double t0 = std::min(rzut(l.a), rzut(l.b));
+    const double t1 = std::max(rzut(l.a), rzut(l.b));
+    return std::min(1.0, t1) - std::max(0.0, t0) > 1e-9;
+}
+
+// A segment meeting `swoj` at a corner (or ending on it, as the height on the
+// base), seen from a little past that point:
+// a label at the corner is as near to both and reads as the one it stands along.
+Kreska od_wspolnego_konca(const Kreska& o, const Kreska& swoj)
+{
+    const double l = dlugosc(o.b - o.a);
+    if (l <= 0)
+        return o;
+    const double obciete = std::min(PRZYCIECIE_W_ROGU, l / 4) / l;
+    const auto wspolny = [&](Punkt q) { return odleglosc(q, swoj.a, swoj.b) < 1e-9; };
+    Kreska k = o;
+    if (wspolny(o.a))
+        k.a = o.a + obciete * (o.b - o.a);
+    if (wspolny(o.b))
+        k.b = o.b + obciete * (o.a - o.b);
+    return k;
 }
 
 struct Wynik {
@@ -356,13 +246,15 @@ public:
             if (!szkic_.litery[i].empty())
                 postaw_litere(i);
         }
-        for (const Etykieta& e : szkic_.etykiety) {
-            if (!e.wewnatrz)
-                postaw_na_zewnatrz(e);
-        }
+        // A height inside first, and its leader if it needs one before the
+        // sides' labels close the way to it; those have room along their sides.
         for (const Etykieta& e : szkic_.etykiety) {
             if (e.wewnatrz)
                 postaw_wewnatrz(e);
+        }
+        for (const Etykieta& e : szkic_.etykiety) {
+            if (!e.wewnatrz)
+                postaw_na_zewnatrz(e);
         }
         return {w_ramce(), daleko_};
     }
@@ -380,6 +272,9 @@ private:
         }
         for (const auto& [od, do_] : szkic_.przerywane)
             plansza_.kreski.push_back({punkt(od), punkt(do_), true});
+        odcinki_ = plansza_.kreski;
+        for (const Etykieta& e : szkic_.etykiety)
+            odcinki_.push_back({punkt(e.od), punkt(e.do_), false});
         for (const KatSzkicu& k : szkic_.katy) {
             const Punkt w = punkt(k.wierzcholek);
             const Punkt r1 = punkt(k.ramie_1) - w;
@@ -394,6 +289,34 @@ private:
             znaki_kata_.push_back({naroznik, kat.na_ramieniu_2, false});
         }
         plansza_.kreski.insert(plansza_.kreski.end(), znaki_kata_.begin(), znaki_kata_.end());
+    }
+
+    // A box a pupil reads as the length of `swoj`: near it (two text heights at
+    // most) and clearly nearer to it than to any other segment of the figure.
+    bool nalezy(const Prostokat& p, const Kreska& swoj, const Wymiary& w) const
+    {
+        const double d = odleglosc(p, swoj.a, swoj.b);
+        if (d > 2 * w.wysokosc)
+            return false;
+        return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
+            if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
+                return false;
+            const Kreska z_dala = od_wspolnego_konca(o, swoj);
+            const bool wspolny =
+                z_dala.a.x != o.a.x || z_dala.a.y != o.a.y || z_dala.b.x != o.b.x || z_dala.b.y != o.b.y;
+            return odleglosc(p, z_dala.a, z_dala.b) < d + (wspolny ? PRZEWAGA_W_ROGU : PRZEWAGA);
+        });
+    }
+
+    // A letter's box nearer to its own point than to any other.
+    bool przy_punkcie(const Prostokat& p, std::size_t i) const
+    {
+        const double d = dlugosc(punkty_[i] - najblizszy(p, punkty_[i]));
+        for (const Punkt& q : punkty_) {
+            if (dlugosc(q - punkty_[i]) > 1e-9 && dlugosc(q - najblizszy(p, q)) < d + PRZEWAGA)
+                return false;
+        }
+        return true;
     }
 
     // Away from the figure at a vertex: against both outline sides meeting
@@ -432,23 +355,29 @@ private:
         return n;
     }
 
-    void postaw(const std::string& tekst, const Wymiary& w, const Prostokat& p, bool blisko)
+    Napis& postaw(const std::string& tekst, const Wymiary& w, const Prostokat& p, bool blisko)
     {
         plansza_.zajete.push_back(p);
-        napisy_.push_back({tekst, {p.x0, p.y0}, w.szerokosc, w.wysokosc, w.linia_bazowa, rozmiar_});
+        Napis n;
+        n.tekst = tekst;
+        n.czesci = z_indeksami(tekst);
+        n.lewy_gorny = {p.x0, p.y0};
+        n.szerokosc = w.szerokosc;
+        n.wysokosc = w.wysokosc;
+        n.linia_bazowa = w.linia_bazowa;
+        n.rozmiar = rozmiar_;
+        napisy_.push_back(n);
         if (!blisko)
             ++daleko_;
+        return napisy_.back();
     }
 
-    void ostatecznie(const std::string& tekst, const Wymiary& w, double x)
-    {
-        postaw(tekst, w, plansza_.na_dole(x, w), false);
-    }
+    Wymiary wymiary(const std::string& tekst) const { return zmierz(z_indeksami(tekst), rozmiar_); }
 
     void postaw_litere(std::size_t i)
     {
         const std::string& tekst = szkic_.litery[i];
-        const Wymiary w = zmierz(tekst, rozmiar_);
+        const Wymiary w = wymiary(tekst);
         const Punkt u = na_zewnatrz_od(i);
         static const double KATY[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 135, -135, 180};
         for (int krok = 0; krok < KROKOW; ++krok) {
@@ -456,76 +385,143 @@ private:
                 const Punkt kierunek = obrot(u, kat);
                 const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
                 const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
-                if (plansza_.wolne(p)) {
-                    postaw(tekst, w, p, krok < KROKOW_BLISKO);
+                const bool blisko = krok < KROKOW_BLISKO && przy_punkcie(p, i);
+                if ((blisko || krok >= KROKOW_BLISKO) && plansza_.wolne(p)) {
+                    Napis& n = postaw(tekst, w, p, blisko);
+                    n.przy = Przy::wierzcholek;
+                    n.odcinek = {punkty_[i], punkty_[i], false};
                     return;
                 }
             }
         }
-        ostatecznie(tekst, w, punkty_[i].x);
+        Napis& n = postaw(tekst, w, plansza_.na_dole(punkty_[i].x, w), false);
+        n.przy = Przy::wierzcholek;
+        n.odcinek = {punkty_[i], punkty_[i], false};
+    }
+
+    bool postaw_przy(const Etykieta& e, const Wymiary& w, const Prostokat& p, bool wewnatrz)
+    {
+        const Kreska swoj{punkt(e.od), punkt(e.do_), false};
+        if (!plansza_.wolne(p) || !nalezy(p, swoj, w))
+            return false;
+        if (wewnatrz && !w_wielokacie(obrys_, {(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2}))
+            return false;
+        Napis& n = postaw(e.tekst, w, p, true);
+        n.przy = Przy::odcinek;
+        n.odcinek = swoj;
+        return true;
+    }
+
+    // Where along a segment (mm from its middle) a box may stand: spread over
+    // it, then flush with either end and sliding past it, so that a short
+    // segment's label stays over it and not over its neighbour.
+    static std::vector<double> przesuniecia(Punkt a, Punkt b, const Wymiary& w)
+    {
+        const double l = dlugosc(b - a);
+        const Punkt u = jednostkowy(b - a);
+        const double wzdluz = podparcie(u, w);  // half the box along the segment
+        std::vector<double> wynik;
+        for (double t : {0.0, -0.1, 0.1, -0.2, 0.2, -0.3, 0.3, -0.4, 0.4})
+            wynik.push_back(t * l);
+        for (double s = std::max(0.0, l / 2 - wzdluz); s < l / 2 + wzdluz; s += KROK) {
+            wynik.push_back(-s);
+            wynik.push_back(s);
+        }
+        return wynik;
     }
 
     void postaw_na_zewnatrz(const Etykieta& e)
     {
-        const Wymiary w = zmierz(e.tekst, rozmiar_);
+        const Wymiary w = wymiary(e.tekst);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = normalna(a, b);
-        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9};
-        for (int krok = 0; krok < KROKOW; ++krok) {
-            for (double t : T) {
-                const Punkt na_boku = a + t * (b - a);
+        const std::vector<double> wzdluz = e.posrodku ? std::vector<double>{0.0} : przesuniecia(a, b, w);
+        const Punkt u = jednostkowy(b - a);
+        for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
+            for (double s : wzdluz) {
                 const double d = krok * KROK + podparcie(n, w);
-                const Prostokat p = wokol(na_boku + d * n, w);
-                if (plansza_.wolne(p)) {
-                    postaw(e.tekst, w, p, krok < KROKOW_BLISKO);
+                if (postaw_przy(e, w, wokol(0.5 * (a + b) + s * u + d * n, w), false))
                     return;
-                }
             }
         }
-        ostatecznie(e.tekst, w, 0.5 * (a.x + b.x));
+        z_odnosnikiem(e, w, n);
     }
 
-    // Inside the figure beside its segment; else level with it, just outside
-    // the figure on the right or the left, which does not count as beside it.
+    // Inside the figure beside its segment, on either side of it; else
+    // outside beside it; else with a line to it.
     void postaw_wewnatrz(const Etykieta& e)
     {
-        const Wymiary w = zmierz(e.tekst, rozmiar_);
+        const Wymiary w = wymiary(e.tekst);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
         // Near its ends too: a parallelogram's diagonal has room only beside its wide end.
-        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.15, 0.85, 0.1, 0.9};
+        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.15, 0.85, 0.1, 0.9, 0.05, 0.95};
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double t : T) {
                 for (double strona : {1.0, -1.0}) {
                     const Punkt na_boku = a + t * (b - a);
                     const double d = krok * KROK + podparcie(n, w);
-                    const Punkt srodek = na_boku + (strona * d) * n;
-                    const Prostokat p = wokol(srodek, w);
-                    if (w_wielokacie(obrys_, srodek) && plansza_.wolne(p)) {
-                        postaw(e.tekst, w, p, true);
+                    if (postaw_przy(e, w, wokol(na_boku + (strona * d) * n, w), true))
                         return;
-                    }
                 }
             }
         }
-        for (int krok = 0; krok < KROKOW; ++krok) {
-            for (double t : T) {
-                const Punkt na_boku = a + t * (b - a);
-                const auto [lewy, prawy] = przekroj(obrys_, na_boku.y);
-                for (double strona : {1.0, -1.0}) {
-                    const double x =
-                        strona > 0 ? prawy + krok * KROK + w.szerokosc / 2 : lewy - krok * KROK - w.szerokosc / 2;
-                    const Prostokat p = wokol({x, na_boku.y}, w);
-                    if (plansza_.wolne(p)) {
-                        postaw(e.tekst, w, p, false);  // a smaller size may fit it inside
-                        return;
-                    }
+        z_odnosnikiem(e, w, normalna(a, b));
+    }
+
+    // The label away from the crowd, a thin line from its box to the middle
+    // of its segment; the line passes no other text.
+    void z_odnosnikiem(const Etykieta& e, const Wymiary& w, Punkt kierunek)
+    {
+        const Kreska swoj{punkt(e.od), punkt(e.do_), false};
+        const Punkt srodek = 0.5 * (swoj.a + swoj.b);
+        static const double KATY[] = {0,   20,   -20, 40,   -40, 60,   -60, 80,   -80,
+                                      100, -100, 120, -120, 140, -140, 160, -160, 180};
+        const auto odnosnik = [&](const Prostokat& p) {
+            const Punkt q = najblizszy(p, srodek);
+            return Kreska{q + ODSTEP_ODNOSNIKA * jednostkowy(srodek - q), srodek, false};
+        };
+        const auto czysty = [&](const Kreska& k) {
+            return std::none_of(plansza_.zajete.begin(), plansza_.zajete.end(), [&](const Prostokat& z) {
+                return przecina(poszerzony(z, ODSTEP_ODNOSNIKA), k.a, k.b);
+            });
+        };
+        Prostokat p{};
+        Prostokat pierwszy_wolny{};
+        bool jest = false;
+        bool wolny = false;
+        for (int krok = 2; krok < 2 * KROKOW && !jest; ++krok) {
+            for (double kat : KATY) {
+                const Punkt u = obrot(kierunek, kat);
+                p = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
+                if (!plansza_.wolne(p))
+                    continue;
+                if (!wolny)
+                    pierwszy_wolny = p;
+                wolny = true;
+                if (czysty(odnosnik(p))) {
+                    jest = true;
+                    break;
                 }
             }
         }
-        ostatecznie(e.tekst, w, 0.5 * (a.x + b.x));
+        Napis* n = nullptr;
+        if (jest) {
+            const Kreska k = odnosnik(p);
+            n = &postaw(e.tekst, w, p, false);
+            n->z_odnosnikiem = true;
+            n->odnosnik = k;
+            plansza_.kreski.push_back(k);
+            odnosniki_.push_back(k);
+        } else {
+            // A figure far smaller than its labels is ringed by them: no line
+            // reaches it without crossing one, so the label only stands near.
+            n = &postaw(e.tekst, w, wolny ? pierwszy_wolny : plansza_.na_dole(srodek.x, w), false);
+        }
+        n->przy = Przy::odcinek;
+        n->odcinek = swoj;
     }
 
     // Everything moved into a box of its own, starting at (0, 0).
@@ -550,21 +546,27 @@ private:
             dodaj(n.lewy_gorny + Punkt{n.szerokosc, n.wysokosc});
         }
         const Punkt przesuniecie{MARGINES - r.x0, MARGINES - r.y0};
+        const auto przesun = [&](Kreska k) { return Kreska{k.a + przesuniecie, k.b + przesuniecie, k.przerywana}; };
+        const auto jedna_z = [](const std::vector<Kreska>& lista, const Kreska& k) {
+            return std::any_of(lista.begin(), lista.end(), [&](const Kreska& z) {
+                return z.a.x == k.a.x && z.a.y == k.a.y && z.b.x == k.b.x && z.b.y == k.b.y;
+            });
+        };
         Rysunek wynik;
         wynik.szerokosc = r.x1 - r.x0 + 2 * MARGINES;
         wynik.wysokosc = r.y1 - r.y0 + 2 * MARGINES;
         for (const Kreska& k : plansza_.kreski) {
-            // The right-angle squares are listed apart.
-            if (std::none_of(znaki_kata_.begin(), znaki_kata_.end(), [&](const Kreska& z) {
-                    return z.a.x == k.a.x && z.a.y == k.a.y && z.b.x == k.b.x && z.b.y == k.b.y;
-                }))
-                wynik.kreski.push_back({k.a + przesuniecie, k.b + przesuniecie, k.przerywana});
+            // The right-angle squares are listed apart, the leaders with their labels.
+            if (!jedna_z(znaki_kata_, k) && !jedna_z(odnosniki_, k))
+                wynik.kreski.push_back(przesun(k));
         }
         for (const KatProsty& k : katy_)
             wynik.katy_proste.push_back(
                 {k.wierzcholek + przesuniecie, k.na_ramieniu_1 + przesuniecie, k.na_ramieniu_2 + przesuniecie});
         for (Napis n : napisy_) {
             n.lewy_gorny = n.lewy_gorny + przesuniecie;
+            n.odcinek = przesun(n.odcinek);
+            n.odnosnik = przesun(n.odnosnik);
             wynik.napisy.push_back(n);
         }
         return wynik;
@@ -576,7 +578,9 @@ private:
     std::vector<Punkt> obrys_;
     Punkt srodek_;
     Plansza plansza_;
+    std::vector<Kreska> odcinki_;  // the segments a length may be read against
     std::vector<Kreska> znaki_kata_;
+    std::vector<Kreska> odnosniki_;
     std::vector<KatProsty> katy_;
     std::vector<Napis> napisy_;
     int daleko_ = 0;
@@ -618,17 +622,9 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm)
 {
-    if (ksztalt.g_podst < 0)
-        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
-    const Szkic s = szkic(ksztalt);
-    double szer = 0;
-    double wys = 0;
-    for (const Punkt& p : s.punkty) {
-        for (const Punkt& q : s.punkty) {
-            szer = std::max(szer, std::abs(p.x - q.x));
-            wys = std::max(wys, std::abs(p.y - q.y));
-        }
-    }
+    const Punkt obrys = rozmiar_obrysu(ksztalt);
+    const double szer = obrys.x;
+    const double wys = obrys.y;
     // The outline alone bounds the scale from above; the labels add about the
     // same millimetres at any scale, so that guess is tried first, then halving.
     double gora = std::min(szer > 0 ? szerokosc_mm / szer : 1e9, wys > 0 ? wysokosc_mm / wys : 1e9);
@@ -653,11 +649,45 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
     return dol;
 }
 
-Napis napis(const std::string& tekst, double rozmiar_pt)
+Punkt rozmiar_obrysu(const Ksztalt& ksztalt)
+{
+    if (ksztalt.g_podst < 0)
+        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
+    const Szkic s = szkic(ksztalt);
+    Punkt r;
+    for (const Punkt& p : s.punkty) {
+        for (const Punkt& q : s.punkty) {
+            r.x = std::max(r.x, std::abs(p.x - q.x));
+            r.y = std::max(r.y, std::abs(p.y - q.y));
+        }
+    }
+    return r;
+}
+
+double skala_najmniejszej(const Ksztalt& ksztalt)
+{
+    const Punkt r = rozmiar_obrysu(ksztalt);
+    return NAJMNIEJSZY_DLUZSZY_BOK_MM / std::max({r.x, r.y, 1.0});
+}
+
+Napis napis(const std::vector<Czesc>& czesci, double rozmiar_pt)
 {
     const double rozmiar = rozmiar_pt * MM_NA_PUNKT;
-    const Wymiary w = zmierz(tekst, rozmiar);
-    return {tekst, {0, 0}, w.szerokosc, w.wysokosc, w.linia_bazowa, rozmiar};
+    const Wymiary w = zmierz(czesci, rozmiar);
+    Napis n;
+    for (const Czesc& c : czesci)
+        n.tekst += c.tekst;
+    n.czesci = czesci;
+    n.szerokosc = w.szerokosc;
+    n.wysokosc = w.wysokosc;
+    n.linia_bazowa = w.linia_bazowa;
+    n.rozmiar = rozmiar;
+    return n;
+}
+
+Napis napis(const std::string& tekst, double rozmiar_pt)
+{
+    return napis(std::vector<Czesc>{{tekst, false}}, rozmiar_pt);
 }
 
 Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt)

@@ -23,14 +23,40 @@ struct Kreska {
     bool przerywana = false;
 };
 
-// A placed text: its box (the font's logical extents) and where its baseline lies.
-struct Napis {
+// A piece of a text; a subscript stands lower and smaller (a₁, hₐ as a
+// textbook writes them).
+struct Czesc {
     std::string tekst;
+    bool indeks = false;
+};
+
+// A text split into pieces, the measures' names a1, a2, ha, hb, hc (whole
+// words) as a letter with a subscript: "P = a · ha / 2" gives "P = a · h",
+// "a" lowered, " / 2". The one place that knows which names take one.
+std::vector<Czesc> z_indeksami(const std::string& tekst);
+// The same as pango markup, the subscripts as <sub>, the rest escaped.
+std::string znaczniki_pango(const std::vector<Czesc>& czesci);
+
+// What a label names: nothing (a caption), a vertex (`odcinek.a`), or the
+// length of the segment `odcinek`.
+enum class Przy { nic, wierzcholek, odcinek };
+
+// A placed text: its box (the font's logical extents, subscripts included)
+// and where its baseline lies.
+struct Napis {
+    std::string tekst;          // plain, as a reader without the subscripts sees it: "a1 = 5"
+    std::vector<Czesc> czesci;  // the same with its subscripts
     Punkt lewy_gorny;
     double szerokosc = 0;
     double wysokosc = 0;
     double linia_bazowa = 0;  // from the top of the box
     double rozmiar = 0;       // font size, mm
+    Przy przy = Przy::nic;
+    Kreska odcinek;
+    // Where no place beside its segment is free: a thin line from the box to
+    // the segment's middle.
+    bool z_odnosnikiem = false;
+    Kreska odnosnik;
 };
 
 // The small square at a right angle: the corner and a point on each arm.
@@ -73,6 +99,7 @@ struct Ksztalt {
     Pokaz b = Pokaz::wartosc;
     Pokaz c = Pokaz::wartosc;
     Pokaz ha = Pokaz::wartosc;
+    std::string jednostka;  // after each value given ("a1 = 5 cm"); "" for none
 };
 
 // A figure of `rodzaj` with Ksztalt's usual labels.
@@ -84,10 +111,16 @@ constexpr double A4_DLUZSZY_BOK = 297;
 
 // The font of every text: DejaVu Sans, which has the Polish letters.
 inline constexpr const char* CZCIONKA_RYSUNKU = "DejaVu Sans";
-// Labels are 10 pt; a figure too small for them takes smaller ones, never below 8 pt.
+// Labels are 10 pt; a figure too small for them takes 9 pt, never smaller
+// (read from the back of a printed sheet).
 constexpr double ROZMIAR_NAPISOW_PT = 10.0;
-constexpr double NAJMNIEJSZY_ROZMIAR_PT = 8.0;
+constexpr double NAJMNIEJSZY_ROZMIAR_PT = 9.0;
 constexpr double MM_NA_PUNKT = 25.4 / 72.0;
+// A subscript: this part of the text's size, its baseline this part of the size lower.
+constexpr double SKALA_INDEKSU = 1 / 1.2;
+constexpr double OBNIZENIE_INDEKSU = 0.2;
+// A figure's outline is at least this long on its longer side wherever there is room.
+constexpr double NAJMNIEJSZY_DLUZSZY_BOK_MM = 40.0;
 // Lines, mm: the figure's sides, and the thin ones (dashed heights, right-angle squares).
 constexpr double GRUBOSC_LINII = 0.35;
 constexpr double GRUBOSC_CIENKIEJ = 0.25;
@@ -103,8 +136,14 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke);
 // szerokosc_mm x wysokosc_mm; 0 when it fits at none.
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm);
 
+// The outline's own size in units (no labels): mm at a scale are these times the scale.
+Punkt rozmiar_obrysu(const Ksztalt& ksztalt);
+// The scale at which the outline's longer side is NAJMNIEJSZY_DLUZSZY_BOK_MM.
+double skala_najmniejszej(const Ksztalt& ksztalt);
+
 // A lone text at the origin (captions, titles), measured; rozmiar_pt in points.
 Napis napis(const std::string& tekst, double rozmiar_pt);
+Napis napis(const std::vector<Czesc>& czesci, double rozmiar_pt);
 // The same as a drawing of its own.
 Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt);
 

@@ -18,6 +18,7 @@ constexpr double MIEDZY_FIGURAMI = 10.0;  // the outermost labels of two columns
 // Each figure's caption, above it: larger than its labels (10 pt), so that it reads as a title.
 constexpr double ROZMIAR_PODPISU_PT = 12.0;
 constexpr double POD_PODPISEM = 3.0;
+constexpr int PROB_SKALI = 20;
 
 struct FiguraStrony {
     std::string podpis;
@@ -44,20 +45,30 @@ Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, d
     double najwieksza = kolumna;  // mm a unit: no figure is smaller than one unit
     for (const FiguraStrony& f : figury)
         najwieksza = std::min(najwieksza, najwieksza_skala(f.ksztalt, kolumna, wysokosc));
-    const double skala = mm_na_jednostke > 0 ? mm_na_jednostke : najwieksza;
+    double skala = mm_na_jednostke > 0 ? mm_na_jednostke : najwieksza;
     if (!(skala > 0) || skala > najwieksza * (1 + 1e-12))
         throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(mm_na_jednostke)
                                 + " mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "
                                 + tekst_skali(najwieksza) + " mm)");
     std::vector<Rysunek> figury_strony;
     double najwyzsza = 0;
-    for (const FiguraStrony& f : figury) {
-        figury_strony.push_back(rysunek(f.ksztalt, skala));
-        const Rysunek& r = figury_strony.back();
-        if (r.szerokosc > kolumna || r.wysokosc > wysokosc)
-            throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
-                                    + " mm na jednostke nie miesci sie na stronie A4");
-        najwyzsza = std::max(najwyzsza, r.wysokosc);
+    // A figure that fits at its own largest scale may not at a smaller one
+    // shared with the others (its labels stand elsewhere): then a little smaller.
+    for (int proba = 0; figury_strony.size() < figury.size(); ++proba) {
+        figury_strony.clear();
+        najwyzsza = 0;
+        for (const FiguraStrony& f : figury) {
+            Rysunek r = rysunek(f.ksztalt, skala);
+            if (r.szerokosc > kolumna || r.wysokosc > wysokosc) {
+                if (mm_na_jednostke > 0 || proba >= PROB_SKALI)
+                    throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
+                                            + " mm na jednostke nie miesci sie na stronie A4");
+                skala *= 0.97;
+                break;
+            }
+            najwyzsza = std::max(najwyzsza, r.wysokosc);
+            figury_strony.push_back(std::move(r));
+        }
     }
     // The row of figures in the middle of the page, standing on one line,
     // each under its caption.

@@ -40,6 +40,11 @@ std::string linie_svg(Punkt gdzie, const Rysunek& r)
                 + liczba(KRESKA_PRZERYWANEJ) + " " + liczba(PRZERWA_PRZERYWANEJ) + "\"/>\n"
                               : " stroke-width=\"" + liczba(GRUBOSC_LINII) + "\"/>\n";
     }
+    for (const Napis& n : r.napisy) {
+        if (n.z_odnosnikiem)
+            wynik += "<line " + linia(w(n.odnosnik.a), w(n.odnosnik.b)) + " stroke-width=\"" + liczba(GRUBOSC_CIENKIEJ)
+                + "\"/>\n";
+    }
     for (const KatProsty& k : r.katy_proste) {
         const Punkt naroznik{k.na_ramieniu_1.x + k.na_ramieniu_2.x - k.wierzcholek.x,
                              k.na_ramieniu_1.y + k.na_ramieniu_2.y - k.wierzcholek.y};
@@ -52,13 +57,39 @@ std::string linie_svg(Punkt gdzie, const Rysunek& r)
     return wynik;
 }
 
+// A subscript as pango draws it (rysunek/pomiar.cpp): a tspan smaller and
+// lower, the text after it back on the baseline; the text's string value
+// stays the plain "a1 = 5".
+std::string tresc_napisu(const Napis& n)
+{
+    if (n.czesci.empty())
+        return w_znacznikach(n.tekst, {});
+    const std::string nizej = liczba(OBNIZENIE_INDEKSU * n.rozmiar);
+    std::string wynik;
+    bool po_indeksie = false;
+    for (const Czesc& c : n.czesci) {
+        const std::string t = w_znacznikach(c.tekst, {});
+        if (c.indeks)
+            wynik +=
+                "<tspan font-size=\"" + liczba(SKALA_INDEKSU * n.rozmiar) + "\" dy=\"" + nizej + "\">" + t + "</tspan>";
+        else if (po_indeksie)
+            wynik += "<tspan dy=\"-" + nizej + "\">" + t + "</tspan>";
+        else
+            wynik += t;
+        po_indeksie = c.indeks;
+    }
+    return wynik;
+}
+
 std::string teksty_svg(Punkt gdzie, const Rysunek& r)
 {
     std::string wynik;
     for (const Napis& n : r.napisy) {
         const Punkt p{n.lewy_gorny.x + gdzie.x, n.lewy_gorny.y + gdzie.y};
+        // The spaces around "=" after a subscript are kept.
         wynik += "<text x=\"" + liczba(p.x) + "\" y=\"" + liczba(p.y + n.linia_bazowa) + "\" font-size=\""
-            + liczba(n.rozmiar) + "\">" + w_znacznikach(n.tekst, {}) + "</text>\n";
+            + liczba(n.rozmiar) + "\"" + (n.czesci.size() > 1 ? " xml:space=\"preserve\"" : "") + ">" + tresc_napisu(n)
+            + "</text>\n";
     }
     return wynik;
 }

@@ -84,7 +84,8 @@ Ramka ramka_wiersza(const WierszStrony& w)
 {
     if (w.zawijanie > 0) {
         const double em = w.rozmiar_pt * 25.4 / 72;
-        const double wierszy = std::max(1.0, std::ceil(0.55 * em * static_cast<double>(w.tekst.size()) / w.zawijanie));
+        const double wierszy = std::max(
+            1.0, std::ceil(0.55 * em * static_cast<double>(w.pogrubione.size() + w.tekst.size()) / w.zawijanie));
         return {w.x, w.y, w.zawijanie, wierszy * 1.2 * em};
     }
     return {w.x, w.y, w.najwieksza_szerokosc, w.rozmiar_pt * 25.4 / 72 * 1.2};
@@ -288,6 +289,25 @@ TEST(StronyArkusza, SkalaPodanaLubOdmowa)
               "Figura zadania 1 grupy A (nr 973) nie miesci sie na stronie w skali 1.0 mm (najwieksza skala dla niej: "
                   + std::to_string(std::floor(najwieksza * 10) / 10).substr(0, 3) + " mm)");
     EXPECT_TRUE(nic.empty());
+}
+
+// Areas in the key exactly as lista writes them, whatever the catalogue:
+// never rounded to six digits ("1.6006e+07"), a half kept; 2P whole.
+TEST(StronyArkusza, KluczPiszePolaDokladnie)
+{
+    const Miary m = oblicz_boki_wys(4000, 4001, 4001);  // a · ha = 8001 · 4001, odd
+    Arkusz a;
+    a.tytul = "T";
+    a.grupy.push_back({'A', {zadanie(RodzajZadania::pole, 1, m, 0, 1), zadanie(RodzajZadania::wysokosci, 1, m, 0, 1)}});
+    std::string klucz;
+    for (const StronaArkusza& s : strony(a)) {
+        for (const WierszStrony& w : s.wiersze)
+            klucz += w.tekst + "\n";
+    }
+    EXPECT_NE(klucz.find("P = 16006000.5\n"), std::string::npos) << klucz;
+    EXPECT_NE(klucz.find("P = a · ha / 2 = 8001 · 4001 / 2 = 16006000.5\n"), std::string::npos) << klucz;
+    EXPECT_NE(klucz.find("2P = a · ha = 8001 · 4001 = 32012001\n"), std::string::npos) << klucz;
+    EXPECT_EQ(klucz.find("e+"), std::string::npos) << klucz;
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ std::vector<std::vector<Slowo>> slowa(const fs::path& pdf)
             // poppler reads a subscript (and the ² after it) as a word of its
             // own: glued back to the word it touches, "h" "a" is "ha" again.
             std::vector<Slowo>& w = strony.back();
-            if (!w.empty() && std::fabs(s.x0 - w.back().x1) < 0.3 && s.y0 < w.back().y1 && w.back().y0 < s.y1) {
+            // Its box may start a little inside the word's (the figures' own kerning).
+            const bool dotyka = !w.empty() && s.x0 - w.back().x1 < 0.3 && s.x0 - w.back().x1 > -1;
+            if (dotyka && s.y0 < w.back().y1 && w.back().y0 < s.y1) {
                 w.back().tekst += s.tekst;
                 w.back().x1 = s.x1;
                 w.back().y0 = std::min(w.back().y0, s.y0);

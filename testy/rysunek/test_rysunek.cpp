@@ -2,6 +2,7 @@
 // line, everything inside the drawing's box, for the whole catalogue and every
 // kind of figure; one scale for both axes; the texts the figures carry.
 #include "katalog/katalog.h"
+#include "przypisanie.h"
 #include "rysunek/rysunek.h"
 #include "wspolne.h"
 
@@ -57,6 +58,10 @@ std::vector<Kreska> wszystkie_kreski(const Rysunek& r)
         k.push_back({kat.na_ramieniu_1, naroznik, false});
         k.push_back({naroznik, kat.na_ramieniu_2, false});
     }
+    for (const Napis& n : r.napisy) {
+        if (n.z_odnosnikiem)
+            k.push_back(n.odnosnik);
+    }
     return k;
 }
 
@@ -75,7 +80,7 @@ std::string usterka(const Rysunek& r)
         if (!w_ramce({p.x0, p.y0}) || !w_ramce({p.x1, p.y1}))
             return "\"" + n.tekst + "\" outside the box";
         if (n.rozmiar < NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT - 1e-9)
-            return "\"" + n.tekst + "\" smaller than 8 pt";
+            return "\"" + n.tekst + "\" smaller than 9 pt";
         if (n.szerokosc <= 0 || n.wysokosc <= 0)
             return "\"" + n.tekst + "\" not measured";
         for (const Kreska& k : kreski) {
@@ -107,15 +112,9 @@ Miary miary(int numer)
 
 // --- Every figure of the catalogue --------------------------------------
 
-struct Rodzaj {
-    std::string nazwa;
-    std::function<Ksztalt(const Miary&)> ksztalt;
-};
-
-void PrintTo(const Rodzaj& r, std::ostream* os)
-{
-    *os << r.nazwa;
-}
+using przypisanie::Rodzaj;
+using przypisanie::RODZAJE;
+using R = Ksztalt::Rodzaj;
 
 Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
 {
@@ -126,24 +125,6 @@ Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
     k.b = k.c = b_c;
     return k;
 }
-
-using R = Ksztalt::Rodzaj;
-
-const Rodzaj RODZAJE[] = {
-    {"rysuj", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::wartosc); }},
-    {"boki", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::pytanie); }},
-    {"obwod", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::brak); }},
-    {"pole", [](const Miary& m) { return trojkat(m, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc); }},
-    {"wszystko", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::wartosc, Pokaz::pytanie); }},
-    {"trapez_g0", [](const Miary& m) { return ksztalt(R::trapez, m, 0, 1); }},
-    {"trapez_g1", [](const Miary& m) { return ksztalt(R::trapez, m, 1, 1); }},
-    {"trapez_pol_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a / 2, 1); }},
-    {"trapez_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a, 1); }},
-    {"prostokatny_a1_g1", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, 1, 1); }},
-    {"prostokatny_a2_a", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, m.bok_a, 2); }},
-    {"rownoleglobok_a1", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 1); }},
-    {"rownoleglobok_a2", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 2); }},
-};
 
 class KazdaFigura : public ::testing::TestWithParam<Rodzaj> { };
 

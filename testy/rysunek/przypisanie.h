@@ -1,0 +1,55 @@
+// The rule a pupil reads a figure by: each length written beside its own
+// segment (the nearest one to its text, at most two text heights away) or
+// joined to its middle by a line, each letter nearest its own point.
+#pragma once
+
+#include "rysunek/rysunek.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace przypisanie {
+
+// Every kind of figure the worksheet's tasks and `rysuj` draw, with the
+// labels each shows.
+struct Rodzaj {
+    std::string nazwa;
+    std::function<Ksztalt(const Miary&)> ksztalt;
+};
+void PrintTo(const Rodzaj& r, std::ostream* os);
+extern const std::vector<Rodzaj> RODZAJE;
+
+struct Pudelko {
+    double x0, y0, x1, y1;
+};
+
+Pudelko pudelko(const Napis& n);
+double odleglosc(const Pudelko& p, Punkt a, Punkt b);
+
+// The lengths a figure of `k` may carry, by name, in units: from the model, not from the drawing.
+std::map<std::string, long long> dlugosci(const Ksztalt& k);
+
+// A length label as read from a drawing: its box, and the segment (or, for a
+// letter, the point: a == b) the figure says it names.
+struct Odczytany {
+    std::string tekst;
+    Pudelko pudelko;
+    double wysokosc = 0;
+    bool litera = false;
+    Kreska swoj;
+    bool z_odnosnikiem = false;
+    Kreska odnosnik;
+};
+
+// "" when every label keeps the rule against the segments `odcinki` (the
+// drawn lines and the labelled parts of them), else the first that does not.
+std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vector<Kreska>& odcinki);
+
+// The same for a drawing as a value, also checking that each label names a
+// segment of the length the model gives it at `skala`.
+std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala);
+
+}  // namespace przypisanie

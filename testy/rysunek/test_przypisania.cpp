@@ -1,0 +1,184 @@
+// Each length label beside its own segment, each letter by its own point,
+// over the whole catalogue: every kind of figure at the scales the worksheet
+// and `rysuj` draw it at, as values and as `rysuj`'s SVG read back.
+#include "eksport/eksport.h"
+#include "katalog/katalog.h"
+#include "przypisanie.h"
+#include "rysunek/rysunek.h"
+#include "wspolne.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using przypisanie::Odczytany;
+using przypisanie::Rodzaj;
+
+Miary miary(int numer)
+{
+    const wspolne::Trojkat& t = wspolne::trojkat(numer);
+    return oblicz_boki_wys(static_cast<int>(t.a1), static_cast<int>(t.a2), static_cast<int>(t.ha));
+}
+
+// The scales a figure is drawn at: its longer side at the least the worksheet
+// allows, the largest in a worksheet's half-width and full-width cell, the
+// largest on a `rysuj` page alone and beside a second figure.
+struct Skala {
+    const char* nazwa;
+    std::function<double(const Ksztalt&)> skala;
+};
+
+const Skala SKALE[] = {
+    {"40 mm", [](const Ksztalt& k) { return skala_najmniejszej(k); }},
+    {"cell 85 x 60", [](const Ksztalt& k) { return najwieksza_skala(k, 85, 60); }},
+    {"cell 170 x 90", [](const Ksztalt& k) { return najwieksza_skala(k, 170, 90); }},
+    {"rysuj 133 x 175", [](const Ksztalt& k) { return najwieksza_skala(k, 133.5, 175); }},
+    {"rysuj 277 x 175", [](const Ksztalt& k) { return najwieksza_skala(k, 277, 175); }},
+};
+
+class KazdyNapisPrzySwoim : public ::testing::TestWithParam<Rodzaj> { };
+
+TEST_P(KazdyNapisPrzySwoim, WCalymKataloguWKazdejSkali)
+{
+    int z_odnosnikiem = 0;
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const Ksztalt k = GetParam().ksztalt(miary(numer));
+        for (const Skala& s : SKALE) {
+            const double skala = s.skala(k);
+            if (skala <= 0)
+                continue;  // too large a figure for that cell: the layout gives it another
+            const Rysunek r = rysunek(k, skala);
+            const std::string obcy = przypisanie::pierwszy_obcy(r, k, skala);
+            ASSERT_EQ(obcy, "") << "nr " << numer << ", " << s.nazwa << ", " << skala << " mm a unit";
+            for (const Napis& n : r.napisy)
+                z_odnosnikiem += n.z_odnosnikiem ? 1 : 0;
+        }
+    }
+    RecordProperty("z_odnosnikiem", z_odnosnikiem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Katalog, KazdyNapisPrzySwoim, ::testing::ValuesIn(przypisanie::RODZAJE),
+                         [](const auto& info) { return info.param.nazwa; });
+
+// --- rysuj's pages read back ------------------------------------------------
+
+double atrybut(const std::string& element, const std::string& nazwa)
+{
+    const std::regex wzor(" " + nazwa + "=\"([-0-9.]+)\"");
+    std::smatch m;
+    return std::regex_search(element, m, wzor) ? std::stod(m[1]) : NAN;
+}
+
+struct Linia {
+    Kreska kreska;
+    bool cienka = false;
+};
+
+struct Strona {
+    std::vector<Linia> linie;
+    std::vector<Napis> napisy;
+};
+
+// Our own SVG's lines and texts; each text measured again from its font size
+// and its pieces (a tspan with a font size is a subscript).
+Strona odczytaj(const std::string& svg)
+{
+    Strona s;
+    const std::regex linia("<line [^>]*/>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linia); it != std::sregex_iterator(); ++it) {
+        const std::string e = it->str();
+        s.linie.push_back({{{atrybut(e, "x1"), atrybut(e, "y1")},
+                            {atrybut(e, "x2"), atrybut(e, "y2")},
+                            e.find("stroke-dasharray") != std::string::npos},
+                           atrybut(e, "stroke-width") < GRUBOSC_LINII});
+    }
+    const std::regex tekst("<text ([^>]*)>(.*?)</text>");
+    const std::regex kawalek("<tspan([^>]*)>([^<]*)</tspan>|([^<]+)");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tekst); it != std::sregex_iterator(); ++it) {
+        const std::string e = " " + (*it)[1].str();
+        const std::string tresc = (*it)[2].str();
+        std::vector<Czesc> czesci;
+        for (auto k = std::sregex_iterator(tresc.begin(), tresc.end(), kawalek); k != std::sregex_iterator(); ++k) {
+            if ((*k)[3].matched)
+                czesci.push_back({(*k)[3].str(), false});
+            else
+                czesci.push_back({(*k)[2].str(), (*k)[1].str().find("font-size") != std::string::npos});
+        }
+        Napis n = napis(czesci, atrybut(e, "font-size") / MM_NA_PUNKT);
+        n.lewy_gorny = {atrybut(e, "x"), atrybut(e, "y") - n.linia_bazowa};
+        s.napisy.push_back(n);
+    }
+    return s;
+}
+
+double dlugosc(Punkt a, Punkt b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// A triangle's page: C and B at the base's ends, A and D at the dashed
+// height's; each label's own segment found from its name.
+std::string obcy_na_stronie(const Strona& s)
+{
+    Kreska podstawa{{0, -1}, {0, -1}, false};
+    Kreska wysokosc{};
+    std::vector<Kreska> odcinki;
+    for (const Linia& l : s.linie) {
+        if (l.kreska.przerywana)
+            wysokosc = l.kreska;
+        if (l.cienka && !l.kreska.przerywana)
+            continue;  // a leader
+        odcinki.push_back(l.kreska);
+        if (std::abs(l.kreska.a.y - l.kreska.b.y) < 1e-9 && l.kreska.a.y > podstawa.a.y)
+            podstawa = l.kreska;
+    }
+    const Punkt C = podstawa.a.x < podstawa.b.x ? podstawa.a : podstawa.b;
+    const Punkt B = podstawa.a.x < podstawa.b.x ? podstawa.b : podstawa.a;
+    const Punkt A = wysokosc.a.y < wysokosc.b.y ? wysokosc.a : wysokosc.b;
+    const Punkt D = wysokosc.a.y < wysokosc.b.y ? wysokosc.b : wysokosc.a;
+    const std::map<std::string, Kreska> swoje = {
+        {"a1", {C, D, false}}, {"a2", {D, B, false}}, {"a", {C, B, false}}, {"b", {C, A, false}}, {"c", {A, B, false}},
+        {"ha", {A, D, false}}, {"A", {A, A, false}},  {"B", {B, B, false}}, {"C", {C, C, false}}, {"D", {D, D, false}}};
+    std::vector<Odczytany> napisy;
+    for (const Napis& n : s.napisy) {
+        const std::string nazwa = n.tekst.substr(0, n.tekst.find(" = "));
+        const auto swoj = swoje.find(nazwa);
+        if (swoj == swoje.end())
+            continue;  // the caption
+        Odczytany o{n.tekst, przypisanie::pudelko(n), n.wysokosc,
+                    nazwa.size() == 1 && nazwa != "a" && nazwa != "b" && nazwa != "c", swoj->second};
+        const Punkt srodek{(o.swoj.a.x + o.swoj.b.x) / 2, (o.swoj.a.y + o.swoj.b.y) / 2};
+        for (const Linia& l : s.linie) {
+            for (const Kreska& k : {l.kreska, Kreska{l.kreska.b, l.kreska.a, false}}) {
+                if (l.cienka && !l.kreska.przerywana && dlugosc(k.b, srodek) < 2e-3
+                    && przypisanie::odleglosc(o.pudelko, k.a, k.a) < 0.5) {
+                    o.z_odnosnikiem = true;
+                    o.odnosnik = {k.a, srodek, false};
+                }
+            }
+        }
+        if (nazwa == "a1" || nazwa == "a2")
+            odcinki.push_back(o.swoj);
+        napisy.push_back(o);
+    }
+    return przypisanie::pierwszy_obcy(napisy, odcinki);
+}
+
+TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
+{
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const std::vector<Plik> pliki = rysunki_zapisu(wspolne::katalog(), {numer, -1, -1, {}}, 0);
+        ASSERT_EQ(pliki.size(), 1u);
+        const Strona s = odczytaj(pliki.front().tresc);
+        ASSERT_EQ(s.napisy.size(), 10u) << pliki.front().tresc;
+        ASSERT_EQ(obcy_na_stronie(s), "") << pliki.front().nazwa;
+    }
+}
+
+}  // namespace
