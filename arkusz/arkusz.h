@@ -255,6 +255,10 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
 std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony);
 // The drawing's own measures, for uloz_strony.
 MiaraFigur miara_rysunku();
+// "" when fontconfig gives pango the font the pages embed (DejaVu Sans), else
+// the line that says which font it would fall back to: a worksheet in another
+// font would be measured and look other than it is meant to.
+std::string brak_czcionki_arkusza();
 // The whole worksheet: "" and the PDF in `pdf`, or the line that says why not.
 // With uklad.osobny_klucz the key's pages go to `klucz` instead of the end of `pdf`.
 // `uwaga` gets Arkusz::uwaga.

@@ -30,7 +30,8 @@ template <typename T, void (*Zwolnij)(T*)> struct Zwalniacz {
 };
 using Powierzchnia = std::unique_ptr<cairo_surface_t, Zwalniacz<cairo_surface_t, cairo_surface_destroy>>;
 using Kontekst = std::unique_ptr<cairo_t, Zwalniacz<cairo_t, cairo_destroy>>;
-using Uklad = std::unique_ptr<PangoLayout, Zwalniacz<void, g_object_unref>>;
+template <typename T> using Obiekt = std::unique_ptr<T, Zwalniacz<void, g_object_unref>>;
+using Uklad = Obiekt<PangoLayout>;
 using Opis = std::unique_ptr<PangoFontDescription, Zwalniacz<PangoFontDescription, pango_font_description_free>>;
 
 // Unhinted, as the figures measure: widths that do not depend on the surface,
@@ -172,6 +173,27 @@ std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>
 MiaraFigur miara_rysunku()
 {
     return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); }, wysokosc_akapitu};
+}
+
+std::string brak_czcionki_arkusza()
+{
+    // The font map the pages are laid out with; fontconfig's match falls back
+    // to any font at all, so the family it gave is looked at.
+    PangoFontMap* mapa = pango_cairo_font_map_get_default();
+    const Obiekt<PangoContext> kontekst(pango_font_map_create_context(mapa));
+    const Opis opis(pango_font_description_from_string(CZCIONKA_RYSUNKU));
+    const Obiekt<PangoFont> czcionka(pango_font_map_load_font(mapa, kontekst.get(), opis.get()));
+    std::string rodzina;
+    if (czcionka) {
+        const Opis jest(pango_font_describe(czcionka.get()));
+        const char* nazwa = pango_font_description_get_family(jest.get());
+        rodzina = nazwa != nullptr ? nazwa : "";
+    }
+    if (g_ascii_strcasecmp(rodzina.c_str(), CZCIONKA_RYSUNKU) == 0)
+        return "";
+    return std::string("Brak czcionki ") + CZCIONKA_RYSUNKU
+        + ", ktora arkusz osadza w PDF (pakiet fonts-dejavu-core); fontconfig podalby zamiast niej "
+        + (rodzina.empty() ? "zadna czcionke" : "\"" + rodzina + "\"");
 }
 
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,

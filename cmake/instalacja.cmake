@@ -4,17 +4,20 @@ include(GNUInstallDirs)
 
 # The catalogue and the extensions' program are found from the program's own
 # place only, so that a moved prefix or an unpacked package works and no path
-# outside it is kept. Each program has its own way to the catalogue.
+# outside it is kept. Both find the catalogue from the folder of `trojkaty`:
+# the extensions' program first steps from libexec back to it.
 set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
 set(TROJKATY_ROZSZERZENIA_INSTALACJI ${CMAKE_INSTALL_FULL_LIBEXECDIR}/trojkaty)
 file(RELATIVE_PATH TROJKATY_ROZSZERZENIA_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_ROZSZERZENIA_INSTALACJI})
-file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
-file(RELATIVE_PATH TROJKATY_DANE_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_DANE_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
+set(TROJKATY_GLOWNY_OD_trojkaty "")
+file(RELATIVE_PATH TROJKATY_GLOWNY_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${CMAKE_INSTALL_FULL_BINDIR})
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
   target_compile_definitions(${program} PRIVATE
     TROJKATY_WERSJA="${PROJECT_VERSION}"
-    TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_${program}}"
+    TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_PROGRAMU}"
+    TROJKATY_GLOWNY_OD_PROGRAMU="${TROJKATY_GLOWNY_OD_${program}}"
     TROJKATY_ROZSZERZENIA_OD_PROGRAMU="${TROJKATY_ROZSZERZENIA_OD_PROGRAMU}")
 endforeach()
 
@@ -38,6 +41,11 @@ if(TROJKATY_ROZSZERZENIA_PROGRAM)
 endif()
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
+# The web page as a socket-activated, sandboxed service: installed, never
+# enabled (no maintainer script does): systemctl enable --now trojkaty-serwer.socket.
+if(TROJKATY_Z_SERWEREM)
+  install(FILES pakiet/trojkaty-serwer.socket pakiet/trojkaty-serwer.service DESTINATION lib/systemd/system)
+endif()
 
 # The maintainer named in the package and its changelog: a packager sets
 # their own name and address.
@@ -87,7 +95,9 @@ fractions, perimeter and area. The command line prints tables (text, CSV,\n\
 JSON) and searches by side, height, perimeter, area and shape, and writes\n\
 dynamic-geometry constructions (.zir files for C.a.R. and CaRMetal, .ggb\n\
 files for GeoGebra) and SVG pictures of triangles, trapezoids and\n\
-parallelograms built from them.")
+parallelograms built from them. Worksheets (PDF, A4) of tasks drawn from\n\
+the catalogue come with their answer key, and a local web page serves the\n\
+same tables, pictures, construction files and worksheets in a browser.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TROJKATY_OPIEKUN}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -101,5 +111,14 @@ if(TROJKATY_DPKG_SHLIBDEPS AND NOT TROJKATY_SANITIZE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+# The pictures are measured in, and the worksheets embed, DejaVu Sans; no
+# library names it, so shlibdeps cannot find it (its result is added to this).
+if(TARGET trojkaty_rysunek)
+  if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dejavu-core")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  endif()
 endif()
 include(CPack)

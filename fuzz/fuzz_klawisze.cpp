@@ -78,10 +78,28 @@ void w_napisach(const std::uint8_t* dane, std::size_t n)
         przerwij_gdy(wynik != Dekodowanie::klawisz || k.kod != KLAWISZ_POLKNIETY || k.dlugosc != napis.size());
     }
     if (n >= 3) {
-        const std::string mysz = "\x1b[M" + std::string(reinterpret_cast<const char*>(dane), 3);
-        Dekodowanie wynik;
-        const Klawisz k = dekoduj(reinterpret_cast<const unsigned char*>(mysz.data()), mysz.size(), false, wynik);
-        przerwij_gdy(wynik != Dekodowanie::klawisz || k.kod != KLAWISZ_POLKNIETY || k.dlugosc != mysz.size());
+        // X10's raw bytes may look like 1005's characters: then the rest is awaited, and taken whole at the end.
+        const std::string x10 = "\x1b[M" + std::string(reinterpret_cast<const char*>(dane), 3);
+        // Mode 1005: a coordinate past 127 as a two-byte UTF-8 character.
+        std::string m1005 = "\x1b[M";
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (dane[i] < 0x80) {
+                m1005 += static_cast<char>(dane[i]);
+            } else {
+                m1005 += static_cast<char>(0xC0 | (dane[i] >> 6));
+                m1005 += static_cast<char>(0x80 | (dane[i] & 0x3F));
+            }
+        }
+        const auto caly = [](const std::string& mysz, bool koniec, bool moze_czekac) {
+            Dekodowanie wynik;
+            const Klawisz k = dekoduj(reinterpret_cast<const unsigned char*>(mysz.data()), mysz.size(), koniec, wynik);
+            if (moze_czekac && wynik == Dekodowanie::za_malo)
+                return;
+            przerwij_gdy(wynik != Dekodowanie::klawisz || k.kod != KLAWISZ_POLKNIETY || k.dlugosc != mysz.size());
+        };
+        caly(x10, false, true);
+        caly(x10, true, false);
+        caly(m1005, false, false);
     }
 }
 

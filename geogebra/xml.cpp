@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,9 +50,18 @@ constexpr double MARGINES = 30;
 constexpr double NAD_FIGURA = 30;
 constexpr double POL_PRZERWY = 45;
 
-// The lines of one side's texts, in file order. GeoGebra takes '_' in a text
-// as the start of a subscript, so it becomes a blank; the blanks that end a
-// .zir line go.
+// The .zir titles (plain letters, which the .zir files keep) as a teacher
+// writes them.
+const std::pair<const char*, const char*> TYTULY[] = {
+    {"Trojkat_", "Tr\u00f3jk\u0105t "},
+    {"Trapez roznor.", "Trapez r\u00f3\u017cnoramienny"},
+    {"Trapez_", "Trapez prostok\u0105tny "},
+    {"Rownol_", "R\u00f3wnoleg\u0142obok "},
+};
+
+// The lines of one side's texts, in file order, the title in Polish letters.
+// GeoGebra takes '_' in a text as the start of a subscript, so it becomes a
+// blank; the blanks that end a .zir line go.
 std::vector<std::string> opis(const Konstrukcja& k, int strona)
 {
     std::vector<std::string> linie;
@@ -59,6 +69,12 @@ std::vector<std::string> opis(const Konstrukcja& k, int strona)
         if (e.rodzaj != Element::Rodzaj::tekst || e.strona != strona)
             continue;
         std::string linia = e.tresc;
+        for (const auto& [zir, polski] : TYTULY) {
+            if (linie.empty() && linia.compare(0, std::string(zir).size(), zir) == 0) {
+                linia = polski + linia.substr(std::string(zir).size());
+                break;
+            }
+        }
         std::replace(linia.begin(), linia.end(), '_', ' ');
         linia.erase(linia.find_last_not_of(' ') + 1);
         linie.push_back(linia);
@@ -71,8 +87,29 @@ std::string xml_tekst(const std::string& tekst)
     return w_znacznikach(tekst, {Odstepy::odwolaniami, false});
 }
 
+// The .zir's right triangle is its left one's mirror image; here it stands
+// as every drawing of the program has it: C on the left, B on the right.
+Wielokat jak_na_rysunkach(Wielokat w)
+{
+    const auto x = [&w](const std::string& nazwa) {
+        for (const Wielokat::Punkt& p : w.punkty) {
+            if (p.nazwa == nazwa)
+                return p.x;
+        }
+        return std::int64_t{0};
+    };
+    if (w.rogi != 3 || x("B") >= x("C"))
+        return w;
+    std::int64_t prawy = 0;
+    for (const Wielokat::Punkt& p : w.punkty)
+        prawy = std::max(prawy, p.x);
+    for (Wielokat::Punkt& p : w.punkty)
+        p.x = prawy - p.x;
+    return w;
+}
+
 struct Strona {
-    const Wielokat* figura;
+    Wielokat figura;
     std::vector<std::string> opis;
     std::int64_t szerokosc = 0;  // in catalogue units
     double szerokosc_opisu = 0;  // in pixels
@@ -80,8 +117,8 @@ struct Strona {
 
 Strona strona(const Konstrukcja& k, int s)
 {
-    Strona st{&k.figury[static_cast<std::size_t>(s)], opis(k, s)};
-    for (const Wielokat::Punkt& p : st.figura->punkty)
+    Strona st{jak_na_rysunkach(k.figury[static_cast<std::size_t>(s)]), opis(k, s)};
+    for (const Wielokat::Punkt& p : st.figura.punkty)
         st.szerokosc = std::max(st.szerokosc, p.x);
     for (const std::string& linia : st.opis)
         st.szerokosc_opisu = std::max(st.szerokosc_opisu, ZNAK * static_cast<double>(linia.size()));
@@ -130,7 +167,7 @@ Widok widok(const std::vector<Strona>& strony)
     double h = 0;
     for (const Strona& s : strony) {
         wiersze = std::max(wiersze, s.opis.size());
-        for (const Wielokat::Punkt& pt : s.figura->punkty)
+        for (const Wielokat::Punkt& pt : s.figura.punkty)
             h = std::max(h, static_cast<double>(pt.y));
     }
     // The largest scale at which everything fits, found by halving (the
@@ -179,7 +216,7 @@ std::string polecenie(const char* nazwa, const std::vector<std::string>& wejscie
 // height dashed, the right angle at the foot, its perimeter and its texts.
 std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie, double opis_x, double opis_y)
 {
-    const Wielokat& w = *s.figura;
+    const Wielokat& w = s.figura;
     std::vector<std::string> punkty;
     std::string xml;
     for (const Wielokat::Punkt& p : w.punkty) {

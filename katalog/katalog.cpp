@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 const char* const PLIKI_KATALOGU[3] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
@@ -46,6 +47,37 @@ std::string opis_znaku(char c)
     if (u >= 33 && u < 127)
         return std::string("\"") + c + "\"";
     return "o kodzie " + std::to_string(u);
+}
+
+// What stands at byte p where a number was expected. Bytes an editor does not
+// show are named as such: a control byte, or a whole UTF-8 character that
+// draws nothing (p may be any byte of it).
+std::string opis_w_danych(const char* dane, std::size_t dlugosc, std::size_t p)
+{
+    static const struct {
+        const char* bajty;
+        const char* nazwa;
+    } NIEWIDOCZNE[] = {
+        {"\xEF\xBB\xBF", "znacznik BOM (U+FEFF)"},
+        {"\xC2\xA0", "twarda spacja (U+00A0)"},
+        {"\xC2\xAD", "miekki dywiz (U+00AD)"},
+        {"\xE2\x80\x8B", "spacja zerowej szerokosci (U+200B)"},
+        {"\xE2\x80\x8C", "rozdzielacz zerowej szerokosci (U+200C)"},
+        {"\xE2\x80\x8D", "lacznik zerowej szerokosci (U+200D)"},
+        {"\xE2\x80\xAF", "waska twarda spacja (U+202F)"},
+        {"\xE2\x81\xA0", "lacznik slow (U+2060)"},
+    };
+    for (const auto& n : NIEWIDOCZNE) {
+        const std::size_t dl = std::strlen(n.bajty);
+        for (std::size_t start = p >= dl - 1 ? p - (dl - 1) : 0; start <= p; ++start) {
+            if (start + dl <= dlugosc && std::memcmp(dane + start, n.bajty, dl) == 0)
+                return std::string("niewidoczny znak: ") + n.nazwa;
+        }
+    }
+    const auto u = static_cast<unsigned char>(dane[p]);
+    if (u < 32 || u == 127)
+        return "niewidoczny znak sterujacy o kodzie " + std::to_string(u);
+    return "znak " + opis_znaku(dane[p]);
 }
 
 // "rekord N, bajt B: ", bytes counted from 1.
@@ -101,7 +133,7 @@ std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::s
     if (blad == Liczba::poza_zakresem)
         return miejsce(numer_rekordu, poczatek)
             + "liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)";
-    const std::string jest = p == dlugosc ? "koniec pliku" : "znak " + opis_znaku(dane[p]);
+    const std::string jest = p == dlugosc ? "koniec pliku" : opis_w_danych(dane, dlugosc, p);
     if (p > poczatek)
         return miejsce(numer_rekordu, p) + "oczekiwano cyfry po znaku " + opis_znaku(dane[poczatek]) + ", jest " + jest;
     return miejsce(numer_rekordu, p) + "oczekiwano liczby, jest " + jest;
@@ -221,7 +253,8 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
     Slady& s = slady != nullptr ? *slady : wlasne;
     s = Slady{};
     s.poczatki.assign(static_cast<std::size_t>(ile), 0);
-    std::size_t p = 0;
+    // A byte order mark, which some editors put before the first number, is no data.
+    std::size_t p = dlugosc >= 3 && std::memcmp(dane, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     // The fault itself, or the suspicious separator before it where there is one.
     const auto blad = [&s](const std::string& co) { return s.podejrzany > 0 ? blad_separatora(s) : co; };
     for (int i = 0; i < ile; ++i) {

@@ -27,6 +27,10 @@ extern const char* const ZMIENNA_KATALOGU;
 // else $TROJKATY_DANE when set, else Dane/ in the working folder when it holds
 // the three files, else the installed catalogue beside the program.
 std::string folder_katalogu(const std::string& podany);
+// Reads the catalogue from the folder folder_katalogu finds. Returns "" or
+// the one line to print: the reader's, or where a search that found no whole
+// catalogue looked and what was missing at each place, in order.
+std::string wczytaj_katalog(const std::string& podany, Katalog& katalog);
 
 // Reads PLIKI_KATALOGU from `folder` (the folder the caller found). Returns ""
 // on success, else the one plain-ASCII line that names the file, the record,

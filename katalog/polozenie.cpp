@@ -1,17 +1,47 @@
-// Which folder the catalogue is read from.
+// Which folder the catalogue is read from, and what was missing where when
+// none was found.
 #include "katalog/katalog.h"
 
 #include "pliki/pliki.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-bool ma_pliki_katalogu(const std::string& folder)
+// What of a catalogue `folder` lacks: "" when all three files stand there.
+std::string czego_brak(const std::string& folder)
 {
-    return std::all_of(std::begin(PLIKI_KATALOGU), std::end(PLIKI_KATALOGU),
-                       [&](const char* nazwa) { return nazwa_zajeta(polacz_sciezki(folder, nazwa)); });
+    if (!jest_folderem(folder))
+        return nazwa_zajeta(folder) ? "to nie jest folder" : "nie ma takiego folderu";
+    std::string brak;
+    int ile = 0;
+    for (const char* nazwa : PLIKI_KATALOGU) {
+        if (!nazwa_zajeta(polacz_sciezki(folder, nazwa)))
+            brak += std::string(ile++ == 0 ? "" : ", ") + nazwa;
+    }
+    return ile == 0 ? "" : (ile == 1 ? "brak pliku " : "brak plikow ") + brak;
+}
+
+// The installed catalogue, found from the folder of `trojkaty` itself, so
+// that both programs name the same place. Only from the program's own place:
+// a path fixed at build time could point outside the package or the moved
+// prefix the program runs from.
+std::string zainstalowany()
+{
+    const std::string program = folder_programu();
+    if (program.empty())
+        return "Dane";
+    const std::string od_programu = TROJKATY_GLOWNY_OD_PROGRAMU;
+    // The extensions' program stands in libexec when installed, beside
+    // `trojkaty` in the build folder.
+    const bool obok_glownego = od_programu.empty() || nazwa_zajeta(polacz_sciezki(program, "trojkaty"));
+    return polacz_sciezki(obok_glownego ? program : polacz_sciezki(program, od_programu), TROJKATY_DANE_OD_PROGRAMU);
+}
+
+const char* ze_srodowiska()
+{
+    const char* const wartosc = std::getenv(ZMIENNA_KATALOGU);
+    return wartosc != nullptr && *wartosc != '\0' ? wartosc : nullptr;
 }
 
 }  // namespace
@@ -20,14 +50,25 @@ std::string folder_katalogu(const std::string& podany)
 {
     if (!podany.empty())
         return podany;
-    const char* const ze_srodowiska = std::getenv(ZMIENNA_KATALOGU);
-    if (ze_srodowiska != nullptr && *ze_srodowiska != '\0')
-        return ze_srodowiska;
+    if (ze_srodowiska() != nullptr)
+        return ze_srodowiska();
     // A folder that merely happens to be called Dane is not taken for the catalogue.
-    if (ma_pliki_katalogu("Dane"))
+    if (czego_brak("Dane").empty())
         return "Dane";
-    // Only from the program's own place: a path fixed at build time could point
-    // outside the package or the moved prefix the program runs from.
-    const std::string program = folder_programu();
-    return program.empty() ? "Dane" : polacz_sciezki(program, TROJKATY_DANE_OD_PROGRAMU);
+    return zainstalowany();
+}
+
+std::string wczytaj_katalog(const std::string& podany, Katalog& katalog)
+{
+    const std::string folder = folder_katalogu(podany);
+    // A folder the user named is read as it is; only the search is reported as a whole.
+    if (podany.empty() && ze_srodowiska() == nullptr) {
+        const std::string tutaj = czego_brak("Dane");
+        const std::string brak = tutaj.empty() ? "" : czego_brak(folder);
+        if (!brak.empty())
+            return std::string("Nie znaleziono katalogu trojkatow; szukano kolejno: --dane (nie podano), ")
+                + ZMIENNA_KATALOGU + " (nie ustawiono), Dane w biezacym folderze (" + tutaj + "), " + folder + " ("
+                + brak + ")";
+    }
+    return odczyt_zbiorow_a1_a2_ha(folder, katalog);
 }

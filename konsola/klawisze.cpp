@@ -22,8 +22,8 @@ constexpr unsigned char C1_PM = 0x9E;
 constexpr unsigned char C1_APC = 0x9F;
 constexpr unsigned char C1_SS3 = 0x8F;
 
-// An X10 mouse report: "ESC [ M" and three raw bytes, which may be anything.
-constexpr std::size_t BAJTY_MYSZY_X10 = 3;
+// A mouse report "ESC [ M" has three coordinates (button, column, row).
+constexpr int POLA_MYSZY = 3;
 
 Dekodowanie polkniety(std::size_t dlugosc, Klawisz& k)
 {
@@ -79,14 +79,34 @@ Dekodowanie do_bajtu_koncowego(const unsigned char* b, std::size_t n, bool konie
     return polkniety(i + 1, k);
 }
 
+// The coordinates of an "ESC [ M" mouse report, `i` past the M: in X10 mode
+// each is one raw byte, which may be anything; in mode 1005 one past 95 is a
+// two-byte UTF-8 character (column 100 is C2 84). A lead byte followed by a
+// continuation byte is read as one coordinate.
+Dekodowanie mysz(const unsigned char* b, std::size_t n, bool koniec, std::size_t i, Klawisz& k)
+{
+    for (int pole = 0; pole < POLA_MYSZY; ++pole) {
+        if (i >= n)
+            return niepelna(n, koniec, k);
+        if (b[i] >= 0xC2 && b[i] <= 0xDF) {
+            if (i + 1 == n)
+                return niepelna(n, koniec, k);
+            if ((b[i + 1] & 0xC0) == 0x80)
+                ++i;
+        }
+        ++i;
+    }
+    return polkniety(i, k);
+}
+
 // CSI: keys with their modifiers, linux's "ESC [ [ A", mouse reports (X10's
-// raw bytes, SGR's "<" parameters end in M or m like any other final).
+// and 1005's coordinates, SGR's "<" parameters end in M or m like any other final).
 Dekodowanie csi(const unsigned char* b, std::size_t n, bool koniec, std::size_t wstep, Klawisz& k)
 {
-    if (wstep < n && (b[wstep] == 'M' || b[wstep] == '[')) {
-        const std::size_t calosc = wstep + 1 + (b[wstep] == 'M' ? BAJTY_MYSZY_X10 : 1);
-        return n < calosc ? niepelna(n, koniec, k) : polkniety(calosc, k);
-    }
+    if (wstep < n && b[wstep] == 'M')
+        return mysz(b, n, koniec, wstep + 1, k);
+    if (wstep < n && b[wstep] == '[')
+        return n < wstep + 2 ? niepelna(n, koniec, k) : polkniety(wstep + 2, k);
     return do_bajtu_koncowego(b, n, koniec, wstep, k);
 }
 

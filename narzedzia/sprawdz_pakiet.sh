@@ -62,6 +62,12 @@ sprawdz() {
         (cd "$pusty" && "$prefiks/bin/trojkaty" rysuj 1 2 >/dev/null) || blad "trojkaty rysuj 1 2 z $prefiks zakonczyl sie bledem"
         [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
         echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
+        # The web page's systemd units, where serwer is built; ExecStart names the packaged program.
+        if [[ $("$budowa/trojkaty" serwer --port -1 2>&1) != *"jest niedostepne"* ]]; then
+            for plik in lib/systemd/system/trojkaty-serwer.socket lib/systemd/system/trojkaty-serwer.service; do
+                [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
+            done
+        fi
     fi
 }
 
@@ -73,3 +79,15 @@ pakiety=("$roboczy"/pakiet/trojkaty_*.deb)
 [[ -f ${pakiety[0]} ]] || blad "cpack nie zrobil pakietu .deb"
 dpkg-deb -x "${pakiety[0]}" "$roboczy/korzen"
 sprawdz "$roboczy/korzen" usr
+
+# What the package says of itself: the font its worksheets embed (no library
+# names it, so shlibdeps cannot), and everything it makes.
+zalezy=$(dpkg-deb -f "${pakiety[0]}" Depends)
+if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
+    [[ $zalezy == *fonts-dejavu-core* ]] || blad "pakiet nie zalezy od fonts-dejavu-core: $zalezy"
+fi
+opis=$(dpkg-deb -f "${pakiety[0]}" Description)
+for slowo in Worksheets GeoGebra "web page"; do
+    [[ $opis == *"$slowo"* ]] || blad "opis pakietu nie wymienia: $slowo"
+done
+echo "== pakiet: Depends: $zalezy"

@@ -11,11 +11,18 @@ cd "$(dirname "$0")/.."
 bash narzedzia/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
-  dpkg-dev lintian mandoc libcpp-httplib-dev chromium chromium-driver python3-selenium \
+  dpkg-dev lintian mandoc libmicrohttpd-dev nginx-light systemd chromium chromium-driver python3-selenium \
   libzip-dev geogebra xvfb xauth
 
 budowy=build/testuj
 rdzenie=$(nproc)
+
+# axe-core for the browser test's accessibility check (npm, into the build folder).
+if [ ! -f "$budowy/npm/node_modules/axe-core/axe.min.js" ]; then
+  bash narzedzia/zainstaluj.sh npm
+  npm install --silent --no-audit --no-fund --prefix "$budowy/npm" axe-core@4
+fi
+export TROJKATY_AXE=$PWD/$budowy/npm/node_modules/axe-core/axe.min.js
 
 echo "== Testy"
 cmake -S . -B "$budowy/zwykla" -DTROJKATY_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

@@ -25,6 +25,12 @@ enum class Powod {
     odbiorca_zamknal,
     zamkniety_deskryptor,
     chwilowo_niedostepne,
+    // A target that exists but a save may not replace.
+    jest_urzadzenie,
+    jest_potok,
+    jest_gniazdo,
+    nie_zwykly_plik,
+    plik_tylko_do_odczytu,
 };
 
 // A platform error code and the reason it stands for.

@@ -42,8 +42,13 @@ std::string powod_zapisu(Powod powod)
         ODBIORCA_ODSZEDL,
         "standardowe wyjscie jest zamkniete",
         "zasob chwilowo niedostepny",
+        "to jest urzadzenie",
+        "to jest potok",
+        "to jest gniazdo",
+        "to nie jest zwykly plik",
+        "brak uprawnien do zapisu tego pliku",
     };
-    static_assert(sizeof TEKSTY / sizeof TEKSTY[0] == static_cast<std::size_t>(Powod::chwilowo_niedostepne) + 1,
+    static_assert(sizeof TEKSTY / sizeof TEKSTY[0] == static_cast<std::size_t>(Powod::plik_tylko_do_odczytu) + 1,
                   "one text a reason");
     return TEKSTY[static_cast<int>(powod)];
 }

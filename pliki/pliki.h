@@ -42,6 +42,8 @@ std::string uruchom_zamiast(const std::string& sciezka, char** argv);
 void obsluz_sygnaly_polecenia();
 // Writes the whole text to standard output. Returns "" or the reason it
 // could not, in plain-ASCII Polish (a closed output, a reader gone, a full
-// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone.
-std::string wypisz_na_wyjscie(const std::string& tekst);
+// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone. `nazwy_zapisanych`:
+// the text only names files already written, so an output the caller closed
+// (`>&-`) loses nothing they asked for and is no failure.
+std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych = false);
 extern const char* const ODBIORCA_ODSZEDL;

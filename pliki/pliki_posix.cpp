@@ -115,6 +115,31 @@ int przejmij_wlasnosci(int fd, const struct stat& stary)
     return ::fchmod(fd, stary.st_mode & 0777) == 0 ? 0 : errno;
 }
 
+// "" when a save may put a new file under the name: nothing stands there, or
+// a regular file (or a link to one, or a dangling link) that opening for
+// writing would reach. Anything else is named: renaming over a device, a
+// pipe or a socket would take it away from whoever uses it.
+std::string cel_do_zastapienia(const std::string& sciezka, const struct stat& stary)
+{
+    struct stat wskazany = stary;
+    if (S_ISLNK(stary.st_mode) && ::stat(sciezka.c_str(), &wskazany) != 0)
+        return "";
+    if (S_ISDIR(wskazany.st_mode))
+        return powod_zapisu(Powod::jest_katalog);
+    if (S_ISCHR(wskazany.st_mode) || S_ISBLK(wskazany.st_mode))
+        return powod_zapisu(Powod::jest_urzadzenie);
+    if (S_ISFIFO(wskazany.st_mode))
+        return powod_zapisu(Powod::jest_potok);
+    if (S_ISSOCK(wskazany.st_mode))
+        return powod_zapisu(Powod::jest_gniazdo);
+    if (!S_ISREG(wskazany.st_mode))
+        return powod_zapisu(Powod::nie_zwykly_plik);
+    // As `> plik` would be: refused without write permission (root may).
+    if (::faccessat(AT_FDCWD, sciezka.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno == EACCES || errno == EPERM ? powod_zapisu(Powod::plik_tylko_do_odczytu) : powod(errno);
+    return "";
+}
+
 // Writes, syncs and closes the temporary file; 0 or the errno of the first fault.
 int wypelnij(Deskryptor& plik, const std::string& tresc, bool zastepuje, const struct stat& stary)
 {
@@ -188,8 +213,11 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
 {
     struct stat stary { };
     const bool istnieje = ::lstat(sciezka.c_str(), &stary) == 0;
-    if (istnieje && S_ISDIR(stary.st_mode))
-        return powod_zapisu(Powod::jest_katalog);
+    if (istnieje) {
+        const std::string odmowa = cel_do_zastapienia(sciezka, stary);
+        if (!odmowa.empty())
+            return odmowa;
+    }
     const bool zastepuje = istnieje && S_ISREG(stary.st_mode);
 
     std::string tymczasowy;
@@ -239,8 +267,9 @@ std::string uruchom_zamiast(const std::string& sciezka, char** argv)
     return powod(errno);
 }
 
-std::string wypisz_na_wyjscie(const std::string& tekst)
+std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
 {
+    // A closed descriptor 1 is /dev/null opened read-only (zajmij_standardowe_deskryptory): EBADF.
     const int blad = zapisz_wszystko(STDOUT_FILENO, tekst.data(), tekst.size());
-    return blad == 0 ? "" : powod(blad);
+    return blad == 0 || (blad == EBADF && nazwy_zapisanych) ? "" : powod(blad);
 }

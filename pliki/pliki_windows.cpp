@@ -164,6 +164,9 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
     const DWORD atrybuty = GetFileAttributesW(cel.c_str());
     if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return powod_zapisu(Powod::jest_katalog);
+    // The move would be denied anyway, with a reason that blames the folder.
+    if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0)
+        return powod_zapisu(Powod::plik_tylko_do_odczytu);
 
     std::wstring tymczasowy;
     Uchwyt plik(utworz_tymczasowy(cel, tymczasowy));
@@ -219,11 +222,13 @@ std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
 // Windows has no such signals: a closed pipe already fails the write.
 void obsluz_sygnaly_polecenia() { }
 
-std::string wypisz_na_wyjscie(const std::string& tekst)
+std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
 {
     const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
     if (std::fflush(stdout) != 0 || !calosc) {
         const DWORD blad = GetLastError();
+        if (blad == ERROR_INVALID_HANDLE && nazwy_zapisanych)
+            return "";
         return blad == ERROR_NO_DATA || blad == ERROR_BROKEN_PIPE ? ODBIORCA_ODSZEDL : powod(blad);
     }
     return "";

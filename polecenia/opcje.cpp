@@ -437,15 +437,21 @@ std::string widoczny(const std::string& tekst)
     return "\"" + bez_sterujacych(tekst) + "\"";
 }
 
-int numer_trojkata(const std::string& tekst)
+int numer_w_zakresie(const std::string& tekst, const char* czego, int najwiekszy)
 {
     int numer = 0;
     const WpisanaLiczba liczba = odczytaj_liczbe(tekst, numer);
     if (liczba == WpisanaLiczba::zla)
-        zle_argumenty("Nieprawidlowy numer trojkata " + widoczny(tekst));
-    if (liczba == WpisanaLiczba::za_duza || numer < 1 || numer > ROZMIAR_KATALOGU)
-        zle_argumenty("Numer trojkata " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(ROZMIAR_KATALOGU));
+        zle_argumenty(std::string("Nieprawidlowy numer ") + czego + " " + widoczny(tekst));
+    if (liczba == WpisanaLiczba::za_duza || numer < 1 || numer > najwiekszy)
+        zle_argumenty(std::string("Numer ") + czego + " " + widoczny(tekst) + " poza zakresem 1.."
+                      + std::to_string(najwiekszy));
     return numer;
+}
+
+int numer_trojkata(const std::string& tekst)
+{
+    return numer_w_zakresie(tekst, "trojkata", ROZMIAR_KATALOGU);
 }
 
 std::array<int, 3> podstawy(const std::string& tekst)

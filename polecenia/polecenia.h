@@ -170,7 +170,10 @@ std::string polecenia_opcji(const Opcja& o);
 std::string bez_sterujacych(std::string tekst);
 // The text quoted, as a message shows what was typed.
 std::string widoczny(const std::string& tekst);
-// A triangle number, 1..973, by the rule of every typed number.
+// A number 1..najwiekszy by the rule of every typed number; the message
+// names what it numbers ("trojkata", "strony").
+int numer_w_zakresie(const std::string& tekst, const char* czego, int najwiekszy);
+// A triangle number, 1..973.
 int numer_trojkata(const std::string& tekst);
 // The three upper bases "G1,G2,G3" of --podstawy.
 std::array<int, 3> podstawy(const std::string& tekst);

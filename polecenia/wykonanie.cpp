@@ -178,7 +178,7 @@ bool ma_ggb(const Rozszerzenia& r)
 const Rozszerzenie ROZSZERZENIA[] = {
     {"rysuj", "cairo i pango", ma_rysunki},
     {"arkusz", "cairo i pango", ma_arkusz},
-    {"serwer", "cpp-httplib", ma_serwer},
+    {"serwer", "libmicrohttpd", ma_serwer},
     {"zapisz --format ggb", "libzip", ma_ggb},
 };
 

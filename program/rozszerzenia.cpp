@@ -3,6 +3,7 @@
 #include "wiersz_polecen/wiersz_polecen.h"
 
 #if TROJKATY_Z_RYSUNKAMI
+#include "arkusz/arkusz.h"
 #include "rysunek/rysunek.h"
 #endif
 #if TROJKATY_Z_GEOGEBRA
@@ -34,6 +35,10 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double ska
 std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
                    std::string* uwaga)
 {
+    // Another font than the one the pages are measured for would spoil them unseen.
+    const std::string czcionka = brak_czcionki_arkusza();
+    if (!czcionka.empty())
+        throw Blad{KOD_PLIKU, czcionka};
     try {
         return arkusz_pdf(katalog, ustawienia, pdf, klucz, uwaga);
     } catch (const std::exception& blad) {

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
             return kod;
     }
     Katalog katalog;
-    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(dane), katalog);
+    const std::string blad = wczytaj_katalog(dane, katalog);
     if (!blad.empty()) {
         // Before the screen is touched. No iostreams in the program: they would
         // cost start-up time and memory for this one line.

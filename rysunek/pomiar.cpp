@@ -123,3 +123,32 @@ Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm)
     pomiar.znane.emplace(klucz, w);
     return w;
 }
+
+Napis napis(const std::vector<Czesc>& czesci, double rozmiar_pt)
+{
+    const double rozmiar = rozmiar_pt * MM_NA_PUNKT;
+    const Wymiary w = zmierz(czesci, rozmiar);
+    Napis n;
+    for (const Czesc& c : czesci)
+        n.tekst += c.tekst;
+    n.czesci = czesci;
+    n.szerokosc = w.szerokosc;
+    n.wysokosc = w.wysokosc;
+    n.linia_bazowa = w.linia_bazowa;
+    n.rozmiar = rozmiar;
+    return n;
+}
+
+Napis napis(const std::string& tekst, double rozmiar_pt)
+{
+    return napis(std::vector<Czesc>{{tekst, false}}, rozmiar_pt);
+}
+
+Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt)
+{
+    Rysunek r;
+    r.napisy.push_back(napis(tekst, rozmiar_pt));
+    r.szerokosc = r.napisy.front().szerokosc;
+    r.wysokosc = r.napisy.front().wysokosc;
+    return r;
+}

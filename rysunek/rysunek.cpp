@@ -37,7 +37,10 @@ constexpr double PRZEWAGA = 0.05;
 // Segments meeting the own one at a corner: measured from this far past the corner, and then only farther.
 constexpr double PRZYCIECIE_W_ROGU = 0.5;
 constexpr double PRZEWAGA_W_ROGU = 1e-3;
-constexpr double ODSTEP_ODNOSNIKA = 0.3;  // a leader's end from its label and from other labels
+constexpr double ODSTEP_ODNOSNIKA = 0.3;
+// A leader's place: mm of length worth a degree turned from the way out, a line crossed.
+constexpr double KOSZT_OBROTU = 0.05;
+constexpr double KOSZT_PRZECIECIA = 3.0;  // a leader's end from its label and from other labels
 
 Punkt operator+(Punkt a, Punkt b)
 {
@@ -298,6 +301,11 @@ private:
         const double d = odleglosc(p, swoj.a, swoj.b);
         if (d > 2 * w.wysokosc)
             return false;
+        // Facing its segment, not off one of its ends (over a corner, where it
+        // would be as much the neighbour's).
+        const Kreska srodek = od_wspolnego_konca(swoj, swoj);
+        if (odleglosc(p, srodek.a, srodek.b) > d + 1e-9)
+            return false;
         return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
             if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
                 return false;
@@ -488,22 +496,44 @@ private:
                 return przecina(poszerzony(z, ODSTEP_ODNOSNIKA), k.a, k.b);
             });
         };
+        // The nearest place, the least turned from `kierunek`, whose line
+        // crosses the fewest of the figure's lines.
+        const auto przeciecia = [&](const Kreska& k) {
+            const Punkt ab = k.b - k.a;
+            return std::count_if(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
+                const Punkt cd = o.b - o.a;
+                const double mian = ab.x * cd.y - ab.y * cd.x;
+                if (std::abs(mian) < 1e-12)
+                    return false;
+                const Punkt ac = o.a - k.a;
+                const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
+                const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
+                return t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9;
+            });
+        };
         Prostokat p{};
         Prostokat pierwszy_wolny{};
         bool jest = false;
         bool wolny = false;
-        for (int krok = 2; krok < 2 * KROKOW && !jest; ++krok) {
+        double najmniej = std::numeric_limits<double>::infinity();
+        for (int krok = 2; krok < 2 * KROKOW && krok * KROK < najmniej; ++krok) {
             for (double kat : KATY) {
                 const Punkt u = obrot(kierunek, kat);
-                p = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
-                if (!plansza_.wolne(p))
+                const Prostokat proba = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
+                if (!plansza_.wolne(proba))
                     continue;
                 if (!wolny)
-                    pierwszy_wolny = p;
+                    pierwszy_wolny = proba;
                 wolny = true;
-                if (czysty(odnosnik(p))) {
+                const Kreska k = odnosnik(proba);
+                if (!czysty(k))
+                    continue;
+                const double koszt =
+                    krok * KROK + std::abs(kat) * KOSZT_OBROTU + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
+                if (koszt < najmniej) {
+                    najmniej = koszt;
+                    p = proba;
                     jest = true;
-                    break;
                 }
             }
         }
@@ -647,54 +677,4 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
         skala = 0.999 * zgadniete > dol && zgadniete < gora && i < 8 ? 0.999 * zgadniete : 0.5 * (dol + gora);
     }
     return dol;
-}
-
-Punkt rozmiar_obrysu(const Ksztalt& ksztalt)
-{
-    if (ksztalt.g_podst < 0)
-        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
-    const Szkic s = szkic(ksztalt);
-    Punkt r;
-    for (const Punkt& p : s.punkty) {
-        for (const Punkt& q : s.punkty) {
-            r.x = std::max(r.x, std::abs(p.x - q.x));
-            r.y = std::max(r.y, std::abs(p.y - q.y));
-        }
-    }
-    return r;
-}
-
-double skala_najmniejszej(const Ksztalt& ksztalt)
-{
-    const Punkt r = rozmiar_obrysu(ksztalt);
-    return NAJMNIEJSZY_DLUZSZY_BOK_MM / std::max({r.x, r.y, 1.0});
-}
-
-Napis napis(const std::vector<Czesc>& czesci, double rozmiar_pt)
-{
-    const double rozmiar = rozmiar_pt * MM_NA_PUNKT;
-    const Wymiary w = zmierz(czesci, rozmiar);
-    Napis n;
-    for (const Czesc& c : czesci)
-        n.tekst += c.tekst;
-    n.czesci = czesci;
-    n.szerokosc = w.szerokosc;
-    n.wysokosc = w.wysokosc;
-    n.linia_bazowa = w.linia_bazowa;
-    n.rozmiar = rozmiar;
-    return n;
-}
-
-Napis napis(const std::string& tekst, double rozmiar_pt)
-{
-    return napis(std::vector<Czesc>{{tekst, false}}, rozmiar_pt);
-}
-
-Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt)
-{
-    Rysunek r;
-    r.napisy.push_back(napis(tekst, rozmiar_pt));
-    r.szerokosc = r.napisy.front().szerokosc;
-    r.wysokosc = r.napisy.front().wysokosc;
-    return r;
 }

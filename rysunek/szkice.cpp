@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -207,4 +209,25 @@ std::string znaczniki_pango(const std::vector<Czesc>& czesci)
         wynik += c.indeks ? "<sub>" + t + "</sub>" : t;
     }
     return wynik;
+}
+
+Punkt rozmiar_obrysu(const Ksztalt& ksztalt)
+{
+    if (ksztalt.g_podst < 0)
+        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
+    const Szkic s = szkic(ksztalt);
+    Punkt r;
+    for (const Punkt& p : s.punkty) {
+        for (const Punkt& q : s.punkty) {
+            r.x = std::max(r.x, std::abs(p.x - q.x));
+            r.y = std::max(r.y, std::abs(p.y - q.y));
+        }
+    }
+    return r;
+}
+
+double skala_najmniejszej(const Ksztalt& ksztalt)
+{
+    const Punkt r = rozmiar_obrysu(ksztalt);
+    return NAJMNIEJSZY_DLUZSZY_BOK_MM / std::max({r.x, r.y, 1.0});
 }

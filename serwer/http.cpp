@@ -1,13 +1,13 @@
-// The HTTP side of the page: cpp-httplib serves the answers of odpowiedz(),
-// with the safety headers, the bounds on requests and the pool for files.
+// The HTTP side of the page: GNU libmicrohttpd serves the answers of
+// odpowiedz(), with the safety headers, validators a cache can keep, the
+// library's own bounds on connections and requests, and a queue for files.
+#include "serwer/gniazdo.h"
 #include "serwer/serwer.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,55 +17,81 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 // The page has no script at all; styles come only from /styl.css.
 const char* const CSP = "default-src 'none'; style-src 'self'; img-src 'self' data:; form-action 'self'; "
                         "frame-ancestors 'none'; base-uri 'none'";
+// Every page and file is a function of its address and the catalogue: any
+// cache may keep it for a day (and ask again with If-None-Match).
+const char* const NA_DZIEN = "public, max-age=86400";
+const char* const TEKST = "text/plain; charset=utf-8";
 
 // More header lines than any browser sends: the request is refused.
-constexpr std::size_t NAJWIECEJ_NAGLOWKOW = 100;
+constexpr unsigned NAJWIECEJ_NAGLOWKOW = 100;
 // A GET has no body; this is room for a short one sent by mistake.
 constexpr std::size_t NAJDLUZSZA_TRESC = 4096;
+// All a connection may hold: the request line, its headers, and the head of
+// the answer. A longer request line is 414, more headers 431.
+constexpr std::size_t PAMIEC_POLACZENIA = std::size_t{16} * 1024;
+// Connections in all and from one address (a school behind one NAT address:
+// 30 pupils' browsers open up to 6 each).
+constexpr unsigned NAJWIECEJ_POLACZEN = 4096;
+constexpr unsigned POLACZEN_Z_ADRESU = 256;
+// Requests waiting for a file to be made; more are told to come back.
+constexpr std::size_t NAJWIECEJ_CZEKAJACYCH = 512;
 
-// At most `miejsc` holders at once; the others wait their turn.
-class Kolejka {
+using Zegar = std::chrono::steady_clock;
+
+long long teraz_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Zegar::now().time_since_epoch()).count();
+}
+
+// 64-bit FNV-1a, twice with different starts: an ETag of 32 hex digits.
+class Skrot {
 public:
-    explicit Kolejka(int miejsc) : wolne_(miejsc) { }
-
-    template <class F> auto w_kolejce(F&& f)
+    void dodaj(const void* dane, std::size_t dlugosc)
     {
-        {
-            std::unique_lock<std::mutex> blokada(mutex_);
-            zwolnione_.wait(blokada, [&] { return wolne_ > 0; });
-            --wolne_;
+        const auto* b = static_cast<const unsigned char*>(dane);
+        for (std::size_t i = 0; i < dlugosc; ++i) {
+            a_ = (a_ ^ b[i]) * 0x100000001b3ULL;
+            b_ = (b_ ^ b[i]) * 0x100000001b3ULL;
         }
-        struct Zwolnienie {
-            Kolejka& k;
-            ~Zwolnienie()
-            {
-                {
-                    std::lock_guard<std::mutex> blokada(k.mutex_);
-                    ++k.wolne_;
-                }
-                k.zwolnione_.notify_one();
-            }
-        } zwolnienie{*this};
-        return f();
+    }
+    // With its length first, so that no two lists of texts give the same bytes.
+    void dodaj_tekst(const std::string& tekst)
+    {
+        const std::uint64_t n = tekst.size();
+        dodaj(&n, sizeof n);
+        dodaj(tekst.data(), tekst.size());
+    }
+    std::string etag() const
+    {
+        char tekst[40];
+        (void)std::snprintf(tekst, sizeof tekst, "\"%016llx%016llx\"", static_cast<unsigned long long>(a_),
+                            static_cast<unsigned long long>(b_));
+        return tekst;
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable zwolnione_;
-    int wolne_;
+    std::uint64_t a_ = 0xcbf29ce484222325ULL;
+    std::uint64_t b_ = 0x84222325cbf29ce4ULL;
 };
+
+// Making files (pictures, worksheets) is the heavy work (`ciezkie`): it is
+// done by threads of its own, so that the connections' threads never wait.
 
 // A triangle's figure alone, as its page shows it.
 bool rysunek_trojkata(const Zapytanie& z)
@@ -74,7 +100,7 @@ bool rysunek_trojkata(const Zapytanie& z)
     return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
 }
 
-// Answers kept by their requests: the catalogue never changes while the server
+// Answers kept by their requests (`klucz`): the catalogue never changes while the server
 // runs. Kept are the lists a search gives (measuring the whole catalogue,
 // each height reduced by repeated subtraction, costs more than the rest of a
 // page) and a triangle's figure (placing its labels costs more than the rest
@@ -83,20 +109,25 @@ class PamiecWynikow {
 public:
     explicit PamiecWynikow(std::size_t najwiecej) : najwiecej_(najwiecej) { }
 
+    std::optional<Wynik> znajdz(const Zapytanie& z)
+    {
+        const std::string k = klucz(z);
+        std::lock_guard<std::mutex> blokada(mutex_);
+        const auto p = wyniki_.find(k);
+        if (p == wyniki_.end())
+            return std::nullopt;
+        return p->second;
+    }
+
     Wynik operator()(const Wykonaj& wykonaj, const Zapytanie& z)
     {
-        std::string k = klucz(z);
-        {
-            std::lock_guard<std::mutex> blokada(mutex_);
-            const auto p = wyniki_.find(k);
-            if (p != wyniki_.end())
-                return p->second;
-        }
+        if (std::optional<Wynik> w = znajdz(z))
+            return *w;
         Wynik w = wykonaj(z);
         std::lock_guard<std::mutex> blokada(mutex_);
         if (wyniki_.size() >= najwiecej_)
             wyniki_.clear();
-        wyniki_.emplace(std::move(k), w);
+        wyniki_.emplace(klucz(z), w);
         return w;
     }
 
@@ -106,186 +137,406 @@ private:
     std::size_t najwiecej_;
 };
 
-// The connection as the library reads it, with a budget: a request may send
-// at most NAJDLUZSZE_ZADANIE bytes (line, headers and body) within
-// NAJDLUZEJ_ZADANIE; past either the read fails and the connection ends.
-// The library bounds each line but not how many come, nor the whole time.
-class OgraniczonyStrumien : public httplib::Stream {
-public:
-    OgraniczonyStrumien(int gniazdo, int czas_odczytu) : gniazdo_(gniazdo), czas_odczytu_(czas_odczytu) { }
-
-    void nowe_zadanie()
-    {
-        przeczytane_ = koniec_ - poczatek_;
-        termin_ = Zegar::now() + NAJDLUZEJ_ZADANIE;
-    }
-    bool ma_dane() const { return poczatek_ < koniec_; }
-
-    bool is_readable() const override { return ma_dane() || czekaj(POLLIN, czas_odczytu_ * 1000); }
-    bool is_writable() const override { return czekaj(POLLOUT, czas_odczytu_ * 1000); }
-
-    ssize_t read(char* ptr, std::size_t size) override
-    {
-        if (!ma_dane()) {
-            const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(termin_ - Zegar::now()).count();
-            if (przeczytane_ >= NAJDLUZSZE_ZADANIE || zostalo <= 0)
-                return -1;
-            const ssize_t n = odbierz(static_cast<int>(std::min<long long>(zostalo, czas_odczytu_ * 1000LL)));
-            if (n <= 0)
-                return n;
-        }
-        const std::size_t ile = std::min(size, koniec_ - poczatek_);
-        std::memcpy(ptr, bufor_ + poczatek_, ile);
-        poczatek_ += ile;
-        return static_cast<ssize_t>(ile);
-    }
-
-    // Sent at once when the socket takes it; waited for (within the time
-    // allowed) only when it is full: no poll before every write.
-    ssize_t write(const char* ptr, std::size_t size) override
-    {
-        ssize_t n = send(gniazdo_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!is_writable())
-                return -1;
-            n = send(gniazdo_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
-        return n;
-    }
-
-    // What has come, read at once; waited for only when nothing has: a
-    // request that is there costs no poll. -1 when nothing came in `ms`
-    // (errno EAGAIN) or on an error, 0 when the client has closed.
-    ssize_t odbierz(int ms)
-    {
-        ssize_t n = recv(gniazdo_, bufor_, sizeof bufor_, MSG_DONTWAIT);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!czekaj(POLLIN, ms))
-                return -1;
-            n = recv(gniazdo_, bufor_, sizeof bufor_, MSG_DONTWAIT);
-        }
-        if (n > 0) {
-            poczatek_ = 0;
-            koniec_ = static_cast<std::size_t>(n);
-            przeczytane_ += koniec_;
-        }
-        return n;
-    }
-
-    // Asked for each request; the same for the connection's life.
-    void get_remote_ip_and_port(std::string& ip, int& port) const override
-    {
-        if (zdalny_.port < 0)
-            adres(getpeername, zdalny_.ip, zdalny_.port);
-        ip = zdalny_.ip;
-        port = zdalny_.port;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override
-    {
-        if (lokalny_.port < 0)
-            adres(getsockname, lokalny_.ip, lokalny_.port);
-        ip = lokalny_.ip;
-        port = lokalny_.port;
-    }
-    socket_t socket() const override { return gniazdo_; }
-
-    bool czekaj(short zdarzenie, int ms) const
-    {
-        pollfd p{gniazdo_, zdarzenie, 0};
-        int wynik = 0;
-        do
-            wynik = poll(&p, 1, ms);
-        while (wynik < 0 && errno == EINTR);
-        return wynik > 0 && (p.revents & (zdarzenie | POLLHUP | POLLERR)) != 0;
-    }
-
-private:
-    using Zegar = std::chrono::steady_clock;
-    static constexpr std::size_t NAJDLUZSZE_ZADANIE = std::size_t{64} * 1024;
-    static constexpr std::chrono::seconds NAJDLUZEJ_ZADANIE{10};
-
-    template <class F> void adres(F funkcja, std::string& ip, int& port) const
-    {
-        sockaddr_storage a{};
-        socklen_t dlugosc = sizeof a;
-        char tekst[INET6_ADDRSTRLEN] = "";
-        port = 0;
-        if (funkcja(gniazdo_, reinterpret_cast<sockaddr*>(&a), &dlugosc) != 0)
-            return;
-        if (a.ss_family == AF_INET) {
-            const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
-            inet_ntop(AF_INET, &v4->sin_addr, tekst, sizeof tekst);
-            port = ntohs(v4->sin_port);
-        } else if (a.ss_family == AF_INET6) {
-            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
-            inet_ntop(AF_INET6, &v6->sin6_addr, tekst, sizeof tekst);
-            port = ntohs(v6->sin6_port);
-        }
-        ip = tekst;
-    }
-
-    struct Adres {
-        std::string ip;
-        int port = -1;
-    };
-
-    int gniazdo_;
-    int czas_odczytu_;
-    mutable Adres zdalny_;
-    mutable Adres lokalny_;
-    char bufor_[4096] = {};
-    std::size_t poczatek_ = 0;
-    std::size_t koniec_ = 0;
-    std::size_t przeczytane_ = 0;
-    Zegar::time_point termin_{};
+// A request that needs a file made: thrown out of odpowiedz() in a
+// connection's thread, so that the request goes to the queue instead. A
+// triangle's figure (a page someone is looking at, made in milliseconds)
+// goes before the worksheets waiting.
+struct DoKolejki {
+    bool pilne = false;
 };
 
-// cpp-httplib's server, each connection read through OgraniczonyStrumien.
-class Serwer : public httplib::Server {
+// One request: where its answer stands.
+struct Zadanie {
+    std::size_t tresc = 0;  // body bytes read (and dropped)
+    bool w_kolejce = false;
+    bool gotowe = false;  // made by the queue, to be sent
+    std::string sciezka;
+    Parametry parametry;
+    OdpowiedzStrony odpowiedz;
+};
+
+// The threads that make files, `ile` at once; the requests wait suspended
+// (their connection's thread serves others meanwhile) and are resumed with
+// their answer.
+class Kolejka {
 public:
-    // The library listens with a queue of 5 connections not yet accepted;
-    // more arriving at once (a class opening the page) were dropped and
-    // retried by their clients a second or three later.
-    void dluga_kolejka_polaczen() { static_cast<void>(::listen(svr_sock_, SOMAXCONN)); }
+    using Praca = std::function<void(bool koniec)>;
 
-private:
-    // The library's keep-alive loop (its own limits: keep_alive_*), with the
-    // budget; an idle connection is not kept past stop().
-    bool process_and_close_socket(socket_t gniazdo) override
+    explicit Kolejka(int ile)
     {
-        OgraniczonyStrumien strumien(gniazdo, static_cast<int>(read_timeout_sec_));
-        bool dobrze = false;
-        for (std::size_t zostalo = keep_alive_max_count_; zostalo > 0; --zostalo) {
-            if (!strumien.ma_dane() && !czekaj_na_zadanie(strumien))
-                break;
-            strumien.nowe_zadanie();
-            bool zamkniete = false;
-            dobrze = process_request(strumien, zostalo == 1 || svr_sock_ == INVALID_SOCKET, zamkniete,
-                                     [](httplib::Request&) {});
-            if (!dobrze || zamkniete)
-                break;
-        }
-        shutdown(gniazdo, SHUT_RDWR);
-        close(gniazdo);
-        return dobrze;
+        for (int i = 0; i < ile; ++i)
+            watki_.emplace_back([this] { obsluguj(); });
     }
+    ~Kolejka() { zakoncz(); }
 
-    // The next request's first bytes: at once when they are there, else
-    // waited for in short steps, so that stop() is noticed.
-    bool czekaj_na_zadanie(OgraniczonyStrumien& strumien) const
+    // false: the queue is full or closing, the request is not taken.
+    bool dodaj(Praca praca, bool pilne)
     {
-        for (time_t ms = 0; ms < keep_alive_timeout_sec_ * 1000; ms += 100) {
-            if (svr_sock_ == INVALID_SOCKET)
+        {
+            std::lock_guard<std::mutex> blokada(mutex_);
+            if (koniec_ || prace_.size() >= NAJWIECEJ_CZEKAJACYCH)
                 return false;
-            const ssize_t n = strumien.odbierz(100);
-            if (n > 0)
-                return true;
-            if (n == 0 || errno != EAGAIN)
-                return false;  // closed, or gone wrong
+            if (pilne)
+                prace_.push_front(std::move(praca));
+            else
+                prace_.push_back(std::move(praca));
         }
-        return false;
+        jest_praca_.notify_one();
+        return true;
+    }
+
+    // What is waiting is answered at once (koniec = true), what is being made
+    // is finished; then the threads end.
+    void zakoncz()
+    {
+        {
+            std::lock_guard<std::mutex> blokada(mutex_);
+            koniec_ = true;
+        }
+        jest_praca_.notify_all();
+        for (std::thread& w : watki_)
+            if (w.joinable())
+                w.join();
+    }
+
+private:
+    void obsluguj()
+    {
+        for (;;) {
+            Praca praca;
+            bool koniec = false;
+            {
+                std::unique_lock<std::mutex> blokada(mutex_);
+                jest_praca_.wait(blokada, [&] { return koniec_ || !prace_.empty(); });
+                if (prace_.empty())
+                    return;
+                praca = std::move(prace_.front());
+                prace_.pop_front();
+                koniec = koniec_;
+            }
+            praca(koniec);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable jest_praca_;
+    std::deque<Praca> prace_;
+    bool koniec_ = false;
+    std::vector<std::thread> watki_;
+};
+
+// A connection as the server watches it: the library bounds how long a
+// connection may be silent, not how long it may take to send a request; a
+// client trickling a header line (or a body byte) a second would be kept for
+// ever.
+struct Polaczenie {
+    int gniazdo = -1;
+    std::atomic<long long> termin{0};  // ms (teraz_ms) by which the request must have come; 0: none
+    bool nul = false;                  // a %00 in the request's address
+};
+
+class Straznik {
+public:
+    explicit Straznik(int sekundy) : ms_(sekundy * 1000LL), watek_([this] { pilnuj(); }) { }
+    ~Straznik()
+    {
+        {
+            std::lock_guard<std::mutex> blokada(mutex_);
+            koniec_ = true;
+        }
+        budzik_.notify_all();
+        watek_.join();
+    }
+
+    void czekaj_na_zadanie(Polaczenie& p) const { p.termin = teraz_ms() + ms_; }
+    static void zadanie_przyszlo(Polaczenie& p) { p.termin = 0; }
+
+    Polaczenie* nowe(int gniazdo)
+    {
+        auto* p = new Polaczenie;
+        p->gniazdo = gniazdo;
+        czekaj_na_zadanie(*p);
+        std::lock_guard<std::mutex> blokada(mutex_);
+        polaczenia_.insert(p);
+        return p;
+    }
+    // Called by the library before it closes the socket: never shut down
+    // after the number may have gone to another connection.
+    void zamkniete(Polaczenie* p)
+    {
+        {
+            std::lock_guard<std::mutex> blokada(mutex_);
+            polaczenia_.erase(p);
+        }
+        delete p;
+    }
+
+private:
+    void pilnuj()
+    {
+        std::unique_lock<std::mutex> blokada(mutex_);
+        while (!koniec_) {
+            budzik_.wait_for(blokada, std::chrono::milliseconds(250));
+            const long long t = teraz_ms();
+            for (Polaczenie* p : polaczenia_) {
+                const long long termin = p->termin;
+                if (termin != 0 && termin < t) {
+                    p->termin = 0;
+                    ::shutdown(p->gniazdo, SHUT_RDWR);  // the library sees the end and closes it
+                }
+            }
+        }
+    }
+
+    long long ms_;
+    std::mutex mutex_;
+    std::condition_variable budzik_;
+    std::unordered_set<Polaczenie*> polaczenia_;
+    bool koniec_ = false;
+    std::thread watek_;
+};
+
+// Everything a request's answer needs, shared by the library's threads.
+struct Serwer {
+    const KatalogStron& strony;
+    const Wykonaj& wykonaj;
+    std::string skrot_katalogu;  // the program's version and the catalogue
+    PamiecWynikow wyszukiwania{1024};
+    PamiecWynikow rysunki{ROZMIAR_KATALOGU};
+    Straznik straznik;
+    Kolejka kolejka;
+
+    Serwer(const KatalogStron& s, const Wykonaj& w, const Katalog& katalog, const UstawieniaSerwera& u)
+        : strony(s), wykonaj(w), straznik(u.czas_odczytu), kolejka(u.ciezkie)
+    {
+        Skrot skrot;
+        skrot.dodaj_tekst(TROJKATY_WERSJA);
+        skrot.dodaj(katalog.bok_a1.data(), sizeof katalog.bok_a1);
+        skrot.dodaj(katalog.bok_a2.data(), sizeof katalog.bok_a2);
+        skrot.dodaj(katalog.wys_ha.data(), sizeof katalog.wys_ha);
+        skrot_katalogu = skrot.etag();
+    }
+
+    // The same for the same bytes of the answer: the version, the catalogue,
+    // the path and the decoded parameters in their order.
+    std::string etag(const Zadanie& z) const
+    {
+        Skrot skrot;
+        skrot.dodaj_tekst(skrot_katalogu);
+        skrot.dodaj_tekst(z.sciezka);
+        for (const auto& para : z.parametry) {
+            skrot.dodaj_tekst(para.first);
+            skrot.dodaj_tekst(para.second);
+        }
+        return skrot.etag();
+    }
+
+    // In a connection's thread: lists and remembered figures at once, the rest to the queue.
+    OdpowiedzStrony od_razu(const Zadanie& z)
+    {
+        const Wykonaj w = [this](const Zapytanie& zapytanie) {
+            if (!ciezkie(zapytanie))
+                return wyszukiwania(wykonaj, zapytanie);
+            const bool rysunek = rysunek_trojkata(zapytanie);
+            if (rysunek)
+                if (std::optional<Wynik> r = rysunki.znajdz(zapytanie))
+                    return *r;
+            throw DoKolejki{rysunek};
+        };
+        return odpowiedz(strony, w, z.sciezka, z.parametry);
+    }
+
+    // In the queue's thread.
+    OdpowiedzStrony w_kolejce(const Zadanie& z)
+    {
+        const Wykonaj w = [this](const Zapytanie& zapytanie) {
+            if (!ciezkie(zapytanie))
+                return wyszukiwania(wykonaj, zapytanie);
+            return rysunek_trojkata(zapytanie) ? rysunki(wykonaj, zapytanie) : wykonaj(zapytanie);
+        };
+        return odpowiedz(strony, w, z.sciezka, z.parametry);
     }
 };
+
+void dodaj_naglowek(MHD_Response* r, const char* nazwa, const std::string& wartosc)
+{
+    (void)MHD_add_response_header(r, nazwa, wartosc.c_str());
+}
+
+// Sends the answer with the safety headers on every one; an error is never
+// kept by a cache and ends the connection, whatever came after it.
+MHD_Result wyslij(MHD_Connection* polaczenie, const OdpowiedzStrony& o, const std::string& etag)
+{
+    auto* tresc = new std::string(o.tresc);
+    MHD_Response* r = MHD_create_response_from_buffer_with_free_callback_cls(
+        tresc->size(), tresc->data(), [](void* t) { delete static_cast<std::string*>(t); }, tresc);
+    if (r == nullptr) {
+        delete tresc;
+        return MHD_NO;
+    }
+    dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_SECURITY_POLICY, CSP);
+    dodaj_naglowek(r, MHD_HTTP_HEADER_X_CONTENT_TYPE_OPTIONS, "nosniff");
+    dodaj_naglowek(r, "Referrer-Policy", "no-referrer");
+    dodaj_naglowek(r, "X-Frame-Options", "DENY");
+    if (!o.typ.empty())
+        dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_TYPE, o.typ);
+    if (!o.nazwa_pliku.empty())
+        dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_DISPOSITION, "attachment; filename=\"" + o.nazwa_pliku + "\"");
+    if (o.status == MHD_HTTP_OK || o.status == MHD_HTTP_NOT_MODIFIED) {
+        dodaj_naglowek(r, MHD_HTTP_HEADER_CACHE_CONTROL, NA_DZIEN);
+        dodaj_naglowek(r, MHD_HTTP_HEADER_ETAG, etag);
+    } else {
+        dodaj_naglowek(r, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+    }
+    if (o.status >= 400)
+        dodaj_naglowek(r, MHD_HTTP_HEADER_CONNECTION, "close");
+    if (o.status == MHD_HTTP_SERVICE_UNAVAILABLE)
+        dodaj_naglowek(r, MHD_HTTP_HEADER_RETRY_AFTER, "5");
+    const MHD_Result wynik = MHD_queue_response(polaczenie, static_cast<unsigned>(o.status), r);
+    MHD_destroy_response(r);
+    return wynik;
+}
+
+OdpowiedzStrony blad(int status, const char* linia)
+{
+    return {status, TEKST, std::string(linia) + "\n", ""};
+}
+
+// If-None-Match names this ETag (among others, or weakly: W/"...").
+bool juz_ma(MHD_Connection* polaczenie, const std::string& etag)
+{
+    const char* naglowek = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+    return naglowek != nullptr && std::strstr(naglowek, etag.c_str()) != nullptr;
+}
+
+MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url, const char* metoda,
+                          const char* /*wersja*/, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
+{
+    Serwer& serwer = *static_cast<Serwer*>(cls);
+    auto* zadanie = static_cast<Zadanie*>(*stan);
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
+    if (zadanie == nullptr) {
+        bool nul = false;
+        if (p != nullptr) {
+            nul = p->nul;
+            p->nul = false;
+        }
+        zadanie = new Zadanie;
+        *stan = zadanie;
+        if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
+            return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
+        const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
+            return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");
+        if (MHD_get_connection_values(polaczenie, MHD_HEADER_KIND, nullptr, nullptr) > int{NAJWIECEJ_NAGLOWKOW})
+            return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
+        if (nul)
+            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
+        zadanie->sciezka = url;
+        // With their lengths: a value may hold any byte, and the page judges it.
+        MHD_get_connection_values_n(
+            polaczenie, MHD_GET_ARGUMENT_KIND,
+            [](void* c, MHD_ValueKind, const char* nazwa, std::size_t dl_nazwy, const char* wartosc,
+               std::size_t dl_wartosci) {
+                static_cast<Parametry*>(c)->emplace_back(std::string(nazwa, dl_nazwy),
+                                                         wartosc ? std::string(wartosc, dl_wartosci) : "");
+                return MHD_YES;
+            },
+            &zadanie->parametry);
+        return MHD_YES;
+    }
+    if (*rozmiar_danych != 0) {
+        // A body sent with a GET is read and dropped, within its bound.
+        zadanie->tresc += *rozmiar_danych;
+        *rozmiar_danych = 0;
+        return zadanie->tresc > NAJDLUZSZA_TRESC ? MHD_NO : MHD_YES;
+    }
+    // The whole request has come (its head, and a body trickled within the
+    // deadline too): no deadline while it is answered.
+    if (p != nullptr)
+        Straznik::zadanie_przyszlo(*p);
+    if (zadanie->gotowe)
+        return wyslij(polaczenie, zadanie->odpowiedz, serwer.etag(*zadanie));
+    const std::string etag = serwer.etag(*zadanie);
+    if (juz_ma(polaczenie, etag))
+        return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
+    bool pilne = false;
+    try {
+        return wyslij(polaczenie, serwer.od_razu(*zadanie), etag);
+    } catch (const DoKolejki& d) {
+        pilne = d.pilne;
+    } catch (const std::exception&) {
+        return wyslij(polaczenie, blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera"), "");
+    }
+    MHD_suspend_connection(polaczenie);
+    const bool przyjete = serwer.kolejka.dodaj(
+        [&serwer, zadanie, polaczenie](bool koniec) {
+            try {
+                zadanie->odpowiedz =
+                    koniec ? blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Serwer konczy prace") : serwer.w_kolejce(*zadanie);
+            } catch (const std::exception&) {
+                zadanie->odpowiedz = blad(MHD_HTTP_INTERNAL_SERVER_ERROR, "Blad serwera");
+            }
+            zadanie->gotowe = true;
+            MHD_resume_connection(polaczenie);
+        },
+        pilne);
+    if (!przyjete) {
+        zadanie->odpowiedz = blad(MHD_HTTP_SERVICE_UNAVAILABLE, "Zbyt wiele plikow w kolejce, sprobuj za chwile");
+        zadanie->gotowe = true;
+        MHD_resume_connection(polaczenie);
+    }
+    return MHD_YES;
+}
+
+// The request is answered (or dropped): the next one has its deadline again.
+void zakonczone(void* cls, MHD_Connection* polaczenie, void** stan, MHD_RequestTerminationCode /*kod*/)
+{
+    delete static_cast<Zadanie*>(*stan);
+    *stan = nullptr;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (info != nullptr && info->socket_context != nullptr)
+        static_cast<Serwer*>(cls)->straznik.czekaj_na_zadanie(*static_cast<Polaczenie*>(info->socket_context));
+}
+
+void polaczenie_zmiana(void* cls, MHD_Connection* polaczenie, void** stan, MHD_ConnectionNotificationCode kod)
+{
+    Straznik& straznik = static_cast<Serwer*>(cls)->straznik;
+    if (kod == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_CONNECTION_FD);
+        *stan = straznik.nowe(info == nullptr ? -1 : info->connect_fd);
+    } else if (*stan != nullptr) {
+        straznik.zamkniete(static_cast<Polaczenie*>(*stan));
+        *stan = nullptr;
+    }
+}
+
+// The library's decoding; a NUL it gives is remembered, the request refused.
+std::size_t odkoduj(void* /*cls*/, MHD_Connection* polaczenie, char* tekst)
+{
+    const std::size_t dlugosc = MHD_http_unescape(tekst);
+    if (std::memchr(tekst, 0, dlugosc) != nullptr) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        if (info != nullptr && info->socket_context != nullptr)
+            static_cast<Polaczenie*>(info->socket_context)->nul = true;
+    }
+    return dlugosc;
+}
+
+// As many descriptors as the system lets this process have: each connection is one.
+unsigned podnies_limit_plikow()
+{
+    rlimit r{};
+    if (getrlimit(RLIMIT_NOFILE, &r) != 0)
+        return 1024;
+    if (r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        (void)setrlimit(RLIMIT_NOFILE, &r);
+        (void)getrlimit(RLIMIT_NOFILE, &r);
+    }
+    return static_cast<unsigned>(std::min<rlim_t>(r.rlim_cur, 1U << 20));
+}
 
 bool petla_zwrotna(const std::string& adres)
 {
@@ -302,8 +553,8 @@ std::string adres_url(const std::string& adres, int port)
 
 std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const UstawieniaSerwera& ustawienia)
 {
-    // SIGINT and SIGTERM are taken by one thread of their own, which stops the
-    // server; every other thread (the pool's too) inherits the blocked mask.
+    // SIGINT and SIGTERM are waited for below; every other thread (the
+    // library's too) inherits the blocked mask.
     sigset_t konczace;
     sigemptyset(&konczace);
     sigaddset(&konczace, SIGINT);
@@ -311,86 +562,46 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
     pthread_sigmask(SIG_BLOCK, &konczace, nullptr);
     (void)std::signal(SIGPIPE, SIG_IGN);
 
-    const KatalogStron strony(katalog);
-    Kolejka kolejka(ustawienia.ciezkie);
-    PamiecWynikow wyszukiwania(1024);
-    PamiecWynikow rysunki(ROZMIAR_KATALOGU);
-    // Making files (pictures, worksheets) is the heavy work: it goes through
-    // the queue, so that many requests at once wait instead of taking every core.
-    const Wykonaj ciezko = [&](const Zapytanie& z) { return kolejka.w_kolejce([&] { return wykonaj(z); }); };
-    const Wykonaj w_kolejce = [&](const Zapytanie& z) {
-        if (!ciezkie(z))
-            return wyszukiwania(wykonaj, z);
-        return rysunek_trojkata(z) ? rysunki(ciezko, z) : ciezko(z);
-    };
-
-    Serwer serwer;
-    const int watki = ustawienia.watki;
-    serwer.new_task_queue = [watki] { return new httplib::ThreadPool(static_cast<std::size_t>(watki)); };
-    // Head and body go out in separate writes: without this, each answer waits
-    // for the client's delayed acknowledgement (40 ms).
-    serwer.set_tcp_nodelay(true);
-    serwer.set_read_timeout(ustawienia.czas_odczytu, 0);
-    serwer.set_write_timeout(ustawienia.czas_odczytu, 0);
-    serwer.set_keep_alive_timeout(ustawienia.czas_odczytu);
-    serwer.set_keep_alive_max_count(100);
-    serwer.set_payload_max_length(NAJDLUZSZA_TRESC);
-    serwer.set_default_headers({{"Content-Security-Policy", CSP},
-                                {"X-Content-Type-Options", "nosniff"},
-                                {"Referrer-Policy", "no-referrer"},
-                                {"X-Frame-Options", "DENY"},
-                                {"Cache-Control", "no-store"}});
-    serwer.set_pre_routing_handler([](const httplib::Request& zadanie, httplib::Response& odp) {
-        if (zadanie.headers.size() <= NAJWIECEJ_NAGLOWKOW)
-            return httplib::Server::HandlerResponse::Unhandled;
-        odp.status = 431;
-        odp.set_content("Za duzo naglowkow\n", "text/plain; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    serwer.Get(".*", [&](const httplib::Request& zadanie, httplib::Response& odp) {
-        Parametry parametry(zadanie.params.begin(), zadanie.params.end());
-        const OdpowiedzStrony o = odpowiedz(strony, w_kolejce, zadanie.path, parametry);
-        odp.status = o.status;
-        if (!o.nazwa_pliku.empty())
-            odp.set_header("Content-Disposition", "attachment; filename=\"" + o.nazwa_pliku + "\"");
-        odp.set_content(o.tresc, o.typ.c_str());
-    });
-    serwer.set_exception_handler([](const httplib::Request&, httplib::Response& odp, std::exception_ptr) {
-        odp.status = 500;
-        odp.set_content("Blad serwera\n", "text/plain; charset=utf-8");
-    });
-
-    int port = ustawienia.port;
-    errno = 0;
-    if (port == 0)
-        port = serwer.bind_to_any_port(ustawienia.adres);
-    else if (!serwer.bind_to_port(ustawienia.adres, port))
-        port = -1;
-    if (port <= 0) {
-        const int blad = errno;
-        return "Nie mozna nasluchiwac pod adresem " + ustawienia.adres + " na porcie " + std::to_string(ustawienia.port)
-            + (blad ? std::string(": ") + std::strerror(blad) : std::string());
+    GniazdoNasluchu gniazdo = gniazdo_od_systemd();
+    std::string adres = gniazdo.adres;
+    if (gniazdo.fd < 0 && gniazdo.blad.empty()) {
+        gniazdo = nowe_gniazdo(ustawienia.adres, ustawienia.port);
+        adres = ustawienia.adres;
     }
-    serwer.dluga_kolejka_polaczen();
-    std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(ustawienia.adres, port).c_str());
-    if (!petla_zwrotna(ustawienia.adres))
-        std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n",
-                    ustawienia.adres.c_str());
-    (void)std::fflush(stdout);
+    if (gniazdo.fd < 0)
+        return gniazdo.blad;
 
-    std::atomic<bool> zatrzymany{false};
-    std::thread sygnaly([&] {
+    const unsigned pliki = podnies_limit_plikow();
+    const unsigned polaczen = std::min(NAJWIECEJ_POLACZEN, pliki > 128 ? pliki - 64 : 64);
+    const KatalogStron strony(katalog);
+    Serwer serwer(strony, wykonaj, katalog, ustawienia);
+    MHD_Daemon* demon = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_TURBO, 0, nullptr, nullptr, &odpowiedz_http,
+        &serwer, MHD_OPTION_LISTEN_SOCKET, gniazdo.fd, MHD_OPTION_THREAD_POOL_SIZE,
+        static_cast<unsigned>(ustawienia.watki), MHD_OPTION_CONNECTION_MEMORY_LIMIT, PAMIEC_POLACZENIA,
+        MHD_OPTION_CONNECTION_LIMIT, polaczen, MHD_OPTION_PER_IP_CONNECTION_LIMIT, POLACZEN_Z_ADRESU,
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(ustawienia.czas_bezczynnosci), MHD_OPTION_NOTIFY_COMPLETED,
+        &zakonczone, &serwer, MHD_OPTION_NOTIFY_CONNECTION, &polaczenie_zmiana, &serwer, MHD_OPTION_UNESCAPE_CALLBACK,
+        &odkoduj, nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
+    if (demon == nullptr) {
+        close(gniazdo.fd);
+        return "Nie mozna uruchomic serwera HTTP (libmicrohttpd)";
+    }
+
+    // The address line is the server's promise that it serves: one that
+    // cannot be written (a full disk, a closed pipe) ends it at once.
+    std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
+    if (!petla_zwrotna(adres))
+        std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n", adres.c_str());
+    std::string wynik;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        wynik = "Nie mozna wypisac adresu strony: " + opis_bledu(errno);
+    else {
         int sygnal = 0;
         sigwait(&konczace, &sygnal);
-        zatrzymany = true;
-        serwer.stop();
-    });
-    const bool dobrze = serwer.listen_after_bind();
-    // Ended otherwise than by a signal: wake the signal thread so that it ends.
-    // The signal is blocked and taken by its sigwait: it ends nothing.
-    if (!zatrzymany)
-        pthread_kill(  // NOLINT(bugprone-bad-signal-to-kill-thread,cert-pos44-c)
-            sygnaly.native_handle(), SIGTERM);
-    sygnaly.join();
-    return dobrze || zatrzymany ? "" : "Serwer przestal nasluchiwac";
+    }
+    // Files being made are finished, those waiting answered; then the library ends.
+    serwer.kolejka.zakoncz();
+    MHD_stop_daemon(demon);
+    return wynik;
 }

@@ -1,5 +1,5 @@
 // The catalogue as a web page: each answer as a value made from the request,
-// and the HTTP server (cpp-httplib) that serves them.
+// and the HTTP server (GNU libmicrohttpd) that serves them.
 #pragma once
 
 #include "katalog/katalog.h"
@@ -11,7 +11,8 @@
 #include <vector>
 
 // Does one request in memory (w_pamieci with the program's parts); a fault
-// is thrown as a Blad.
+// is thrown as a Blad. The server's may throw something else too (a file to
+// be made in another thread): odpowiedz lets what it does not know pass.
 using Wykonaj = std::function<Wynik(const Zapytanie& zapytanie)>;
 
 // A request's parameters, decoded, in the order they came.
@@ -50,9 +51,10 @@ std::string kod_url(const std::string& tekst);
 struct UstawieniaSerwera {
     std::string adres = "127.0.0.1";
     int port = 8080;
-    int watki = 64;        // connections served at once; more wait in the queue
-    int ciezkie = 2;       // files made at once (worksheets, pictures); more wait
-    int czas_odczytu = 5;  // seconds a client may take to send its request
+    int watki = 4;               // threads serving the connections (each many, through epoll)
+    int ciezkie = 2;             // files made at once (worksheets, pictures); more wait
+    int czas_odczytu = 5;        // seconds a client may take to send a request (head and body)
+    int czas_bezczynnosci = 10;  // seconds a connection may stay silent while its answer is sent
 };
 
 // Listens on the address and port, prints the address to open (and one line

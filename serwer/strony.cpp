@@ -126,6 +126,22 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
                       + " nie prowadzi do żadnej strony.</p>\n<p><a href=\"/\">Katalog trójkątów</a></p>\n");
 }
 
+// A field to type into, with its label; a number's field is narrow and
+// brings up the digits on a phone.
+std::string pole_wpisu(const std::string& id, const std::string& nazwa, const char* etykieta,
+                       const std::string& wartosc, bool liczba)
+{
+    return "<span class=\"pole\"><label for=\"" + id + "\">" + etykieta + "</label> <input id=\"" + id + "\" name=\""
+        + nazwa + "\"" + (liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"") + " value=\"" + html(wartosc)
+        + "\"></span>\n";
+}
+
+std::string pole_wyboru(const std::string& nazwa, const std::string& wartosc, bool zaznaczone, const char* etykieta)
+{
+    return "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + nazwa + "\" value=\"" + wartosc + "\""
+        + (zaznaczone ? " checked" : "") + "> " + etykieta + "</label></span>\n";
+}
+
 // Every filter as a field, with what the request gave; `przedrostek` keeps
 // the ids apart.
 std::string pola_filtrow(const Parametry& p, const char* przedrostek)
@@ -137,14 +153,10 @@ std::string pola_filtrow(const Parametry& p, const char* przedrostek)
             continue;
         const std::string nazwa = f.nazwa + 2;
         const std::string* wartosc = parametr(p, nazwa.c_str());
-        const std::string id = przedrostek + nazwa;
         if (f.rodzaj_wartosci == Wartosc::liczba)
-            liczby += "<span class=\"pole\"><label for=\"" + id + "\">" + f.etykieta + "</label> <input id=\"" + id
-                + "\" name=\"" + nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\""
-                + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
+            liczby += pole_wpisu(przedrostek + nazwa, nazwa, f.etykieta, wartosc ? *wartosc : "", true);
         else
-            pola_wyboru += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + nazwa + "\" value=\"tak\""
-                + (wartosc ? " checked" : "") + "> " + f.etykieta + "</label></span>\n";
+            pola_wyboru += pole_wyboru(nazwa, "tak", wartosc != nullptr, f.etykieta);
     }
     return liczby + pola_wyboru;
 }
@@ -191,17 +203,10 @@ std::string formularz_skoku(const Parametry& filtry, const std::string& numer)
         + html(numer) + "\">\n<button type=\"submit\">Pokaż</button>\n</form>\n";
 }
 
-// A page number by the rule of every number typed (blanks, a sign, 32 bits)
-// and with the words of the command line's triangle number.
+// A page number by the rule and the words of every typed number.
 int numer_strony(const std::string& tekst, int stron)
 {
-    int wynik = 0;
-    const WpisanaLiczba liczba = odczytaj_liczbe(tekst, wynik);
-    if (liczba == WpisanaLiczba::zla)
-        zly_parametr("Nieprawidlowy numer strony " + widoczny(tekst));
-    if (liczba == WpisanaLiczba::za_duza || wynik < 1 || wynik > stron)
-        zly_parametr("Numer strony " + widoczny(tekst) + " poza zakresem 1.." + std::to_string(stron));
-    return wynik;
+    return numer_w_zakresie(tekst, "strony", stron);
 }
 
 OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
@@ -399,13 +404,6 @@ std::string miary_html(const Miary& m)
         + w("hc", ulamek_tekst(m.hc)) + w("L (obwód)", t(m.obwod)) + w("P (pole)", pole_dokladnie(m)) + "</table>\n";
 }
 
-std::string pole_liczby(const char* nazwa, const char* etykieta, const std::string& wartosc)
-{
-    return "<span class=\"pole\"><label for=\"" + std::string(nazwa) + "\">" + etykieta + "</label> <input id=\""
-        + nazwa + "\" name=\"" + nazwa + "\" inputmode=\"numeric\" size=\"8\" value=\"" + html(wartosc)
-        + "\"></span>\n";
-}
-
 OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
 {
     const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
@@ -445,15 +443,15 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, con
 
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
-        + nr + "\">\n" + pole_liczby("drugi", "Drugi trójkąt, nr", tekst(para.drugi))
+        + nr + "\">\n" + pole_wpisu("drugi", "drugi", "Drugi trójkąt, nr", tekst(para.drugi), true)
         + "<button type=\"submit\">Pliki</button>\n</form>\n" + pliki(para, para.drugi != nullptr) + "</section>\n";
 
     tresc += "<section>\n<h2>Trójkąt, trapezy i równoległoboki</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
         + nr + "\">\n<fieldset><legend>Górne podstawy trapezów</legend>\n"
-        + pole_liczby("g1", "G1 (różnoramienny)", tekst(trzy.g[0]))
-        + pole_liczby("g2", "G2 (prostokątny, ramię z lewej)", tekst(trzy.g[1]))
-        + pole_liczby("g3", "G3 (prostokątny, ramię z prawej)", tekst(trzy.g[2]))
+        + pole_wpisu("g1", "g1", "G1 (różnoramienny)", tekst(trzy.g[0]), true)
+        + pole_wpisu("g2", "g2", "G2 (prostokątny, ramię z lewej)", tekst(trzy.g[1]), true)
+        + pole_wpisu("g3", "g3", "G3 (prostokątny, ramię z prawej)", tekst(trzy.g[2]), true)
         + "<button type=\"submit\">Pliki</button>\n</fieldset>\n</form>\n" + pliki(trzy, trzy.z_podstawami())
         + "</section>\n";
     return {status, HTML, strona_html(tytul, tresc), ""};
@@ -517,8 +515,7 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::str
         const std::string nazwa = nazwa_rodzaju(rodzaj);
         const bool zaznaczone =
             std::any_of(p.begin(), p.end(), [&](const auto& q) { return q.first == "zadanie" && q.second == nazwa; });
-        zadania += "<span class=\"pole\"><label><input type=\"checkbox\" name=\"zadanie\" value=\"" + nazwa + "\""
-            + (zaznaczone ? " checked" : "") + "> " + etykieta_rodzaju(rodzaj) + "</label></span>\n";
+        zadania += pole_wyboru("zadanie", nazwa, zaznaczone, etykieta_rodzaju(rodzaj));
     }
     std::string pola;
     for (const Opcja& o : OPCJE) {
@@ -526,10 +523,7 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::str
             continue;
         const std::string nazwa = o.nazwa + 2;
         const std::string* wartosc = parametr(p, nazwa.c_str());
-        pola += "<span class=\"pole\"><label for=\"" + nazwa + "\">" + o.etykieta + "</label> <input id=\"" + nazwa
-            + "\" name=\"" + nazwa + "\""
-            + (o.rodzaj_wartosci == Wartosc::liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"")
-            + " value=\"" + (wartosc ? html(*wartosc) : "") + "\"></span>\n";
+        pola += pole_wpisu(nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "", o.rodzaj_wartosci == Wartosc::liczba);
     }
     const std::string tresc =
         "<h1>Arkusz zadań</h1>\n<p>Plik PDF (A4) z zadaniami, rysunkami i odpowiedziami: ten sam, "
@@ -572,6 +566,21 @@ nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
 figure.rysunek { margin: 0.5em 0; }
 figure.rysunek svg { width: 100%; max-width: 50em; height: auto; border: 1px solid #ddd; }
+input, select, button { max-width: 100%; box-sizing: border-box; }
+@media (max-width: 40em) {
+  body { padding: 0 0.5em; }
+  header a { display: inline-block; margin: 0.2em 1em 0.2em 0; }
+  .pole { display: block; white-space: normal; margin-right: 0; }
+  table:not(.miary) { display: block; overflow-x: auto; max-width: 100%; }
+}
+@media print {
+  header, nav, form, figcaption, section:has(form) { display: none; }
+  a { color: inherit; text-decoration: none; }
+  body { max-width: none; padding: 0; }
+  thead { display: table-header-group; }
+  tr, figure.rysunek { break-inside: avoid; }
+  figure.rysunek svg { width: 100%; max-width: none; border: none; }
+}
 )";
 
 }  // namespace

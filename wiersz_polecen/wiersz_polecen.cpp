@@ -363,7 +363,7 @@ void w_rozszerzeniach(const Rozszerzenie* r, const Program& program, char** argv
 Katalog katalog(const std::string& dane)
 {
     Katalog wczytany;
-    const std::string blad = odczyt_zbiorow_a1_a2_ha(folder_katalogu(dane), wczytany);
+    const std::string blad = wczytaj_katalog(dane, wczytany);
     if (!blad.empty())
         throw Blad{KOD_PLIKU, blad};
     return wczytany;
@@ -433,11 +433,12 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
 }
 
 // The whole output in one go, after everything else has worked; a closed or
-// full standard output is a failure, never a silent success. A reader that
-// has gone (trojkaty lista | head) took what it wanted: that is no failure.
-void wypisz(const std::string& tekst)
+// full standard output is a failure, never a silent success, except a closed
+// one after a save, which only loses the names of the files written. A reader
+// that has gone (trojkaty lista | head) took what it wanted: that is no failure.
+void wypisz(const std::string& tekst, bool nazwy_zapisanych = false)
 {
-    const std::string powod = wypisz_na_wyjscie(tekst);
+    const std::string powod = wypisz_na_wyjscie(tekst, nazwy_zapisanych);
     if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
         throw Blad{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
 }
@@ -479,7 +480,7 @@ int wykonaj_polecenie(int argc, char** argv, const Program& program, std::string
         const std::string tresc = tresc_wyniku(p, program.rozszerzenia, uwaga);
         if (!uwaga.empty())
             static_cast<void>(std::fputs((uwaga + "\n").c_str(), stderr));
-        wypisz(tresc);
+        wypisz(tresc, p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj || p.rodzaj == Rodzaj::arkusz);
         return 0;
     } catch (const Blad& b) {
         // Messages may repeat what was typed: nothing in them reaches the terminal as control.

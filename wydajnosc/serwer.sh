@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The web page's benchmark: requests per second and p99 latency of the table
 # page and a triangle's page at 1, 8 and 64 clients (wrk, keep-alive), beside
-# nginx serving the same bytes as static files in the same run, worksheets
-# (the form's default choices) per second at 8 clients, and the server's peak
-# memory after the load. Loopback only. Needs wrk and
-# nginx-light (installed when missing). Keeps the run in build-bench-serwer/wyniki/.
+# nginx serving the same bytes as static files in the same run, the same
+# pages through nginx with the README's proxy_cache block in front of the
+# server, worksheets (the form's default choices) per second at 8 clients, a
+# normal client's latency while 1,000 connections are idle or slow and 100
+# wait for worksheets, and the server's peak memory after all of it.
+# Loopback only. Needs wrk and nginx-light (installed when missing). Keeps the
+# run in build-bench-serwer/wyniki/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zrodla=$PWD
 
-bash narzedzia/zainstaluj.sh wrk nginx-light libcpp-httplib-dev
+bash narzedzia/zainstaluj.sh wrk nginx-light libmicrohttpd-dev
 cmake -S . -B build-bench-serwer -DCMAKE_BUILD_TYPE=Release -DTROJKATY_TESTS=OFF >/dev/null
 cmake --build build-bench-serwer -j2 --target trojkaty trojkaty-rozszerzenia >/dev/null
 
@@ -36,14 +39,26 @@ adres=$(grep -o 'http://[^ ]*' "$robocze/adres")
 mkdir -p "$robocze/www"
 curl -s "${adres}" -o "$robocze/www/tabela.html"
 curl -s "${adres}trojkat?numer=57" -o "$robocze/www/trojkat.html"
-port_nginx=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+wolny_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port_nginx=$(wolny_port)
+port_cache=$(wolny_port)
+port_serwera=$(sed -E 's#.*:([0-9]+)/$#\1#' <<<"$adres")
+# The README's cache block, its ports and cache folder changed (as the test does).
+python3 - README.md "$port_serwera" "$port_cache" "$robocze/cache" >"$robocze/cache.conf" <<'PY'
+import re, sys
+blok = re.search(r"```nginx\n(.*?)```", open(sys.argv[1], encoding="utf-8").read(), re.S).group(1)
+print(blok.replace("127.0.0.1:8080", "127.0.0.1:" + sys.argv[2]).replace("listen 80;", "listen 127.0.0.1:%s;" % sys.argv[3])
+      .replace("/var/cache/nginx/trojkaty", sys.argv[4]))
+PY
 cat >"$robocze/nginx.conf" <<EOF
 worker_processes 2;
 daemon off;
 pid $robocze/nginx.pid;
 error_log $robocze/nginx.err;
+$([ "$(id -u)" = 0 ] && echo 'user root;')
 events { worker_connections 1024; }
 http {
+  include $robocze/cache.conf;
   access_log off;
   client_body_temp_path $robocze/t1; proxy_temp_path $robocze/t2; fastcgi_temp_path $robocze/t3;
   uwsgi_temp_path $robocze/t4; scgi_temp_path $robocze/t5;
@@ -84,25 +99,73 @@ PY
 {
   echo "nproc: $(nproc), $(uptime), ${sekundy} s a run, median of $powtorzenia"
   printf '%-10s %8s %14s %12s %14s %12s %8s\n' page clients serwer_rps serwer_p99 nginx_rps nginx_p99 ratio
+  # The same page through the cache in front (kept after its first request).
+  mierz_pare() {  # page, clients, first URL, second URL
+    : >"$robocze/serwer_runs"; : >"$robocze/nginx_runs"
+    for _ in $(seq "$powtorzenia"); do
+      pomiar "$3" "$2" >>"$robocze/serwer_runs"
+      pomiar "$4" "$2" >>"$robocze/nginx_runs"
+    done
+    read -r s_rps s_p99 <<<"$(mediany "$robocze/serwer_runs")"
+    read -r n_rps n_p99 <<<"$(mediany "$robocze/nginx_runs")"
+    stosunek=$(python3 -c "print(f'{$s_rps / $n_rps:.2f}')")
+    printf '%-10s %8s %14s %12s %14s %12s %8s\n' "$1" "$2" "$s_rps" "$s_p99" "$n_rps" "$n_p99" "$stosunek"
+  }
   for strona in tabela trojkat; do
     if [ $strona = tabela ]; then cel=""; else cel="trojkat?numer=57"; fi
     for klienci in 1 8 64; do
-      : >"$robocze/serwer_runs"; : >"$robocze/nginx_runs"
-      for _ in $(seq "$powtorzenia"); do
-        pomiar "${adres}${cel}" "$klienci" >>"$robocze/serwer_runs"
-        pomiar "http://127.0.0.1:$port_nginx/$strona.html" "$klienci" >>"$robocze/nginx_runs"
-      done
-      read -r s_rps s_p99 <<<"$(mediany "$robocze/serwer_runs")"
-      read -r n_rps n_p99 <<<"$(mediany "$robocze/nginx_runs")"
-      stosunek=$(python3 -c "print(f'{$s_rps / $n_rps:.2f}')")
-      printf '%-10s %8s %14s %12s %14s %12s %8s\n' "$strona" "$klienci" "$s_rps" "$s_p99" "$n_rps" "$n_p99" "$stosunek"
+      mierz_pare "$strona" "$klienci" "${adres}${cel}" "http://127.0.0.1:$port_nginx/$strona.html"
+    done
+  done
+  echo "through nginx's cache in front of the server (serwer_ columns) beside nginx static:"
+  for strona in tabela trojkat; do
+    if [ $strona = tabela ]; then cel=""; else cel="trojkat?numer=57"; fi
+    curl -s "http://127.0.0.1:$port_cache/${cel}" -o /dev/null  # the miss that fills it
+    for klienci in 1 8 64; do
+      mierz_pare "$strona" "$klienci" "http://127.0.0.1:$port_cache/${cel}" "http://127.0.0.1:$port_nginx/$strona.html"
     done
   done
   # Worksheets are made two at a time (the queue); the others wait their turn.
   read -r a_rps a_p99 <<<"$(pomiar "${adres}arkusz.pdf" 8 $(( sekundy * 2 )))"
   printf '%-10s %8s %14s %12s %14s %12s %8s\n' arkusz 8 "$a_rps" "$a_p99" - - -
+  echo "serwer peak memory (VmHWM) after the pages and worksheets: $(awk '/VmHWM/ {print $2, $3}' /proc/$serwer_pid/status)"
+  # A normal client (the stylesheet, then a triangle's page not yet made)
+  # while 1,000 connections from ten addresses are idle or send their head a
+  # line a second, and 100 wait for worksheets.
+  python3 - "$port_serwera" <<'PY'
+import socket, statistics, sys, time
+port = int(sys.argv[1])
+def otworz(zrodlo, poczatek=b""):
+    s = socket.socket()
+    s.bind((zrodlo, 0))
+    s.connect(("127.0.0.1", port))
+    if poczatek:
+        s.sendall(poczatek)
+    return s
+tlum = [otworz("127.0.0.%d" % (10 + i % 10), b"" if i % 2 else b"GET / HTTP/1.1\r\nHost: x\r\n") for i in range(1000)]
+tlum += [otworz("127.0.0.30", b"GET /arkusz.pdf?ziarno=%d HTTP/1.1\r\nHost: x\r\n\r\n" % i) for i in range(100)]
+czasy = []
+for i in range(20):
+    for cel in ("/styl.css", "/trojkat?numer=%d" % (200 + i)):
+        start = time.monotonic()
+        s = socket.create_connection(("127.0.0.1", port))
+        s.sendall(b"GET %s HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n" % cel.encode())
+        while s.recv(65536):
+            pass
+        s.close()
+        czasy.append((time.monotonic() - start) * 1000)
+    for j in range(1, 1000, 2):
+        try:
+            tlum[j - 1].send(b"X-a: 1\r\n")
+        except OSError:
+            pass
+print("normal client beside 1,000 idle or slow and 100 waiting worksheets: median %.2f ms, max %.2f ms (%d requests)"
+      % (statistics.median(czasy), max(czasy), len(czasy)))
+for s in tlum:
+    s.close()
+PY
   echo "load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "serwer peak memory (VmHWM) after the load: $(awk '/VmHWM/ {print $2, $3}' /proc/$serwer_pid/status)"
+  echo "serwer peak memory (VmHWM) after the crowd too: $(awk '/VmHWM/ {print $2, $3}' /proc/$serwer_pid/status)"
   echo "nginx worker peak memory: $(for p in $(pgrep -P "$nginx_pid"); do awk '/VmHWM/ {print $2, $3}' /proc/$p/status; done | tr '\n' ' ')"
 } | tee "$wynik"
 echo "Written to $wynik"

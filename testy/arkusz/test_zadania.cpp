@@ -198,6 +198,20 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
     }
 }
 
+// A catalogue of larger triangles: the area and twice it written whole, as
+// `lista` writes them, not in the stream's form (3.312e+07).
+TEST(ZadaniaArkusza, DuzePoleDokladnie)
+{
+    const Miary m = oblicz_boki_wys(3000, 3000, 11040);
+    const Zadanie pole = zadanie(RodzajZadania::pole, 1, m, 0, 1);
+    ASSERT_EQ(pole.odpowiedzi.size(), 1u);
+    EXPECT_EQ(pole.odpowiedzi[0].wartosc, "33120000");
+    EXPECT_EQ(pole.rozwiazanie, std::vector<std::string>{"P = a · ha / 2 = 6000 · 11040 / 2 = 33120000"});
+    const Zadanie wysokosci = zadanie(RodzajZadania::wysokosci, 1, m, 0, 1);
+    ASSERT_FALSE(wysokosci.rozwiazanie.empty());
+    EXPECT_EQ(wysokosci.rozwiazanie[0], "2P = a · ha = 6000 · 11040 = 66240000");
+}
+
 // The figure shows what is given and marks what is asked.
 TEST(ZadaniaArkusza, FiguraPokazujeDaneIPytania)
 {

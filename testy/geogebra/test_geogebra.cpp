@@ -417,14 +417,36 @@ TEST(GeoGebraXml, TekstyToMiaryProgramu)
     const Trojkat& t = trojkat(57);
     const std::string a = std::to_string(t.a()), b = std::to_string(t.b()), c = std::to_string(t.c());
     EXPECT_EQ(o.teksty[0].tresc,
-              "Trojkat 57\na=" + a + ", b =" + b + ", c =" + c + "\n(" + std::to_string(t.a1) + " + "
+              "Tr\u00f3jk\u0105t 57\na=" + a + ", b =" + b + ", c =" + c + "\n(" + std::to_string(t.a1) + " + "
                   + std::to_string(t.a2) + "= " + a + ")\nha =" + std::to_string(t.ha) + ", hb =" + t.hb()
                   + ", hc =" + t.hc() + "\nP =" + std::to_string(t.pole()) + "\nL =" + std::to_string(t.obwod()));
-    EXPECT_EQ(o.teksty[1].tresc.substr(0, 12), "Trojkat 312\n");
+    EXPECT_EQ(o.teksty[1].tresc.substr(0, 14), "Tr\u00f3jk\u0105t 312\n");
     // Only what GeoGebra 4.0 reads: its format, a point for every corner.
     const std::string xml = tresc_geogebra(k);
     EXPECT_NE(xml.find("<geogebra format=\"4.0\">"), std::string::npos);
     EXPECT_EQ(o.punkty.size(), 8u);
+}
+
+// Both triangles as the drawings and the worksheet have them: C left of
+// the foot D, D left of B, the apex A above D; the .zir file's mirrored right
+// triangle is not mirrored here.
+TEST(GeoGebraXml, ObaTrojkatyCZLewejBZPrawej)
+{
+    Zapis z;
+    z.pamiec_1 = 57;
+    z.pamiec_2 = 312;
+    const Odczyt o = odczytaj(tresc_geogebra(konstrukcje(katalog(), z).front()));
+    for (const std::string i : {"_1", "_2"}) {
+        SCOPED_TRACE(i);
+        const Punkt A = o.punkty.at("A" + i), B = o.punkty.at("B" + i), C = o.punkty.at("C" + i),
+                    D = o.punkty.at("D" + i);
+        EXPECT_LT(C.x, D.x);
+        EXPECT_LT(D.x, B.x);
+        EXPECT_EQ(A.x, D.x);
+        EXPECT_GT(A.y, D.y);
+    }
+    const Trojkat& t = trojkat(312);
+    EXPECT_EQ(o.punkty.at("D_2").x - o.punkty.at("C_2").x, static_cast<double>(t.a1));
 }
 
 TEST(GeoGebraXml, KonstrukcjaBezFigurToBlad)

@@ -136,6 +136,10 @@ TEST(Rekordy, PostacieZapisuCzytaneTakSamo)
         "5;\n9;\n12;\n40;\n1",  // records after the last are ignored
         "+5,9|12x",             // any non-blank separator
         "5;\n9;\n12 40",        // the last record's separator may be missing: 40 is never read
+        "\xEF\xBB\xBF"
+        "5;\n9;\n12;\n",  // a byte order mark from an editor is no data
+        "\xEF\xBB\xBF"
+        "5;\r\n9;\r\n12;\r\n",
     };
     for (const std::string& dane : postacie) {
         SCOPED_TRACE(dane);
@@ -228,6 +232,24 @@ TEST(Rekordy, BledyWskazujaRekordIBajt)
         {"3.0;\n9;\n12;", "rekord 1, bajt 2: oczekiwano separatora \";\", jest \".\" (liczba 3.0 nie jest calkowita)"},
         {"5;\n9;\n12.25;",
          "rekord 3, bajt 9: oczekiwano separatora \";\", jest \".\" (liczba 12.25 nie jest calkowita)"},
+        // bytes an editor does not show are named as such, wherever in the character the fault is found
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "5;9;12;",
+         "rekord 1, bajt 4: oczekiwano liczby, jest niewidoczny znak: znacznik BOM (U+FEFF)"},
+        {"5;\xEF\xBB\xBF"
+         "9;12;",
+         "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak: znacznik BOM (U+FEFF)"},
+        {"5\xC2\xA0;9;12;", "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak: twarda spacja (U+00A0)"},
+        {"5;\xE2\x80\x8B"
+         "9;12;",
+         "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak: spacja zerowej szerokosci (U+200B)"},
+        {"5;\x01"
+         "9;12;",
+         "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak sterujacy o kodzie 1"},
+        {"5;\x7F"
+         "9;12;",
+         "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak sterujacy o kodzie 127"},
+        {"5;\xC3\xB3;12;", "rekord 2, bajt 3: oczekiwano liczby, jest znak o kodzie 195"},
     };
     for (const auto& p : przypadki) {
         std::vector<int> t;
@@ -334,11 +356,12 @@ TEST_F(ProgramZKatalogiem, ZepsutyKatalogNieStartuje)
 TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
 {
     // A Dane/ without all three files is no catalogue: the installed one is
-    // read instead, and the build tree has none beside the program.
+    // looked for instead, and the build tree has none beside the program.
     fs::remove(katalog_ / "Dane" / "wys_ha.txt");
     EXPECT_EQ(uruchom(), 1);
-    const std::string zainstalowany = "share/trojkaty/Dane/bok_a1.txt: nie mozna otworzyc pliku";
+    const std::string zainstalowany = "Dane w biezacym folderze (brak pliku wys_ha.txt), ";
     EXPECT_NE(bledy_.find(zainstalowany), std::string::npos) << bledy_;
+    EXPECT_NE(bledy_.find("/share/trojkaty/Dane (nie ma takiego folderu)\n"), std::string::npos) << bledy_;
     EXPECT_EQ(wyjscie_, "");
 
     zapisz("wys_ha.txt", "4;\n3;\n");

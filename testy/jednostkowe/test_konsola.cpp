@@ -98,6 +98,20 @@ TEST(Klawisze, KazdaSekwencjaJestJednymKlawiszem)
          "\x1b[M\x9b\x9b\x1b"
          "3",
          P, 6},
+        // Mode 1005: a coordinate past 95 is a UTF-8 character; the whole report goes.
+        {"1005 mouse report, column 100",
+         "\x1b[M \xc2\x84"
+         "3"
+         "1",
+         P, 7},
+        {"1005 mouse report, every coordinate two bytes",
+         "\x1b[M\xc2\x80\xc3\xbf\xdf\xbf"
+         "1",
+         P, 9},
+        {"1005 mouse report, row 200",
+         "\x1b[M#!\xc3\xa8"
+         "2",
+         P, 7},
         {"SGR mouse press",
          "\x1b[<0;31;13M"
          "1",
@@ -154,6 +168,9 @@ TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
         "\xe2\x96",
         "\x1b[M",
         "\x1b[M#1",
+        "\x1b[M \xc2",
+        "\x1b[M \xc2\x84",
+        "\x1b[M \xc2\x84\xc2",
         "\x1b[<0;31",
         "\x9b"
         "31",

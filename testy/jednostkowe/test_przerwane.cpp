@@ -172,9 +172,9 @@ TEST_F(Przerwane, ZamknietyStandardowyDeskryptorJakDevNull)
         {"browser 2>&-", {2}, {}, 0},
         {"browser <&- >&- 2>&-", {0, 1, 2}, {}, 0},
         {"zapisz <&-", {0}, {"zapisz", "57", "312"}, 0},
-        // A closed output is still reported as one (the status says it).
-        {"zapisz >&-", {1}, {"zapisz", "57", "312"}, 1},
-        {"zapisz <&- >&- 2>&-", {0, 1, 2}, {"zapisz", "57", "312"}, 1},
+        // A closed output only loses the names of the files written: success.
+        {"zapisz >&-", {1}, {"zapisz", "57", "312"}, 0},
+        {"zapisz <&- >&- 2>&-", {0, 1, 2}, {"zapisz", "57", "312"}, 0},
     };
     for (const Zamkniete& p : przypadki) {
         SCOPED_TRACE(p.opis);

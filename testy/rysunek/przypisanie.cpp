@@ -172,6 +172,15 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
         const double d = odleglosc(p, n.swoj.a, n.swoj.b);
         if (d > 2 * n.wysokosc + 1e-9)
             return kto + " " + mm(d) + " mm from its segment, over two text heights";
+        // Facing its segment: as near to it without its last half millimetre at each end.
+        const double l = dlugosc(n.swoj.a, n.swoj.b);
+        if (l > 0) {
+            const double k = std::min(0.5, l / 4) / l;
+            const Punkt a{n.swoj.a.x + k * (n.swoj.b.x - n.swoj.a.x), n.swoj.a.y + k * (n.swoj.b.y - n.swoj.a.y)};
+            const Punkt b{n.swoj.b.x + k * (n.swoj.a.x - n.swoj.b.x), n.swoj.b.y + k * (n.swoj.a.y - n.swoj.b.y)};
+            if (odleglosc(p, a, b) > d + 1e-6)
+                return kto + " stands off an end of its segment, not beside it";
+        }
         for (const Kreska& o : odcinki) {
             if (jeden_na_drugim(n.swoj, o) || jeden_na_drugim(o, n.swoj))
                 continue;

@@ -27,8 +27,9 @@ Miary miary(int numer)
 }
 
 // The scales a figure is drawn at: its longer side at the least the worksheet
-// allows, the largest in a worksheet's half-width and full-width cell, the
-// largest on a `rysuj` page alone and beside a second figure.
+// allows, the largest in a worksheet's cells (beside its room to work, in a
+// column, across the page), the largest on a `rysuj` page beside a second
+// figure and alone.
 struct Skala {
     const char* nazwa;
     std::function<double(const Ksztalt&)> skala;
@@ -36,8 +37,9 @@ struct Skala {
 
 const Skala SKALE[] = {
     {"40 mm", [](const Ksztalt& k) { return skala_najmniejszej(k); }},
-    {"cell 85 x 60", [](const Ksztalt& k) { return najwieksza_skala(k, 85, 60); }},
-    {"cell 170 x 90", [](const Ksztalt& k) { return najwieksza_skala(k, 170, 90); }},
+    {"cell 57 x 45", [](const Ksztalt& k) { return najwieksza_skala(k, 57, 45); }},
+    {"cell 87 x 60", [](const Ksztalt& k) { return najwieksza_skala(k, 87, 60); }},
+    {"cell 180 x 90", [](const Ksztalt& k) { return najwieksza_skala(k, 180, 90); }},
     {"rysuj 133 x 175", [](const Ksztalt& k) { return najwieksza_skala(k, 133.5, 175); }},
     {"rysuj 277 x 175", [](const Ksztalt& k) { return najwieksza_skala(k, 277, 175); }},
 };

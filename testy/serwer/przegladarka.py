@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The page in a real browser (Debian chromium, headless, JavaScript off):
 filter, page through, jump to a number, open a triangle, download its files
-and a worksheet, and compare them with what the command line writes.
+and a worksheet, and compare them with what the command line writes; the
+pages on a 390 px phone and printed, and axe-core's WCAG 2.1 A and AA rules.
 
 Usage: przegladarka.py PROGRAM SOURCES [SCREENSHOTS_FOLDER]
 Exits 0 when every check holds, 1 on the first that fails, 77 (skipped) when
 chromium, chromedriver or selenium are missing.
 """
+import json
 import os
 import re
 import shutil
@@ -188,6 +190,85 @@ class Przegladarka(unittest.TestCase):
         self.assertEqual(sorted(pobrane), sorted(oczekiwane))
         for nazwa, tresc in oczekiwane.items():
             self.assertEqual(pobrane[nazwa], tresc, nazwa)
+
+    def wartosc(self, wyrazenie):
+        """An expression evaluated through DevTools (the page's own scripts stay off)."""
+        return self.przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": wyrazenie,
+                                                                      "returnByValue": True})["result"]["value"]
+
+    def test_5_phone_and_print(self):
+        # A 390 px phone: nothing wider than the screen but the table, which scrolls in its own box.
+        self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                          {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+        try:
+            for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc"):
+                with self.subTest(sciezka=sciezka):
+                    self.otworz(sciezka)
+                    self.assertLessEqual(self.wartosc("document.documentElement.scrollWidth"), 390)
+                    szersze = self.wartosc("""[...document.querySelectorAll('body *')].filter(e => {
+                        const r = e.getBoundingClientRect();
+                        return r.width > 0 && (r.left < 0 || r.right > 390.5) && !e.closest('table:not(.miary)');
+                    }).map(e => e.tagName + (e.id ? '#' + e.id : '')).slice(0, 5).join(' ')""")
+                    self.assertEqual(szersze, "", "reaching past a 390 px screen")
+            self.otworz("")
+            self.assertEqual(self.wartosc("getComputedStyle(document.querySelector('main table')).overflowX"), "auto")
+            if ZRZUTY:
+                self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_telefon.png"))
+        finally:
+            self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+        # Printed: no forms, no navigation, links as plain text, table rows whole.
+        self.przegladarka.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            for sciezka in ("?bok=25", "trojkat?numer=57"):
+                with self.subTest(druk=sciezka):
+                    self.otworz(sciezka)
+                    widoczne = self.wartosc("""[...document.querySelectorAll('form, input, button, header, nav')]
+                        .filter(e => e.getClientRects().length > 0).length""")
+                    self.assertEqual(widoczne, 0)
+                    self.assertEqual(self.wartosc("""[...document.querySelectorAll('a[href]')]
+                        .filter(e => e.getClientRects().length > 0 && getComputedStyle(e).textDecorationLine != 'none')
+                        .length"""), 0)
+                    self.assertEqual(self.wartosc("""[...document.querySelectorAll('tr')]
+                        .filter(e => getComputedStyle(e).breakInside != 'avoid').length"""), 0)
+        finally:
+            self.przegladarka.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_6_no_wcag_violation(self):
+        """axe-core (npm; TROJKATY_AXE names its axe.min.js) inside the real chromium on every kind of page:
+        no WCAG 2.1 A or AA violation. axe needs scripts on; the page has none (its CSP allows none), and
+        DevTools puts axe in."""
+        axe = os.environ.get("TROJKATY_AXE", "")
+        if not os.path.isfile(axe):
+            self.skipTest("axe-core not installed (npm install axe-core; TROJKATY_AXE=.../axe.min.js)")
+        opcje = webdriver.ChromeOptions()
+        opcje.binary_location = shutil.which("chromium")
+        for o in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+                  "--window-size=1200,1000", "--user-data-dir=" + os.path.join(self.robocze, "profil-axe")):
+            opcje.add_argument(o)
+        przegladarka = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=opcje)
+        with open(axe, encoding="utf-8") as plik:
+            kod = plik.read()
+        try:
+            for szerokosc in (1200, 390):
+                przegladarka.set_window_size(szerokosc, 1000)
+                for sciezka in ("", "?bok=25&strona=2", "?numer=57", "?bok=abc", "trojkat?numer=57",
+                                "trojkat?numer=57&drugi=312", "trojkat?numer=57&g1=4&g2=4&g3=6", "trojkat?numer=0",
+                                "arkusz", "arkusz.pdf?liczba=99", "nie-ma"):
+                    with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
+                        przegladarka.get(self.adres + sciezka)
+                        przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": kod})
+                        wynik = przegladarka.execute_cdp_cmd("Runtime.evaluate", {
+                            "expression": "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', "
+                                          "'wcag21a', 'wcag21aa']}}).then(r => JSON.stringify({zle: r.violations.map("
+                                          "v => v.id + ': ' + v.nodes.map(n => n.html.slice(0, 100)).join(' | ')), "
+                                          "dobre: r.passes.length}))",
+                            "awaitPromise": True, "returnByValue": True})["result"]["value"]
+                        wynik = json.loads(wynik)
+                        self.assertGreater(wynik["dobre"], 0, "axe checked nothing")
+                        self.assertEqual(wynik["zle"], [])
+        finally:
+            przegladarka.quit()
 
     def test_4_worksheet_through_the_form(self):
         self.otworz()

@@ -3,6 +3,7 @@
 // serving, slow clients dropped without stopping the others, the safety
 // headers, the files byte for byte those of the command line, the table's
 // filters agreeing with szukaj, and a clean end on SIGTERM.
+#include "http.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
@@ -26,152 +27,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Zegar = std::chrono::steady_clock;
+using namespace testy_http;
 
-int port = 0;
-pid_t serwer = -1;
+class Serwer : public SerwerUruchomiony { };
 
-// A whole answer: its head and as much body as it announced.
-bool cala(const std::string& odpowiedz)
-{
-    const std::size_t glowa = odpowiedz.find("\r\n\r\n");
-    if (glowa == std::string::npos)
-        return false;
-    std::smatch m;
-    const std::string naglowki = odpowiedz.substr(0, glowa + 2);
-    if (!std::regex_search(naglowki, m, std::regex("\r\nContent-Length: (\\d+)\r\n", std::regex::icase)))
-        return false;
-    return odpowiedz.size() - glowa - 4 >= std::stoul(m[1]);
-}
-
-// A fresh connection to the server; -1 when there is none.
-int polaczenie(int na_port = port)
-{
-    const int gniazdo = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in adres{};
-    adres.sin_family = AF_INET;
-    adres.sin_port = htons(static_cast<std::uint16_t>(na_port));
-    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(gniazdo, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0) {
-        close(gniazdo);
-        return -1;
-    }
-    return gniazdo;
-}
-
-// Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
-std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = port)
-{
-    const int gniazdo = polaczenie(na_port);
-    if (gniazdo < 0)
-        return "";
-    // A server that refuses part way may close before all is sent: that is an answer too.
-    for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
-        const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        wyslane += static_cast<std::size_t>(n);
-    }
-    std::string odpowiedz;
-    const auto koniec = Zegar::now() + std::chrono::seconds(sekundy);
-    char bufor[65536];
-    while (Zegar::now() < koniec) {
-        pollfd p{gniazdo, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        const ssize_t n = recv(gniazdo, bufor, sizeof bufor, 0);
-        if (n <= 0)
-            break;
-        odpowiedz.append(bufor, static_cast<std::size_t>(n));
-        if (cala(odpowiedz))
-            break;
-    }
-    close(gniazdo);
-    return odpowiedz;
-}
-
-std::string get(const std::string& cel, int na_port = port)
-{
-    return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 30, na_port);
-}
-
-int status(const std::string& odpowiedz)
-{
-    static const std::regex LINIA(R"(^HTTP/1\.1 (\d{3}) )");
-    std::smatch m;
-    return std::regex_search(odpowiedz, m, LINIA) ? std::stoi(m[1]) : 0;
-}
-
-std::string tresc(const std::string& odpowiedz)
-{
-    const std::size_t p = odpowiedz.find("\r\n\r\n");
-    return p == std::string::npos ? "" : odpowiedz.substr(p + 4);
-}
-
-std::string naglowek(const std::string& odpowiedz, const std::string& nazwa)
-{
-    const std::regex wzor("\r\n" + nazwa + ": ([^\r]*)\r\n", std::regex::icase);
-    std::smatch m;
-    return std::regex_search(odpowiedz, m, wzor) ? m[1].str() : "";
-}
-
-// Starts `trojkaty serwer --port 0 ARGUMENTY` in the sources (so Dane/ there
-// is the catalogue unless told otherwise); its process, and the port it
-// printed in `na_port`.
-pid_t uruchom(const std::vector<std::string>& argumenty, int& na_port)
-{
-    std::vector<std::string> slowa = {PROGRAM, "serwer", "--port", "0"};
-    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
-    std::vector<char*> argv;
-    for (std::string& s : slowa)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    int potok[2];
-    if (pipe(potok) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(potok[1], 1);
-        close(potok[0]);
-        close(potok[1]);
-        if (chdir(ZRODLA) != 0)
-            _exit(127);
-        execv(PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(potok[1]);
-    std::string linia;
-    char znak = 0;
-    while (read(potok[0], &znak, 1) == 1 && znak != '\n')
-        linia += znak;
-    close(potok[0]);
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(linia, m, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) << linia;
-    na_port = m.empty() ? 0 : std::stoi(m[1]);
-    return pid;
-}
-
-class Serwer : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        serwer = uruchom({}, port);
-        ASSERT_GT(serwer, 0);
-        ASSERT_GT(port, 0);
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (serwer > 0)
-            kill(serwer, SIGKILL);
-    }
-};
-
-void wciaz_sluzy()
-{
-    EXPECT_EQ(status(get("/")), 200) << "the server stopped serving";
-}
-
+// Each sent on a connection the client would keep: the answer, the server
+// still serving, and after any refusal (4xx, or none at all) the connection
+// closed, so that nothing sent after a bad request is read as a request.
 TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
 {
     struct Przypadek {
@@ -180,24 +42,36 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         int status;  // 0: the connection is closed without an answer
         const char* w_tresci;
     };
-    const std::string KONIEC = " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
-    std::string tysiac_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+    const std::string KONIEC = " HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::string tysiac_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < 1000; ++i)
         tysiac_naglowkow += "X-N" + std::to_string(i) + ": 1\r\n";
-    // Distinct: the library keeps one of pairs that repeat.
-    std::string tysiac_parametrow = "/?bok=0";
-    for (int i = 1; i < 1000; ++i)
-        tysiac_parametrow += "&bok=" + std::to_string(i);
+    std::string sto_naglowkow = "GET / HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 101; ++i)
+        sto_naglowkow += "X-N" + std::to_string(i) + ": 1\r\n";
+    const auto parametry = [](int ile) {
+        std::string cel = "/?bok=0";
+        for (int i = 1; i < ile; ++i)
+            cel += "&bok=" + std::to_string(i);
+        return cel;
+    };
+    // 2,000 open ranges: once a 258 MB answer built in memory.
+    std::string zakresy = "bytes=0-";
+    for (int i = 1; i < 2000; ++i)
+        zakresy += "," + std::to_string(i) + "-";
     const Przypadek PRZYPADKI[] = {
         {"path traversal", "GET /../../etc/passwd" + KONIEC, 404, ""},
         {"encoded traversal", "GET /%2e%2e/%2e%2e/etc/passwd" + KONIEC, 404, ""},
         {"traversal in a file name", "GET /pobierz/..%2F..%2FDane%2Fbok_a1.txt?numer=1&drugi=2" + KONIEC, 404, ""},
         {"catalogue file", "GET /Dane/bok_a1.txt" + KONIEC, 404, ""},
         {"request line too long", "GET /?bok=" + std::string(20000, '1') + KONIEC, 414, ""},
-        {"header line too long", "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 400,
+        {"header line too long", "GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(20000, 'a') + "\r\n\r\n", 431,
          ""},
         {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
-        {"a thousand parameters", "GET " + tysiac_parametrow + KONIEC, 400, "Za duzo parametrow: 1000"},
+        {"101 headers", sto_naglowkow + "\r\n", 431, "Za duzo naglowkow"},
+        {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za duzo parametrow: 200"},
+        // More than a connection's memory holds: refused by the library.
+        {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 0, ""},
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
          "Nieprawidlowa wartosc opcji --bok: &quot;99999999999999999999&quot;"},
         {"bad number", "GET /?ha=12a" + KONIEC, 400, "Nieprawidlowa wartosc opcji --ha: &quot;12a&quot;"},
@@ -209,18 +83,51 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "Nieznany parametr &quot;?&quot;"},
         {"a base out of 32 bits", "GET /trojkat?numer=57&g1=2147483647&g2=1&g3=1" + KONIEC, 400,
          "nie miesci sie w liczbach 32-bitowych"},
-        {"huge body announced", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
-        {"POST", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nConnection: close\r\n\r\na=b", 404, ""},
-        {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 400, ""},
+        {"NUL in a filter value", "GET /?bok=25%00--ha%0020" + KONIEC, 400, ""},
+        {"NUL in a name", "GET /?bok%00=25" + KONIEC, 400, ""},
+        {"NUL in the path", "GET /trojkat%00.css?numer=1" + KONIEC, 400, ""},
+        {"NUL in a file name", "GET /pobierz/trojkat_57_312.zir%00.html?numer=57&drugi=312" + KONIEC, 400, ""},
+        {"2,000 ranges", "GET /styl.css HTTP/1.1\r\nHost: x\r\nRange: " + zakresy + "\r\n\r\n", 200, "body"},
+        {"huge body announced", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
+        {"endless chunked body",
+         "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n2000\r\n" + std::string(8192, 'a') + "\r\n", 0,
+         ""},
+        {"POST", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\na=b", 405, ""},
+        {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 0, ""},
         {"no version", "GET /\r\n\r\n", 400, ""},
+        {"no Host", "GET / HTTP/1.1\r\n\r\n", 400, ""},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.opis);
-        const std::string o = zapytaj(p.zadanie);
+        bool zamkniete = false;
+        const std::string o = zapytaj_otwarte(p.zadanie, p.status == 0 || p.status >= 400, zamkniete);
         EXPECT_EQ(status(o), p.status) << o.substr(0, 300);
         EXPECT_NE(tresc(o).find(p.w_tresci), std::string::npos) << tresc(o);
+        if (p.status == 0 || p.status >= 400) {
+            EXPECT_TRUE(zamkniete) << "the connection stayed open after a refusal";
+            // The page's refusals are never kept by a cache; the library's own
+            // (a request it cannot read or hold) are its fixed short text.
+            if (!naglowek(o, "Content-Security-Policy").empty()) {
+                EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store");
+            } else if (p.status != 0) {
+                EXPECT_LT(std::stoul("0" + naglowek(o, "Content-Length")), 300U) << o;
+            }
+        }
         wciaz_sluzy();
     }
+}
+
+// A filter value holding a NUL is refused, and leaves nothing behind: its
+// words once gave the memo's key of `--bok 25 --ha 20` and its answer.
+TEST_F(Serwer, ANulIsRefusedAndLeavesNothingBehind)
+{
+    const std::string czyste = tresc(get("/?bok=25&ha=20"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(status(get("/?bok=25%00--ha%0020")), 400);
+        EXPECT_EQ(status(get("/?bok=25%00&ha=20")), 400);
+    }
+    EXPECT_EQ(tresc(get("/?bok=25&ha=20")), czyste);
+    EXPECT_NE(czyste.find("/trojkat?numer="), std::string::npos);
 }
 
 TEST_F(Serwer, SlowClientsAreDroppedWhileOthersAreServed)
@@ -294,6 +201,23 @@ TEST_F(Serwer, EndlessHeadersEndTheConnection)
     }
     close(wolny);
     EXPECT_LT(Zegar::now() - start, std::chrono::seconds(15)) << "a trickling client was kept";
+    wciaz_sluzy();
+
+    // A declared body trickled a byte a second: the same deadline.
+    const int cialo = polaczenie();
+    ASSERT_GE(cialo, 0);
+    const auto od = Zegar::now();
+    wyslij_wszystko(cialo, "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 4000\r\n\r\n");
+    bool koniec = false;
+    while (!koniec && Zegar::now() - od < std::chrono::seconds(30)) {
+        if (send(cialo, "a", 1, MSG_NOSIGNAL) <= 0)
+            break;
+        pollfd p{cialo, POLLIN, 0};
+        char bufor[4096];
+        koniec = poll(&p, 1, 1000) == 1 && recv(cialo, bufor, sizeof bufor, 0) >= 0;
+    }
+    close(cialo);
+    EXPECT_LT(Zegar::now() - od, std::chrono::seconds(15)) << "a trickled body was waited for";
     wciaz_sluzy();
 }
 
@@ -598,9 +522,17 @@ TEST(SerwerDane, ServesTheCatalogueNamedByDane)
     EXPECT_EQ(brak.wyjscie, "");
 }
 
-// The end of the server (ctest runs each test in a process of its own).
+// Worksheets still waiting are answered (made, or 503) and the server ends.
 TEST_F(Serwer, EndsCleanlyOnSigterm)
 {
+    std::vector<int> czekajace;
+    for (int i = 0; i < 30; ++i) {
+        const int g = polaczenie();
+        ASSERT_GE(g, 0);
+        wyslij_wszystko(g, "GET /arkusz.pdf?liczba=12&ziarno=" + std::to_string(i) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        czekajace.push_back(g);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto start = Zegar::now();
     ASSERT_EQ(kill(serwer, SIGTERM), 0);
     int stan = 0;
@@ -609,6 +541,13 @@ TEST_F(Serwer, EndsCleanlyOnSigterm)
     EXPECT_TRUE(WIFEXITED(stan));
     EXPECT_EQ(WEXITSTATUS(stan), 0);
     EXPECT_LT(Zegar::now() - start, std::chrono::seconds(3));
+    for (const int g : czekajace) {
+        const std::vector<std::string> o = odpowiedzi(g, 1, 2);
+        if (!o.empty()) {
+            EXPECT_TRUE(status(o[0]) == 200 || status(o[0]) == 503) << o[0].substr(0, 200);
+        }
+        close(g);
+    }
 }
 
 }  // namespace
