@@ -11,9 +11,21 @@
 #include <utility>
 #include <vector>
 
-enum class RodzajZadania { boki, obwod, pole, wysokosci, trapez, rownoleglobok };
+enum class RodzajZadania {
+    boki,
+    obwod,
+    pole,
+    wysokosci,
+    trapez,
+    rownoleglobok,
+    pitagoras,        // one side of the right triangle a1, ha, b (or a2, ha, c)
+    wysokosc_z_pola,  // the height onto a side from the area and that side
+    podstawa_z_pola,  // a side from the area and the height onto it
+};
 
-constexpr int RODZAJOW_ZADAN = 6;
+constexpr int RODZAJOW_ZADAN = 9;
+// --poziom: 1 small whole numbers, 2 sides up to 100, 3 the whole catalogue.
+constexpr int NAJWYZSZY_POZIOM = 3;
 constexpr int NAJWIECEJ_ZADAN = 40;
 constexpr int NAJWIECEJ_GRUP = 4;
 constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
@@ -24,6 +36,10 @@ const char* nazwa_rodzaju(RodzajZadania rodzaj);
 const char* etykieta_rodzaju(RodzajZadania rodzaj);
 // A comma list of task kinds. Returns "" or the one line that names the fault.
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
+// --poziom's value. Returns "" or the one line that names the fault.
+std::string czytaj_poziom(const std::string& tekst, int& poziom);
+// The longest side a level allows (0: any).
+int najdluzszy_bok_poziomu(int poziom);
 
 // How the pages look, beyond the tasks: points, room to work, units.
 constexpr int NAJWIECEJ_PUNKTOW = 20;
@@ -55,6 +71,8 @@ struct UstawieniaArkusza {
     std::string tytul = "Trójkąty";
     double skala_mm = 0;  // 0: each figure as large as its place allows
     UkladStron uklad;
+    int poziom = NAJWYZSZY_POZIOM;
+    bool zamkniete = false;  // every task a choice of four answers, A-D
 };
 
 // The seed's own generator (splitmix64), the same on every platform and library.
@@ -74,6 +92,21 @@ struct Odpowiedz {
     std::string wartosc;
 };
 
+// One answer of a closed task: its value as written, and for a wrong one the
+// mistake that gives it.
+struct Wybor {
+    std::string wartosc;
+    std::string blad;  // "" for the right answer
+};
+
+// The extra numbers the seed chose for a task.
+struct Wariant {
+    int gorna = 0;   // trapez: the upper base g, 1..a
+    int nad = 1;     // rownoleglobok, pitagoras: the right triangle over a1 (1) or a2 (2)
+    int pytany = 2;  // pitagoras: the leg a1 or a2 (0), ha (1) or the hypotenuse b or c (2)
+    char bok = 'b';  // wysokosc_z_pola, podstawa_z_pola: the side a, b or c
+};
+
 // One task: its triangle, the extra numbers the seed chose, its question,
 // answers and solution steps.
 struct Zadanie {
@@ -81,10 +114,15 @@ struct Zadanie {
     int numer = 0;  // catalogue number
     Miary m;
     int gorna = 0;  // trapez: the upper base g, 1..a
-    int nad = 1;    // rownoleglobok: made of the right triangle over a1 (1) or a2 (2)
+    int nad = 1;    // rownoleglobok, pitagoras: made of the right triangle over a1 (1) or a2 (2)
+    int pytany = 2;
+    char bok = 'b';
     std::string pytanie;
     std::vector<Odpowiedz> odpowiedzi;
     std::vector<std::string> rozwiazanie;  // its steps, one line each
+    // A closed task: four answers A-D, the right one at `dobra`; empty for an open one.
+    std::vector<Wybor> wybory;
+    int dobra = -1;
 };
 
 struct Grupa {
@@ -96,19 +134,40 @@ struct Arkusz {
     std::string tytul;
     std::int64_t ziarno = 1;
     double skala_mm = 0;
+    bool zamkniete = false;
     std::vector<Grupa> grupy;
+    // "" or the one line that says which rule of parallel groups the pool
+    // was too small for; the command writes it on standard error.
+    std::string uwaga;
 };
 
 // The distinct triangles among `numery` (the same three sides count once,
 // the first number kept), in catalogue order.
 std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& numery);
 
-// The worksheet the settings and the seed give. Returns "" or the one line
+// The worksheet the settings and the seed give: the smallest triangles (by
+// perimeter) that give every task of the sheet its own triangle, and at each
+// task the groups' triangles of one kind, of a size within 1.5 times and with
+// answers of one form, as far as the pool allows. Returns "" or the one line
 // that says why there is none (too few distinct triangles).
 std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz);
 
 // The task of one kind for one triangle, with its answers and solution.
+Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant);
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int nad);
+// Whether every answer of the task is a whole number.
+bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok);
+
+// --- Closed tasks (zamkniete.cpp) -----------------------------------------
+
+// The open task made closed: one value asked, the right one and three wrong
+// ones, each from a typical mistake on this triangle, in the seed's order.
+void zamknij(Zadanie& zadanie, Losowanie& los);
+// The letter of answer i: 'A' + i.
+char litera_wyboru(int i);
+// "A. 84     B. 168 ...": the line of choices under a closed task's question;
+// empty for an open task.
+std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie);
 
 // "b = 13, c = 15": the answers of a task as the key writes them.
 std::string odpowiedzi_tekst(const Zadanie& zadanie);
@@ -202,6 +261,7 @@ MiaraFigur miara_rysunku();
 std::string brak_czcionki_arkusza();
 // The whole worksheet: "" and the PDF in `pdf`, or the line that says why not.
 // With uklad.osobny_klucz the key's pages go to `klucz` instead of the end of `pdf`.
+// `uwaga` gets Arkusz::uwaga.
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
-                       std::string& klucz);
+                       std::string& klucz, std::string* uwaga = nullptr);
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf);

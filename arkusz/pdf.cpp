@@ -197,12 +197,14 @@ std::string brak_czcionki_arkusza()
 }
 
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
-                       std::string& klucz)
+                       std::string& klucz, std::string* uwaga)
 {
     Arkusz arkusz;
     std::string blad = uloz_arkusz(katalog, ustawienia, arkusz);
     if (!blad.empty())
         return blad;
+    if (uwaga != nullptr)
+        *uwaga = arkusz.uwaga;
     std::vector<StronaArkusza> strony;
     blad = uloz_strony(arkusz, ustawienia.uklad, miara_rysunku(), strony);
     if (!blad.empty())

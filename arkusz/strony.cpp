@@ -342,9 +342,11 @@ std::string krok_z_jednostka(const std::string& krok, const std::string& jednost
 
 std::string odpowiedzi_z_jednostka(const Zadanie& z, const std::string& jednostka)
 {
-    std::string wynik;
+    // A closed task's letter first, what marking needs.
+    std::string wynik = z.wybory.empty() ? "" : std::string(1, litera_wyboru(z.dobra)) + ": ";
     for (const Odpowiedz& o : z.odpowiedzi)
-        wynik += (wynik.empty() ? "" : ", ") + o.nazwa + " = " + z_jednostka(o.nazwa, o.wartosc, jednostka);
+        wynik += (wynik.empty() || wynik.back() == ' ' ? "" : ", ") + o.nazwa + " = "
+            + z_jednostka(o.nazwa, o.wartosc, jednostka);
     return wynik;
 }
 
@@ -426,6 +428,8 @@ std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const Mia
         k.pytanie.tekst = " (" + punkty_tekst(uklad.punkty) + ") " + g.zadania[i].pytanie;
         k.pytanie.rozmiar_pt = PYTANIE_PT;
         k.pytanie.indeksy = true;
+        for (const std::string& wybory : wiersze_wyborow(g.zadania[i]))
+            k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
         const std::string blad = najmniejsza_komorka(k, g.litera, arkusz, uklad, miara);

@@ -29,6 +29,10 @@ const std::array<OpisRodzaju, RODZAJOW_ZADAN> RODZAJE = {{
     {RodzajZadania::trapez, "trapez", "Oblicz pole P i obwód L trapezu ABCD.", "Trapez", "trapez: pole i obwód"},
     {RodzajZadania::rownoleglobok, "rownoleglobok", "Oblicz pole P i obwód L równoległoboku ABCD.", "Równoległobok",
      "równoległobok: pole i obwód"},
+    // The last three put the triangle's own numbers in the question.
+    {RodzajZadania::pitagoras, "pitagoras", "", "Twierdzenie Pitagorasa", "Pitagoras: bok trójkąta prostokątnego"},
+    {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", "Wysokość z pola", "wysokość z pola i boku"},
+    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", "Podstawa z pola", "podstawa z pola i wysokości"},
 }};
 
 const OpisRodzaju& opis(RodzajZadania rodzaj)
@@ -56,6 +60,76 @@ std::string pitagoras(const char* bok, const char* przyprostokatna, int x, int h
 Odpowiedz odpowiedz(const char* nazwa, std::int64_t wartosc)
 {
     return {nazwa, t(wartosc)};
+}
+
+// "a1 = √(b² − ha²) = √(13² − 12²) = √25 = 5"
+std::string przyprostokatna(const std::string& bok, const std::string& przeciw, const std::string& druga,
+                            std::int64_t c, std::int64_t x, std::int64_t wynik)
+{
+    return bok + " = √(" + przeciw + "² − " + druga + "²) = √(" + kwadrat(c) + " − " + kwadrat(x) + ") = √"
+        + t(c * c - x * x) + " = " + t(wynik);
+}
+
+int dlugosc_boku(const Miary& m, char bok)
+{
+    return bok == 'a' ? m.bok_a : bok == 'b' ? m.bok_b : m.bok_c;
+}
+
+// The height onto a side as the catalogue gives it, a fraction in lowest terms.
+Ulamek wysokosc_na(const Miary& m, char bok)
+{
+    return bok == 'a' ? Ulamek{m.wys_ha, 0, 1} : bok == 'b' ? m.hb : m.hc;
+}
+
+// "12 12/13" as an improper fraction "168/13" (a whole number as itself).
+std::string niewlasciwy(const Ulamek& u)
+{
+    if (u.licznik == 0)
+        return t(u.calosc);
+    return t(std::int64_t{u.calosc} * u.mianownik + u.licznik) + "/" + t(u.mianownik);
+}
+
+void pitagorasa(Zadanie& z)
+{
+    const Miary& m = z.m;
+    const std::string x = z.nad == 1 ? "a1" : "a2", przeciw = z.nad == 1 ? "b" : "c";
+    const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, bok = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
+    const std::string nazwy[] = {x, "ha", przeciw};
+    const std::string& pytany = nazwy[z.pytany];
+    z.pytanie = "Oblicz " + pytany + " w trójkącie prostokątnym o bokach " + x + ", ha i " + przeciw + ".";
+    if (z.pytany == 2) {
+        z.odpowiedzi = {{przeciw, t(bok)}};
+        z.rozwiazanie = {pitagoras(przeciw.c_str(), x.c_str(), static_cast<int>(dol), m.wys_ha, static_cast<int>(bok))};
+    } else if (z.pytany == 0) {
+        z.odpowiedzi = {{x, t(dol)}};
+        z.rozwiazanie = {przyprostokatna(x, przeciw, "ha", bok, ha, dol)};
+    } else {
+        z.odpowiedzi = {{"ha", t(ha)}};
+        z.rozwiazanie = {przyprostokatna("ha", przeciw, x, bok, dol, ha)};
+    }
+}
+
+void z_pola(Zadanie& z)
+{
+    const Miary& m = z.m;
+    const std::string bok(1, z.bok), h = "h" + bok;
+    const std::string pole = pole_dokladnie(m), dwa_p = t(std::int64_t{m.bok_a} * m.wys_ha);
+    const Ulamek wysokosc = wysokosc_na(m, z.bok);
+    const int dlugosc = dlugosc_boku(m, z.bok);
+    if (z.rodzaj == RodzajZadania::wysokosc_z_pola) {
+        z.pytanie = "Pole trójkąta ABC jest równe " + pole + ", a bok " + bok + " = " + t(dlugosc)
+            + ". Oblicz wysokość " + h + ".";
+        z.odpowiedzi = {{h, ulamek_tekst(wysokosc)}};
+        z.rozwiazanie = {h + " = 2P / " + bok + " = 2 · " + pole + " / " + t(dlugosc) + " = " + dwa_p + " / "
+                         + t(dlugosc) + " = " + ulamek_tekst(wysokosc)};
+    } else {
+        z.pytanie = "Pole trójkąta ABC jest równe " + pole + ", a wysokość " + h + " = " + ulamek_tekst(wysokosc)
+            + ". Oblicz bok " + bok + ".";
+        z.odpowiedzi = {odpowiedz(bok.c_str(), dlugosc)};
+        const std::string dzielnik = wysokosc.licznik == 0 ? t(wysokosc.calosc) : "(" + niewlasciwy(wysokosc) + ")";
+        z.rozwiazanie = {bok + " = 2P / " + h + " = 2 · " + pole + " / " + dzielnik + " = " + dwa_p + " / " + dzielnik
+                         + " = " + t(dlugosc)};
+    }
 }
 
 }  // namespace
@@ -113,28 +187,48 @@ int Losowanie::ponizej(int n)
     return static_cast<int>(x % zakres);
 }
 
-std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& numery)
+std::string czytaj_poziom(const std::string& tekst, int& poziom)
 {
-    std::set<std::array<int, 3>> widziane;
-    std::vector<int> wynik;
-    for (const int numer : numery) {
-        const Miary m = oblicz_boki_wys(katalog, numer);
-        std::array<int, 3> boki = {m.bok_a, m.bok_b, m.bok_c};
-        std::sort(boki.begin(), boki.end());
-        if (widziane.insert(boki).second)
-            wynik.push_back(numer);
-    }
-    return wynik;
+    if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
+        return "Nieznany poziom \"" + tekst
+            + "\" (1: boki do 30 i odpowiedzi calkowite, 2: boki do 100, 3: caly katalog)";
+    poziom = tekst[0] - '0';
+    return "";
+}
+
+int najdluzszy_bok_poziomu(int poziom)
+{
+    return poziom == 1 ? 30 : poziom == 2 ? 100 : 0;
+}
+
+bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok)
+{
+    if (rodzaj == RodzajZadania::wysokosci)
+        return m.hb.licznik == 0 && m.hc.licznik == 0;
+    if (rodzaj == RodzajZadania::wysokosc_z_pola)
+        return wysokosc_na(m, bok).licznik == 0;
+    return true;
 }
 
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int nad)
+{
+    Wariant w;
+    w.gorna = gorna;
+    w.nad = nad;
+    return zadanie(rodzaj, numer, m, w);
+}
+
+Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant)
 {
     Zadanie z;
     z.rodzaj = rodzaj;
     z.numer = numer;
     z.m = m;
-    z.gorna = gorna;
-    z.nad = nad;
+    z.gorna = wariant.gorna;
+    z.nad = wariant.nad;
+    z.pytany = wariant.pytany;
+    z.bok = wariant.bok;
+    const int gorna = wariant.gorna, nad = wariant.nad;
     z.pytanie = opis(rodzaj).pytanie;
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha;
     switch (rodzaj) {
@@ -182,13 +276,24 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
                          "L = 2 · (a + b) = 2 · (" + t(bok) + " + " + t(ramie) + ") = " + t(obwod)};
         break;
     }
+    case RodzajZadania::pitagoras:
+        pitagorasa(z);
+        break;
+    case RodzajZadania::wysokosc_z_pola:
+    case RodzajZadania::podstawa_z_pola:
+        z_pola(z);
+        break;
     }
     return z;
 }
 
 std::string odpowiedzi_tekst(const Zadanie& zadanie)
 {
+    // A closed task's letter first: "B (P = 84)".
     std::string wynik;
+    if (!zadanie.wybory.empty())
+        return std::string(1, litera_wyboru(zadanie.dobra)) + " (" + zadanie.odpowiedzi.front().nazwa + " = "
+            + zadanie.odpowiedzi.front().wartosc + ")";
     for (const Odpowiedz& o : zadanie.odpowiedzi)
         wynik += (wynik.empty() ? "" : ", ") + o.nazwa + " = " + o.wartosc;
     return wynik;
@@ -199,58 +304,15 @@ std::string opis_w_kluczu(const Zadanie& zadanie)
     return opis(zadanie.rodzaj).w_kluczu;
 }
 
-std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz)
-{
-    std::vector<int> pula = rozne_trojkaty(katalog, ustawienia.numery);
-    const int potrzebne = ustawienia.liczba * ustawienia.grupy;
-    if (static_cast<int>(pula.size()) < potrzebne)
-        return "Filtry pasuja do " + std::to_string(pula.size()) + " roznych trojkatow, a arkusz potrzebuje "
-            + std::to_string(potrzebne) + " (" + std::to_string(ustawienia.liczba) + " zadan razy "
-            + std::to_string(ustawienia.grupy) + (ustawienia.grupy == 1 ? " grupa)" : " grupy)");
-    std::vector<RodzajZadania> rodzaje = ustawienia.rodzaje;
-    if (rodzaje.empty())
-        std::transform(RODZAJE.begin(), RODZAJE.end(), std::back_inserter(rodzaje),
-                       [](const OpisRodzaju& o) { return o.rodzaj; });
-    Losowanie los(static_cast<std::uint64_t>(ustawienia.ziarno));
-    // The first `potrzebne` places of a Fisher-Yates shuffle: each triangle at most once.
-    for (int i = 0; i < potrzebne; ++i) {
-        const int j = i + los.ponizej(static_cast<int>(pula.size()) - i);
-        std::swap(pula[static_cast<std::size_t>(i)], pula[static_cast<std::size_t>(j)]);
-    }
-    Arkusz wynik;
-    wynik.tytul = ustawienia.tytul;
-    wynik.ziarno = ustawienia.ziarno;
-    wynik.skala_mm = ustawienia.skala_mm;
-    for (int g = 0; g < ustawienia.grupy; ++g) {
-        Grupa grupa;
-        grupa.litera = static_cast<char>('A' + g);
-        for (int i = 0; i < ustawienia.liczba; ++i) {
-            const int numer = pula[static_cast<std::size_t>(g) * static_cast<std::size_t>(ustawienia.liczba)
-                                   + static_cast<std::size_t>(i)];
-            const Miary m = oblicz_boki_wys(katalog, numer);
-            const RodzajZadania rodzaj = rodzaje[static_cast<std::size_t>(i) % rodzaje.size()];
-            int gorna = 0;
-            int nad = 1;
-            if (rodzaj == RodzajZadania::trapez)
-                gorna = 1 + los.ponizej(m.bok_a);
-            if (rodzaj == RodzajZadania::rownoleglobok)
-                nad = 1 + los.ponizej(2);
-            grupa.zadania.push_back(zadanie(rodzaj, numer, m, gorna, nad));
-        }
-        wynik.grupy.push_back(std::move(grupa));
-    }
-    arkusz = std::move(wynik);
-    return "";
-}
-
 Ksztalt ksztalt(const Zadanie& zadanie)
 {
     Ksztalt k;
     k.m = zadanie.m;
     switch (zadanie.rodzaj) {
     case RodzajZadania::boki:
+        // A closed task asks b alone.
         k.b = Pokaz::pytanie;
-        k.c = Pokaz::pytanie;
+        k.c = zadanie.wybory.empty() ? Pokaz::pytanie : Pokaz::brak;
         break;
     case RodzajZadania::obwod:
         k.b = Pokaz::brak;
@@ -271,6 +333,25 @@ Ksztalt ksztalt(const Zadanie& zadanie)
         k.rodzaj = Ksztalt::Rodzaj::rownoleglobok;
         k.nad = zadanie.nad;
         break;
+    case RodzajZadania::pitagoras: {
+        // The right triangle's three sides; the other half of the triangle bare.
+        (zadanie.nad == 1 ? k.a2 : k.a1) = Pokaz::brak;
+        (zadanie.nad == 1 ? k.c : k.b) = Pokaz::brak;
+        Pokaz* boki[] = {zadanie.nad == 1 ? &k.a1 : &k.a2, &k.ha, zadanie.nad == 1 ? &k.b : &k.c};
+        *boki[zadanie.pytany] = Pokaz::pytanie;
+        break;
+    }
+    case RodzajZadania::wysokosc_z_pola:
+    case RodzajZadania::podstawa_z_pola: {
+        // Only the side (and ha, the one height the figure draws); the area is in the question.
+        k.a1 = k.a2 = k.b = k.c = k.ha = Pokaz::brak;
+        Pokaz& bok = zadanie.bok == 'a' ? k.a : zadanie.bok == 'b' ? k.b : k.c;
+        const bool wysokosc = zadanie.rodzaj == RodzajZadania::wysokosc_z_pola;
+        bok = wysokosc ? Pokaz::wartosc : Pokaz::pytanie;
+        if (zadanie.bok == 'a')
+            k.ha = wysokosc ? Pokaz::pytanie : Pokaz::wartosc;
+        break;
+    }
     }
     return k;
 }

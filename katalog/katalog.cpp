@@ -261,8 +261,8 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
     for (int i = 0; i < ile; ++i) {
         p = za_bialymi(dane, dlugosc, p);
         if (p == dlugosc)
-            return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko " + std::to_string(i)
-                        + " rekordow)");
+            return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko "
+                        + z_liczebnikiem(i, "rekord", "rekordy", "rekordow") + ")");
         const std::size_t poczatek = p;
         s.poczatki[static_cast<std::size_t>(i)] = poczatek;
         std::int64_t wartosc = 0;
@@ -398,4 +398,16 @@ std::string pole_dokladnie(const Miary& m)
 {
     const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
     return std::to_string(iloczyn / 2) + (iloczyn % 2 != 0 ? ".5" : "");
+}
+
+std::string z_liczebnikiem(std::int64_t n, const char* jeden, const char* kilka, const char* wiele)
+{
+    // 2-4 take "kilka" except 12-14: 22 trojkaty, 12 trojkatow, 112 trojkatow.
+    const std::int64_t jednosci = n % 10, dziesiatki = n % 100;
+    const char* forma = wiele;
+    if (n == 1)
+        forma = jeden;
+    else if (jednosci >= 2 && jednosci <= 4 && (dziesiatki < 12 || dziesiatki > 14))
+        forma = kilka;
+    return std::to_string(n) + " " + forma;
 }

@@ -106,3 +106,7 @@ std::string ulamek_tekst(const Ulamek& ulamek);
 std::string liczba_tekst(double wartosc);
 // The area exactly, as lista writes it: half the product, whole or with ".5".
 std::string pole_dokladnie(const Miary& m);
+
+// "1 trojkat", "3 trojkaty", "12 trojkatow": a count with its noun in the
+// Polish form for it; the one rule for every count the program writes.
+std::string z_liczebnikiem(std::int64_t n, const char* jeden, const char* kilka, const char* wiele);

@@ -177,13 +177,21 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
         u.tytul = tytul(wartosc);
     } else if (nazwa == "--klucz") {
         z.klucz = wartosc;
+    } else if (nazwa == "--zamkniete") {
+        u.zamkniete = true;
     } else if (nazwa == "-o") {
         z.plik = wartosc;
     } else {
         // The texts may repeat what was typed.
-        const std::string blad = nazwa == "--punkty" ? czytaj_punkty(wartosc, u.uklad.punkty)
-            : nazwa == "--miejsce"                   ? czytaj_miejsce(wartosc, u.uklad.miejsce_mm)
-                                                     : czytaj_jednostke(wartosc, u.uklad.jednostka);
+        std::string blad;
+        if (nazwa == "--poziom")
+            blad = czytaj_poziom(wartosc, u.poziom);
+        else if (nazwa == "--punkty")
+            blad = czytaj_punkty(wartosc, u.uklad.punkty);
+        else if (nazwa == "--miejsce")
+            blad = czytaj_miejsce(wartosc, u.uklad.miejsce_mm);
+        else
+            blad = czytaj_jednostke(wartosc, u.uklad.jednostka);
         if (!blad.empty())
             zle_argumenty(bez_sterujacych(blad));
     }
@@ -307,7 +315,16 @@ const Opcja TABELA_OPCJI[] = {
     {"--liczba", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "zadan w grupie, od 1 do 40 (domyslnie 6)",
      "Zadań w grupie (1 do 40)"},
     {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_opcje_arkusza,
-     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok (domyslnie wszystkie po kolei)", nullptr},
+     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
+     "podstawa-z-pola (domyslnie wszystkie po kolei)",
+     nullptr},
+    {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_opcje_arkusza,
+     "1: kazdy bok do 30 i odpowiedzi calkowite, gdzie rodzaj zadania pozwala; 2: boki do 100; "
+     "3: caly katalog (domyslny); filtry zawezaja poziom",
+     "Poziom (1: boki do 30 i wyniki całkowite, 2: boki do 100, 3: cały katalog)"},
+    {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_opcje_arkusza,
+     "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)",
+     "zadania zamknięte (odpowiedzi A–D)"},
     {"--grupy", "G", L, ARKUSZ, true, ustaw_opcje_arkusza, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)",
      "Grupy (1 do 4)"},
     {"--ziarno", "S", L, ARKUSZ, true, ustaw_opcje_arkusza,
@@ -317,12 +334,14 @@ const Opcja TABELA_OPCJI[] = {
     {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza,
      "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", nullptr},
-    {"--punkty", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)", nullptr},
+    {"--punkty", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
+     "Punkty za zadanie (1 do 20)"},
     {"--miejsce", "MM", L, ARKUSZ, true, ustaw_opcje_arkusza,
      "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30, do 20, gdy grupa zmiesci sie na stronie)",
-     nullptr},
+     "Miejsce na obliczenia, mm (0 do 150)"},
     {"--jednostka", "J", T, ARKUSZ, true, ustaw_opcje_arkusza,
-     "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)", nullptr},
+     "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)",
+     "Jednostka (cm, mm, dm, m; puste: bez)"},
     {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, "gorne podstawy trapezow trojkata N3", nullptr},
     {"--katalog", "K", T, ZAPISZ | RYSUJ, true, ustaw_katalog, "pliki do katalogu K zamiast do biezacego", nullptr},
     {"--skala", "MM", T, RYSUJ | ARKUSZ, true, ustaw_skale,

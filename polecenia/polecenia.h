@@ -82,7 +82,7 @@ struct ZapytanieArkusza {
     UstawieniaArkusza arkusz;  // its numery are filled from the filters when it is made
     double skala = 0;
     std::string plik = "arkusz.pdf";
-    std::string klucz;  // the key's own file; "" for the key at the end of the sheet
+    std::string klucz;  // the key's own file, "" for the key at the end of the sheet
 };
 
 struct ZapytanieSerwera {
@@ -185,8 +185,9 @@ bool spelnia(const Miary& m, const Filtr& filtr);
 // The parts built only where their libraries are found: null where absent.
 struct Rozszerzenia {
     std::vector<Plik> (*rysunki)(const Katalog&, const Zapis&, double skala) = nullptr;
-    // With uklad.osobny_klucz the key's pages go to `klucz`.
-    std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz) = nullptr;
+    // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
+    std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
+                              std::string* uwaga) = nullptr;
     std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
     // Serves the page until SIGINT or SIGTERM; "" then, or the line why it could not.
     std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
@@ -212,9 +213,11 @@ std::vector<int> wybrane(const Katalog& katalog, const Zapytanie& z);
 std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery);
 // The files of zapisz or rysuj, made but not written.
 std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
-// The worksheet's PDF, made but not written, under its request's name; with
-// a key file asked, the key's PDF after it.
-std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z);
+// The worksheet's PDF, made but not written, under its request's name, then
+// with --klucz its key; `uwaga` gets the rules of parallel groups the pool was
+// too small for.
+std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
+                                std::string* uwaga = nullptr);
 
 // What a request gives without the disk or the terminal: the triangles of a
 // list or search, or the files (zapisz, rysuj, arkusz).

@@ -254,7 +254,8 @@ std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zap
     return wynik;
 }
 
-std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z)
+std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
+                                std::string* uwaga)
 {
     if (r.arkusz_pdf == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
@@ -267,13 +268,13 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
         if (!blad.empty())
             zle_argumenty(bez_sterujacych(blad));
     }
-    std::vector<Plik> wynik = {{z.plik, ""}, {z.klucz, ""}};
-    const std::string blad = r.arkusz_pdf(katalog, u, wynik[0].tresc, wynik[1].tresc);
+    std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
+    const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!blad.empty())
         throw Blad{KOD_ARGUMENTOW, blad};
     if (!u.uklad.osobny_klucz)
-        wynik.pop_back();
-    return wynik;
+        pliki.pop_back();
+    return pliki;
 }
 
 Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z)

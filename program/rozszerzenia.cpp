@@ -32,14 +32,15 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double ska
     }
 }
 
-std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz)
+std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
+                   std::string* uwaga)
 {
     // Another font than the one the pages are measured for would spoil them unseen.
     const std::string czcionka = brak_czcionki_arkusza();
     if (!czcionka.empty())
         throw Blad{KOD_PLIKU, czcionka};
     try {
-        return arkusz_pdf(katalog, ustawienia, pdf, klucz);
+        return arkusz_pdf(katalog, ustawienia, pdf, klucz, uwaga);
     } catch (const std::exception& blad) {
         throw Blad{KOD_PLIKU, std::string("Nie mozna utworzyc arkusza: ") + blad.what()};
     }

@@ -231,6 +231,13 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
         if (!pozycyjne.empty())
             zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
                           + widoczny(pozycyjne[0]));
+        // Both names known only now: -o may come after --klucz.
+        if (auto* a = std::get_if<ZapytanieArkusza>(&p.zapytanie); a != nullptr && !a->klucz.empty()) {
+            const std::string blad = sprawdz_plik_klucza(a->klucz, a->plik);
+            if (!blad.empty())
+                zle_argumenty(bez_sterujacych(blad));
+            a->arkusz.uklad.osobny_klucz = true;
+        }
         break;
     case Rodzaj::zapisz: {
         auto& z = std::get<ZapytanieZapisu>(p.zapytanie);
@@ -390,17 +397,18 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     case Rodzaj::rysuj:
         return zapisz(pliki(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
     case Rodzaj::arkusz: {
-        // Each file whole or not at all, both made first; a sheet whose key
-        // could not be written is taken away again.
-        const std::vector<Plik> pliki = pliki_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie));
-        const std::string arkusz = zapisz({pliki.front()}, "");
+        // Each file whole or not at all, and the key never without its sheet: a
+        // sheet whose key could not be written is taken away again.
+        const auto& z = std::get<ZapytanieArkusza>(p.zapytanie);
+        const std::vector<Plik> pliki = pliki_arkusza(k, r, z, &uwaga);
+        const std::string arkusz = zapisz({pliki[0]}, "");
         if (pliki.size() == 1)
             return arkusz;
         try {
-            return arkusz + zapisz({pliki.back()}, "");
+            return arkusz + zapisz({pliki[1]}, "");
         } catch (const Blad& b) {
-            const bool usuniety = std::remove(pliki.front().nazwa.c_str()) == 0;
-            throw Blad{b.kod, b.komunikat + (usuniety ? "; arkusz " + pliki.front().nazwa + " usuniety" : "")};
+            const bool usuniety = std::remove(z.plik.c_str()) == 0;
+            throw Blad{b.kod, b.komunikat + (usuniety ? "; arkusz " + z.plik + " usuniety" : ""), b.wskazowka};
         }
     }
     case Rodzaj::serwer: {

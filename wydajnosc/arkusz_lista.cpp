@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     u.ziarno = std::atoi(argv[3]);
     Arkusz arkusz;
     std::vector<StronaArkusza> strony;
-    if (!uloz_arkusz(katalog, u, arkusz).empty() || !uloz_strony(arkusz, miara_rysunku(), strony).empty())
+    if (!uloz_arkusz(katalog, u, arkusz).empty() || !uloz_strony(arkusz, u.uklad, miara_rysunku(), strony).empty())
         return 2;
     const double mm_na_pt = 25.4 / 72;
     for (const StronaArkusza& s : strony) {

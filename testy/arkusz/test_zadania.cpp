@@ -1,7 +1,8 @@
 // Worksheet tasks without cairo: every answer of every kind against the test
 // model over the whole catalogue, the solutions of one worked triangle, the
 // seed's choice (reproducible, each triangle once, the same sides once) and
-// the reader of --zadania.
+// the readers of --zadania and --poziom. The choice's rules (small numbers,
+// levels, parallel groups) and closed tasks are in test_wybor.cpp.
 #include "arkusz/arkusz.h"
 #include "wspolne.h"
 
@@ -21,18 +22,26 @@ using wspolne::Trojkat;
 using wspolne::trojkat;
 using wspolne::wszystkie_numery;
 
-const std::vector<RodzajZadania> WSZYSTKIE = {RodzajZadania::boki,   RodzajZadania::obwod,
-                                              RodzajZadania::pole,   RodzajZadania::wysokosci,
-                                              RodzajZadania::trapez, RodzajZadania::rownoleglobok};
+const std::vector<RodzajZadania> WSZYSTKIE = {
+    RodzajZadania::boki,      RodzajZadania::obwod,           RodzajZadania::pole,
+    RodzajZadania::wysokosci, RodzajZadania::trapez,          RodzajZadania::rownoleglobok,
+    RodzajZadania::pitagoras, RodzajZadania::wysokosc_z_pola, RodzajZadania::podstawa_z_pola};
 
 std::string n(std::int64_t v)
 {
     return std::to_string(v);
 }
 
-// The answers as the model works them out, "name = value, ...".
-std::string odpowiedzi_modelu(RodzajZadania rodzaj, const Trojkat& t, std::int64_t g, int nad)
+std::int64_t bok_modelu(const Trojkat& t, char bok)
 {
+    return bok == 'a' ? t.a() : bok == 'b' ? t.b() : t.c();
+}
+
+// The answers as the model works them out, "name = value, ...".
+std::string odpowiedzi_modelu(RodzajZadania rodzaj, const Trojkat& t, const Wariant& w)
+{
+    const std::int64_t g = w.gorna;
+    const int nad = w.nad;
     switch (rodzaj) {
     case RodzajZadania::boki:
         return "b = " + n(t.b()) + ", c = " + n(t.c());
@@ -50,8 +59,45 @@ std::string odpowiedzi_modelu(RodzajZadania rodzaj, const Trojkat& t, std::int64
         const std::int64_t bok = nad == 1 ? t.a1 : t.a2, ramie = nad == 1 ? t.b() : t.c();
         return "P = " + n(bok * t.ha) + ", L = " + n(2 * (bok + ramie));
     }
+    case RodzajZadania::pitagoras: {
+        // The right triangle a1, ha, b (or a2, ha, c).
+        const std::string nazwy[] = {nad == 1 ? "a1" : "a2", "ha", nad == 1 ? "b" : "c"};
+        const std::int64_t boki[] = {nad == 1 ? t.a1 : t.a2, t.ha, nad == 1 ? t.b() : t.c()};
+        return nazwy[w.pytany] + " = " + n(boki[w.pytany]);
+    }
+    case RodzajZadania::wysokosc_z_pola:
+        return "h" + std::string(1, w.bok) + " = " + wspolne::wysokosc(t.a() * t.ha, bok_modelu(t, w.bok));
+    case RodzajZadania::podstawa_z_pola:
+        return std::string(1, w.bok) + " = " + n(bok_modelu(t, w.bok));
     }
     return "";
+}
+
+std::vector<std::pair<RodzajZadania, Wariant>> warianty(const Trojkat& t)
+{
+    const auto w = [](int gorna, int nad, int pytany, char bok) {
+        Wariant x;
+        x.gorna = gorna;
+        x.nad = nad;
+        x.pytany = pytany;
+        x.bok = bok;
+        return x;
+    };
+    // The trapezoid's ends (g = 1 and g = a), both parallelograms, every side asked.
+    std::vector<std::pair<RodzajZadania, Wariant>> wynik = {
+        {RodzajZadania::boki, w(0, 1, 2, 'b')},          {RodzajZadania::obwod, w(0, 1, 2, 'b')},
+        {RodzajZadania::pole, w(0, 1, 2, 'b')},          {RodzajZadania::wysokosci, w(0, 1, 2, 'b')},
+        {RodzajZadania::trapez, w(1, 1, 2, 'b')},        {RodzajZadania::trapez, w(static_cast<int>(t.a()), 1, 2, 'b')},
+        {RodzajZadania::rownoleglobok, w(0, 1, 2, 'b')}, {RodzajZadania::rownoleglobok, w(0, 2, 2, 'b')}};
+    for (int nad = 1; nad <= 2; ++nad) {
+        for (int pytany = 0; pytany < 3; ++pytany)
+            wynik.push_back({RodzajZadania::pitagoras, w(0, nad, pytany, 'b')});
+    }
+    for (const char bok : {'a', 'b', 'c'}) {
+        wynik.push_back({RodzajZadania::wysokosc_z_pola, w(0, 1, 2, bok)});
+        wynik.push_back({RodzajZadania::podstawa_z_pola, w(0, 1, 2, bok)});
+    }
+    return wynik;
 }
 
 TEST(ZadaniaArkusza, OdpowiedziKazdegoRodzajuDlaCalegoKataloguZgadzajaSieZModelem)
@@ -59,23 +105,18 @@ TEST(ZadaniaArkusza, OdpowiedziKazdegoRodzajuDlaCalegoKataloguZgadzajaSieZModele
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         const Trojkat& t = trojkat(numer);
         const Miary m = oblicz_boki_wys(katalog(), numer);
-        // The trapezoid's ends (g = 1 and g = a) and both parallelograms.
-        for (const auto& [rodzaj, g, nad] :
-             std::vector<std::tuple<RodzajZadania, std::int64_t, int>>{{RodzajZadania::boki, 0, 1},
-                                                                       {RodzajZadania::obwod, 0, 1},
-                                                                       {RodzajZadania::pole, 0, 1},
-                                                                       {RodzajZadania::wysokosci, 0, 1},
-                                                                       {RodzajZadania::trapez, 1, 1},
-                                                                       {RodzajZadania::trapez, t.a(), 1},
-                                                                       {RodzajZadania::rownoleglobok, 0, 1},
-                                                                       {RodzajZadania::rownoleglobok, 0, 2}}) {
-            const Zadanie z = zadanie(rodzaj, numer, m, static_cast<int>(g), nad);
-            ASSERT_EQ(odpowiedzi_tekst(z), odpowiedzi_modelu(rodzaj, t, g, nad))
-                << "nr " << numer << ", " << nazwa_rodzaju(rodzaj) << ", g " << g << ", nad " << nad;
+        for (const auto& [rodzaj, w] : warianty(t)) {
+            const Zadanie z = zadanie(rodzaj, numer, m, w);
+            ASSERT_EQ(odpowiedzi_tekst(z), odpowiedzi_modelu(rodzaj, t, w))
+                << "nr " << numer << ", " << nazwa_rodzaju(rodzaj) << ", g " << w.gorna << ", nad " << w.nad
+                << ", pytany " << w.pytany << ", bok " << w.bok;
             // The last step of the solution ends in the answer's value.
             const std::string& ostatni = z.rozwiazanie.back();
             const std::string& wartosc = z.odpowiedzi.back().wartosc;
             ASSERT_EQ(ostatni.substr(ostatni.size() - wartosc.size() - 3), " = " + wartosc) << ostatni;
+            // Whole answers are what calkowite_odpowiedzi says they are.
+            ASSERT_EQ(calkowite_odpowiedzi(rodzaj, m, w.bok), odpowiedzi_tekst(z).find('/') == std::string::npos)
+                << odpowiedzi_tekst(z);
         }
     }
 }
@@ -85,6 +126,9 @@ struct WzorZadania {
     int gorna;
     int nad;
     std::vector<std::string> rozwiazanie;
+    int pytany = 2;
+    char bok = 'b';
+    std::string pytanie;  // checked when not empty
 };
 
 // Triangle 6 (a1 = 5, a2 = 9, ha = 12: a = 14, b = 13, c = 15, P = 84), worked by hand.
@@ -112,13 +156,45 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
          {"P = (a + b) · h / 2 = (18 + 4) · 12 / 2 = 132", "L = a + b + c + d = 18 + 4 + 13 + 15 = 50"}},
         {RodzajZadania::rownoleglobok, 0, 1, {"P = a · h = 5 · 12 = 60", "L = 2 · (a + b) = 2 · (5 + 13) = 36"}},
         {RodzajZadania::rownoleglobok, 0, 2, {"P = a · h = 9 · 12 = 108", "L = 2 · (a + b) = 2 · (9 + 15) = 48"}},
+        {RodzajZadania::pitagoras,
+         0,
+         1,
+         {"b = √(a1² + ha²) = √(5² + 12²) = √169 = 13"},
+         2,
+         'b',
+         "Oblicz b w trójkącie prostokątnym o bokach a1, ha i b."},
+        {RodzajZadania::pitagoras, 0, 2, {"a2 = √(c² − ha²) = √(15² − 12²) = √81 = 9"}, 0},
+        {RodzajZadania::pitagoras, 0, 1, {"ha = √(b² − a1²) = √(13² − 5²) = √144 = 12"}, 1},
+        {RodzajZadania::wysokosc_z_pola,
+         0,
+         1,
+         {"hb = 2P / b = 2 · 84 / 13 = 168 / 13 = 12 12/13"},
+         2,
+         'b',
+         "Pole trójkąta ABC jest równe 84, a bok b = 13. Oblicz wysokość hb."},
+        {RodzajZadania::wysokosc_z_pola, 0, 1, {"ha = 2P / a = 2 · 84 / 14 = 168 / 14 = 12"}, 2, 'a'},
+        {RodzajZadania::podstawa_z_pola,
+         0,
+         1,
+         {"c = 2P / hc = 2 · 84 / (56/5) = 168 / (56/5) = 15"},
+         2,
+         'c',
+         "Pole trójkąta ABC jest równe 84, a wysokość hc = 11 1/5. Oblicz bok c."},
+        {RodzajZadania::podstawa_z_pola, 0, 1, {"a = 2P / ha = 2 · 84 / 12 = 168 / 12 = 14"}, 2, 'a'},
     };
     for (const WzorZadania& w : wzory) {
-        SCOPED_TRACE(nazwa_rodzaju(w.rodzaj));
-        const Zadanie z = zadanie(w.rodzaj, 6, oblicz_boki_wys(katalog(), 6), w.gorna, w.nad);
+        SCOPED_TRACE(nazwa_rodzaju(w.rodzaj) + std::string(" ") + w.bok);
+        Wariant wariant;
+        wariant.gorna = w.gorna;
+        wariant.nad = w.nad;
+        wariant.pytany = w.pytany;
+        wariant.bok = w.bok;
+        const Zadanie z = zadanie(w.rodzaj, 6, oblicz_boki_wys(katalog(), 6), wariant);
         EXPECT_EQ(z.rozwiazanie, w.rozwiazanie);
         EXPECT_EQ(z.numer, 6);
         EXPECT_FALSE(z.pytanie.empty());
+        if (!w.pytanie.empty())
+            EXPECT_EQ(z.pytanie, w.pytanie);
     }
 }
 
@@ -156,6 +232,27 @@ TEST(ZadaniaArkusza, FiguraPokazujeDaneIPytania)
     const Ksztalt rownoleglobok = ksztalt(zadanie(RodzajZadania::rownoleglobok, 6, m, 0, 2));
     EXPECT_EQ(rownoleglobok.rodzaj, Ksztalt::Rodzaj::rownoleglobok);
     EXPECT_EQ(rownoleglobok.nad, 2);
+    // The right triangle over a2: a2 asked, ha and c given, the other half bare.
+    Wariant w;
+    w.nad = 2;
+    w.pytany = 0;
+    const Ksztalt pitagoras = ksztalt(zadanie(RodzajZadania::pitagoras, 6, m, w));
+    EXPECT_EQ(pitagoras.a2, Pokaz::pytanie);
+    EXPECT_EQ(pitagoras.ha, Pokaz::wartosc);
+    EXPECT_EQ(pitagoras.c, Pokaz::wartosc);
+    EXPECT_EQ(pitagoras.a1, Pokaz::brak);
+    EXPECT_EQ(pitagoras.b, Pokaz::brak);
+    // The area's tasks: the side given or asked, nothing else on the figure.
+    w.bok = 'c';
+    const Ksztalt wysokosc = ksztalt(zadanie(RodzajZadania::wysokosc_z_pola, 6, m, w));
+    EXPECT_EQ(wysokosc.c, Pokaz::wartosc);
+    for (const Pokaz p : {wysokosc.a, wysokosc.a1, wysokosc.a2, wysokosc.b, wysokosc.ha})
+        EXPECT_EQ(p, Pokaz::brak);
+    w.bok = 'a';
+    const Ksztalt podstawa = ksztalt(zadanie(RodzajZadania::podstawa_z_pola, 6, m, w));
+    EXPECT_EQ(podstawa.a, Pokaz::pytanie);
+    EXPECT_EQ(podstawa.ha, Pokaz::wartosc);
+    EXPECT_EQ(podstawa.b, Pokaz::brak);
 }
 
 // splitmix64's published first outputs: the same worksheet on every platform.
@@ -267,14 +364,32 @@ TEST(WyborTrojkatow, TylkoZFiltrowIWszystkieGdyJestIchTyle)
         }
         EXPECT_EQ(numery, (std::set<int>{6, 21, 57, 100}));
     }
+    // Three tasks in two groups from four triangles: one serves both groups,
+    // at different tasks.
     u.liczba = 3;
+    for (std::int64_t ziarno = 1; ziarno <= 20; ++ziarno) {
+        u.ziarno = ziarno;
+        const Arkusz a = ulozony(u);
+        std::set<int> a_numery, b_numery;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NE(a.grupy[0].zadania[i].numer, a.grupy[1].zadania[i].numer);
+            a_numery.insert(a.grupy[0].zadania[i].numer);
+            b_numery.insert(a.grupy[1].zadania[i].numer);
+        }
+        EXPECT_EQ(a_numery.size(), 3u);
+        EXPECT_EQ(b_numery.size(), 3u);
+    }
+    u.liczba = 5;
     Arkusz a;
     EXPECT_EQ(uloz_arkusz(katalog(), u, a),
-              "Filtry pasuja do 4 roznych trojkatow, a arkusz potrzebuje 6 (3 zadan razy 2 grupy)");
+              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: 4 trojkaty, "
+              "potrzeba: 5 trojkatow (5 zadan w grupie, 2 grupy)");
     u.numery.clear();
     u.grupy = 1;
+    u.liczba = 1;
     EXPECT_EQ(uloz_arkusz(katalog(), u, a),
-              "Filtry pasuja do 0 roznych trojkatow, a arkusz potrzebuje 3 (3 zadan razy 1 grupa)");
+              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: 0 trojkatow, "
+              "potrzeba: 1 trojkat (1 zadanie w grupie, 1 grupa)");
     EXPECT_TRUE(a.grupy.empty());
 }
 
@@ -302,7 +417,9 @@ TEST(OpcjeArkusza, RodzajeZadan)
     } przypadki[] = {
         {"boki", {RodzajZadania::boki}},
         {"pole,trapez,pole", {RodzajZadania::pole, RodzajZadania::trapez, RodzajZadania::pole}},
-        {"boki,obwod,pole,wysokosci,trapez,rownoleglobok", WSZYSTKIE},
+        {"boki,obwod,pole,wysokosci,trapez,rownoleglobok,pitagoras,wysokosc-z-pola,podstawa-z-pola", WSZYSTKIE},
+        {"wysokosc-z-pola,podstawa-z-pola", {RodzajZadania::wysokosc_z_pola, RodzajZadania::podstawa_z_pola}},
+        {"wysokosc_z_pola", {}},
         {"", {}},
         {"boki,", {}},
         {",boki", {}},
@@ -316,13 +433,43 @@ TEST(OpcjeArkusza, RodzajeZadan)
         const std::string blad = czytaj_rodzaje(p.tekst, rodzaje);
         if (p.rodzaje.empty()) {
             EXPECT_NE(blad.find("Nieznany rodzaj zadania"), std::string::npos) << blad;
-            EXPECT_NE(blad.find("rownoleglobok"), std::string::npos) << "the known kinds are listed";
+            EXPECT_NE(blad.find("podstawa-z-pola"), std::string::npos) << "the known kinds are listed";
             EXPECT_EQ(rodzaje, std::vector<RodzajZadania>{RodzajZadania::obwod});
         } else {
             EXPECT_EQ(blad, "");
             EXPECT_EQ(rodzaje, p.rodzaje);
         }
     }
+}
+
+TEST(OpcjeArkusza, Poziom)
+{
+    for (const auto& [tekst, poziom] : std::vector<std::pair<std::string, int>>{
+             {"1", 1}, {"2", 2}, {"3", 3}, {"0", 0}, {"4", 0}, {"", 0}, {"12", 0}, {" 1", 0}, {"1 ", 0}, {"x", 0}}) {
+        SCOPED_TRACE(tekst);
+        int wynik = 7;
+        const std::string blad = czytaj_poziom(tekst, wynik);
+        EXPECT_EQ(blad.empty(), poziom != 0) << blad;
+        EXPECT_EQ(wynik, poziom != 0 ? poziom : 7);
+        if (poziom == 0)
+            EXPECT_EQ(blad.rfind("Nieznany poziom \"" + tekst + "\"", 0), 0u) << blad;
+    }
+    EXPECT_EQ(najdluzszy_bok_poziomu(1), 30);
+    EXPECT_EQ(najdluzszy_bok_poziomu(2), 100);
+    EXPECT_EQ(najdluzszy_bok_poziomu(3), 0);
+}
+
+// The one plural rule: 1, then 2-4 but 12-14, then the rest.
+TEST(Liczebniki, PolskaOdmiana)
+{
+    const std::pair<std::int64_t, const char*> przypadki[] = {
+        {0, "0 trojkatow"},     {1, "1 trojkat"},      {2, "2 trojkaty"},      {4, "4 trojkaty"},
+        {5, "5 trojkatow"},     {11, "11 trojkatow"},  {12, "12 trojkatow"},   {14, "14 trojkatow"},
+        {21, "21 trojkatow"},   {22, "22 trojkaty"},   {24, "24 trojkaty"},    {25, "25 trojkatow"},
+        {101, "101 trojkatow"}, {102, "102 trojkaty"}, {112, "112 trojkatow"}, {973, "973 trojkaty"},
+    };
+    for (const auto& [n, tekst] : przypadki)
+        EXPECT_EQ(z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow"), tekst);
 }
 
 }  // namespace

@@ -264,7 +264,20 @@ TEST_F(ArkuszPdf, NaglowkiPytaniaIKluczNaNowejStronie)
                 const std::size_t gdzie = tresc.find(zadanie, od);
                 ASSERT_NE(gdzie, std::string::npos) << zadanie;
                 od = gdzie + zadanie.size();
-                EXPECT_NE(tresc.find(PYTANIA[i % 6], od), std::string::npos) << zadanie;
+                // The last kinds put the triangle's numbers in their question,
+                // whose subscripts poppler may leave apart from any word.
+                const Zadanie& z = g.zadania[i];
+                const std::size_t rodzaj = static_cast<std::size_t>(z.rodzaj);
+                if (rodzaj < 6) {
+                    EXPECT_NE(tresc.find(PYTANIA[rodzaj], od), std::string::npos) << zadanie;
+                } else {
+                    const auto bez_odstepow = [](std::string t) {
+                        t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+                        return t;
+                    };
+                    EXPECT_NE(bez_odstepow(tresc.substr(od)).find(bez_odstepow(z.pytanie)), std::string::npos)
+                        << zadanie;
+                }
             }
         }
         ASSERT_LT(s, w.strony.size());
@@ -337,6 +350,22 @@ TEST_F(ArkuszPdf, OdpowiedziWKluczuZgadzajaSieZModelem)
                     oczekiwane = "P = " + n((dolna + gorna) * t.ha / 2) + ", L = " + n(dolna + gorna + t.b() + t.c());
                     break;
                 }
+                case RodzajZadania::pitagoras: {
+                    const Zadanie& z = g.zadania[i];
+                    const std::string nazwy[] = {z.nad == 1 ? "a1" : "a2", "ha", z.nad == 1 ? "b" : "c"};
+                    const std::int64_t boki[] = {z.nad == 1 ? t.a1 : t.a2, t.ha, z.nad == 1 ? t.b() : t.c()};
+                    oczekiwane = nazwy[z.pytany] + " = " + n(boki[z.pytany]);
+                    break;
+                }
+                case RodzajZadania::wysokosc_z_pola:
+                case RodzajZadania::podstawa_z_pola: {
+                    const char bok = g.zadania[i].bok;
+                    const std::int64_t dlugosc = bok == 'a' ? t.a() : bok == 'b' ? t.b() : t.c();
+                    oczekiwane = rodzaj == RodzajZadania::podstawa_z_pola
+                        ? std::string(1, bok) + " = " + n(dlugosc)
+                        : "h" + std::string(1, bok) + " = " + wspolne::wysokosc(t.a() * t.ha, dlugosc);
+                    break;
+                }
                 case RodzajZadania::rownoleglobok: {
                     // "P = a · h = side · ha": the side is a1 or a2, the slanted side then b or c.
                     const std::size_t rowna = reszta.find("P = a · h = ");
@@ -384,6 +413,20 @@ TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
             case RodzajZadania::rownoleglobok:
                 napisy = {"a = " + n(z.nad == 1 ? t.a1 : t.a2), "b = " + n(z.nad == 1 ? t.b() : t.c()),
                           "h = " + n(t.ha)};
+                break;
+            case RodzajZadania::pitagoras:
+                // The two given sides of the right triangle.
+                for (int bok = 0; bok < 3; ++bok) {
+                    const std::string nazwy[] = {z.nad == 1 ? "a1" : "a2", "ha", z.nad == 1 ? "b" : "c"};
+                    const std::int64_t boki[] = {z.nad == 1 ? t.a1 : t.a2, t.ha, z.nad == 1 ? t.b() : t.c()};
+                    if (bok != z.pytany)
+                        napisy.push_back(nazwy[bok] + " = " + n(boki[bok]));
+                }
+                break;
+            case RodzajZadania::wysokosc_z_pola:
+                napisy = {std::string(1, z.bok) + " = " + n(z.bok == 'a' ? t.a() : z.bok == 'b' ? t.b() : t.c())};
+                break;
+            case RodzajZadania::podstawa_z_pola:
                 break;
             }
             for (const std::string& napis : napisy)

@@ -146,15 +146,45 @@ TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
         if (t.ha == 12)
             rozne.insert(boki);
     }
-    ASSERT_GT(rozne.size(), 1u);
-    ASSERT_LT(rozne.size(), 40u);
+    ASSERT_GT(rozne.size(), 4u);
+    ASSERT_LT(rozne.size(), 20u);
     const Przebieg w = uruchom({"--ha", "12", "--liczba", "20", "--grupy", "2"});
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(w.wyjscie, "");
+    // 5 to 19 all take the third form.
     EXPECT_EQ(w.bledy,
-              "Filtry pasuja do " + std::to_string(rozne.size())
-                  + " roznych trojkatow, a arkusz potrzebuje 40 (20 zadan razy 2 grupy)\n");
+              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: " + std::to_string(rozne.size())
+                  + " trojkatow, potrzeba: 20 trojkatow (20 zadan w grupie, 2 grupy)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
+    // Level 1 leaves 21 triangles of different sides.
+    const Przebieg poziom = uruchom({"--poziom", "1", "--liczba", "22"});
+    EXPECT_EQ(poziom.kod, 2);
+    EXPECT_EQ(poziom.bledy,
+              "Za malo trojkatow na arkusz (poziom 1 i filtry) - zostalo: 21 trojkatow, potrzeba: 22 "
+              "trojkaty (22 zadania w grupie, 1 grupa)\n");
+    EXPECT_EQ(nazwy(), std::set<std::string>{});
+}
+
+// A pool too small for parallel groups still gives the sheet, with one line
+// that says which rule was given up; the full catalogue needs none.
+TEST_F(Arkusz, ZlagodzoneZasadyGrupWJednejLinii)
+{
+    const Przebieg maly = uruchom({"--bok-do", "20", "--grupy", "4", "--liczba", "8", "--zamkniete"});
+    ASSERT_EQ(maly.kod, 0) << maly.bledy;
+    EXPECT_EQ(maly.wyjscie, "arkusz.pdf\n");
+    EXPECT_EQ(maly.bledy.rfind("Za malo trojkatow na rownolegle grupy: ", 0), 0u) << maly.bledy;
+    EXPECT_EQ(std::count(maly.bledy.begin(), maly.bledy.end(), '\n'), 1) << maly.bledy;
+    const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
+    EXPECT_EQ(numery.size(), 32u);
+    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
+    // Each task's letter in the table and before its solution, and the
+    // mistakes behind wrong answers.
+    const std::regex litera("(^| )[A-D]: ");
+    EXPECT_GE(std::distance(std::sregex_iterator(tekst.begin(), tekst.end(), litera), std::sregex_iterator()), 64);
+    EXPECT_NE(tekst.find(" – "), std::string::npos);
+    const Przebieg caly = uruchom({"--grupy", "4", "--liczba", "40", "--ziarno", "9", "--poziom", "3"});
+    ASSERT_EQ(caly.kod, 0) << caly.bledy;
+    EXPECT_EQ(caly.bledy, "");
 }
 
 TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
@@ -173,6 +203,10 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"--ziarno", "99999999999"}, 2, "Nieprawidlowa wartosc opcji --ziarno"},
         {{"--zadania", "pole,kolo"}, 2, "Nieznany rodzaj zadania \"kolo\""},
         {{"--zadania="}, 2, "Brak wartosci opcji --zadania"},
+        {{"--poziom", "4"}, 2, "Nieznany poziom \"4\" (1: boki do 30"},
+        {{"--poziom", "x"}, 2, "Nieznany poziom \"x\""},
+        {{"--poziom", "1", "--poziom", "2"}, 2, "podana wiecej niz raz"},
+        {{"--zamkniete=tak"}, 2, "--zamkniete"},
         {{"--skala", "0"}, 2, "Nieprawidlowa skala \"0\""},
         {{"--skala", "abc"}, 2, "Nieprawidlowa skala \"abc\""},
         {{"--skala", "50"}, 2, "nie miesci sie na stronie w skali 50.0 mm"},

@@ -208,7 +208,7 @@ TEST(Rekordy, BledyWskazujaRekordIBajt)
         const char* dane;
         std::string blad;
     } przypadki[] = {
-        {"5;\n9;\n", "rekord 3, bajt 7: oczekiwano liczby, jest koniec pliku (plik ma tylko 2 rekordow)"},
+        {"5;\n9;\n", "rekord 3, bajt 7: oczekiwano liczby, jest koniec pliku (plik ma tylko 2 rekordy)"},
         {"", "rekord 1, bajt 1: oczekiwano liczby, jest koniec pliku (plik ma tylko 0 rekordow)"},
         {"5;\nx;\n12;", "rekord 2, bajt 4: oczekiwano liczby, jest znak \"x\""},
         {"5;\n-;\n12;", "rekord 2, bajt 5: oczekiwano cyfry po znaku \"-\", jest znak \";\""},
@@ -368,7 +368,7 @@ TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
     EXPECT_EQ(uruchom(), 1);
     EXPECT_EQ(bledy_,
               "Blad w pliku Dane/wys_ha.txt, rekord 3, bajt 7: oczekiwano liczby, jest koniec pliku (plik ma "
-              "tylko 2 rekordow)\n");
+              "tylko 2 rekordy)\n");
 
     fs::remove(katalog_ / "Dane" / "wys_ha.txt");
     fs::create_directory(katalog_ / "Dane" / "wys_ha.txt");
