@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -83,8 +84,8 @@ public:
     WierszStrony& wiersz(std::string tekst, double x, double rozmiar_pt, bool gruby = false, double y_wiersza = -1)
     {
         // Nothing passes the right margin.
-        strona().wiersze.push_back(
-            {std::move(tekst), x, y_wiersza < 0 ? y_ : y_wiersza, rozmiar_pt, gruby, STRONA_SZEROKOSC - MARGINES - x});
+        strona().wiersze.push_back({std::move(tekst), x, y_wiersza < 0 ? y_ : y_wiersza, rozmiar_pt, gruby,
+                                    STRONA_SZEROKOSC - MARGINES - x, false, "", 0});
         return strona().wiersze.back();
     }
     // A line naming measures: a1, ha ... with their subscripts.
@@ -443,10 +444,9 @@ std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const Mia
 
 double wysokosc_rzedow(const std::vector<Rzad>& rzedy)
 {
-    double wynik = 0;
-    for (const Rzad& r : rzedy)
-        wynik += r.wysokosc + MIEDZY_ZADANIAMI;
-    return wynik - MIEDZY_ZADANIAMI;
+    return std::accumulate(rzedy.begin(), rzedy.end(), 0.0,
+                           [](double suma, const Rzad& r) { return suma + r.wysokosc + MIEDZY_ZADANIAMI; })
+        - MIEDZY_ZADANIAMI;
 }
 
 }  // namespace
@@ -482,11 +482,10 @@ std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm)
 
 std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka)
 {
-    for (const char* znana : {"cm", "mm", "dm", "m"}) {
-        if (tekst == znana) {
-            jednostka = tekst;
-            return "";
-        }
+    const auto znane = {"cm", "mm", "dm", "m"};
+    if (std::any_of(znane.begin(), znane.end(), [&](const char* znana) { return tekst == znana; })) {
+        jednostka = tekst;
+        return "";
     }
     return "Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)";
 }

@@ -92,11 +92,9 @@ std::string xml_tekst(const std::string& tekst)
 Wielokat jak_na_rysunkach(Wielokat w)
 {
     const auto x = [&w](const std::string& nazwa) {
-        for (const Wielokat::Punkt& p : w.punkty) {
-            if (p.nazwa == nazwa)
-                return p.x;
-        }
-        return std::int64_t{0};
+        const auto p =
+            std::find_if(w.punkty.begin(), w.punkty.end(), [&](const Wielokat::Punkt& q) { return q.nazwa == nazwa; });
+        return p == w.punkty.end() ? std::int64_t{0} : p->x;
     };
     if (w.rogi != 3 || x("B") >= x("C"))
         return w;

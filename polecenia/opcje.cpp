@@ -199,7 +199,7 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
 
 void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    konstrukcje(p).podstawy = podstawy(wartosc);
+    konstrukcje(p).podstawy = czytaj_podstawy(wartosc);
 }
 
 void ustaw_katalog(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -398,7 +398,7 @@ std::string polecenia_opcji(const Opcja& o)
     return ktore;
 }
 
-Rodzaj rodzaj(const Zapytanie& z)
+Rodzaj rodzaj_zapytania(const Zapytanie& z)
 {
     constexpr Rodzaj RODZAJE[] = {Rodzaj::lista, Rodzaj::szukaj, Rodzaj::zapisz,
                                   Rodzaj::rysuj, Rodzaj::arkusz, Rodzaj::serwer};
@@ -454,7 +454,7 @@ int numer_trojkata(const std::string& tekst)
     return numer_w_zakresie(tekst, "trojkata", ROZMIAR_KATALOGU);
 }
 
-std::array<int, 3> podstawy(const std::string& tekst)
+std::array<int, 3> czytaj_podstawy(const std::string& tekst)
 {
     const std::vector<std::string> teksty = podziel(tekst, ',');
     if (teksty.size() != 3)

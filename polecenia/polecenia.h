@@ -93,7 +93,7 @@ struct ZapytanieSerwera {
 using Zapytanie = std::variant<ZapytanieListy, ZapytanieSzukania, ZapytanieZapisu, ZapytanieRysunku, ZapytanieArkusza,
                                ZapytanieSerwera>;
 
-Rodzaj rodzaj(const Zapytanie& z);
+Rodzaj rodzaj_zapytania(const Zapytanie& z);
 // A fresh request of a kind (not the browser's, which has none).
 Zapytanie nowe_zapytanie(Rodzaj r);
 
@@ -176,7 +176,7 @@ int numer_w_zakresie(const std::string& tekst, const char* czego, int najwiekszy
 // A triangle number, 1..973.
 int numer_trojkata(const std::string& tekst);
 // The three upper bases "G1,G2,G3" of --podstawy.
-std::array<int, 3> podstawy(const std::string& tekst);
+std::array<int, 3> czytaj_podstawy(const std::string& tekst);
 // The filters' test.
 bool spelnia(const Miary& m, const Filtr& filtr);
 
@@ -212,7 +212,7 @@ std::vector<int> wybrane(const Katalog& katalog, const Zapytanie& z);
 // The table of lista and szukaj.
 std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery);
 // The files of zapisz or rysuj, made but not written.
-std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
+std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
 // The worksheet's PDF, made but not written, under its request's name, then
 // with --klucz its key; `uwaga` gets the rules of parallel groups the pool was
 // too small for.

@@ -233,7 +233,7 @@ void niezbudowane(const Rozszerzenie& r)
                    + r.biblioteki};
 }
 
-std::vector<Plik> pliki(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
+std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
 {
     if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
         const Zapis z = zapis(katalog, Rodzaj::rysuj, rys->co, true);
@@ -280,7 +280,7 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
 Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z)
 {
     Wynik w;
-    switch (rodzaj(z)) {
+    switch (rodzaj_zapytania(z)) {
     case Rodzaj::lista:
     case Rodzaj::szukaj:
         w.numery = wybrane(katalog, z);
@@ -290,7 +290,7 @@ Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& 
         break;
     case Rodzaj::zapisz:
     case Rodzaj::rysuj:
-        w.pliki = pliki(katalog, r, z);
+        w.pliki = pliki_zapytania(katalog, r, z);
         break;
     case Rodzaj::przegladarka:
     case Rodzaj::serwer:
@@ -301,7 +301,7 @@ Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& 
 
 bool ciezkie(const Zapytanie& z)
 {
-    const Rodzaj r = rodzaj(z);
+    const Rodzaj r = rodzaj_zapytania(z);
     return r != Rodzaj::lista && r != Rodzaj::szukaj;
 }
 

@@ -276,8 +276,10 @@ private:
         for (const auto& [od, do_] : szkic_.przerywane)
             plansza_.kreski.push_back({punkt(od), punkt(do_), true});
         odcinki_ = plansza_.kreski;
-        for (const Etykieta& e : szkic_.etykiety)
-            odcinki_.push_back({punkt(e.od), punkt(e.do_), false});
+        std::transform(szkic_.etykiety.begin(), szkic_.etykiety.end(), std::back_inserter(odcinki_),
+                       [this](const Etykieta& e) {
+                           return Kreska{punkt(e.od), punkt(e.do_), false};
+                       });
         for (const KatSzkicu& k : szkic_.katy) {
             const Punkt w = punkt(k.wierzcholek);
             const Punkt r1 = punkt(k.ramie_1) - w;
@@ -320,11 +322,9 @@ private:
     bool przy_punkcie(const Prostokat& p, std::size_t i) const
     {
         const double d = dlugosc(punkty_[i] - najblizszy(p, punkty_[i]));
-        for (const Punkt& q : punkty_) {
-            if (dlugosc(q - punkty_[i]) > 1e-9 && dlugosc(q - najblizszy(p, q)) < d + PRZEWAGA)
-                return false;
-        }
-        return true;
+        return std::none_of(punkty_.begin(), punkty_.end(), [&](const Punkt& q) {
+            return dlugosc(q - punkty_[i]) > 1e-9 && dlugosc(q - najblizszy(p, q)) < d + PRZEWAGA;
+        });
     }
 
     // Away from the figure at a vertex: against both outline sides meeting
@@ -428,9 +428,9 @@ private:
         const double l = dlugosc(b - a);
         const Punkt u = jednostkowy(b - a);
         const double wzdluz = podparcie(u, w);  // half the box along the segment
+        const auto czesci = {0.0, -0.1, 0.1, -0.2, 0.2, -0.3, 0.3, -0.4, 0.4};
         std::vector<double> wynik;
-        for (double t : {0.0, -0.1, 0.1, -0.2, 0.2, -0.3, 0.3, -0.4, 0.4})
-            wynik.push_back(t * l);
+        std::transform(czesci.begin(), czesci.end(), std::back_inserter(wynik), [l](double t) { return t * l; });
         for (double s = std::max(0.0, l / 2 - wzdluz); s < l / 2 + wzdluz; s += KROK) {
             wynik.push_back(-s);
             wynik.push_back(s);

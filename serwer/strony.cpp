@@ -213,10 +213,7 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
 {
     const Parametry p = przyjete(wejscie, {"strona", "numer"}, true);
     Parametry filtry;
-    for (const auto& para : p) {
-        if (filtr(para.first))
-            filtry.push_back(para);
-    }
+    std::copy_if(p.begin(), p.end(), std::back_inserter(filtry), [](const auto& para) { return filtr(para.first); });
     const std::string* numer = parametr(p, "numer");
     std::string komunikat;
     std::vector<int> numery;
@@ -271,25 +268,25 @@ struct RodzajPliku {
     const char* opis;
 };
 
-Zapytanie zir(const Konstrukcje& k)
+Zapytanie zapytanie_zir(const Konstrukcje& k)
 {
     return ZapytanieZapisu{k, {FormatPliku::zir}};
 }
 
-Zapytanie ggb(const Konstrukcje& k)
+Zapytanie zapytanie_ggb(const Konstrukcje& k)
 {
     return ZapytanieZapisu{k, {FormatPliku::ggb}};
 }
 
-Zapytanie svg(const Konstrukcje& k)
+Zapytanie zapytanie_svg(const Konstrukcje& k)
 {
     return ZapytanieRysunku{k, 0};
 }
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
-    {".zir", zir, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
-    {".ggb", ggb, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
-    {".svg", svg, "image/svg+xml", "rysunek (.svg)"},
+    {".zir", zapytanie_zir, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
+    {".ggb", zapytanie_ggb, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
+    {".svg", zapytanie_svg, "image/svg+xml", "rysunek (.svg)"},
 };
 
 const RodzajPliku* rodzaj_pliku(const std::string& nazwa)

@@ -393,9 +393,9 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     const Katalog k = katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
-        return zapisz(pliki(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).co.katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).co.katalog);
     case Rodzaj::rysuj:
-        return zapisz(pliki(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
     case Rodzaj::arkusz: {
         // Each file whole or not at all, and the key never without its sheet: a
         // sheet whose key could not be written is taken away again.

@@ -237,15 +237,18 @@ TEST(Poziomy, BokiIOdpowiedziPoziomu)
             for (const Zadanie& z : a.grupy[0].zadania) {
                 const Trojkat& t = trojkat(z.numer);
                 const std::int64_t bok = std::max({t.a(), t.b(), t.c()});
-                if (poziom == 1)
+                if (poziom == 1) {
                     EXPECT_LE(bok, 30) << "nr " << z.numer;
-                if (poziom == 2)
+                }
+                if (poziom == 2) {
                     EXPECT_LE(bok, 100) << "nr " << z.numer;
+                }
                 // Level 1: the area's tasks have whole answers (side a always
                 // allows it); heights need a triangle with whole hb and hc, and
                 // the level's pool has them for one group.
-                if (poziom == 1)
+                if (poziom == 1) {
                     EXPECT_FALSE(ulamki(z)) << odpowiedzi_tekst(z) << ", nr " << z.numer;
+                }
             }
             EXPECT_EQ(a.uwaga, "");
         }

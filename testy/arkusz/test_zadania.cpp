@@ -139,23 +139,47 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
         {RodzajZadania::boki,
          0,
          1,
-         {"b = √(a1² + ha²) = √(5² + 12²) = √169 = 13", "c = √(a2² + ha²) = √(9² + 12²) = √225 = 15"}},
+         {"b = √(a1² + ha²) = √(5² + 12²) = √169 = 13", "c = √(a2² + ha²) = √(9² + 12²) = √225 = 15"},
+         2,
+         'b',
+         ""},
         {RodzajZadania::obwod,
          0,
          1,
          {"b = √(a1² + ha²) = √(5² + 12²) = √169 = 13", "c = √(a2² + ha²) = √(9² + 12²) = √225 = 15",
-          "L = a1 + a2 + b + c = 5 + 9 + 13 + 15 = 42"}},
-        {RodzajZadania::pole, 0, 1, {"P = a · ha / 2 = 14 · 12 / 2 = 84"}},
+          "L = a1 + a2 + b + c = 5 + 9 + 13 + 15 = 42"},
+         2,
+         'b',
+         ""},
+        {RodzajZadania::pole, 0, 1, {"P = a · ha / 2 = 14 · 12 / 2 = 84"}, 2, 'b', ""},
         {RodzajZadania::wysokosci,
          0,
          1,
-         {"2P = a · ha = 14 · 12 = 168", "hb = 2P / b = 168 / 13 = 12 12/13", "hc = 2P / c = 168 / 15 = 11 1/5"}},
+         {"2P = a · ha = 14 · 12 = 168", "hb = 2P / b = 168 / 13 = 12 12/13", "hc = 2P / c = 168 / 15 = 11 1/5"},
+         2,
+         'b',
+         ""},
         {RodzajZadania::trapez,
          4,
          1,
-         {"P = (a + b) · h / 2 = (18 + 4) · 12 / 2 = 132", "L = a + b + c + d = 18 + 4 + 13 + 15 = 50"}},
-        {RodzajZadania::rownoleglobok, 0, 1, {"P = a · h = 5 · 12 = 60", "L = 2 · (a + b) = 2 · (5 + 13) = 36"}},
-        {RodzajZadania::rownoleglobok, 0, 2, {"P = a · h = 9 · 12 = 108", "L = 2 · (a + b) = 2 · (9 + 15) = 48"}},
+         {"P = (a + b) · h / 2 = (18 + 4) · 12 / 2 = 132", "L = a + b + c + d = 18 + 4 + 13 + 15 = 50"},
+         2,
+         'b',
+         ""},
+        {RodzajZadania::rownoleglobok,
+         0,
+         1,
+         {"P = a · h = 5 · 12 = 60", "L = 2 · (a + b) = 2 · (5 + 13) = 36"},
+         2,
+         'b',
+         ""},
+        {RodzajZadania::rownoleglobok,
+         0,
+         2,
+         {"P = a · h = 9 · 12 = 108", "L = 2 · (a + b) = 2 · (9 + 15) = 48"},
+         2,
+         'b',
+         ""},
         {RodzajZadania::pitagoras,
          0,
          1,
@@ -163,8 +187,8 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
          2,
          'b',
          "Oblicz b w trójkącie prostokątnym o bokach a1, ha i b."},
-        {RodzajZadania::pitagoras, 0, 2, {"a2 = √(c² − ha²) = √(15² − 12²) = √81 = 9"}, 0},
-        {RodzajZadania::pitagoras, 0, 1, {"ha = √(b² − a1²) = √(13² − 5²) = √144 = 12"}, 1},
+        {RodzajZadania::pitagoras, 0, 2, {"a2 = √(c² − ha²) = √(15² − 12²) = √81 = 9"}, 0, 'b', ""},
+        {RodzajZadania::pitagoras, 0, 1, {"ha = √(b² − a1²) = √(13² − 5²) = √144 = 12"}, 1, 'b', ""},
         {RodzajZadania::wysokosc_z_pola,
          0,
          1,
@@ -172,7 +196,7 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
          2,
          'b',
          "Pole trójkąta ABC jest równe 84, a bok b = 13. Oblicz wysokość hb."},
-        {RodzajZadania::wysokosc_z_pola, 0, 1, {"ha = 2P / a = 2 · 84 / 14 = 168 / 14 = 12"}, 2, 'a'},
+        {RodzajZadania::wysokosc_z_pola, 0, 1, {"ha = 2P / a = 2 · 84 / 14 = 168 / 14 = 12"}, 2, 'a', ""},
         {RodzajZadania::podstawa_z_pola,
          0,
          1,
@@ -180,7 +204,7 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
          2,
          'c',
          "Pole trójkąta ABC jest równe 84, a wysokość hc = 11 1/5. Oblicz bok c."},
-        {RodzajZadania::podstawa_z_pola, 0, 1, {"a = 2P / ha = 2 · 84 / 12 = 168 / 12 = 14"}, 2, 'a'},
+        {RodzajZadania::podstawa_z_pola, 0, 1, {"a = 2P / ha = 2 · 84 / 12 = 168 / 12 = 14"}, 2, 'a', ""},
     };
     for (const WzorZadania& w : wzory) {
         SCOPED_TRACE(nazwa_rodzaju(w.rodzaj) + std::string(" ") + w.bok);
@@ -193,8 +217,9 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
         EXPECT_EQ(z.rozwiazanie, w.rozwiazanie);
         EXPECT_EQ(z.numer, 6);
         EXPECT_FALSE(z.pytanie.empty());
-        if (!w.pytanie.empty())
+        if (!w.pytanie.empty()) {
             EXPECT_EQ(z.pytanie, w.pytanie);
+        }
     }
 }
 
@@ -451,8 +476,9 @@ TEST(OpcjeArkusza, Poziom)
         const std::string blad = czytaj_poziom(tekst, wynik);
         EXPECT_EQ(blad.empty(), poziom != 0) << blad;
         EXPECT_EQ(wynik, poziom != 0 ? poziom : 7);
-        if (poziom == 0)
+        if (poziom == 0) {
             EXPECT_EQ(blad.rfind("Nieznany poziom \"" + tekst + "\"", 0), 0u) << blad;
+        }
     }
     EXPECT_EQ(najdluzszy_bok_poziomu(1), 30);
     EXPECT_EQ(najdluzszy_bok_poziomu(2), 100);
