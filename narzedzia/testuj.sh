@@ -19,7 +19,8 @@ rdzenie=$(nproc)
 
 # axe-core for the browser test's accessibility check (npm, into the build folder).
 if [ ! -f "$budowy/npm/node_modules/axe-core/axe.min.js" ]; then
-  bash narzedzia/zainstaluj.sh npm
+  # The machine's own npm when there is one; Debian's only where none is.
+  command -v npm > /dev/null || bash narzedzia/zainstaluj.sh npm
   npm install --silent --no-audit --no-fund --prefix "$budowy/npm" axe-core@4
 fi
 export TROJKATY_AXE=$PWD/$budowy/npm/node_modules/axe-core/axe.min.js
