@@ -458,26 +458,36 @@ std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, co
     return wartosc + " " + jednostka + (nazwa == "P" || nazwa == "2P" ? "²" : "");
 }
 
-std::string czytaj_punkty(const std::string& tekst, int& punkty)
+namespace {
+
+// A whole number of an option within its range, or the line saying why not:
+// `co` names the value as the message writes it.
+std::string w_zakresie(const std::string& tekst, const char* opcja, const std::string& co, int od, int do_, int& wynik)
 {
     int wartosc = 0;
     if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
-        return "Nieprawidlowa wartosc opcji --punkty: \"" + tekst + "\"";
-    if (wartosc < 1 || wartosc > NAJWIECEJ_PUNKTOW)
-        return "Punkty za zadanie " + tekst + " poza zakresem 1.." + std::to_string(NAJWIECEJ_PUNKTOW);
-    punkty = wartosc;
+        return std::string("Nieprawidlowa wartosc opcji ") + opcja + ": \"" + tekst + "\"";
+    if (wartosc < od || wartosc > do_)
+        return co + " poza zakresem " + std::to_string(od) + ".." + std::to_string(do_);
+    wynik = wartosc;
     return "";
+}
+
+}  // namespace
+
+std::string czytaj_punkty(const std::string& tekst, int& punkty)
+{
+    return w_zakresie(tekst, "--punkty", "Punkty za zadanie " + tekst, 1, NAJWIECEJ_PUNKTOW, punkty);
 }
 
 std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm)
 {
     int wartosc = 0;
-    if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
-        return "Nieprawidlowa wartosc opcji --miejsce: \"" + tekst + "\"";
-    if (wartosc < 0 || wartosc > NAJWIECEJ_MIEJSCA_MM)
-        return "Miejsce na obliczenia " + tekst + " mm poza zakresem 0.." + std::to_string(NAJWIECEJ_MIEJSCA_MM);
-    miejsce_mm = wartosc;
-    return "";
+    const std::string blad =
+        w_zakresie(tekst, "--miejsce", "Miejsce na obliczenia " + tekst + " mm", 0, NAJWIECEJ_MIEJSCA_MM, wartosc);
+    if (blad.empty())
+        miejsce_mm = wartosc;
+    return blad;
 }
 
 std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka)
