@@ -44,11 +44,10 @@ char bok_zadania(RodzajZadania rodzaj, const Miary& m, char wylosowany, int pozi
 {
     if (poziom != 1 || (rodzaj != RodzajZadania::wysokosc_z_pola && rodzaj != RodzajZadania::podstawa_z_pola))
         return wylosowany;
-    for (const char bok : {wylosowany, wylosowany == 'c' ? 'b' : 'c', 'a'}) {
-        if (calkowite_odpowiedzi(RodzajZadania::wysokosc_z_pola, m, bok))
-            return bok;
-    }
-    return 'a';
+    const auto boki = {wylosowany, wylosowany == 'c' ? 'b' : 'c', 'a'};
+    const auto bok = std::find_if(boki.begin(), boki.end(),
+                                  [&](char b) { return calkowite_odpowiedzi(RodzajZadania::wysokosc_z_pola, m, b); });
+    return bok == boki.end() ? 'a' : *bok;
 }
 
 class Dobor {

@@ -345,9 +345,9 @@ Ksztalt ksztalt(const Zadanie& zadanie)
     case RodzajZadania::podstawa_z_pola: {
         // Only the side (and ha, the one height the figure draws); the area is in the question.
         k.a1 = k.a2 = k.b = k.c = k.ha = Pokaz::brak;
-        Pokaz& bok = zadanie.bok == 'a' ? k.a : zadanie.bok == 'b' ? k.b : k.c;
+        Pokaz* bok = zadanie.bok == 'a' ? &k.a : zadanie.bok == 'b' ? &k.b : &k.c;
         const bool wysokosc = zadanie.rodzaj == RodzajZadania::wysokosc_z_pola;
-        bok = wysokosc ? Pokaz::wartosc : Pokaz::pytanie;
+        *bok = wysokosc ? Pokaz::wartosc : Pokaz::pytanie;
         if (zadanie.bok == 'a')
             k.ha = wysokosc ? Pokaz::pytanie : Pokaz::wartosc;
         break;
