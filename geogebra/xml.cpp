@@ -52,7 +52,11 @@ constexpr double POL_PRZERWY = 45;
 
 // The .zir titles (plain letters, which the .zir files keep) as a teacher
 // writes them.
-const std::pair<const char*, const char*> TYTULY[] = {
+struct Tytul {
+    const char* zir;
+    const char* polski;
+};
+constexpr Tytul TYTULY[] = {
     {"Trojkat_", "Tr\u00f3jk\u0105t "},
     {"Trapez roznor.", "Trapez r\u00f3\u017cnoramienny"},
     {"Trapez_", "Trapez prostok\u0105tny "},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -308,8 +309,10 @@ bool ciezkie(const Zapytanie& z)
 std::string klucz(const Zapytanie& zapytanie)
 {
     const auto liczba = [](double d) {
-        // Millimetres to a thousandth: the reader takes at most 12 digits.
-        return std::to_string(static_cast<long long>(d * 1000.0 + 0.5));
+        // The double's own bits: two scales are one key only when they are one number.
+        std::uint64_t bity = 0;
+        std::memcpy(&bity, &d, sizeof bity);
+        return std::to_string(bity);
     };
     const auto filtry = [](const std::vector<Filtr>& f) {
         std::string wynik;

@@ -431,9 +431,11 @@ private:
         const auto czesci = {0.0, -0.1, 0.1, -0.2, 0.2, -0.3, 0.3, -0.4, 0.4};
         std::vector<double> wynik;
         std::transform(czesci.begin(), czesci.end(), std::back_inserter(wynik), [l](double t) { return t * l; });
-        for (double s = std::max(0.0, l / 2 - wzdluz); s < l / 2 + wzdluz; s += KROK) {
+        double s = std::max(0.0, l / 2 - wzdluz);
+        while (s < l / 2 + wzdluz) {
             wynik.push_back(-s);
             wynik.push_back(s);
+            s += KROK;
         }
         return wynik;
     }
