@@ -88,8 +88,6 @@ double odleglosc(const Pudelko& p, Punkt a, Punkt b)
     return d;
 }
 
-namespace {
-
 Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
 {
     Ksztalt k;
@@ -99,6 +97,8 @@ Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
     k.b = k.c = b_c;
     return k;
 }
+
+namespace {
 
 using R = Ksztalt::Rodzaj;
 

@@ -52,4 +52,7 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
 // segment of the length the model gives it at `skala`.
 std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala);
 
+// A triangle showing its parts a1 and a2, the whole base a, and b and c as asked.
+Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c);
+
 }  // namespace przypisanie

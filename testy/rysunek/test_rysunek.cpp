@@ -114,17 +114,8 @@ Miary miary(int numer)
 
 using przypisanie::Rodzaj;
 using przypisanie::RODZAJE;
+using przypisanie::trojkat;
 using R = Ksztalt::Rodzaj;
-
-Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c)
-{
-    Ksztalt k;
-    k.m = m;
-    k.a1 = k.a2 = a1_a2;
-    k.a = a;
-    k.b = k.c = b_c;
-    return k;
-}
 
 class KazdaFigura : public ::testing::TestWithParam<Rodzaj> { };
 

@@ -69,6 +69,17 @@ inline void wyslij_wszystko(int gniazdo, const std::string& tekst)
     }
 }
 
+// Sends the whole request, or as much as the server takes before it closes.
+inline void wyslij_cale(int gniazdo, const std::string& zadanie)
+{
+    for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
+        const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        wyslane += static_cast<std::size_t>(n);
+    }
+}
+
 // Connects, sends `zadanie`, reads until the server closes or `sekundy` pass.
 inline std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_port = port)
 {
@@ -76,12 +87,7 @@ inline std::string zapytaj(const std::string& zadanie, int sekundy = 10, int na_
     if (gniazdo < 0)
         return "";
     // A server that refuses part way may close before all is sent: that is an answer too.
-    for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
-        const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        wyslane += static_cast<std::size_t>(n);
-    }
+    wyslij_cale(gniazdo, zadanie);
     std::string odpowiedz;
     const auto koniec = Zegar::now() + std::chrono::seconds(sekundy);
     char bufor[65536];
@@ -207,12 +213,7 @@ inline std::string zapytaj_otwarte(const std::string& zadanie, bool czekaj, bool
     zamkniete = false;
     if (gniazdo < 0)
         return "";
-    for (std::size_t wyslane = 0; wyslane < zadanie.size();) {
-        const ssize_t n = send(gniazdo, zadanie.data() + wyslane, zadanie.size() - wyslane, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        wyslane += static_cast<std::size_t>(n);
-    }
+    wyslij_cale(gniazdo, zadanie);
     std::string odpowiedz;
     char bufor[65536];
     const auto koniec = Zegar::now() + std::chrono::seconds(10);
