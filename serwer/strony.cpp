@@ -142,21 +142,27 @@ std::string pole_wyboru(const std::string& nazwa, const std::string& wartosc, bo
         + (zaznaczone ? " checked" : "") + "> " + etykieta + "</label></span>\n";
 }
 
-// Every filter as a field, with what the request gave; `przedrostek` keeps
-// the ids apart.
+// An option's field on a form, with what the request gave: a checkbox for a
+// flag, else a field to type into.
+std::string pole_opcji(const Opcja& o, const Parametry& p, const std::string& przedrostek)
+{
+    const std::string nazwa = o.nazwa + 2;
+    const std::string* wartosc = parametr(p, nazwa.c_str());
+    if (o.rodzaj_wartosci == Wartosc::brak)
+        return pole_wyboru(nazwa, "tak", wartosc != nullptr, o.etykieta);
+    return pole_wpisu(przedrostek + nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "",
+                      o.rodzaj_wartosci == Wartosc::liczba);
+}
+
+// Every filter as a field, numbers first, with what the request gave;
+// `przedrostek` keeps the ids of the page's two forms apart.
 std::string pola_filtrow(const Parametry& p, const char* przedrostek)
 {
     std::string liczby;
     std::string pola_wyboru;
     for (const Opcja& f : OPCJE) {
-        if (!pole_filtru(f))
-            continue;
-        const std::string nazwa = f.nazwa + 2;
-        const std::string* wartosc = parametr(p, nazwa.c_str());
-        if (f.rodzaj_wartosci == Wartosc::liczba)
-            liczby += pole_wpisu(przedrostek + nazwa, nazwa, f.etykieta, wartosc ? *wartosc : "", true);
-        else
-            pola_wyboru += pole_wyboru(nazwa, "tak", wartosc != nullptr, f.etykieta);
+        if (pole_filtru(f))
+            (f.rodzaj_wartosci == Wartosc::brak ? pola_wyboru : liczby) += pole_opcji(f, p, przedrostek);
     }
     return liczby + pola_wyboru;
 }
@@ -516,11 +522,8 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::str
     }
     std::string pola;
     for (const Opcja& o : OPCJE) {
-        if (!pole_arkusza(o))
-            continue;
-        const std::string nazwa = o.nazwa + 2;
-        const std::string* wartosc = parametr(p, nazwa.c_str());
-        pola += pole_wpisu(nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "", o.rodzaj_wartosci == Wartosc::liczba);
+        if (pole_arkusza(o))
+            pola += pole_opcji(o, p, "");
     }
     const std::string tresc =
         "<h1>Arkusz zadań</h1>\n<p>Plik PDF (A4) z zadaniami, rysunkami i odpowiedziami: ten sam, "
