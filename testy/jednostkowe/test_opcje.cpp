@@ -74,3 +74,32 @@ TEST(TabelaOpcji, PodrecznikOpisujeKazdaOpcjeZTabeliIZadnejInnej)
 }
 
 }  // namespace
+
+namespace {
+
+// The server keeps answers by this key: two requests share it only when their
+// answers are the same.
+TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
+{
+    const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{{{57}, std::nullopt, ""}, skala}}; };
+    const auto szukanie = [](std::vector<Filtr> f) {
+        return Zapytanie{ZapytanieSzukania{std::move(f), Format::tekst}};
+    };
+    const std::vector<std::pair<Zapytanie, Zapytanie>> ROZNE = {
+        {rysunek(0.0000001), rysunek(0.0000002)},
+        {rysunek(1), rysunek(0)},
+        {szukanie({{Cecha::bok, 25}}), szukanie({{Cecha::bok, 2}, {Cecha::ha, 5}})},
+        {szukanie({{Cecha::bok, 25}}), szukanie({{Cecha::ha, 25}})},
+        {Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::zir}}},
+         Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::ggb}}}},
+        {Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 4, 6}, ""}, {FormatPliku::zir}}},
+         Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 46, 0}, ""}, {FormatPliku::zir}}}},
+    };
+    for (const auto& [a, b] : ROZNE) {
+        SCOPED_TRACE(klucz(a) + " | " + klucz(b));
+        EXPECT_NE(klucz(a), klucz(b));
+    }
+    EXPECT_EQ(klucz(rysunek(2.5)), klucz(rysunek(2.5)));
+}
+
+}  // namespace
