@@ -231,13 +231,6 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
         if (!pozycyjne.empty())
             zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
                           + widoczny(pozycyjne[0]));
-        // Both names known only now: -o may come after --klucz.
-        if (auto* a = std::get_if<ZapytanieArkusza>(&p.zapytanie); a != nullptr && !a->klucz.empty()) {
-            const std::string blad = sprawdz_plik_klucza(a->klucz, a->plik);
-            if (!blad.empty())
-                zle_argumenty(bez_sterujacych(blad));
-            a->arkusz.uklad.osobny_klucz = true;
-        }
         break;
     case Rodzaj::zapisz: {
         auto& z = std::get<ZapytanieZapisu>(p.zapytanie);
