@@ -132,8 +132,11 @@ TEST_F(CelZapisu, PlikBezPrawaZapisuOdmowionyZapisywalnyZastapiony)
     if (::geteuid() == 0 && wspolne::uruchom("command -v setpriv >/dev/null").second != 0)
         GTEST_SKIP() << "setpriv missing: cannot run as an ordinary user";
     fs::permissions(folder(), fs::perms::all);
+    // A build inside a folder only root may enter hides the extensions'
+    // program from an ordinary user: its commands are then left out here.
+    const bool rozszerzenie_dla_uzytkownika = jest_rozszerzenie() && uruchom({"rysuj", "--help"}, true).kod == 0;
     for (const Zapis& z : ZAPISY) {
-        if (z.rozszerzenie && !jest_rozszerzenie())
+        if (z.rozszerzenie && !rozszerzenie_dla_uzytkownika)
             continue;
         SCOPED_TRACE(z.argumenty[0]);
         const fs::path cel = folder() / z.plik;
