@@ -69,20 +69,21 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
          ""},
         {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
         {"101 headers", sto_naglowkow + "\r\n", 431, "Za duzo naglowkow"},
-        {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za duzo parametrow: 200"},
+        {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za dużo parametrów w adresie: 200"},
         // More than a connection's memory holds: refused by the library.
         {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 0, ""},
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
-         "Nieprawidlowa wartosc opcji --bok: &quot;99999999999999999999&quot;"},
-        {"bad number", "GET /?ha=12a" + KONIEC, 400, "Nieprawidlowa wartosc opcji --ha: &quot;12a&quot;"},
+         "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „99999999999999999999”."},
+        {"bad number", "GET /?ha=12a" + KONIEC, 400, "Pole „Wysokość ha równa” przyjmuje liczbę całkowitą, a wpisano „12a”."},
         {"huge page number", "GET /?strona=99999999999999999999" + KONIEC, 400,
-         "Numer strony &quot;99999999999999999999&quot; poza zakresem 1..49"},
+         "Nie ma strony „99999999999999999999”: wyniki mają strony od 1 do 49."},
         {"triangle out of range", "GET /trojkat?numer=974" + KONIEC, 400,
-         "Numer trojkata &quot;974&quot; poza zakresem 1..973"},
-        {"bad UTF-8", "GET /?bok=%FF%FE%C0%AF" + KONIEC, 400, "Nieprawidlowa wartosc opcji --bok: &quot;????&quot;"},
-        {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "Nieznany parametr &quot;?&quot;"},
+         "Nie ma trójkąta nr „974”: katalog ma trójkąty o numerach od 1 do 973."},
+        {"bad UTF-8", "GET /?bok=%FF%FE%C0%AF" + KONIEC, 400,
+         "wpisano „\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD”."},
+        {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "nie zna parametru „\xEF\xBF\xBD”"},
         {"a base out of 32 bits", "GET /trojkat?numer=57&g1=2147483647&g2=1&g3=1" + KONIEC, 400,
-         "nie miesci sie w liczbach 32-bitowych"},
+         "Górna podstawa G1 = 2147483647 jest za duża"},
         {"NUL in a filter value", "GET /?bok=25%00--ha%0020" + KONIEC, 400, ""},
         {"NUL in a name", "GET /?bok%00=25" + KONIEC, 400, ""},
         {"NUL in the path", "GET /trojkat%00.css?numer=1" + KONIEC, 400, ""},
@@ -389,20 +390,26 @@ TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
     }
 }
 
-// A bad value of a filter, on the table and on the worksheet form: 400 with
-// the line szukaj or arkusz prints for it.
-TEST_F(Serwer, BadFilterValuesAre400WithTheCommandLinesLine)
+// A bad value of a filter, on the table and on the worksheet form: refused
+// as szukaj and arkusz refuse it, in the page's words (the field's label, the
+// value as typed) where the command line prints its line.
+TEST_F(Serwer, BadFilterValuesAre400AsTheCommandLineRefusesThem)
 {
     struct Przypadek {
         std::string zapytanie;
         std::vector<std::string> opcje;
+        std::string komunikat;
     };
     const Przypadek PRZYPADKI[] = {
-        {"obwod-od=x", {"--obwod-od", "x"}},
-        {"obwod-do=1e3", {"--obwod-do", "1e3"}},
-        {"bok-od=99999999999", {"--bok-od", "99999999999"}},
-        {"bok-do=-", {"--bok-do", "-"}},
-        {"ostrokatny=tak&bok=5%205", {"--ostrokatny", "--bok", "5 5"}},
+        {"obwod-od=x", {"--obwod-od", "x"}, "Pole „Obwód co najmniej” przyjmuje liczbę całkowitą, a wpisano „x”."},
+        {"obwod-do=1e3", {"--obwod-do", "1e3"}, "Pole „Obwód co najwyżej” przyjmuje liczbę całkowitą, a wpisano „1e3”."},
+        {"bok-od=99999999999",
+         {"--bok-od", "99999999999"},
+         "Pole „Każdy bok co najmniej” przyjmuje liczbę całkowitą, a wpisano „99999999999”."},
+        {"bok-do=-", {"--bok-do", "-"}, "Pole „Każdy bok co najwyżej” przyjmuje liczbę całkowitą, a wpisano „-”."},
+        {"ostrokatny=tak&bok=5%205",
+         {"--ostrokatny", "--bok", "5 5"},
+         "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „5 5”."},
     };
     for (const char* polecenie : {"szukaj", "arkusz"}) {
         for (const Przypadek& p : PRZYPADKI) {
@@ -411,12 +418,12 @@ TEST_F(Serwer, BadFilterValuesAre400WithTheCommandLinesLine)
             argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
             const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, ZRODLA);
             ASSERT_EQ(przebieg.kod, 2);
-            const std::string linia = wspolne::linie(przebieg.bledy).at(0);
+            EXPECT_NE(przebieg.bledy.find("Nieprawidlowa wartosc opcji " + p.opcje[p.opcje.size() - 2]),
+                      std::string::npos);
             const std::string o = get((polecenie == std::string("szukaj") ? "/?" : "/arkusz.pdf?") + p.zapytanie);
             EXPECT_EQ(status(o), 400);
-            EXPECT_NE(tresc(o).find("<p class=\"blad\" role=\"alert\">" + jak_w_html(linia) + "</p>"),
-                      std::string::npos)
-                << linia;
+            EXPECT_NE(tresc(o).find("<p class=\"blad\" role=\"alert\">" + p.komunikat + "</p>"), std::string::npos)
+                << tresc(o);
         }
     }
 }
