@@ -228,11 +228,11 @@ std::string za_malo(const UstawieniaArkusza& u, std::size_t w_puli, bool po_pols
             + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
             + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
             + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
-            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup")
-            + ")." + (u.poziom < 3 ? " Poluzuj filtry, wybierz wyższy poziom" : " Poluzuj filtry")
+            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
+            + (u.poziom < 3 ? " Poluzuj filtry, wybierz wyższy poziom" : " Poluzuj filtry")
             + " albo mniej zadań lub grup.";
-    return "Za malo trojkatow na arkusz (poziom " + std::to_string(u.poziom) + " i filtry) - zostalo: "
-        + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
+    return "Za malo trojkatow na arkusz (poziom " + std::to_string(u.poziom)
+        + " i filtry) - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
         + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
         + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
         + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")";

@@ -74,7 +74,7 @@ struct ZapytanieZapisu {
 
 struct ZapytanieRysunku {
     Konstrukcje co;
-    double skala = 0;  // mm a unit, 0 for the largest that fits
+    double skala = 0;       // mm a unit, 0 for the largest that fits
     bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
 };
 
@@ -151,8 +151,8 @@ struct Opcja {
     unsigned polecenia;  // the commands it belongs to
     bool jednorazowa;    // may be given once only
     void (*ustaw)(Polecenie&, const std::string& nazwa, const std::string& wartosc);
-    const char* pomoc;     // nullptr: not listed (-h beside --help)
-    const char* etykieta;  // its field's label on the web page; nullptr: no field
+    const char* pomoc;      // nullptr: not listed (-h beside --help)
+    const char* etykieta;   // its field's label on the web page; nullptr: no field
     const char* przyjmuje;  // what its field takes, in the page's words ("liczbę całkowitą"); nullptr: a checkbox
 };
 extern const Wiersze<Opcja> OPCJE;

@@ -106,8 +106,8 @@ std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, dou
     const std::string wys_svg = px ? liczba(wysokosc_strony * px_na_mm) + "px" : wys + "mm";
     std::string wynik = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-        + szer_svg + "\" height=\"" + wys_svg + "\" viewBox=\"0 0 " + szer + " " + wys + "\">\n" + "<rect width=\"" + szer
-        + "\" height=\"" + wys + "\" fill=\"white\"/>\n"
+        + szer_svg + "\" height=\"" + wys_svg + "\" viewBox=\"0 0 " + szer + " " + wys + "\">\n" + "<rect width=\""
+        + szer + "\" height=\"" + wys + "\" fill=\"white\"/>\n"
         + "<g stroke=\"black\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     for (const auto& [gdzie, r] : rysunki)
         wynik += linie_svg(gdzie, r);

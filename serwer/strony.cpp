@@ -267,8 +267,9 @@ const char* const ETYKIETA_SKOKU = "Przejdź do numeru";
 
 std::string formularz_skoku(const Parametry& filtry, const std::string& numer)
 {
-    return "<form method=\"get\" action=\"/\" class=\"skok\">\n" + ukryte(filtry)
-        + "<label for=\"numer\">" + ETYKIETA_SKOKU + "</label> <input id=\"numer\" name=\"numer\" inputmode=\"numeric\" "
+    return "<form method=\"get\" action=\"/\" class=\"skok\">\n" + ukryte(filtry) + "<label for=\"numer\">"
+        + ETYKIETA_SKOKU
+        + "</label> <input id=\"numer\" name=\"numer\" inputmode=\"numeric\" "
           "size=\"5\" value=\""
         + html(numer) + "\">\n<button type=\"submit\">Pokaż</button>\n</form>\n";
 }
