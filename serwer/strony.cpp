@@ -191,11 +191,25 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
 // A field to type into, with its label; a number's field is narrow and
 // brings up the digits on a phone.
 std::string pole_wpisu(const std::string& id, const std::string& nazwa, const char* etykieta,
-                       const std::string& wartosc, bool liczba)
+                       const std::string& wartosc, bool liczba, bool odrzucone = false)
 {
     return "<span class=\"pole\"><label for=\"" + id + "\">" + etykieta + "</label> <input id=\"" + id + "\" name=\""
-        + nazwa + "\"" + (liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"") + " value=\"" + html(wartosc)
-        + "\"></span>\n";
+        + nazwa + "\"" + (liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"")
+        + (odrzucone ? " aria-invalid=\"true\"" : "") + " value=\"" + html(wartosc) + "\"></span>\n";
+}
+
+// Whether the option's setter refuses the value: every refused field of a
+// form is marked, not only the one the message names.
+bool odrzucona(const Opcja& o, const std::string& wartosc)
+{
+    Polecenie proba;
+    proba.zapytanie = ZapytanieArkusza{};
+    try {
+        o.ustaw(proba, o.nazwa, wartosc_pola(o, wartosc));
+    } catch (const Blad&) {
+        return true;
+    }
+    return false;
 }
 
 std::string pole_wyboru(const std::string& nazwa, const std::string& wartosc, bool zaznaczone, const char* etykieta)
@@ -213,7 +227,7 @@ std::string pole_opcji(const Opcja& o, const Parametry& p, const std::string& pr
     if (o.rodzaj_wartosci == Wartosc::brak || klucz_osobno(o))
         return pole_wyboru(nazwa, "tak", wartosc != nullptr, o.etykieta);
     return pole_wpisu(przedrostek + nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "",
-                      o.rodzaj_wartosci == Wartosc::liczba);
+                      o.rodzaj_wartosci == Wartosc::liczba, wartosc != nullptr && odrzucona(o, *wartosc));
 }
 
 // Every filter as a field, numbers first, with what the request gave;
@@ -631,10 +645,10 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::str
         + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + pola
         + "</fieldset>\n<button type=\"submit\">Pobierz arkusz (PDF)</button>\n"
           "<button type=\"submit\" formaction=\"/klucz.pdf\">Pobierz klucz odpowiedzi (PDF)</button>\n"
-          "<p class=\"uwaga\">Bez zaznaczenia „"
+          "<p>Bez zaznaczenia „"
         + std::string(znana_opcja("--klucz")->etykieta)
-        + "” klucz jest na końcu arkusza; przycisk klucza daje go zawsze jako osobny plik, ten sam, co "
-          "<code>trojkaty arkusz --klucz klucz.pdf</code>.</p>\n</form>\n";
+        + "” klucz jest na końcu arkusza. Drugi przycisk daje sam klucz (ten sam plik, co "
+          "<code>trojkaty arkusz --klucz klucz.pdf</code>).</p>\n</form>\n";
     return {status, HTML, strona_html("Arkusz zadań", tresc), ""};
 }
 
@@ -670,6 +684,7 @@ fieldset { margin: 0.5em 0; }
 .pole { display: inline-block; margin: 0.2em 1.2em 0.2em 0; white-space: nowrap; }
 button { margin: 0.2em 0.8em 0.2em 0; }
 .blad { color: #a00; border: 1px solid #a00; padding: 0.3em 0.6em; }
+input[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
 figure.rysunek { margin: 0.5em 0; }

@@ -685,6 +685,8 @@ TEST_F(Polecenia, ZapiszPiszePlikiPrzykladuZReadme)
         std::vector<std::string> pliki;
     } przypadki[] = {
         {{"zapisz", "57", "312"}, {"trojkat_57_312.zir"}},
+        // The left figure of the first alone, as its .ggb and its drawing are.
+        {{"zapisz", "57"}, {"trojkat_57.zir"}},
         {{"zapisz", "57", "--podstawy", "4,4,6"},
          {"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir", "rownolegl_od_trojk_57.zir"}},
     };

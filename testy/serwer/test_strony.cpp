@@ -289,6 +289,55 @@ TEST(StronyBledy, UnknownPathsAre404)
     }
 }
 
+// Every refused field of a form is marked for the eye and for a screen
+// reader, whichever one the message names; the fields accepted are not.
+TEST(StronyBledy, EveryRefusedFieldIsMarked)
+{
+    Zastepstwo z{od_do(1, 973), "", {}, {}};
+    const OdpowiedzStrony arkusz = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf",
+                                             {{"bok", "5"}, {"liczba", "41"}, {"tytul", "Klasa"}, {"jednostka", "km"}});
+    EXPECT_EQ(arkusz.status, 400);
+    std::vector<std::string> oznaczone;
+    static const std::regex ODRZUCONE(R"re(name="([a-z-]+)"[^>]* aria-invalid="true")re");
+    for (auto it = std::sregex_iterator(arkusz.tresc.begin(), arkusz.tresc.end(), ODRZUCONE);
+         it != std::sregex_iterator(); ++it)
+        oznaczone.push_back((*it)[1]);
+    EXPECT_EQ(oznaczone, (std::vector<std::string>{"liczba", "jednostka"}));
+
+    const OdpowiedzStrony tabela = odpowiedz(STRONY, z.wykonaj(), "/", {{"bok-od", "x"}, {"bok-do", "9"}});
+    EXPECT_NE(tabela.tresc.find("name=\"bok-od\" inputmode=\"numeric\" size=\"8\" aria-invalid=\"true\""),
+              std::string::npos);
+    EXPECT_EQ(tabela.tresc.find("name=\"bok-do\" inputmode=\"numeric\" size=\"8\" aria-invalid"), std::string::npos);
+}
+
+// The triangle's page asks for its figure drawn for the screen and links the
+// triangle's own files, named as that drawing is, made by zapisz N, zapisz N
+// --format ggb and rysuj N.
+TEST(StronyPliki, TheTrianglesOwnFilesBesideItsFigure)
+{
+    Zastepstwo z{{}, "", {{"trojkat_5.svg", "<?xml version=\"1.0\"?>\n<svg><text>A</text></svg>\n"}}, {}};
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/trojkat", {{"numer", "5"}});
+    EXPECT_EQ(o.status, 200);
+    const auto& rysunek = std::get<ZapytanieRysunku>(z.zapytania.at(0));
+    EXPECT_TRUE(rysunek.na_ekran);
+    EXPECT_EQ(rysunek.co.numery, std::vector<int>{5});
+    EXPECT_EQ(o.tresc.find("<?xml"), std::string::npos);
+    EXPECT_NE(o.tresc.find("<svg><text>A</text></svg>"), std::string::npos);
+    for (const char* odnosnik : {"href=\"/pobierz/trojkat_5.zir?numer=5\" download=\"trojkat_5.zir\"",
+                                 "href=\"/pobierz/trojkat_5.ggb?numer=5\" download=\"trojkat_5.ggb\"",
+                                 "href=\"/pobierz/trojkat_5.svg?numer=5\" download=\"trojkat_5.svg\""})
+        EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
+
+    const auto pobrany = [&](const char* nazwa) {
+        const OdpowiedzStrony p = odpowiedz(STRONY, z.wykonaj(), nazwa, {{"numer", "5"}});
+        EXPECT_EQ(p.status, 200) << nazwa;
+        return z.zapytania.back();
+    };
+    const Zapytanie zir = pobrany("/pobierz/trojkat_5.svg");
+    EXPECT_FALSE(std::get<ZapytanieRysunku>(zir).na_ekran);  // rysuj's own page
+    EXPECT_EQ(std::get<ZapytanieRysunku>(zir).co.numery, std::vector<int>{5});
+}
+
 TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
 {
     Zastepstwo z{{}, "", {{"trojkat_5_7.zir", "zir"}, {"inny.zir", "inny"}}, {}};
@@ -394,6 +443,38 @@ TEST(StronyArkusz, TheFormsChoicesBecomeTheWorksheetsRequest)
     EXPECT_EQ(a.arkusz.tytul, "Klasa 7b: trójkąty");
     EXPECT_EQ(a.arkusz.rodzaje, (std::vector<RodzajZadania>{RodzajZadania::boki, RodzajZadania::pole}));
     EXPECT_EQ(a.plik, "arkusz.pdf");
+}
+
+// With its checkbox the key is apart, named by the page whatever the value
+// sent; /klucz.pdf gives the key of the same choices, checked or not.
+TEST(StronyArkusz, TheKeyApartAsAFileOfItsOwn)
+{
+    Zastepstwo z{{}, "", {{"arkusz.pdf", "arkusz"}, {"klucz.pdf", "klucz"}}, {}};
+    const auto ostatni = [&] { return std::get<ZapytanieArkusza>(z.zapytania.back()); };
+    const OdpowiedzStrony bez = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "4"}});
+    EXPECT_EQ(bez.tresc, "arkusz");
+    EXPECT_EQ(ostatni().klucz, "");
+
+    const OdpowiedzStrony arkusz =
+        odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "4"}, {"klucz", "../../etc/passwd"}});
+    EXPECT_EQ(arkusz.tresc, "arkusz");
+    EXPECT_EQ(ostatni().klucz, "klucz.pdf");
+
+    for (const Parametry& p : {Parametry{{"liczba", "4"}}, Parametry{{"liczba", "4"}, {"klucz", "tak"}}}) {
+        const OdpowiedzStrony klucz = odpowiedz(STRONY, z.wykonaj(), "/klucz.pdf", p);
+        EXPECT_EQ(klucz.status, 200);
+        EXPECT_EQ(klucz.typ, "application/pdf");
+        EXPECT_EQ(klucz.nazwa_pliku, "klucz.pdf");
+        EXPECT_EQ(klucz.tresc, "klucz");
+        EXPECT_EQ(ostatni().klucz, "klucz.pdf");
+        EXPECT_EQ(ostatni().arkusz.liczba, 4);
+    }
+
+    // The form: the checkbox, kept checked, and the second button.
+    const OdpowiedzStrony formularz = odpowiedz(STRONY, z.wykonaj(), "/arkusz", {{"klucz", "tak"}});
+    EXPECT_NE(formularz.tresc.find("name=\"klucz\" value=\"tak\" checked"), std::string::npos);
+    EXPECT_NE(formularz.tresc.find("formaction=\"/klucz.pdf\""), std::string::npos);
+    EXPECT_NE(formularz.tresc.find("name=\"skala\""), std::string::npos);
 }
 
 TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
