@@ -261,11 +261,12 @@ const OpisPolecenia TABELA_POLECEN[] = {
      "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
     {"zapisz",
      Rodzaj::zapisz,
-     {"N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]", "N --format ggb [OPCJE]"},
-     "plik trojkat_N1_N2.zir z trojkatami N1 i N2 albo trzy pliki trojkata N3:\n"
+     {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
+     "plik trojkat_N.zir z samym trojkatem N, trojkat_N1_N2.zir z trojkatami N1 i N2\n"
+     "albo trzy pliki trojkata N3:\n"
      "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
      "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok;\n"
-     "z --format ggb te same konstrukcje dla GeoGebry (.ggb), takze jeden trojkat N\n"},
+     "z --format ggb te same konstrukcje dla GeoGebry (.ggb)\n"},
     {"rysuj",
      Rodzaj::rysuj,
      {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
