@@ -50,7 +50,10 @@ std::string slowami_strony(const Blad& b)
                "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”."};
 }
 
-const std::string NUMER_TROJKATA = "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU);
+std::string numer_trojkata_slowami()
+{
+    return "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU);
+}
 
 // A triangle number typed into the field of that label.
 int numer_w_polu(const std::string& tekst, const char* etykieta)
@@ -58,7 +61,7 @@ int numer_w_polu(const std::string& tekst, const char* etykieta)
     try {
         return numer_trojkata(tekst);
     } catch (const Blad& b) {
-        zle_pole(b, etykieta, tekst, NUMER_TROJKATA);
+        zle_pole(b, etykieta, tekst, numer_trojkata_slowami());
     }
 }
 
@@ -473,9 +476,10 @@ std::string odnosniki(const std::vector<std::string>& rdzenie, const Konstrukcje
 // a bad second number or base gets its message.
 std::string odnosniki_plikow(const Wykonaj& wykonaj, const Konstrukcje& k)
 {
-    std::vector<std::string> rdzenie;
-    for (const Plik& plik : wykonaj(RODZAJE_PLIKOW[0].zapytanie(k)).pliki)
-        rdzenie.push_back(bez_rozszerzenia(plik.nazwa));
+    const std::vector<Plik> pliki = wykonaj(RODZAJE_PLIKOW[0].zapytanie(k)).pliki;
+    std::vector<std::string> rdzenie(pliki.size());
+    std::transform(pliki.begin(), pliki.end(), rdzenie.begin(),
+                   [](const Plik& plik) { return bez_rozszerzenia(plik.nazwa); });
     return odnosniki(rdzenie, k);
 }
 
