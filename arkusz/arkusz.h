@@ -145,6 +145,11 @@ struct Arkusz {
 // the first number kept), in catalogue order.
 std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& numery);
 
+// "" when the level and the filters leave the sheet enough distinct
+// triangles, else the line that says how many are left and how many it
+// needs: in the command line's letters, or (po_polsku) in the page's.
+std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku);
+
 // The worksheet the settings and the seed give: the smallest triangles (by
 // perimeter) that give every task of the sheet its own triangle, and at each
 // task the groups' triangles of one kind, of a size within 1.5 times and with

@@ -201,7 +201,10 @@ std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& 
     return wynik;
 }
 
-std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz)
+namespace {
+
+// The pool: the distinct triangles within the level's longest side.
+std::vector<Trojkat> pula_arkusza(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
     const int najdluzszy = najdluzszy_bok_poziomu(ustawienia.poziom);
     std::vector<Trojkat> pula;
@@ -210,14 +213,44 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
         if (najdluzszy == 0 || std::max({m.bok_a, m.bok_b, m.bok_c}) <= najdluzszy)
             pula.push_back({numer, m, klasa(m)});
     }
-    // Within a group every triangle once, at one task every group its own.
-    const int potrzebne = std::max(ustawienia.liczba, ustawienia.grupy);
-    if (static_cast<int>(pula.size()) < potrzebne)
-        return "Za malo trojkatow na arkusz (poziom " + std::to_string(ustawienia.poziom) + " i filtry) - zostalo: "
-            + z_liczebnikiem(static_cast<std::int64_t>(pula.size()), "trojkat", "trojkaty", "trojkatow")
-            + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
-            + z_liczebnikiem(ustawienia.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
-            + z_liczebnikiem(ustawienia.grupy, "grupa", "grupy", "grup") + ")";
+    return pula;
+}
+
+// Within a group every triangle once, at one task every group its own.
+std::string za_malo(const UstawieniaArkusza& u, std::size_t w_puli, bool po_polsku)
+{
+    const int potrzebne = std::max(u.liczba, u.grupy);
+    const auto n = static_cast<std::int64_t>(w_puli);
+    if (n >= potrzebne)
+        return "";
+    if (po_polsku)
+        return "Za mało trójkątów na arkusz: poziom " + std::to_string(u.poziom) + " i wybrane filtry zostawiają "
+            + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
+            + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
+            + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
+            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
+            + (u.poziom < 3 ? " Poluzuj filtry, wybierz wyższy poziom" : " Poluzuj filtry")
+            + " albo mniej zadań lub grup.";
+    return "Za malo trojkatow na arkusz (poziom " + std::to_string(u.poziom)
+        + " i filtry) - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
+        + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
+        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
+        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")";
+}
+
+}  // namespace
+
+std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku)
+{
+    return za_malo(ustawienia, pula_arkusza(katalog, ustawienia).size(), po_polsku);
+}
+
+std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz)
+{
+    std::vector<Trojkat> pula = pula_arkusza(katalog, ustawienia);
+    const std::string brak = za_malo(ustawienia, pula.size(), false);
+    if (!brak.empty())
+        return brak;
     std::stable_sort(pula.begin(), pula.end(),
                      [](const Trojkat& x, const Trojkat& y) { return x.m.obwod < y.m.obwod; });
     std::vector<RodzajZadania> rodzaje = ustawienia.rodzaje;

@@ -19,10 +19,21 @@ struct Blad {
     int kod = KOD_ARGUMENTOW;
     std::string komunikat;
     Wskazowka wskazowka = Wskazowka::brak;
+    // The same fault in the web page's words (UTF-8, Polish letters, what was
+    // typed as typed), where the page can meet it; the command line never
+    // shows it. "" leaves the page the line.
+    std::string po_polsku{};
 };
 
 // A fault of what was asked (status 2), with the general help to look at.
 [[noreturn]] inline void zle_argumenty(const std::string& komunikat, Wskazowka w = Wskazowka::pomoc_ogolna)
 {
-    throw Blad{KOD_ARGUMENTOW, komunikat, w};
+    throw Blad{KOD_ARGUMENTOW, komunikat, w, ""};
+}
+
+// The same, with the page's words for it.
+[[noreturn]] inline void zle_argumenty(const std::string& komunikat, const std::string& po_polsku,
+                                       Wskazowka w = Wskazowka::pomoc_ogolna)
+{
+    throw Blad{KOD_ARGUMENTOW, komunikat, w, po_polsku};
 }

@@ -119,7 +119,7 @@ struct Konstrukcja {
 // The two-triangle construction, from the measures of the triangles of slots 1 and 2.
 Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2);
 // One triangle alone, as the left figure of the two-triangle construction
-// ("trojkat_57.zir"; no .zir reader knows it, the other formats do).
+// ("trojkat_57.zir"), for zapisz N, rysuj N and .ggb.
 Konstrukcja konstrukcja_trojkata(const Miary& m, int numer);
 // The three constructions of the triangle of slot 3 with the typed upper bases.
 std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst);

@@ -74,7 +74,8 @@ struct ZapytanieZapisu {
 
 struct ZapytanieRysunku {
     Konstrukcje co;
-    double skala = 0;  // mm a unit, 0 for the largest that fits
+    double skala = 0;       // mm a unit, 0 for the largest that fits
+    bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
 };
 
 struct ZapytanieArkusza {
@@ -150,8 +151,9 @@ struct Opcja {
     unsigned polecenia;  // the commands it belongs to
     bool jednorazowa;    // may be given once only
     void (*ustaw)(Polecenie&, const std::string& nazwa, const std::string& wartosc);
-    const char* pomoc;     // nullptr: not listed (-h beside --help)
-    const char* etykieta;  // its field's label on the web page; nullptr: no field
+    const char* pomoc;      // nullptr: not listed (-h beside --help)
+    const char* etykieta;   // its field's label on the web page; nullptr: no field
+    const char* przyjmuje;  // what its field takes, in the page's words ("liczbę całkowitą"); nullptr: a checkbox
 };
 extern const Wiersze<Opcja> OPCJE;
 
@@ -185,6 +187,7 @@ bool spelnia(const Miary& m, const Filtr& filtr);
 // The parts built only where their libraries are found: null where absent.
 struct Rozszerzenia {
     std::vector<Plik> (*rysunki)(const Katalog&, const Zapis&, double skala) = nullptr;
+    Plik (*rysunek_ekranu)(const Katalog&, int numer) = nullptr;
     // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
     std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
                               std::string* uwaga) = nullptr;

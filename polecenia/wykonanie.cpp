@@ -121,20 +121,20 @@ std::vector<int> wybrane(const Katalog& katalog, int od, int do_, const std::vec
     return numery;
 }
 
-// The save's inputs, as the save screen would have them, with its base rules.
-// One triangle alone only for a drawing or GeoGebra, which have a file for it.
-Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k, bool jeden_dozwolony)
+// The save's inputs, as the save screen would have them, with its base rules;
+// or one triangle alone, for which the save screen has no file.
+Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k)
 {
     const std::size_t numerow = k.numery.size();
-    if (k.podstawy ? numerow != 1 : numerow != 2 && !(numerow == 1 && jeden_dozwolony))
+    if (k.podstawy ? numerow != 1 : numerow != 1 && numerow != 2)
         zle_argumenty(k.podstawy ? "Z opcja --podstawy podaj jeden numer trojkata"
                                  : "Polecenie " + std::string(opis(r).nazwa)
-                              + " potrzebuje dwoch numerow trojkatow N1 N2 albo jednego numeru z --podstawy");
+                              + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
     if (numerow == 2 && k.numery[0] == k.numery[1])
-        zle_argumenty("Numery N1 i N2 musza byc rozne");
+        zle_argumenty("Numery N1 i N2 musza byc rozne", "Dwa trójkąty obok siebie muszą mieć różne numery.");
     Zapis z;
     if (k.numery.size() == 1 && !k.podstawy) {
-        z.pamiec_1 = k.numery[0];  // rysuj N
+        z.pamiec_1 = k.numery[0];  // one triangle
         return z;
     }
     if (k.numery.size() == 2) {
@@ -146,14 +146,20 @@ Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k, bool jeden_d
     z.g_podst = k.podstawy.value();
     const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
     for (int i = 0; i < 3; ++i) {
+        const std::string g = std::to_string(z.g_podst[i]);
+        const std::string pole = "G" + std::to_string(i + 1);
         // A negative base makes a file, but no trapezoid to draw.
         if (r == Rodzaj::rysuj && z.g_podst[i] < 0)
-            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TRAPEZY[i].w_dopelniaczu
+            zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
                               + " jest ujemna: nie ma takiego trapezu do narysowania",
+                          "Górna podstawa " + pole + " = " + g
+                              + " jest ujemna: takiego trapezu nie da się narysować (plik .zir i .ggb powstaje).",
                           Wskazowka::pomoc_ogolna);
         if (!podstawa_dozwolona(m, i, z.g_podst[i]))
-            zle_argumenty("Gorna podstawa " + std::to_string(z.g_podst[i]) + " trapezu " + TRAPEZY[i].w_dopelniaczu
-                          + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3));
+            zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
+                              + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3),
+                          "Górna podstawa " + pole + " = " + g + " jest za duża: miary trapezu trójkąta nr "
+                              + std::to_string(z.pamiec_3) + " nie zmieściłyby się w liczbach 32-bitowych.");
     }
     return z;
 }
@@ -229,21 +235,27 @@ const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z)
 
 void niezbudowane(const Rozszerzenie& r)
 {
-    throw Blad{KOD_ARGUMENTOW,
-               std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
-                   + r.biblioteki};
+    zle_argumenty(std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
+                      + r.biblioteki,
+                  std::string("Tego pliku ten program nie zrobi: zbudowano go bez bibliotek ") + r.biblioteki + ".",
+                  Wskazowka::brak);
 }
 
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
 {
     if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
-        const Zapis z = zapis(katalog, Rodzaj::rysuj, rys->co, true);
-        if (r.rysunki == nullptr)
+        const Zapis z = zapis(katalog, Rodzaj::rysuj, rys->co);
+        if (r.rysunki == nullptr || (rys->na_ekran && r.rysunek_ekranu == nullptr))
             niezbudowane(*rozszerzenie("rysuj"));
+        if (rys->na_ekran) {
+            if (z.pamiec_1 < 0 || z.pamiec_2 >= 0)
+                zle_argumenty("Na ekran rysuje sie jeden trojkat", Wskazowka::brak);
+            return {r.rysunek_ekranu(katalog, z.pamiec_1)};
+        }
         return r.rysunki(katalog, z, rys->skala);
     }
     const auto& zap = std::get<ZapytanieZapisu>(zapytanie);
-    const Zapis z = zapis(katalog, Rodzaj::zapisz, zap.co, zap.formaty == std::vector<FormatPliku>{FormatPliku::ggb});
+    const Zapis z = zapis(katalog, Rodzaj::zapisz, zap.co);
     std::vector<Plik> wynik;
     for (const FormatPliku f : zap.formaty) {
         if (f == FormatPliku::ggb && r.pliki_ggb == nullptr)
@@ -271,6 +283,10 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
         if (!blad.empty())
             zle_argumenty(bez_sterujacych(blad));
     }
+    // Before anything is drawn, and in the page's words too.
+    const std::string za_malo = za_malo_trojkatow(katalog, u, false);
+    if (!za_malo.empty())
+        zle_argumenty(za_malo, za_malo_trojkatow(katalog, u, true), Wskazowka::brak);
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
     const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!blad.empty())
@@ -341,7 +357,7 @@ std::string klucz(const Zapytanie& zapytanie)
         for (FormatPliku f : z->formaty)
             k += f == FormatPliku::zir ? " zir" : " ggb";
     } else if (const auto* r = std::get_if<ZapytanieRysunku>(&zapytanie))
-        k += co(r->co) + " s" + liczba(r->skala);
+        k += co(r->co) + " s" + liczba(r->skala) + (r->na_ekran ? " ekran" : "");
     else if (const auto* a = std::get_if<ZapytanieArkusza>(&zapytanie)) {
         const UstawieniaArkusza& u = a->arkusz;
         k += filtry(a->filtry) + " s" + liczba(a->skala) + " l" + std::to_string(u.liczba) + " g"

@@ -32,6 +32,15 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double ska
     }
 }
 
+Plik rysunek_na_ekran(const Katalog& katalog, int numer)
+{
+    try {
+        return rysunek_ekranu(katalog, numer);
+    } catch (const std::exception& blad) {
+        throw Blad{KOD_PLIKU, std::string("Nie mozna narysowac figur: ") + blad.what()};
+    }
+}
+
 std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
                    std::string* uwaga)
 {
@@ -76,6 +85,7 @@ int main(int argc, char** argv)
     Program program;
 #if TROJKATY_Z_RYSUNKAMI
     program.rozszerzenia.rysunki = rysunki;
+    program.rozszerzenia.rysunek_ekranu = rysunek_na_ekran;
     program.rozszerzenia.arkusz_pdf = arkusz;
 #endif
 #if TROJKATY_Z_GEOGEBRA

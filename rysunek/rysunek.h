@@ -148,9 +148,10 @@ Napis napis(const std::vector<Czesc>& czesci, double rozmiar_pt);
 Rysunek rysunek_napisu(const std::string& tekst, double rozmiar_pt);
 
 // Drawings placed on one page (each at its top-left corner, mm) as an SVG
-// document of that size in millimetres; texts stay <text> elements.
+// document of that size in millimetres, or with px_na_mm that many pixels a
+// millimetre (for a screen); texts stay <text> elements.
 std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, double szerokosc_strony,
-                      double wysokosc_strony);
+                      double wysokosc_strony, double px_na_mm = 0);
 
 // The pictures `rysuj` writes, each an A4 landscape SVG page: the triangle
 // alone (a save with only pamiec_1 set, "trojkat_N.svg"), or the figures of
@@ -160,3 +161,13 @@ std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, dou
 // when a figure does not fit the page at the scale asked, std::invalid_argument
 // for an upper base below 0.
 std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke);
+
+// The triangle for a screen: the figure laid out as rysuj lays it out, in a
+// box of EKRAN_SZEROKOSC_MM x EKRAN_WYSOKOSC_MM, as an SVG of its own size in
+// pixels, EKRAN_PX_NA_MM a millimetre, so that a 9 pt label is 15 px where
+// the figure is shown whole and still 12 px on a 390 px phone, which shrinks
+// it to its width. Named as rysuj names the triangle's page.
+constexpr double EKRAN_PX_NA_MM = 15 / (NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT);
+constexpr double EKRAN_SZEROKOSC_MM = 90;
+constexpr double EKRAN_WYSOKOSC_MM = 70;
+Plik rysunek_ekranu(const Katalog& katalog, int numer);

@@ -97,6 +97,19 @@ std::string podpis_trojkata(int numer)
 
 }  // namespace
 
+Plik rysunek_ekranu(const Katalog& katalog, int numer)
+{
+    // Room for the lines' ends and the outermost labels' edges.
+    constexpr double BRZEG = 1.5;
+    const Ksztalt k = ksztalt(Ksztalt::Rodzaj::trojkat, oblicz_boki_wys(katalog, numer));
+    const double skala = najwieksza_skala(k, EKRAN_SZEROKOSC_MM - 2 * BRZEG, EKRAN_WYSOKOSC_MM - 2 * BRZEG);
+    if (!(skala > 0))
+        throw std::domain_error("Trojkat " + std::to_string(numer) + " nie miesci sie na rysunku");
+    const Rysunek r = rysunek(k, skala);
+    return {"trojkat_" + std::to_string(numer) + ".svg",
+            tresc_svg({{{BRZEG, BRZEG}, r}}, r.szerokosc + 2 * BRZEG, r.wysokosc + 2 * BRZEG, EKRAN_PX_NA_MM)};
+}
+
 std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke)
 {
     using R = Ksztalt::Rodzaj;

@@ -97,14 +97,17 @@ std::string teksty_svg(Punkt gdzie, const Rysunek& r)
 }  // namespace
 
 std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, double szerokosc_strony,
-                      double wysokosc_strony)
+                      double wysokosc_strony, double px_na_mm)
 {
     const std::string szer = liczba(szerokosc_strony);
     const std::string wys = liczba(wysokosc_strony);
+    const bool px = px_na_mm > 0;
+    const std::string szer_svg = px ? liczba(szerokosc_strony * px_na_mm) + "px" : szer + "mm";
+    const std::string wys_svg = px ? liczba(wysokosc_strony * px_na_mm) + "px" : wys + "mm";
     std::string wynik = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-        + szer + "mm\" height=\"" + wys + "mm\" viewBox=\"0 0 " + szer + " " + wys + "\">\n" + "<rect width=\"" + szer
-        + "\" height=\"" + wys + "\" fill=\"white\"/>\n"
+        + szer_svg + "\" height=\"" + wys_svg + "\" viewBox=\"0 0 " + szer + " " + wys + "\">\n" + "<rect width=\""
+        + szer + "\" height=\"" + wys + "\" fill=\"white\"/>\n"
         + "<g stroke=\"black\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     for (const auto& [gdzie, r] : rysunki)
         wynik += linie_svg(gdzie, r);

@@ -28,10 +28,53 @@ const Opcja* filtr(const std::string& nazwa)
     return o != nullptr && pole_filtru(*o) ? o : nullptr;
 }
 
-// A fault of the request, answered with 400 and its line.
+// A fault of the request, answered with 400 and its line: the page's own,
+// so in its own words.
 [[noreturn]] void zly_parametr(const std::string& komunikat)
 {
-    throw Blad{KOD_ARGUMENTOW, komunikat};
+    throw Blad{KOD_ARGUMENTOW, komunikat, Wskazowka::brak, komunikat};
+}
+
+// What the page shows of a fault: its own words where there are some.
+std::string slowami_strony(const Blad& b)
+{
+    return b.po_polsku.empty() ? b.komunikat : b.po_polsku;
+}
+
+// A field refused: its label, what it takes and what was typed, in its own
+// letters (html() makes bytes that are no text safe when it is shown).
+[[noreturn]] void zle_pole(const Blad& b, const std::string& etykieta, const std::string& wpisane,
+                           const std::string& przyjmuje)
+{
+    throw Blad{b.kod, b.komunikat, b.wskazowka,
+               "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”."};
+}
+
+std::string numer_trojkata_slowami()
+{
+    return "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU);
+}
+
+// A triangle number typed into the field of that label.
+int numer_w_polu(const std::string& tekst, const char* etykieta)
+{
+    try {
+        return numer_trojkata(tekst);
+    } catch (const Blad& b) {
+        zle_pole(b, etykieta, tekst, numer_trojkata_slowami());
+    }
+}
+
+// A triangle number of a link, which the reader may have edited.
+int numer_z_adresu(const std::string& tekst)
+{
+    try {
+        return numer_trojkata(tekst);
+    } catch (const Blad& b) {
+        throw Blad{b.kod, b.komunikat, b.wskazowka,
+                   "Nie ma trójkąta nr „" + tekst + "”: katalog ma trójkąty o numerach od 1 do "
+                       + std::to_string(ROZMIAR_KATALOGU) + "."};
+    }
 }
 
 // The parameters a page takes: any other is refused, each at most once
@@ -41,17 +84,17 @@ Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& n
                    const char* powtarzalny = "")
 {
     if (parametry.size() > NAJWIECEJ_PARAMETROW)
-        zly_parametr("Za duzo parametrow: " + std::to_string(parametry.size()) + ", najwyzej "
-                     + std::to_string(NAJWIECEJ_PARAMETROW));
+        zly_parametr("Za dużo parametrów w adresie: " + std::to_string(parametry.size()) + ", najwyżej "
+                     + std::to_string(NAJWIECEJ_PARAMETROW) + ".");
     Parametry wynik;
     for (const auto& para : parametry) {
         const std::string& nazwa = para.first;
         const std::string& wartosc = para.second;
         const bool znany = std::find(nazwy.begin(), nazwy.end(), nazwa) != nazwy.end();
         if (!znany && !(z_filtrami && filtr(nazwa)) && nazwa != powtarzalny)
-            zly_parametr("Nieznany parametr " + widoczny(nazwa));
+            zly_parametr("Ta strona nie zna parametru „" + nazwa + "” w adresie.");
         if (znany && std::any_of(wynik.begin(), wynik.end(), [&](const auto& p) { return p.first == nazwa; }))
-            zly_parametr("Parametr " + nazwa + " podany wiecej niz raz");
+            zly_parametr("Parametr „" + nazwa + "” podano w adresie więcej niż raz.");
         if (!wartosc.empty())
             wynik.emplace_back(nazwa, wartosc);
     }
@@ -62,6 +105,23 @@ const std::string* parametr(const Parametry& parametry, const char* nazwa)
 {
     const auto p = std::find_if(parametry.begin(), parametry.end(), [&](const auto& q) { return q.first == nazwa; });
     return p == parametry.end() ? nullptr : &p->second;
+}
+
+// The worksheet's key apart: a file name on the command line, a checkbox on
+// the page, which names the file as the README's example does.
+bool klucz_osobno(const Opcja& o)
+{
+    return std::string(o.nazwa) == "--klucz";
+}
+const char* const PLIK_KLUCZA = "klucz.pdf";
+
+// What a field's value gives its option's setter: a checkbox's says only
+// that it is checked.
+std::string wartosc_pola(const Opcja& o, const std::string& wartosc)
+{
+    if (klucz_osobno(o))
+        return PLIK_KLUCZA;
+    return o.rodzaj_wartosci == Wartosc::brak ? "" : wartosc;
 }
 
 // A request of kind r made of the page's fields: each field is its option's
@@ -75,8 +135,13 @@ Polecenie z_pol(Rodzaj r, const Parametry& p)
         const Opcja* o = znana_opcja("--" + nazwa);
         if (o == nullptr || o->etykieta == nullptr || (o->polecenia & bit(r)) == 0)
             continue;
-        // A checkbox's value says only that it is checked.
-        o->ustaw(polecenie, o->nazwa, o->rodzaj_wartosci == Wartosc::brak ? "" : wartosc);
+        try {
+            o->ustaw(polecenie, o->nazwa, wartosc_pola(*o, wartosc));
+        } catch (const Blad& b) {
+            if (o->przyjmuje == nullptr)
+                throw;
+            zle_pole(b, o->etykieta, wartosc, o->przyjmuje);
+        }
     }
     return polecenie;
 }
@@ -129,11 +194,25 @@ OdpowiedzStrony nie_ma(const std::string& sciezka)
 // A field to type into, with its label; a number's field is narrow and
 // brings up the digits on a phone.
 std::string pole_wpisu(const std::string& id, const std::string& nazwa, const char* etykieta,
-                       const std::string& wartosc, bool liczba)
+                       const std::string& wartosc, bool liczba, bool odrzucone = false)
 {
     return "<span class=\"pole\"><label for=\"" + id + "\">" + etykieta + "</label> <input id=\"" + id + "\" name=\""
-        + nazwa + "\"" + (liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"") + " value=\"" + html(wartosc)
-        + "\"></span>\n";
+        + nazwa + "\"" + (liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"")
+        + (odrzucone ? " aria-invalid=\"true\"" : "") + " value=\"" + html(wartosc) + "\"></span>\n";
+}
+
+// Whether the option's setter refuses the value: every refused field of a
+// form is marked, not only the one the message names.
+bool odrzucona(const Opcja& o, const std::string& wartosc)
+{
+    Polecenie proba;
+    proba.zapytanie = ZapytanieArkusza{};
+    try {
+        o.ustaw(proba, o.nazwa, wartosc_pola(o, wartosc));
+    } catch (const Blad&) {
+        return true;
+    }
+    return false;
 }
 
 std::string pole_wyboru(const std::string& nazwa, const std::string& wartosc, bool zaznaczone, const char* etykieta)
@@ -148,10 +227,10 @@ std::string pole_opcji(const Opcja& o, const Parametry& p, const std::string& pr
 {
     const std::string nazwa = o.nazwa + 2;
     const std::string* wartosc = parametr(p, nazwa.c_str());
-    if (o.rodzaj_wartosci == Wartosc::brak)
+    if (o.rodzaj_wartosci == Wartosc::brak || klucz_osobno(o))
         return pole_wyboru(nazwa, "tak", wartosc != nullptr, o.etykieta);
     return pole_wpisu(przedrostek + nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "",
-                      o.rodzaj_wartosci == Wartosc::liczba);
+                      o.rodzaj_wartosci == Wartosc::liczba, wartosc != nullptr && odrzucona(o, *wartosc));
 }
 
 // Every filter as a field, numbers first, with what the request gave;
@@ -201,18 +280,26 @@ std::string stronicowanie(const Parametry& filtry, int strona, int stron)
     return wynik + "</nav>\n";
 }
 
+const char* const ETYKIETA_SKOKU = "Przejdź do numeru";
+
 std::string formularz_skoku(const Parametry& filtry, const std::string& numer)
 {
-    return "<form method=\"get\" action=\"/\" class=\"skok\">\n" + ukryte(filtry)
-        + "<label for=\"numer\">Przejdź do numeru</label> <input id=\"numer\" name=\"numer\" inputmode=\"numeric\" "
+    return "<form method=\"get\" action=\"/\" class=\"skok\">\n" + ukryte(filtry) + "<label for=\"numer\">"
+        + ETYKIETA_SKOKU
+        + "</label> <input id=\"numer\" name=\"numer\" inputmode=\"numeric\" "
           "size=\"5\" value=\""
         + html(numer) + "\">\n<button type=\"submit\">Pokaż</button>\n</form>\n";
 }
 
-// A page number by the rule and the words of every typed number.
+// A page number by the rule of every typed number.
 int numer_strony(const std::string& tekst, int stron)
 {
-    return numer_w_zakresie(tekst, "strony", stron);
+    try {
+        return numer_w_zakresie(tekst, "strony", stron);
+    } catch (const Blad& b) {
+        throw Blad{b.kod, b.komunikat, b.wskazowka,
+                   "Nie ma strony „" + tekst + "”: wyniki mają strony od 1 do " + std::to_string(stron) + "."};
+    }
 }
 
 OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, const Parametry& wejscie)
@@ -230,14 +317,14 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
         const int stron =
             std::max<int>(1, (static_cast<int>(numery.size()) + WIERSZY_NA_STRONE - 1) / WIERSZY_NA_STRONE);
         if (numer) {
-            wskazany = numer_trojkata(*numer);
+            wskazany = numer_w_polu(*numer, ETYKIETA_SKOKU);
             const auto gdzie = std::lower_bound(numery.begin(), numery.end(), wskazany);
             pokazana = std::min<int>(stron, static_cast<int>(gdzie - numery.begin()) / WIERSZY_NA_STRONE + 1);
         } else if (const std::string* s = parametr(p, "strona")) {
             pokazana = numer_strony(*s, stron);
         }
     } catch (const Blad& b) {
-        komunikat = b.komunikat;
+        komunikat = slowami_strony(b);
         numery.clear();
     }
     std::string tresc = "<h1>Katalog trójkątów</h1>\n"
@@ -304,6 +391,11 @@ const RodzajPliku* rodzaj_pliku(const std::string& nazwa)
     return r == std::end(RODZAJE_PLIKOW) ? nullptr : r;
 }
 
+// The labels of the fields of a construction.
+const char* const ETYKIETA_DRUGIEGO = "Drugi trójkąt, nr";
+const char* const ETYKIETY_PODSTAW[3] = {"G1 (różnoramienny)", "G2 (prostokątny, ramię z lewej)",
+                                         "G3 (prostokątny, ramię z prawej)"};
+
 // The fields of a construction as the page's forms and links give them.
 struct PolaKonstrukcji {
     const std::string* numer = nullptr;
@@ -327,17 +419,21 @@ PolaKonstrukcji pola_konstrukcji(const Parametry& p)
 Konstrukcje konstrukcje(const PolaKonstrukcji& pola)
 {
     Konstrukcje k;
-    k.numery.push_back(numer_trojkata(*pola.numer));
+    k.numery.push_back(numer_z_adresu(*pola.numer));
     if (pola.z_podstawami()) {
         std::array<int, 3> g{};
         for (int i = 0; i < 3; ++i) {
-            const std::string tekst = pola.g[i] ? *pola.g[i] : "";
-            if (odczytaj_liczbe(tekst, g[i]) != WpisanaLiczba::dobra)
-                zly_parametr("Nieprawidlowa podstawa " + widoczny(tekst) + " w polu G" + std::to_string(i + 1));
+            if (!pola.g[i])
+                zly_parametr(std::string("Podaj wszystkie trzy górne podstawy: pole „") + ETYKIETY_PODSTAW[i]
+                             + "” jest puste.");
+            if (odczytaj_liczbe(*pola.g[i], g[i]) != WpisanaLiczba::dobra)
+                zly_parametr(std::string("Pole „") + ETYKIETY_PODSTAW[i]
+                             + "” przyjmuje liczbę całkowitą (długość górnej podstawy), a wpisano „" + *pola.g[i]
+                             + "”.");
         }
         k.podstawy = g;
     } else if (pola.drugi) {
-        k.numery.push_back(numer_trojkata(*pola.drugi));
+        k.numery.push_back(numer_w_polu(*pola.drugi, ETYKIETA_DRUGIEGO));
     }
     return k;
 }
@@ -354,15 +450,17 @@ Parametry parametry_zapisu(const Konstrukcje& k)
     return p;
 }
 
-// The links to every file of the construction in every kind; the files are
-// made first, so a bad second number or base gets its message.
-std::string odnosniki_plikow(const Wykonaj& wykonaj, const Konstrukcje& k)
+std::string bez_rozszerzenia(const std::string& nazwa)
 {
-    const std::vector<Plik> pliki = wykonaj(RODZAJE_PLIKOW[0].zapytanie(k)).pliki;
+    return nazwa.substr(0, nazwa.rfind('.'));
+}
+
+// The links to the files of the construction named so, in every kind.
+std::string odnosniki(const std::vector<std::string>& rdzenie, const Konstrukcje& k)
+{
     const std::string q = html(zapytanie(parametry_zapisu(k)));
     std::string wynik = "<ul class=\"pliki\">\n";
-    for (const Plik& plik : pliki) {
-        const std::string rdzen = plik.nazwa.substr(0, plik.nazwa.rfind('.'));
+    for (const std::string& rdzen : rdzenie) {
         wynik += "<li>" + html(rdzen) + ":";
         for (const RodzajPliku& r : RODZAJE_PLIKOW) {
             const std::string nazwa = rdzen + r.rozszerzenie;
@@ -374,26 +472,37 @@ std::string odnosniki_plikow(const Wykonaj& wykonaj, const Konstrukcje& k)
     return wynik + "</ul>\n";
 }
 
-// The triangle's labelled figure (rysuj N) inline, with its own link; nothing
-// where the drawing was not built.
+// The links to every file of the construction; the files are made first, so
+// a bad second number or base gets its message.
+std::string odnosniki_plikow(const Wykonaj& wykonaj, const Konstrukcje& k)
+{
+    const std::vector<Plik> pliki = wykonaj(RODZAJE_PLIKOW[0].zapytanie(k)).pliki;
+    std::vector<std::string> rdzenie(pliki.size());
+    std::transform(pliki.begin(), pliki.end(), rdzenie.begin(),
+                   [](const Plik& plik) { return bez_rozszerzenia(plik.nazwa); });
+    return odnosniki(rdzenie, k);
+}
+
+// The triangle's labelled figure drawn for the screen, inline, with the
+// links to the triangle's own files (zapisz N, zapisz N --format ggb,
+// rysuj N), named as the drawing is; nothing where the drawing was not built.
 std::string figura_trojkata(const Wykonaj& wykonaj, int numer)
 {
     Wynik w;
     try {
-        w = wykonaj(ZapytanieRysunku{{{numer}, std::nullopt, ""}, 0});
+        w = wykonaj(ZapytanieRysunku{{{numer}, std::nullopt, ""}, 0, true});
     } catch (const Blad&) {
         return "";
     }
     if (w.pliki.empty())
         return "";
-    const std::string nr = std::to_string(numer);
     const Plik& plik = w.pliki.front();
     std::string svg = plik.tresc;
     if (svg.compare(0, 5, "<?xml") == 0)
         svg.erase(0, svg.find('\n') + 1);
-    return "<figure class=\"rysunek\">\n" + svg + "<figcaption><a href=\"/pobierz/" + html(kod_url(plik.nazwa))
-        + "?numer=" + nr + "\" download=\"" + html(plik.nazwa) + "\">" + html(plik.nazwa)
-        + "</a></figcaption>\n</figure>\n";
+    return "<figure class=\"rysunek\">\n" + svg + "<figcaption>Pliki tego trójkąta\n"
+        + odnosniki({bez_rozszerzenia(plik.nazwa)}, Konstrukcje{{numer}, std::nullopt, ""})
+        + "</figcaption>\n</figure>\n";
 }
 
 std::string miary_html(const Miary& m)
@@ -412,8 +521,8 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, con
     const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
     PolaKonstrukcji pola = pola_konstrukcji(p);
     if (!pola.numer)
-        zly_parametr("Podaj numer trojkata");
-    const int n = numer_trojkata(*pola.numer);
+        zly_parametr("Podaj numer trójkąta w adresie, np. /trojkat?numer=57.");
+    const int n = numer_z_adresu(*pola.numer);
     const std::string nr = std::to_string(n);
     PolaKonstrukcji para = pola;
     para.g = {};
@@ -428,7 +537,7 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, con
             return odnosniki_plikow(wykonaj, konstrukcje(k));
         } catch (const Blad& b) {
             status = 400;
-            return komunikat_html(b.komunikat);
+            return komunikat_html(slowami_strony(b));
         }
     };
     const auto tekst = [](const std::string* t) { return t ? *t : std::string(); };
@@ -446,15 +555,15 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Wykonaj& wykonaj, con
 
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
-        + nr + "\">\n" + pole_wpisu("drugi", "drugi", "Drugi trójkąt, nr", tekst(para.drugi), true)
+        + nr + "\">\n" + pole_wpisu("drugi", "drugi", ETYKIETA_DRUGIEGO, tekst(para.drugi), true)
         + "<button type=\"submit\">Pliki</button>\n</form>\n" + pliki(para, para.drugi != nullptr) + "</section>\n";
 
     tresc += "<section>\n<h2>Trójkąt, trapezy i równoległoboki</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
         + nr + "\">\n<fieldset><legend>Górne podstawy trapezów</legend>\n"
-        + pole_wpisu("g1", "g1", "G1 (różnoramienny)", tekst(trzy.g[0]), true)
-        + pole_wpisu("g2", "g2", "G2 (prostokątny, ramię z lewej)", tekst(trzy.g[1]), true)
-        + pole_wpisu("g3", "g3", "G3 (prostokątny, ramię z prawej)", tekst(trzy.g[2]), true)
+        + pole_wpisu("g1", "g1", ETYKIETY_PODSTAW[0], tekst(trzy.g[0]), true)
+        + pole_wpisu("g2", "g2", ETYKIETY_PODSTAW[1], tekst(trzy.g[1]), true)
+        + pole_wpisu("g3", "g3", ETYKIETY_PODSTAW[2], tekst(trzy.g[2]), true)
         + "<button type=\"submit\">Pliki</button>\n</fieldset>\n</form>\n" + pliki(trzy, trzy.z_podstawami())
         + "</section>\n";
     return {status, HTML, strona_html(tytul, tresc), ""};
@@ -504,8 +613,14 @@ ZapytanieArkusza zapytanie_arkusza(const Parametry& p)
         if (nazwa == "zadanie")
             zadania += (zadania.empty() ? "" : ",") + wartosc;
     }
-    if (!zadania.empty())
-        znana_opcja("--zadania")->ustaw(polecenie, "--zadania", zadania);
+    if (!zadania.empty()) {
+        try {
+            znana_opcja("--zadania")->ustaw(polecenie, "--zadania", zadania);
+        } catch (const Blad& b) {
+            throw Blad{b.kod, b.komunikat, b.wskazowka,
+                       "Rodzaje zadań to tylko pola do zaznaczenia na formularzu; adres podał „" + zadania + "”."};
+        }
+    }
     return std::get<ZapytanieArkusza>(polecenie.zapytanie);
 }
 
@@ -532,22 +647,33 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const std::str
         + "<form method=\"get\" action=\"/arkusz.pdf\">\n<fieldset><legend>Trójkąty</legend>\n" + filtry
         + "</fieldset>\n<fieldset><legend>Rodzaje zadań (bez wyboru: wszystkie po kolei)</legend>\n" + zadania
         + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + pola
-        + "</fieldset>\n<button type=\"submit\">Pobierz arkusz (PDF)</button>\n</form>\n";
+        + "</fieldset>\n<button type=\"submit\">Pobierz arkusz (PDF)</button>\n"
+          "<button type=\"submit\" formaction=\"/klucz.pdf\">Pobierz klucz odpowiedzi (PDF)</button>\n"
+          "<p>Bez zaznaczenia „"
+        + std::string(znana_opcja("--klucz")->etykieta)
+        + "” klucz jest na końcu arkusza. Drugi przycisk daje sam klucz (ten sam plik, co "
+          "<code>trojkaty arkusz --klucz klucz.pdf</code>).</p>\n</form>\n";
     return {status, HTML, strona_html("Arkusz zadań", tresc), ""};
 }
 
-OdpowiedzStrony arkusz(const Wykonaj& wykonaj, const Parametry& wejscie)
+// The sheet, or (`klucz`) its key as a file of its own: the same request
+// with the key apart, whatever its checkbox says.
+OdpowiedzStrony arkusz(const Wykonaj& wykonaj, const Parametry& wejscie, bool klucz)
 {
     const Parametry p = parametry_arkusza(wejscie);
     Wynik w;
     try {
-        w = wykonaj(zapytanie_arkusza(p));
+        ZapytanieArkusza z = zapytanie_arkusza(p);
+        if (klucz)
+            z.klucz = PLIK_KLUCZA;
+        w = wykonaj(z);
     } catch (const Blad& b) {
-        return formularz_arkusza(p, 400, b.komunikat);
+        return formularz_arkusza(p, 400, slowami_strony(b));
     }
-    if (w.pliki.empty())
-        return nie_ma("/arkusz.pdf");
-    return {200, "application/pdf", w.pliki.front().tresc, w.pliki.front().nazwa};
+    const std::size_t ktory = klucz ? 1 : 0;
+    if (w.pliki.size() <= ktory)
+        return nie_ma(klucz ? "/klucz.pdf" : "/arkusz.pdf");
+    return {200, "application/pdf", w.pliki[ktory].tresc, w.pliki[ktory].nazwa};
 }
 
 const char* const STYL =
@@ -562,10 +688,11 @@ fieldset { margin: 0.5em 0; }
 .pole { display: inline-block; margin: 0.2em 1.2em 0.2em 0; white-space: nowrap; }
 button { margin: 0.2em 0.8em 0.2em 0; }
 .blad { color: #a00; border: 1px solid #a00; padding: 0.3em 0.6em; }
+input[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
 figure.rysunek { margin: 0.5em 0; }
-figure.rysunek svg { width: 100%; max-width: 50em; height: auto; border: 1px solid #ddd; }
+figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px solid #ddd; }
 input, select, button { max-width: 100%; box-sizing: border-box; }
 @media (max-width: 40em) {
   body { padding: 0 0.5em; }
@@ -579,7 +706,7 @@ input, select, button { max-width: 100%; box-sizing: border-box; }
   body { max-width: none; padding: 0; }
   thead { display: table-header-group; }
   tr, figure.rysunek { break-inside: avoid; }
-  figure.rysunek svg { width: 100%; max-width: none; border: none; }
+  figure.rysunek svg { border: none; }
 }
 )";
 
@@ -631,14 +758,14 @@ OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, c
             return pobierz(wykonaj, sciezka.substr(POBIERZ.size()), parametry);
         if (sciezka == "/arkusz")
             return formularz_arkusza(parametry_arkusza(parametry), 200, "");
-        if (sciezka == "/arkusz.pdf")
-            return arkusz(wykonaj, parametry);
+        if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
+            return arkusz(wykonaj, parametry, sciezka == "/klucz.pdf");
         if (sciezka == "/styl.css")
             return {200, "text/css; charset=utf-8", STYL, ""};
         return nie_ma(sciezka);
     } catch (const Blad& b) {
         return strona(400, "Błędny parametr",
-                      "<h1>Błędny parametr</h1>\n" + komunikat_html(b.komunikat)
+                      "<h1>Błędny parametr</h1>\n" + komunikat_html(slowami_strony(b))
                           + "<p><a href=\"/\">Katalog trójkątów</a></p>\n");
     }
 }

@@ -194,20 +194,14 @@ void zakres_listy(ZapytanieListy& z, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(z.od) + ") wieksze niz DO (" + std::to_string(z.do_) + ")");
 }
 
-// zapisz N1 N2, or zapisz N3 with --podstawy; rysuj also N alone, and zapisz
-// N alone only as .ggb, for which no .zir reader has a file.
-void numery_zapisu(Rodzaj r, Konstrukcje& k, bool tylko_ggb, const std::vector<std::string>& pozycyjne)
+// N alone, N1 N2, or N3 with --podstawy.
+void numery_zapisu(Rodzaj r, Konstrukcje& k, const std::vector<std::string>& pozycyjne)
 {
-    if (r == Rodzaj::rysuj && !k.podstawy && pozycyjne.size() != 1 && pozycyjne.size() != 2)
-        zle_argumenty("Polecenie rysuj potrzebuje numeru trojkata N, dwoch numerow N1 N2"
-                      " albo jednego numeru z --podstawy");
-    const bool jeden = !k.podstawy && pozycyjne.size() == 1 && (r == Rodzaj::rysuj || tylko_ggb);
-    const std::size_t potrzebne = !k.podstawy && !jeden ? 2 : 1;
-    if (pozycyjne.size() != potrzebne)
-        zle_argumenty(!k.podstawy ? "Polecenie " + std::string(opis(r).nazwa)
-                              + " potrzebuje dwoch numerow trojkatow N1 N2"
-                                " albo jednego numeru z --podstawy"
-                                  : "Z opcja --podstawy podaj jeden numer trojkata");
+    if (!k.podstawy && pozycyjne.size() != 1 && pozycyjne.size() != 2)
+        zle_argumenty("Polecenie " + std::string(opis(r).nazwa)
+                      + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
+    if (k.podstawy && pozycyjne.size() != 1)
+        zle_argumenty("Z opcja --podstawy podaj jeden numer trojkata");
     for (const std::string& tekst : pozycyjne)
         k.numery.push_back(numer_trojkata(tekst));
     // The browser cannot remember one triangle in both slots.
@@ -232,13 +226,11 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
             zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
                           + widoczny(pozycyjne[0]));
         break;
-    case Rodzaj::zapisz: {
-        auto& z = std::get<ZapytanieZapisu>(p.zapytanie);
-        numery_zapisu(p.rodzaj, z.co, z.formaty == std::vector<FormatPliku>{FormatPliku::ggb}, pozycyjne);
+    case Rodzaj::zapisz:
+        numery_zapisu(p.rodzaj, std::get<ZapytanieZapisu>(p.zapytanie).co, pozycyjne);
         break;
-    }
     case Rodzaj::rysuj:
-        numery_zapisu(p.rodzaj, std::get<ZapytanieRysunku>(p.zapytanie).co, false, pozycyjne);
+        numery_zapisu(p.rodzaj, std::get<ZapytanieRysunku>(p.zapytanie).co, pozycyjne);
         break;
     }
 }

@@ -282,6 +282,20 @@ TEST(Poziomy, FiltryZawezajaPoziomAZaMaloToJednaLinia)
     EXPECT_EQ(uloz_arkusz(katalog(), u, a),
               "Za malo trojkatow na arkusz (poziom 1 i filtry) - zostalo: 21 trojkatow, "
               "potrzeba: 22 trojkaty (22 zadania w grupie, 1 grupa)");
+    // The same count, before anything is drawn, in the command line's letters and the page's.
+    EXPECT_EQ(za_malo_trojkatow(katalog(), u, false), uloz_arkusz(katalog(), u, a));
+    EXPECT_EQ(za_malo_trojkatow(katalog(), u, true),
+              "Za mało trójkątów na arkusz: poziom 1 i wybrane filtry zostawiają 21 różnych trójkątów, a arkusz "
+              "potrzebuje 22 trójkątów (22 zadania w grupie, 1 grupa). Poluzuj filtry, wybierz wyższy poziom albo "
+              "mniej zadań lub grup.");
+    u.liczba = 21;
+    EXPECT_EQ(za_malo_trojkatow(katalog(), u, true), "");
+    u.poziom = 3;
+    u.numery = {1};
+    u.liczba = 5;
+    EXPECT_EQ(za_malo_trojkatow(katalog(), u, true),
+              "Za mało trójkątów na arkusz: poziom 3 i wybrane filtry zostawiają 1 różny trójkąt, a arkusz "
+              "potrzebuje 5 trójkątów (5 zadań w grupie, 1 grupa). Poluzuj filtry albo mniej zadań lub grup.");
 }
 
 // A closed task of every kind and variant on every triangle: four different

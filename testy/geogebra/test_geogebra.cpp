@@ -566,6 +566,16 @@ TEST_F(ZapiszGgb, ObokPlikowZirIZamiast)
     const Przebieg jeden = trojkaty({"zapisz", "973", "--format", "ggb"}, folder());
     EXPECT_EQ(jeden.kod, 0) << jeden.bledy;
     EXPECT_EQ(jeden.wyjscie, "trojkat_973.ggb\n");
+
+    // One triangle alone in both kinds: one construction, its .zir and its .ggb.
+    const Przebieg sam = trojkaty({"zapisz", "973", "--format", "zir,ggb"}, folder());
+    ASSERT_EQ(sam.kod, 0) << sam.bledy;
+    EXPECT_EQ(sam.wyjscie, "trojkat_973.zir\ntrojkat_973.ggb\n");
+    const Konstrukcja k = konstrukcja_trojkata(oblicz_boki_wys(katalog(), 973), 973);
+    EXPECT_EQ(wspolne::czytaj(folder() / "trojkat_973.zir"), tresc_zir(k));
+    const std::vector<Wpis> w = wpisy_zip(wspolne::czytaj(folder() / "trojkat_973.ggb"));
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].tresc, tresc_geogebra(k));
 }
 
 TEST_F(ZapiszGgb, BledneArgumentyNicNieZapisuja)
@@ -579,8 +589,7 @@ TEST_F(ZapiszGgb, BledneArgumentyNicNieZapisuja)
         {{"zapisz", "1", "2", "--format", "zir,"}, 2, "Nieznany format plikow \"\""},
         {{"zapisz", "1", "2", "--format", "GGB"}, 2, "Nieznany format plikow \"GGB\""},
         {{"zapisz", "1", "2", "--format", "ggb", "--format", "zir"}, 2, "wiecej niz raz"},
-        {{"zapisz", "1", "--format", "zir,ggb"}, 2, "dwoch numerow"},
-        {{"zapisz", "1", "--format", "zir"}, 2, "dwoch numerow"},
+        {{"zapisz", "--format", "zir,ggb"}, 2, "numeru trojkata N, dwoch numerow"},
         {{"zapisz", "974", "--format", "ggb"}, 2, "poza zakresem"},
         {{"zapisz", "1", "2", "3", "--format", "ggb"}, 2, "dwoch numerow"},
         {{"zapisz", "1", "--podstawy", "2147483647,0,0", "--format", "ggb"}, 2, "Gorna podstawa 2147483647"},

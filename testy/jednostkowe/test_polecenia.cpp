@@ -685,6 +685,8 @@ TEST_F(Polecenia, ZapiszPiszePlikiPrzykladuZReadme)
         std::vector<std::string> pliki;
     } przypadki[] = {
         {{"zapisz", "57", "312"}, {"trojkat_57_312.zir"}},
+        // The left figure of the first alone, as its .ggb and its drawing are.
+        {{"zapisz", "57"}, {"trojkat_57.zir"}},
         {{"zapisz", "57", "--podstawy", "4,4,6"},
          {"trojkat_57_trapez.zir", "trapezy_prostok_od_trojk_57.zir", "rownolegl_od_trojk_57.zir"}},
     };
@@ -809,9 +811,8 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"lista", "--roznoboczny"}, 2, "nie dotyczy polecenia lista"},
         {{"szukaj", "7"}, 2, "nie przyjmuje argumentu"},
         {{"szukaj", "--podstawy", "1,2,3"}, 2, "nie dotyczy polecenia szukaj"},
-        {{"zapisz"}, 2, "dwoch numerow"},
-        {{"zapisz", "1"}, 2, "dwoch numerow"},
-        {{"zapisz", "1", "2", "3"}, 2, "dwoch numerow"},
+        {{"zapisz"}, 2, "numeru trojkata N, dwoch numerow N1 N2"},
+        {{"zapisz", "1", "2", "3"}, 2, "numeru trojkata N, dwoch numerow N1 N2"},
         {{"zapisz", "5", "5"}, 2, "musza byc rozne"},
         {{"zapisz", "1", "974"}, 2, "poza zakresem"},
         {{"zapisz", "1", "2", "--podstawy", "1,2,3"}, 2, "jeden numer"},

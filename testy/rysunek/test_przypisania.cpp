@@ -188,4 +188,31 @@ TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
     }
 }
 
+// The triangle drawn for the screen (the web page) by the same rules: each
+// label by its own, no caption; the picture its figure's own size in pixels,
+// within its box, so that no label is below 15 px where it is shown whole.
+TEST(StronyRysuj, RysunekNaEkranKazdyNapisPrzySwoimIWPikselach)
+{
+    const std::regex wymiary(R"re(width="([0-9.]+)px" height="([0-9.]+)px" viewBox="0 0 ([0-9.]+) ([0-9.]+)")re");
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const Plik plik = rysunek_ekranu(wspolne::katalog(), numer);
+        ASSERT_EQ(plik.nazwa, "trojkat_" + std::to_string(numer) + ".svg");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(plik.tresc, m, wymiary)) << plik.tresc.substr(0, 200);
+        const double szerokosc = std::stod(m[3]), wysokosc = std::stod(m[4]);
+        EXPECT_NEAR(std::stod(m[1]), szerokosc * EKRAN_PX_NA_MM, 0.01);
+        EXPECT_NEAR(std::stod(m[2]), wysokosc * EKRAN_PX_NA_MM, 0.01);
+        EXPECT_LE(szerokosc, EKRAN_SZEROKOSC_MM + 1e-9);
+        EXPECT_LE(wysokosc, EKRAN_WYSOKOSC_MM + 1e-9);
+        const Strona s = odczytaj(plik.tresc);
+        ASSERT_EQ(s.napisy.size(), 9u) << plik.tresc;
+        for (const Napis& n : s.napisy) {
+            EXPECT_GE(n.rozmiar * EKRAN_PX_NA_MM, 15 - 1e-6) << n.tekst;
+            EXPECT_GE(n.lewy_gorny.x, 0);
+            EXPECT_LE(n.lewy_gorny.x + n.szerokosc, szerokosc + 1e-6) << n.tekst;
+        }
+        ASSERT_EQ(obcy_na_stronie(s), "") << numer;
+    }
+}
+
 }  // namespace

@@ -101,17 +101,17 @@ class Przegladarka(unittest.TestCase):
         if nowa_strona:
             WebDriverWait(self.przegladarka, 30).until(lambda _: odlaczony(formularz))
 
-    def blad_jak_w_programie(self, nazwa, wartosc, *argumenty):
-        """Types a value into a field and sends the form: the page shows the
-        line the command line prints for the same value, without where the
-        command line's help is."""
+    def blad_w_slowach_strony(self, nazwa, wartosc, komunikat, *argumenty):
+        """Types a value into a field and sends the form: the command line
+        refuses the same value, and the page says so in its own words, the
+        field marked."""
         pole = self.pole(nazwa)
         pole.clear()
         pole.send_keys(wartosc)
         self.wyslij(pole)
-        blad = self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text
-        linia = program(*argumenty).stderr.decode().strip()
-        self.assertEqual(blad, re.sub(r" \(zobacz: [^)]*\)$", "", linia))
+        self.assertEqual(self.przegladarka.find_element(By.CSS_SELECTOR, ".blad").text, komunikat)
+        self.assertEqual(self.pole(nazwa).get_attribute("aria-invalid"), "true")
+        self.assertEqual(program(*argumenty).returncode, 2)
 
     def pobierz(self, odnosnik):
         nazwa = odnosnik.get_attribute("download")
@@ -166,9 +166,10 @@ class Przegladarka(unittest.TestCase):
         oczekiwane = [int(linia.split(",")[0]) for linia in csv.splitlines()[1:]]
         self.assertTrue(oczekiwane)
         self.assertEqual(self.numery_wierszy(), oczekiwane)
-        # A bad value: the command line's line, the form kept.
-        self.blad_jak_w_programie("bok", "25x", "szukaj", "--bok", "25x")
-        self.assertEqual(self.pole("bok").get_attribute("value"), "25x")
+        # A bad value, typed with Polish letters: the page's words, the form kept.
+        self.blad_w_slowach_strony("bok", "25ż", "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, "
+                                   "a wpisano „25ż”.", "szukaj", "--bok", "25ż")
+        self.assertEqual(self.pole("bok").get_attribute("value"), "25ż")
 
     def test_3_triangle_and_its_files(self):
         self.otworz()
@@ -178,6 +179,12 @@ class Przegladarka(unittest.TestCase):
         napisy = [t.text for t in self.przegladarka.find_elements(By.CSS_SELECTOR, "figure.rysunek svg text")]
         self.assertIn("A", napisy)
         self.assertIn("ha = 12", napisy)
+        # The triangle's own files, as zapisz N, zapisz N --format ggb and rysuj N write them.
+        oczekiwane = self.pliki_programu("zapisz", "19", "--format", "zir,ggb")
+        oczekiwane.update(self.pliki_programu("rysuj", "19"))
+        self.assertEqual(sorted(oczekiwane), ["trojkat_19.ggb", "trojkat_19.svg", "trojkat_19.zir"])
+        pobrane = dict(self.pobierz(a) for a in self.przegladarka.find_elements(By.CSS_SELECTOR, "figure ul.pliki a"))
+        self.assertEqual(pobrane, oczekiwane)
         drugi = self.pole("drugi")
         drugi.send_keys("312")
         self.wyslij(drugi)
@@ -185,7 +192,7 @@ class Przegladarka(unittest.TestCase):
             self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_trojkat.png"))
         oczekiwane = self.pliki_programu("zapisz", "19", "312", "--format", "zir,ggb")
         oczekiwane.update(self.pliki_programu("rysuj", "19", "312"))
-        odnosniki = self.przegladarka.find_elements(By.CSS_SELECTOR, "ul.pliki a")
+        odnosniki = self.przegladarka.find_elements(By.CSS_SELECTOR, "section ul.pliki a")
         pobrane = dict(self.pobierz(a) for a in odnosniki)
         self.assertEqual(sorted(pobrane), sorted(oczekiwane))
         for nazwa, tresc in oczekiwane.items():
@@ -195,7 +202,7 @@ class Przegladarka(unittest.TestCase):
             self.pole(nazwa).send_keys(wartosc)
         self.wyslij(self.pole("g1"))
         oczekiwane = self.pliki_programu("zapisz", "19", "--podstawy", "4,4,6", "--format", "zir,ggb")
-        odnosniki = [a for a in self.przegladarka.find_elements(By.CSS_SELECTOR, "ul.pliki a")
+        odnosniki = [a for a in self.przegladarka.find_elements(By.CSS_SELECTOR, "section ul.pliki a")
                      if not a.get_attribute("download").endswith(".svg")]
         pobrane = dict(self.pobierz(a) for a in odnosniki)
         self.assertEqual(sorted(pobrane), sorted(oczekiwane))
@@ -206,6 +213,35 @@ class Przegladarka(unittest.TestCase):
         """An expression evaluated through DevTools (the page's own scripts stay off)."""
         return self.przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": wyrazenie,
                                                                       "returnByValue": True})["result"]["value"]
+
+    def test_7_figure_readable_at_1280_and_390(self):
+        """The figure drawn for the screen: every label at least 14 px tall on
+        a 1280 px screen and 12 px on a 390 px phone, the figure whole within
+        the screen; measured on the smallest and the largest triangles and one
+        long and flat."""
+        try:
+            for szerokosc, najmniej in ((1280, 14), (390, 12)):
+                self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": szerokosc, "height": 900, "deviceScaleFactor": 1, "mobile": szerokosc < 500})
+                for numer in (1, 19, 57, 973):
+                    with self.subTest(szerokosc=szerokosc, numer=numer):
+                        self.otworz(f"trojkat?numer={numer}")
+                        napisy = self.wartosc("""[...document.querySelectorAll('figure.rysunek svg text')].map(t => {
+                            const r = t.getBoundingClientRect();
+                            return [t.textContent, r.height, parseFloat(getComputedStyle(t).fontSize) *
+                                    t.ownerSVGElement.getScreenCTM().a, r.left, r.right];
+                        })""")
+                        self.assertGreaterEqual(len(napisy), 9)
+                        for tekst, wysokosc, czcionka, lewa, prawa in napisy:
+                            self.assertGreaterEqual(wysokosc, najmniej, tekst)
+                            self.assertGreaterEqual(czcionka, najmniej, tekst)
+                            self.assertGreaterEqual(lewa, 0, tekst)
+                            self.assertLessEqual(prawa, szerokosc, tekst)
+                        self.assertLessEqual(self.wartosc("document.documentElement.scrollWidth"), szerokosc)
+                        if ZRZUTY and numer == 57:
+                            self.przegladarka.save_screenshot(os.path.join(ZRZUTY, f"strona_rysunek_{szerokosc}.png"))
+        finally:
+            self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_5_phone_and_print(self):
         # A 390 px phone: nothing wider than the screen but the table, which scrolls in its own box.
@@ -263,7 +299,8 @@ class Przegladarka(unittest.TestCase):
         try:
             for szerokosc in (1200, 390):
                 przegladarka.set_window_size(szerokosc, 1000)
-                for sciezka in ("", "?bok=25&strona=2", "?numer=57", "?bok=abc", "trojkat?numer=57",
+                for sciezka in ("", "?bok=25&strona=2", "?numer=57", "?bok=abc", "?bok-do=%C5%BC%FF%01&bok-od=x",
+                                "arkusz.pdf?bok=5&liczba=40", "arkusz?klucz=tak", "trojkat?numer=57",
                                 "trojkat?numer=57&drugi=312", "trojkat?numer=57&g1=4&g2=4&g3=6", "trojkat?numer=0",
                                 "arkusz", "arkusz.pdf?liczba=99", "nie-ma"):
                     with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
@@ -307,9 +344,34 @@ class Przegladarka(unittest.TestCase):
         with open(sciezka, "rb") as plik:
             self.assertEqual(plik.read(), oczekiwany)
 
-        # A choice the command line refuses: its line, the form kept.
-        self.blad_jak_w_programie("liczba", "41", "arkusz", "--liczba", "41")
+        # The key apart: the sheet without it, and the key by the second button, as arkusz --klucz writes them.
+        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4",
+                        "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
+                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", "--klucz", "klucz.pdf", folder=folder)
+        self.assertEqual(wynik.returncode, 0, wynik.stderr)
+        self.pole("klucz").click()
+        przyciski = self.przegladarka.find_elements(By.CSS_SELECTOR, "button[type=submit]")
+        for przycisk, nazwa in ((przyciski[0], "arkusz.pdf"), (przyciski[1], "klucz.pdf")):
+            with self.subTest(plik=nazwa):
+                sciezka = os.path.join(self.pobrane, nazwa)
+                if os.path.exists(sciezka):
+                    os.remove(sciezka)
+                przycisk.click()
+                koniec = time.time() + 60
+                while time.time() < koniec and (not os.path.exists(sciezka)
+                                                or os.path.exists(sciezka + ".crdownload")):
+                    time.sleep(0.1)
+                with open(sciezka, "rb") as pobrany, open(os.path.join(folder, nazwa), "rb") as plik:
+                    self.assertEqual(pobrany.read(), plik.read())
+        if ZRZUTY:
+            self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_arkusz.png"))
+
+        # A choice the command line refuses: the page's words, the form kept.
+        self.blad_w_slowach_strony("liczba", "41", "Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 "
+                                   "do 40, a wpisano „41”.", "arkusz", "--liczba", "41")
         self.assertEqual(self.pole("tytul").get_attribute("value"), "Klasa 7b: trójkąty")
+        if ZRZUTY:
+            self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_blad.png"))
 
 
 if __name__ == "__main__":

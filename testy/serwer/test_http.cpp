@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <regex>
@@ -69,20 +70,22 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
          ""},
         {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
         {"101 headers", sto_naglowkow + "\r\n", 431, "Za duzo naglowkow"},
-        {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za duzo parametrow: 200"},
+        {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za dużo parametrów w adresie: 200"},
         // More than a connection's memory holds: refused by the library.
         {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 0, ""},
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
-         "Nieprawidlowa wartosc opcji --bok: &quot;99999999999999999999&quot;"},
-        {"bad number", "GET /?ha=12a" + KONIEC, 400, "Nieprawidlowa wartosc opcji --ha: &quot;12a&quot;"},
+         "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „99999999999999999999”."},
+        {"bad number", "GET /?ha=12a" + KONIEC, 400,
+         "Pole „Wysokość ha równa” przyjmuje liczbę całkowitą, a wpisano „12a”."},
         {"huge page number", "GET /?strona=99999999999999999999" + KONIEC, 400,
-         "Numer strony &quot;99999999999999999999&quot; poza zakresem 1..49"},
+         "Nie ma strony „99999999999999999999”: wyniki mają strony od 1 do 49."},
         {"triangle out of range", "GET /trojkat?numer=974" + KONIEC, 400,
-         "Numer trojkata &quot;974&quot; poza zakresem 1..973"},
-        {"bad UTF-8", "GET /?bok=%FF%FE%C0%AF" + KONIEC, 400, "Nieprawidlowa wartosc opcji --bok: &quot;????&quot;"},
-        {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "Nieznany parametr &quot;?&quot;"},
+         "Nie ma trójkąta nr „974”: katalog ma trójkąty o numerach od 1 do 973."},
+        {"bad UTF-8", "GET /?bok=%FF%FE%C0%AF" + KONIEC, 400,
+         "wpisano „\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD”."},
+        {"bad UTF-8 in a name", "GET /?%FF=1" + KONIEC, 400, "nie zna parametru „\xEF\xBF\xBD”"},
         {"a base out of 32 bits", "GET /trojkat?numer=57&g1=2147483647&g2=1&g3=1" + KONIEC, 400,
-         "nie miesci sie w liczbach 32-bitowych"},
+         "Górna podstawa G1 = 2147483647 jest za duża"},
         {"NUL in a filter value", "GET /?bok=25%00--ha%0020" + KONIEC, 400, ""},
         {"NUL in a name", "GET /?bok%00=25" + KONIEC, 400, ""},
         {"NUL in the path", "GET /trojkat%00.css?numer=1" + KONIEC, 400, ""},
@@ -343,20 +346,6 @@ std::vector<std::string> numery_tabeli(const std::string& filtry)
     return wynik;
 }
 
-// A line of the command line as the page shows it.
-// The command line's line as the page shows it: without where the command
-// line's help is, escaped.
-std::string jak_w_html(std::string tekst)
-{
-    const std::size_t wskazowka = tekst.rfind(" (zobacz: ");
-    if (wskazowka != std::string::npos)
-        tekst.erase(wskazowka);
-    std::string wynik;
-    for (const char c : tekst)
-        wynik += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
-    return wynik;
-}
-
 TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
 {
     struct Przypadek {
@@ -389,20 +378,28 @@ TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
     }
 }
 
-// A bad value of a filter, on the table and on the worksheet form: 400 with
-// the line szukaj or arkusz prints for it.
-TEST_F(Serwer, BadFilterValuesAre400WithTheCommandLinesLine)
+// A bad value of a filter, on the table and on the worksheet form: refused
+// as szukaj and arkusz refuse it, in the page's words (the field's label, the
+// value as typed) where the command line prints its line.
+TEST_F(Serwer, BadFilterValuesAre400AsTheCommandLineRefusesThem)
 {
     struct Przypadek {
         std::string zapytanie;
         std::vector<std::string> opcje;
+        std::string komunikat;
     };
     const Przypadek PRZYPADKI[] = {
-        {"obwod-od=x", {"--obwod-od", "x"}},
-        {"obwod-do=1e3", {"--obwod-do", "1e3"}},
-        {"bok-od=99999999999", {"--bok-od", "99999999999"}},
-        {"bok-do=-", {"--bok-do", "-"}},
-        {"ostrokatny=tak&bok=5%205", {"--ostrokatny", "--bok", "5 5"}},
+        {"obwod-od=x", {"--obwod-od", "x"}, "Pole „Obwód co najmniej” przyjmuje liczbę całkowitą, a wpisano „x”."},
+        {"obwod-do=1e3",
+         {"--obwod-do", "1e3"},
+         "Pole „Obwód co najwyżej” przyjmuje liczbę całkowitą, a wpisano „1e3”."},
+        {"bok-od=99999999999",
+         {"--bok-od", "99999999999"},
+         "Pole „Każdy bok co najmniej” przyjmuje liczbę całkowitą, a wpisano „99999999999”."},
+        {"bok-do=-", {"--bok-do", "-"}, "Pole „Każdy bok co najwyżej” przyjmuje liczbę całkowitą, a wpisano „-”."},
+        {"ostrokatny=tak&bok=5%205",
+         {"--ostrokatny", "--bok", "5 5"},
+         "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „5 5”."},
     };
     for (const char* polecenie : {"szukaj", "arkusz"}) {
         for (const Przypadek& p : PRZYPADKI) {
@@ -411,42 +408,58 @@ TEST_F(Serwer, BadFilterValuesAre400WithTheCommandLinesLine)
             argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
             const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, ZRODLA);
             ASSERT_EQ(przebieg.kod, 2);
-            const std::string linia = wspolne::linie(przebieg.bledy).at(0);
+            EXPECT_NE(przebieg.bledy.find("Nieprawidlowa wartosc opcji " + p.opcje[p.opcje.size() - 2]),
+                      std::string::npos);
             const std::string o = get((polecenie == std::string("szukaj") ? "/?" : "/arkusz.pdf?") + p.zapytanie);
             EXPECT_EQ(status(o), 400);
-            EXPECT_NE(tresc(o).find("<p class=\"blad\" role=\"alert\">" + jak_w_html(linia) + "</p>"),
-                      std::string::npos)
-                << linia;
+            EXPECT_NE(tresc(o).find("<p class=\"blad\" role=\"alert\">" + p.komunikat + "</p>"), std::string::npos)
+                << tresc(o);
         }
     }
 }
 
 // The worksheet form's PDF and the file `trojkaty arkusz` writes for the same
-// choices; a choice the command line refuses is refused with its line.
+// choices, and with the key apart both files; a choice the command line
+// refuses is refused, in the page's words.
 TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
 {
     struct Przypadek {
         std::string zapytanie;
         std::vector<std::string> opcje;
-        bool przyjety;
+        std::string odmowa;  // the page's words, "" for a sheet made
     };
     const Przypadek PRZYPADKI[] = {
-        {"", {}, true},
+        {"", {}, ""},
         {"prostokatny=tak&obwod-do=600&zadanie=boki&zadanie=pole&liczba=4&grupy=2&ziarno=7"
          "&tytul=Klasa%207b%3A%20tr%C3%B3jk%C4%85ty",
          {"--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4", "--grupy", "2", "--ziarno",
           "7", "--tytul", "Klasa 7b: trójkąty"},
-         true},
+         ""},
         {"bok-od=10&bok-do=40&roznoboczny=tak&ostrokatny=tak&zadanie=trapez&zadanie=wysokosci&liczba=%2B3&ziarno=123"
-         "&tytul=Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84&grupy=",
+         "&tytul=Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84&grupy=&skala=1.5",
          {"--bok-od", "10", "--bok-do", "40", "--roznoboczny", "--ostrokatny", "--zadania", "trapez,wysokosci",
-          "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń"},
-         true},
-        // Refused: the page answers with the command line's line.
-        {"liczba=41", {"--liczba", "41"}, false},
-        {"tytul=a%01b", {"--tytul", std::string("a\x01") + "b"}, false},
-        {"bok=5&liczba=40", {"--bok", "5", "--liczba", "40"}, false},
-        {"zadanie=kwadrat", {"--zadania", "kwadrat"}, false},
+          "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń", "--skala", "1.5"},
+         ""},
+        // The key apart: the sheet without it, and the key's own file.
+        {"klucz=tak&liczba=4&grupy=2&ziarno=5&zamkniete=tak",
+         {"--liczba", "4", "--grupy", "2", "--ziarno", "5", "--zamkniete", "--klucz", "k.pdf"},
+         ""},
+        {"liczba=41",
+         {"--liczba", "41"},
+         "Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 do 40, a wpisano „41”."},
+        {"tytul=a%01b",
+         {"--tytul", std::string("a\x01") + "b"},
+         "Pole „Tytuł” przyjmuje tekst do 60 znaków bez znaków sterujących, a wpisano „a\xEF\xBF\xBD"
+         "b”."},
+        {"bok=5&liczba=40",
+         {"--bok", "5", "--liczba", "40"},
+         "Za mało trójkątów na arkusz: poziom 3 i wybrane filtry zostawiają 2 różne trójkąty, a arkusz potrzebuje 40 "
+         "trójkątów (40 zadań w grupie, 1 grupa). Poluzuj filtry albo mniej zadań lub grup."},
+        {"bok=5&poziom=2&liczba=3",
+         {"--bok", "5", "--poziom", "2", "--liczba", "3"},
+         "zostawiają 2 różne trójkąty, a arkusz potrzebuje 3 trójkątów (3 zadania w grupie, 1 grupa). Poluzuj filtry, "
+         "wybierz wyższy poziom albo mniej zadań lub grup."},
+        {"zadanie=kwadrat", {"--zadania", "kwadrat"}, "adres podał „kwadrat”"},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.zapytanie);
@@ -455,12 +468,14 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
         const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, folder.sciezka());
         const std::string o = get("/arkusz.pdf?" + p.zapytanie);
-        ASSERT_EQ(przebieg.kod == 0, p.przyjety) << przebieg.bledy;
+        const std::string k = get("/klucz.pdf?" + p.zapytanie);
+        ASSERT_EQ(przebieg.kod == 0, p.odmowa.empty()) << przebieg.bledy;
         if (przebieg.kod != 0) {
             ASSERT_EQ(przebieg.kod, 2);
-            const std::string linia = wspolne::linie(przebieg.bledy).at(0);
-            EXPECT_EQ(status(o), 400);
-            EXPECT_NE(tresc(o).find(jak_w_html(linia)), std::string::npos) << linia << "\n" << tresc(o);
+            for (const std::string& odpowiedz : {o, k}) {
+                EXPECT_EQ(status(odpowiedz), 400);
+                EXPECT_NE(tresc(odpowiedz).find(p.odmowa), std::string::npos) << tresc(odpowiedz);
+            }
             continue;
         }
         EXPECT_EQ(status(o), 200);
@@ -470,6 +485,15 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
         EXPECT_TRUE(tresc(o) == pdf) << "differs from the command line: " << tresc(o).size() << " bytes, not "
                                      << pdf.size();
+        // The key alone, whether or not the sheet leaves it out.
+        EXPECT_EQ(status(k), 200);
+        EXPECT_EQ(naglowek(k, "Content-Disposition"), "attachment; filename=\"klucz.pdf\"");
+        if (std::find(p.opcje.begin(), p.opcje.end(), "--klucz") != p.opcje.end()) {
+            const std::string klucz = wspolne::czytaj(folder.sciezka() / "k.pdf");
+            EXPECT_EQ(klucz.compare(0, 5, "%PDF-"), 0);
+            EXPECT_TRUE(tresc(k) == klucz) << "the key differs: " << tresc(k).size() << " bytes, not " << klucz.size();
+            EXPECT_FALSE(tresc(k) == tresc(o));
+        }
     }
 }
 

@@ -174,7 +174,9 @@ TEST(StronyTabela, NoTriangleFoundSaysSo)
     EXPECT_TRUE(wiersze(o.tresc).empty());
 }
 
-TEST(StronyBledy, BadParametersAre400WithTheirLine)
+// Each fault in the page's words: the field's label on the form, what it
+// takes, what was typed in its own letters; a link's parameter by what it names.
+TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
 {
     struct Przypadek {
         const char* sciezka;
@@ -185,32 +187,54 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
     for (int i = 0; i < 1000; ++i)
         tysiac.emplace_back("bok", "5");
     const Przypadek PRZYPADKI[] = {
-        {"/", {{"strona", "abc"}}, "Nieprawidlowy numer strony &quot;abc&quot;"},
-        {"/", {{"strona", "2 x"}}, "Nieprawidlowy numer strony &quot;2 x&quot;"},
-        {"/", {{"strona", "+"}}, "Nieprawidlowy numer strony &quot;+&quot;"},
-        {"/", {{"strona", "0x10"}}, "Nieprawidlowy numer strony &quot;0x10&quot;"},
-        {"/", {{"strona", "0"}}, "Numer strony &quot;0&quot; poza zakresem 1..49"},
-        {"/", {{"strona", "50"}}, "Numer strony &quot;50&quot; poza zakresem 1..49"},
-        {"/",
-         {{"strona", "99999999999999999999"}},
-         "Numer strony &quot;99999999999999999999&quot; poza zakresem 1..49"},
-        {"/", {{"strona", "-1"}}, "Numer strony &quot;-1&quot; poza zakresem"},
-        {"/", {{"numer", "x"}}, "Nieprawidlowy numer trojkata"},
-        {"/", {{"numer", "1"}, {"numer", "2"}}, "Parametr numer podany wiecej niz raz"},
-        {"/", {{"katalog", "/tmp"}}, "Nieznany parametr &quot;katalog&quot;"},
-        {"/", {{"format", "json"}}, "Nieznany parametr &quot;format&quot;"},
-        {"/", {{"a\x01\xff", "1"}}, "Nieznany parametr &quot;a??&quot;"},
-        {"/", tysiac, "Za duzo parametrow: 1000, najwyzej 64"},
-        {"/trojkat", {}, "Podaj numer trojkata"},
-        {"/trojkat", {{"numer", "974"}}, "Numer trojkata &quot;974&quot; poza zakresem 1..973"},
+        {"/", {{"strona", "abc"}}, "Nie ma strony „abc”: wyniki mają strony od 1 do 49."},
+        {"/", {{"strona", "2 x"}}, "Nie ma strony „2 x”"},
+        {"/", {{"strona", "0x10"}}, "Nie ma strony „0x10”"},
+        {"/", {{"strona", "50"}}, "Nie ma strony „50”: wyniki mają strony od 1 do 49."},
+        {"/", {{"strona", "99999999999999999999"}}, "Nie ma strony „99999999999999999999”"},
+        {"/", {{"strona", "-1"}}, "Nie ma strony „-1”"},
+        {"/", {{"numer", "x"}}, "Pole „Przejdź do numeru” przyjmuje numer trójkąta od 1 do 973, a wpisano „x”."},
+        {"/", {{"numer", "1"}, {"numer", "2"}}, "Parametr „numer” podano w adresie więcej niż raz."},
+        {"/", {{"katalog", "/tmp"}}, "Ta strona nie zna parametru „katalog” w adresie."},
+        {"/", {{"format", "json"}}, "nie zna parametru „format”"},
+        {"/", {{"a\x01\xff", "1"}}, "nie zna parametru „a\xEF\xBF\xBD\xEF\xBF\xBD”"},
+        {"/", tysiac, "Za dużo parametrów w adresie: 1000, najwyżej 64."},
+        {"/trojkat", {}, "Podaj numer trójkąta w adresie"},
+        {"/trojkat", {{"numer", "974"}}, "Nie ma trójkąta nr „974”: katalog ma trójkąty o numerach od 1 do 973."},
         // A number field holds a number: never an option's words.
-        {"/pobierz/trojkat_57.zir", {{"numer", "57"}, {"drugi", "--format=ggb"}}, "Nieprawidlowy numer trojkata"},
-        {"/pobierz/trojkat_57.zir", {{"numer", "--help"}}, "Nieprawidlowy numer trojkata &quot;--help&quot;"},
-        {"/pobierz/x.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}}, "Nieprawidlowa podstawa"},
-        {"/pobierz/x.zir", {{"numer", "5"}, {"g1", "1"}, {"g3", "3"}}, "Nieprawidlowa podstawa &quot;&quot;"},
-        {"/", {{"bok", "25 --ha 20"}}, "Nieprawidlowa wartosc opcji --bok"},
-        {"/", {{"bok", std::string("25\0--ha", 7)}}, "Nieprawidlowa wartosc opcji --bok"},
-        {"/trojkat", {{"numer", "5"}, {"bok", "5"}}, "Nieznany parametr &quot;bok&quot;"},
+        {"/pobierz/trojkat_57.zir",
+         {{"numer", "57"}, {"drugi", "--format=ggb"}},
+         "Pole „Drugi trójkąt, nr” przyjmuje numer trójkąta od 1 do 973, a wpisano „--format=ggb”."},
+        {"/pobierz/trojkat_57.zir", {{"numer", "--help"}}, "Nie ma trójkąta nr „--help”"},
+        {"/pobierz/x.zir",
+         {{"numer", "5"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3,4"}},
+         "Pole „G3 (prostokątny, ramię z prawej)” przyjmuje liczbę całkowitą (długość górnej podstawy), a wpisano "
+         "„3,4”."},
+        {"/pobierz/x.zir",
+         {{"numer", "5"}, {"g1", "1"}, {"g3", "3"}},
+         "Podaj wszystkie trzy górne podstawy: pole „G2 (prostokątny, ramię z lewej)” jest puste."},
+        {"/",
+         {{"bok", "25 --ha 20"}},
+         "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „25 --ha 20”."},
+        // Bytes that are no text, and control bytes, as U+FFFD; Polish letters as typed.
+        {"/",
+         {{"bok-do", "żółć\x01\xff"}},
+         "Pole „Każdy bok co najwyżej” przyjmuje liczbę całkowitą, a wpisano „żółć\xEF\xBF\xBD\xEF\xBF\xBD”."},
+        {"/", {{"bok", std::string("25\0--ha", 7)}}, "wpisano „25\xEF\xBF\xBD--ha”"},
+        {"/trojkat", {{"numer", "5"}, {"bok", "5"}}, "Ta strona nie zna parametru „bok” w adresie."},
+        {"/arkusz.pdf",
+         {{"liczba", "41"}},
+         "Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 do 40, a wpisano „41”."},
+        {"/arkusz.pdf",
+         {{"tytul", "Klasa\t7"}},
+         "Pole „Tytuł” przyjmuje tekst do 60 znaków bez znaków sterujących, a wpisano „Klasa\xEF\xBF\xBD"
+         "7”."},
+        {"/arkusz.pdf",
+         {{"skala", "0,5"}},
+         "Pole „Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)” przyjmuje liczbę "
+         "dodatnią do 1000, z kropką (np. 0.5), a wpisano „0,5”."},
+        {"/arkusz.pdf", {{"jednostka", "km"}}, "przyjmuje cm, mm, dm albo m (puste: bez jednostki), a wpisano „km”."},
+        {"/arkusz.pdf", {{"zadanie", "boki"}, {"zadanie", "kąty"}}, "adres podał „boki,kąty”"},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.komunikat);
@@ -219,7 +243,26 @@ TEST(StronyBledy, BadParametersAre400WithTheirLine)
         EXPECT_EQ(o.status, 400);
         EXPECT_EQ(o.typ, "text/html; charset=utf-8");
         EXPECT_NE(o.tresc.find(p.komunikat), std::string::npos) << o.tresc;
+        // Never the command line's words.
+        EXPECT_EQ(o.tresc.find("--bok"), std::string::npos);
+        EXPECT_EQ(o.tresc.find("Nieprawidlow"), std::string::npos);
     }
+}
+
+// The program's faults that the page can meet come in the page's words too;
+// a fault without them, in its line.
+TEST(StronyBledy, TheProgramsFaultsInThePagesWordsElseTheirLine)
+{
+    const Wykonaj zle = [](const Zapytanie&) -> Wynik {
+        throw Blad{KOD_ARGUMENTOW, "Za malo trojkatow", Wskazowka::brak, "Za mało trójkątów na arkusz"};
+    };
+    const OdpowiedzStrony arkusz = odpowiedz(STRONY, zle, "/arkusz.pdf", {{"bok", "5"}});
+    EXPECT_EQ(arkusz.status, 400);
+    EXPECT_NE(arkusz.tresc.find(">Za mało trójkątów na arkusz</p>"), std::string::npos);
+    EXPECT_EQ(arkusz.tresc.find("Za malo"), std::string::npos);
+    const Wykonaj bez_slow = [](const Zapytanie&) -> Wynik { throw Blad{KOD_PLIKU, "Nie mozna utworzyc arkusza: x"}; };
+    EXPECT_NE(odpowiedz(STRONY, bez_slow, "/arkusz.pdf", {}).tresc.find(">Nie mozna utworzyc arkusza: x</p>"),
+              std::string::npos);
 }
 
 TEST(StronyBledy, TheMessageIsShownAsTextNeverAsMarkup)
@@ -228,7 +271,7 @@ TEST(StronyBledy, TheMessageIsShownAsTextNeverAsMarkup)
     const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/", {{"bok", "<script>alert(1)</script>"}});
     EXPECT_EQ(o.status, 400);
     EXPECT_EQ(o.tresc.find("<script"), std::string::npos);
-    EXPECT_NE(o.tresc.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;"), std::string::npos);
+    EXPECT_NE(o.tresc.find("„&lt;script&gt;alert(1)&lt;/script&gt;”"), std::string::npos);
     // The form keeps what was typed, as a value.
     EXPECT_NE(o.tresc.find("value=\"&lt;script&gt;alert(1)&lt;/script&gt;\""), std::string::npos);
 }
@@ -244,6 +287,55 @@ TEST(StronyBledy, UnknownPathsAre404)
         EXPECT_EQ(o.status, 404);
         EXPECT_TRUE(o.nazwa_pliku.empty());
     }
+}
+
+// Every refused field of a form is marked for the eye and for a screen
+// reader, whichever one the message names; the fields accepted are not.
+TEST(StronyBledy, EveryRefusedFieldIsMarked)
+{
+    Zastepstwo z{od_do(1, 973), "", {}, {}};
+    const OdpowiedzStrony arkusz = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf",
+                                             {{"bok", "5"}, {"liczba", "41"}, {"tytul", "Klasa"}, {"jednostka", "km"}});
+    EXPECT_EQ(arkusz.status, 400);
+    std::vector<std::string> oznaczone;
+    static const std::regex ODRZUCONE(R"re(name="([a-z-]+)"[^>]* aria-invalid="true")re");
+    for (auto it = std::sregex_iterator(arkusz.tresc.begin(), arkusz.tresc.end(), ODRZUCONE);
+         it != std::sregex_iterator(); ++it)
+        oznaczone.push_back((*it)[1]);
+    EXPECT_EQ(oznaczone, (std::vector<std::string>{"liczba", "jednostka"}));
+
+    const OdpowiedzStrony tabela = odpowiedz(STRONY, z.wykonaj(), "/", {{"bok-od", "x"}, {"bok-do", "9"}});
+    EXPECT_NE(tabela.tresc.find("name=\"bok-od\" inputmode=\"numeric\" size=\"8\" aria-invalid=\"true\""),
+              std::string::npos);
+    EXPECT_EQ(tabela.tresc.find("name=\"bok-do\" inputmode=\"numeric\" size=\"8\" aria-invalid"), std::string::npos);
+}
+
+// The triangle's page asks for its figure drawn for the screen and links the
+// triangle's own files, named as that drawing is, made by zapisz N, zapisz N
+// --format ggb and rysuj N.
+TEST(StronyPliki, TheTrianglesOwnFilesBesideItsFigure)
+{
+    Zastepstwo z{{}, "", {{"trojkat_5.svg", "<?xml version=\"1.0\"?>\n<svg><text>A</text></svg>\n"}}, {}};
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/trojkat", {{"numer", "5"}});
+    EXPECT_EQ(o.status, 200);
+    const auto& rysunek = std::get<ZapytanieRysunku>(z.zapytania.at(0));
+    EXPECT_TRUE(rysunek.na_ekran);
+    EXPECT_EQ(rysunek.co.numery, std::vector<int>{5});
+    EXPECT_EQ(o.tresc.find("<?xml"), std::string::npos);
+    EXPECT_NE(o.tresc.find("<svg><text>A</text></svg>"), std::string::npos);
+    for (const char* odnosnik : {"href=\"/pobierz/trojkat_5.zir?numer=5\" download=\"trojkat_5.zir\"",
+                                 "href=\"/pobierz/trojkat_5.ggb?numer=5\" download=\"trojkat_5.ggb\"",
+                                 "href=\"/pobierz/trojkat_5.svg?numer=5\" download=\"trojkat_5.svg\""})
+        EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
+
+    const auto pobrany = [&](const char* nazwa) {
+        const OdpowiedzStrony p = odpowiedz(STRONY, z.wykonaj(), nazwa, {{"numer", "5"}});
+        EXPECT_EQ(p.status, 200) << nazwa;
+        return z.zapytania.back();
+    };
+    const Zapytanie zir = pobrany("/pobierz/trojkat_5.svg");
+    EXPECT_FALSE(std::get<ZapytanieRysunku>(zir).na_ekran);  // rysuj's own page
+    EXPECT_EQ(std::get<ZapytanieRysunku>(zir).co.numery, std::vector<int>{5});
 }
 
 TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
@@ -291,10 +383,12 @@ TEST(StronyPliki, TrianglePageLinksEveryFileOrShowsTheCommandsMessage)
           "href=\"/pobierz/rownolegl_od_trojk_5.ggb?numer=5&amp;g1=1&amp;g2=2&amp;g3=3\""})
         EXPECT_NE(o.tresc.find(odnosnik), std::string::npos) << odnosnik;
 
-    const Wykonaj zle = [](const Zapytanie&) -> Wynik { throw Blad{KOD_ARGUMENTOW, "Numery N1 i N2 musza byc rozne"}; };
+    const Wykonaj zle = [](const Zapytanie&) -> Wynik {
+        throw Blad{KOD_ARGUMENTOW, "Numery N1 i N2 musza byc rozne", Wskazowka::brak, "Różne numery"};
+    };
     const OdpowiedzStrony blad = odpowiedz(STRONY, zle, "/trojkat", {{"numer", "5"}, {"drugi", "5"}});
     EXPECT_EQ(blad.status, 400);
-    EXPECT_NE(blad.tresc.find("Numery N1 i N2 musza byc rozne"), std::string::npos);
+    EXPECT_NE(blad.tresc.find(">Różne numery</p>"), std::string::npos);
     EXPECT_NE(blad.tresc.find("<h1>Trójkąt nr 5</h1>"), std::string::npos);  // the page is still there
 }
 
@@ -349,6 +443,38 @@ TEST(StronyArkusz, TheFormsChoicesBecomeTheWorksheetsRequest)
     EXPECT_EQ(a.arkusz.tytul, "Klasa 7b: trójkąty");
     EXPECT_EQ(a.arkusz.rodzaje, (std::vector<RodzajZadania>{RodzajZadania::boki, RodzajZadania::pole}));
     EXPECT_EQ(a.plik, "arkusz.pdf");
+}
+
+// With its checkbox the key is apart, named by the page whatever the value
+// sent; /klucz.pdf gives the key of the same choices, checked or not.
+TEST(StronyArkusz, TheKeyApartAsAFileOfItsOwn)
+{
+    Zastepstwo z{{}, "", {{"arkusz.pdf", "arkusz"}, {"klucz.pdf", "klucz"}}, {}};
+    const auto ostatni = [&] { return std::get<ZapytanieArkusza>(z.zapytania.back()); };
+    const OdpowiedzStrony bez = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "4"}});
+    EXPECT_EQ(bez.tresc, "arkusz");
+    EXPECT_EQ(ostatni().klucz, "");
+
+    const OdpowiedzStrony arkusz =
+        odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "4"}, {"klucz", "../../etc/passwd"}});
+    EXPECT_EQ(arkusz.tresc, "arkusz");
+    EXPECT_EQ(ostatni().klucz, "klucz.pdf");
+
+    for (const Parametry& p : {Parametry{{"liczba", "4"}}, Parametry{{"liczba", "4"}, {"klucz", "tak"}}}) {
+        const OdpowiedzStrony klucz = odpowiedz(STRONY, z.wykonaj(), "/klucz.pdf", p);
+        EXPECT_EQ(klucz.status, 200);
+        EXPECT_EQ(klucz.typ, "application/pdf");
+        EXPECT_EQ(klucz.nazwa_pliku, "klucz.pdf");
+        EXPECT_EQ(klucz.tresc, "klucz");
+        EXPECT_EQ(ostatni().klucz, "klucz.pdf");
+        EXPECT_EQ(ostatni().arkusz.liczba, 4);
+    }
+
+    // The form: the checkbox, kept checked, and the second button.
+    const OdpowiedzStrony formularz = odpowiedz(STRONY, z.wykonaj(), "/arkusz", {{"klucz", "tak"}});
+    EXPECT_NE(formularz.tresc.find("name=\"klucz\" value=\"tak\" checked"), std::string::npos);
+    EXPECT_NE(formularz.tresc.find("formaction=\"/klucz.pdf\""), std::string::npos);
+    EXPECT_NE(formularz.tresc.find("name=\"skala\""), std::string::npos);
 }
 
 TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
