@@ -652,7 +652,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     return najlepszy.rysunek;
 }
 
-double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm)
+double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad,
+                        Rysunek* przy_niej)
 {
     const Punkt obrys = rozmiar_obrysu(ksztalt);
     const double szer = obrys.x;
@@ -665,17 +666,24 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
     double dol = 0;
     double skala = gora;
     for (int i = 0; i < 60 && gora - dol > 1e-3 * gora; ++i) {
-        const Rysunek r = rysunek(ksztalt, skala);
-        if (r.szerokosc <= szerokosc_mm && r.wysokosc <= wysokosc_mm) {
+        // Every scale left is at most `ponad`: the rest of the search, the
+        // costliest part (tiny figures ringed by their labels), is of no use.
+        if (gora <= ponad)
+            return 0;
+        Rysunek r = rysunek(ksztalt, skala);
+        const Punkt zajmuje{r.szerokosc, r.wysokosc};
+        if (zajmuje.x <= szerokosc_mm && zajmuje.y <= wysokosc_mm) {
             dol = skala;
-            if (r.szerokosc >= 0.995 * szerokosc_mm || r.wysokosc >= 0.995 * wysokosc_mm)
+            if (przy_niej != nullptr)
+                *przy_niej = std::move(r);
+            if (zajmuje.x >= 0.995 * szerokosc_mm || zajmuje.y >= 0.995 * wysokosc_mm)
                 break;  // as good as full
         } else
             gora = skala;
         if (dol == gora)
             break;
-        const double zgadniete = std::min(szer > 0 ? (szerokosc_mm - (r.szerokosc - skala * szer)) / szer : 1e9,
-                                          wys > 0 ? (wysokosc_mm - (r.wysokosc - skala * wys)) / wys : 1e9);
+        const double zgadniete = std::min(szer > 0 ? (szerokosc_mm - (zajmuje.x - skala * szer)) / szer : 1e9,
+                                          wys > 0 ? (wysokosc_mm - (zajmuje.y - skala * wys)) / wys : 1e9);
         skala = 0.999 * zgadniete > dol && zgadniete < gora && i < 8 ? 0.999 * zgadniete : 0.5 * (dol + gora);
     }
     return dol;
