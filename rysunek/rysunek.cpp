@@ -388,9 +388,11 @@ private:
         const Wymiary w = wymiary(tekst);
         const Punkt u = na_zewnatrz_od(i);
         static const double KATY[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 135, -135, 180};
+        // The same few turns at every step: computed once.
+        std::array<Punkt, std::size(KATY)> kierunki{};
+        std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(), [u](double kat) { return obrot(u, kat); });
         for (int krok = 0; krok < KROKOW; ++krok) {
-            for (double kat : KATY) {
-                const Punkt kierunek = obrot(u, kat);
+            for (const Punkt& kierunek : kierunki) {
                 const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
                 const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
                 const bool blisko = krok < KROKOW_BLISKO && przy_punkcie(p, i);
@@ -518,9 +520,13 @@ private:
         bool jest = false;
         bool wolny = false;
         double najmniej = std::numeric_limits<double>::infinity();
+        std::array<Punkt, std::size(KATY)> kierunki{};
+        std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(),
+                       [kierunek](double kat) { return obrot(kierunek, kat); });
         for (int krok = 2; krok < 2 * KROKOW && krok * KROK < najmniej; ++krok) {
-            for (double kat : KATY) {
-                const Punkt u = obrot(kierunek, kat);
+            for (std::size_t j = 0; j < kierunki.size(); ++j) {
+                const double kat = KATY[j];
+                const Punkt u = kierunki[j];
                 const Prostokat proba = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
                 if (!plansza_.wolne(proba))
                     continue;
