@@ -233,11 +233,13 @@ struct StronaArkusza {
 };
 
 // What the layout asks of the drawing: the largest scale at which a figure
-// with its labels fits a box (0: at none), and the drawing at a scale; and of
+// with its labels fits a box (0: at none; and may be 0 for any answer not
+// above `ponad`), with the figure drawn at it when asked, and the drawing at a scale; and of
 // the texts: how tall a paragraph is, wrapped at its width (mm). With
 // no measure of texts, the layout guesses from the characters.
 struct MiaraFigur {
-    std::function<double(const Ksztalt&, double szerokosc, double wysokosc)> najwieksza_skala;
+    std::function<double(const Ksztalt&, double szerokosc, double wysokosc, double ponad, Rysunek* przy_niej)>
+        najwieksza_skala;
     std::function<Rysunek(const Ksztalt&, double skala)> rysunek;
     std::function<double(const WierszStrony& akapit)> wysokosc_akapitu;
 };

@@ -200,13 +200,15 @@ std::string najmniejsza_komorka(Komorka& k, char litera, const Arkusz& arkusz, c
     const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
     bool jest = false;
     for (const bool cala : {false, true}) {
+        // The question and the figure are the same with the room under or beside.
+        Komorka w_szerokosci = k;
+        w_szerokosci.cala_szerokosc = cala;
+        w_szerokosci.pytanie.zawijanie = w_szerokosci.szerokosc();
+        w_szerokosci.wysokosc_pytania = wysokosc_akapitu(miara, w_szerokosci.pytanie);
+        narysuj(w_szerokosci, miara, skala);
         for (const bool obok : {false, true}) {
-            Komorka proba = k;
-            proba.cala_szerokosc = cala;
+            Komorka proba = w_szerokosci;
             proba.obok = obok;
-            proba.pytanie.zawijanie = proba.szerokosc();
-            proba.wysokosc_pytania = wysokosc_akapitu(miara, proba.pytanie);
-            narysuj(proba, miara, skala);
             proba.wysokosc = potrzebna_wysokosc(proba, uklad.miejsce_mm);
             if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza)
                 continue;
@@ -224,7 +226,7 @@ std::string najmniejsza_komorka(Komorka& k, char litera, const Arkusz& arkusz, c
         return ktora;
     const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
     return ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
-        + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc)) + " mm)";
+        + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr)) + " mm)";
 }
 
 // In its place of the row's height the figure grows as far as it may, in the
@@ -237,10 +239,12 @@ void najwieksza_figura(Komorka& k, double wysokosc, const UkladStron& uklad, con
         Komorka proba = k;
         proba.obok = obok;
         const auto [w, h] = proba.pole_figury(wysokosc, uklad.miejsce_mm);
-        const double skala = miara.najwieksza_skala(proba.ksztalt, w, h);
+        Rysunek przy_niej;
+        const double skala = miara.najwieksza_skala(proba.ksztalt, w, h, najlepsza.skala, &przy_niej);
         if (skala < najmniejsza || skala <= najlepsza.skala)
             continue;
-        narysuj(proba, miara, skala);
+        proba.skala = skala;
+        proba.rysunek = std::move(przy_niej);
         if (potrzebna_wysokosc(proba, uklad.miejsce_mm) <= wysokosc + 1e-9)
             najlepsza = std::move(proba);
     }

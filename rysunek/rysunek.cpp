@@ -388,9 +388,11 @@ private:
         const Wymiary w = wymiary(tekst);
         const Punkt u = na_zewnatrz_od(i);
         static const double KATY[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 135, -135, 180};
+        // The same few turns at every step: computed once.
+        std::array<Punkt, std::size(KATY)> kierunki{};
+        std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(), [u](double kat) { return obrot(u, kat); });
         for (int krok = 0; krok < KROKOW; ++krok) {
-            for (double kat : KATY) {
-                const Punkt kierunek = obrot(u, kat);
+            for (const Punkt& kierunek : kierunki) {
                 const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
                 const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
                 const bool blisko = krok < KROKOW_BLISKO && przy_punkcie(p, i);
@@ -518,9 +520,13 @@ private:
         bool jest = false;
         bool wolny = false;
         double najmniej = std::numeric_limits<double>::infinity();
+        std::array<Punkt, std::size(KATY)> kierunki{};
+        std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(),
+                       [kierunek](double kat) { return obrot(kierunek, kat); });
         for (int krok = 2; krok < 2 * KROKOW && krok * KROK < najmniej; ++krok) {
-            for (double kat : KATY) {
-                const Punkt u = obrot(kierunek, kat);
+            for (std::size_t j = 0; j < kierunki.size(); ++j) {
+                const double kat = KATY[j];
+                const Punkt u = kierunki[j];
                 const Prostokat proba = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
                 if (!plansza_.wolne(proba))
                     continue;
@@ -652,7 +658,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     return najlepszy.rysunek;
 }
 
-double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm)
+double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad,
+                        Rysunek* przy_niej)
 {
     const Punkt obrys = rozmiar_obrysu(ksztalt);
     const double szer = obrys.x;
@@ -665,17 +672,24 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
     double dol = 0;
     double skala = gora;
     for (int i = 0; i < 60 && gora - dol > 1e-3 * gora; ++i) {
-        const Rysunek r = rysunek(ksztalt, skala);
-        if (r.szerokosc <= szerokosc_mm && r.wysokosc <= wysokosc_mm) {
+        // Every scale left is at most `ponad`: the rest of the search, the
+        // costliest part (tiny figures ringed by their labels), is of no use.
+        if (gora <= ponad)
+            return 0;
+        Rysunek r = rysunek(ksztalt, skala);
+        const Punkt zajmuje{r.szerokosc, r.wysokosc};
+        if (zajmuje.x <= szerokosc_mm && zajmuje.y <= wysokosc_mm) {
             dol = skala;
-            if (r.szerokosc >= 0.995 * szerokosc_mm || r.wysokosc >= 0.995 * wysokosc_mm)
+            if (przy_niej != nullptr)
+                *przy_niej = std::move(r);
+            if (zajmuje.x >= 0.995 * szerokosc_mm || zajmuje.y >= 0.995 * wysokosc_mm)
                 break;  // as good as full
         } else
             gora = skala;
         if (dol == gora)
             break;
-        const double zgadniete = std::min(szer > 0 ? (szerokosc_mm - (r.szerokosc - skala * szer)) / szer : 1e9,
-                                          wys > 0 ? (wysokosc_mm - (r.wysokosc - skala * wys)) / wys : 1e9);
+        const double zgadniete = std::min(szer > 0 ? (szerokosc_mm - (zajmuje.x - skala * szer)) / szer : 1e9,
+                                          wys > 0 ? (wysokosc_mm - (zajmuje.y - skala * wys)) / wys : 1e9);
         skala = 0.999 * zgadniete > dol && zgadniete < gora && i < 8 ? 0.999 * zgadniete : 0.5 * (dol + gora);
     }
     return dol;

@@ -133,8 +133,11 @@ constexpr double PRZERWA_PRZERYWANEJ = 1.0;
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke);
 
 // The largest scale (mm a unit) at which the figure with its labels fits in
-// szerokosc_mm x wysokosc_mm; 0 when it fits at none.
-double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm);
+// szerokosc_mm x wysokosc_mm; 0 when it fits at none. For a caller that wants
+// only a scale above `ponad`, an answer not above it may come as 0. With
+// `przy_niej`, the figure drawn at the scale answered (not 0) is put there.
+double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad = 0,
+                        Rysunek* przy_niej = nullptr);
 
 // The outline's own size in units (no labels): mm at a scale are these times the scale.
 Punkt rozmiar_obrysu(const Ksztalt& ksztalt);

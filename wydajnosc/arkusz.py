@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The worksheet benchmark: trojkaty arkusz beside arkusz_minimalny (C, cairo
-and pango drawing the same pages from a list), run in turn, round after round.
-Prints the median time and peak memory of each, their ratios, and how the time
-grows with the tasks. Run by wydajnosc/arkusz.sh from build-bench."""
+and pango drawing the same pages from a list, plain texts) and arkusz_pelny
+(C drawing the full list: the program's very PDF, checked byte for byte), run
+in turn, round after round. Prints the median time and peak memory of each,
+their ratios, and how the time grows with the tasks. Run by
+wydajnosc/arkusz.sh from build-bench."""
 import os
 import shutil
 import statistics
@@ -14,6 +16,7 @@ RUND = 11
 PROGRAM = os.path.abspath("trojkaty")
 LISTA = os.path.abspath("wydajnosc/arkusz_lista")
 MINIMALNY = os.path.abspath("wydajnosc/arkusz_minimalny")
+PELNY = os.path.abspath("wydajnosc/arkusz_pelny")
 
 
 def przebieg(argv, wejscie=None):
@@ -30,25 +33,36 @@ def przebieg(argv, wejscie=None):
 
 def porownanie(liczba, grupy):
     lista = f"arkusz_{liczba}_{grupy}.txt"
-    with open(lista, "w") as plik:
-        subprocess.run([LISTA, str(liczba), str(grupy), "1"], stdout=plik, check=True)
-    program, minimalny = [], []
+    pelna = f"arkusz_{liczba}_{grupy}_pelna.txt"
+    for plik, dalej in ((lista, []), (pelna, ["pelna"])):
+        with open(plik, "w") as wyjscie:
+            subprocess.run([LISTA, str(liczba), str(grupy), "1"] + dalej, stdout=wyjscie, check=True)
+    program, minimalny, pelny = [], [], []
     for _ in range(RUND):
         program.append(przebieg([PROGRAM, "arkusz", "--liczba", str(liczba), "--grupy", str(grupy),
                                  "-o", "arkusz_bench.pdf"]))
         with open(lista) as wejscie:
             minimalny.append(przebieg([MINIMALNY, "arkusz_minimalny.pdf"], wejscie))
+        with open(pelna) as wejscie:
+            pelny.append(przebieg([PELNY, "arkusz_pelny.pdf"], wejscie))
     mediana = lambda p, k: statistics.median(x[k] for x in p)
     czas = lambda p: mediana(p, 0)
     pamiec = lambda p: mediana(p, 1)
     # A ratio is the median of the rounds' own ratios: a busy moment moves it less.
-    stosunek = lambda k: statistics.median(p[k] / m[k] for p, m in zip(program, minimalny))
+    stosunek = lambda k, wzor: statistics.median(p[k] / m[k] for p, m in zip(program, wzor))
     strony = subprocess.run(["pdfinfo", "arkusz_bench.pdf"], capture_output=True, text=True).stdout
     stron = next(l.split()[-1] for l in strony.splitlines() if l.startswith("Pages:"))
+    with open("arkusz_bench.pdf", "rb") as a, open("arkusz_pelny.pdf", "rb") as b:
+        te_same = a.read() == b.read()
+    wiersz = lambda nazwa, p: (f"  {nazwa:10} {czas(p):7.1f} ms wall, {mediana(p, 2):7.1f} ms processor, "
+                               f"{pamiec(p)} KiB\n")
     print(f"{liczba} tasks x {grupy} groups, {stron} pages:\n"
-          f"  trojkaty   {czas(program):7.1f} ms wall, {mediana(program, 2):7.1f} ms processor, {pamiec(program)} KiB\n"
-          f"  minimal C  {czas(minimalny):7.1f} ms wall, {mediana(minimalny, 2):7.1f} ms processor, {pamiec(minimalny)} KiB\n"
-          f"  ratios: wall {stosunek(0):.2f}, processor {stosunek(2):.2f}, memory {stosunek(1):.2f}")
+          + wiersz("trojkaty", program) + wiersz("minimal C", minimalny) + wiersz("full C", pelny)
+          + f"  ratios to minimal C: wall {stosunek(0, minimalny):.2f}, processor {stosunek(2, minimalny):.2f}, "
+          f"memory {stosunek(1, minimalny):.2f}\n"
+          f"  ratios to full C:    wall {stosunek(0, pelny):.2f}, processor {stosunek(2, pelny):.2f}, "
+          f"memory {stosunek(1, pelny):.2f}\n"
+          f"  full C's PDF the program's byte for byte: {'yes' if te_same else 'NO'}")
     return czas(program), mediana(program, 2)
 
 

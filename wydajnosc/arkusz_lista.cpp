@@ -1,12 +1,89 @@
 // The pages of a worksheet as a plain list of what is drawn on them, for
 // arkusz_minimalny (wydajnosc/arkusz.sh): "S" starts a page, then one line a text
 // (T), a segment (L), a frame (R) or a right-angle mark (K), tab-separated, mm.
+// With "pelna" after the seed, the list of everything tresc_pdf draws, in its
+// order and with its markup: the title (P), texts (M), lines to write on (W),
+// frames (F), the key's table lines (G), rooms to work (O), and each figure
+// from Q to Z with its segments (D), leaders (E), right angles (A) and labels (N).
 #include "arkusz/arkusz.h"
+#include "rysunek/pomiar.h"
+#include "znaczniki/znaczniki.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
+
+// One line a record: a newline inside a text goes as "\n".
+std::string w_linii(const std::string& tekst)
+{
+    std::string wynik;
+    for (const char z : tekst)
+        wynik += z == '\n' ? std::string("\\n") : std::string(1, z);
+    return wynik;
+}
+
+// What tresc_pdf hands pango for a page's text, and whether it is markup.
+std::string tekst_strony(const WierszStrony& w, bool& znaczniki)
+{
+    znaczniki = w.indeksy || !w.pogrubione.empty();
+    if (!znaczniki)
+        return w.tekst;
+    return (w.pogrubione.empty() ? "" : "<b>" + w_znacznikach(w.pogrubione, {}) + "</b>")
+        + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(w.tekst), w.rozmiar_pt * MM_NA_PUNKT)
+                     : w_znacznikach(w.tekst, {}));
+}
+
+void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
+{
+    std::printf("P\t%s\ttrojkaty %s\n", tytul.c_str(), TROJKATY_WERSJA);
+    const auto pozioma = [](char rodzaj, const Ramka& r) {
+        std::printf("%c\t%.17g\t%.17g\t%.17g\n", rodzaj, r.x, r.y, r.szerokosc);
+    };
+    const auto prostokat = [](char rodzaj, const Ramka& r) {
+        std::printf("%c\t%.17g\t%.17g\t%.17g\t%.17g\n", rodzaj, r.x, r.y, r.szerokosc, r.wysokosc);
+    };
+    for (const StronaArkusza& s : strony) {
+        std::puts("S");
+        for (const WierszStrony& w : s.wiersze) {
+            bool znaczniki = false;
+            const std::string tekst = tekst_strony(w, znaczniki);
+            std::printf("M\t%.17g\t%.17g\t%.17g\t%d\t%.17g\t%.17g\t%d\t%s\n", w.x, w.y, w.rozmiar_pt, w.gruby ? 1 : 0,
+                        w.najwieksza_szerokosc, w.zawijanie, znaczniki ? 1 : 0, w_linii(tekst).c_str());
+        }
+        for (const Ramka& r : s.linie_do_wpisania)
+            pozioma('W', r);
+        for (const Ramka& r : s.ramki)
+            prostokat('F', r);
+        for (const Ramka& r : s.linie_tabeli)
+            pozioma('G', r);
+        for (const Ramka& r : s.miejsca_na_obliczenia)
+            prostokat('O', r);
+        for (const MiejsceFigury& f : s.figury) {
+            const Rysunek& r = f.rysunek;
+            std::printf("Q\t%.17g\t%.17g\n", f.ramka.x, f.ramka.y);
+            for (const Kreska& k : r.kreski)
+                std::printf("D\t%.17g\t%.17g\t%.17g\t%.17g\t%d\n", k.a.x, k.a.y, k.b.x, k.b.y, k.przerywana ? 1 : 0);
+            for (const Napis& n : r.napisy) {
+                if (n.z_odnosnikiem)
+                    std::printf("E\t%.17g\t%.17g\t%.17g\t%.17g\n", n.odnosnik.a.x, n.odnosnik.a.y, n.odnosnik.b.x,
+                                n.odnosnik.b.y);
+            }
+            for (const KatProsty& k : r.katy_proste)
+                std::printf("A\t%.17g\t%.17g\t%.17g\t%.17g\t%.17g\t%.17g\n", k.na_ramieniu_1.x, k.na_ramieniu_1.y,
+                            k.na_ramieniu_2.x - k.wierzcholek.x, k.na_ramieniu_2.y - k.wierzcholek.y, k.na_ramieniu_2.x,
+                            k.na_ramieniu_2.y);
+            for (const Napis& n : r.napisy) {
+                const std::string z =
+                    znaczniki_rozmiaru(n.czesci.empty() ? std::vector<Czesc>{{n.tekst, false}} : n.czesci, n.rozmiar);
+                std::printf("N\t%.17g\t%.17g\t%.17g\t%s\n", n.lewy_gorny.x, n.lewy_gorny.y, n.rozmiar, z.c_str());
+            }
+            std::puts("Z");
+        }
+    }
+}
 
 void kreska(const Punkt& a, const Punkt& b, const Ramka& r, double grubosc, bool przerywana)
 {
@@ -18,8 +95,8 @@ void kreska(const Punkt& a, const Punkt& b, const Ramka& r, double grubosc, bool
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fputs("uzycie: arkusz_lista LICZBA GRUPY ZIARNO\n", stderr);
+    if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "pelna") == 0)) {
+        std::fputs("uzycie: arkusz_lista LICZBA GRUPY ZIARNO [pelna]\n", stderr);
         return 2;
     }
     Katalog katalog;
@@ -35,6 +112,10 @@ int main(int argc, char** argv)
     std::vector<StronaArkusza> strony;
     if (!uloz_arkusz(katalog, u, arkusz).empty() || !uloz_strony(arkusz, u.uklad, miara_rysunku(), strony).empty())
         return 2;
+    if (argc == 5) {
+        pelna(arkusz.tytul, strony);
+        return 0;
+    }
     const double mm_na_pt = 25.4 / 72;
     for (const StronaArkusza& s : strony) {
         std::puts("S");

@@ -36,16 +36,19 @@ std::pair<double, double> jednostki(const Ksztalt& k)
 MiaraFigur miara()
 {
     MiaraFigur m;
-    m.najwieksza_skala = [](const Ksztalt& k, double w, double h) {
-        const auto [x, y] = jednostki(k);
-        return std::max(0.0, std::min((w - ETYKIETY) / x, (h - ETYKIETY) / y));
-    };
     m.rysunek = [](const Ksztalt& k, double s) {
         const auto [x, y] = jednostki(k);
         Rysunek r;
         r.szerokosc = x * s + ETYKIETY;
         r.wysokosc = y * s + ETYKIETY;
         return r;
+    };
+    m.najwieksza_skala = [rysunek = m.rysunek](const Ksztalt& k, double w, double h, double, Rysunek* przy_niej) {
+        const auto [x, y] = jednostki(k);
+        const double skala = std::max(0.0, std::min((w - ETYKIETY) / x, (h - ETYKIETY) / y));
+        if (przy_niej != nullptr && skala > 0)
+            *przy_niej = rysunek(k, skala);
+        return skala;
     };
     return m;
 }

@@ -333,6 +333,38 @@ TEST(Rysunek, NajwiekszaSkalaWypelniaRamke)
     EXPECT_EQ(najwieksza_skala(plaski, 8, 8), 0);
 }
 
+// A caller that wants only a scale above a bound gets the very answer of the
+// whole search when there is one, else 0; and the figure drawn at it.
+TEST(Rysunek, NajwiekszaSkalaPonadProgu)
+{
+    Ksztalt plaski;
+    plaski.m = oblicz_boki_wys(180, 180, 19);
+    const Ksztalt trapez = ksztalt(Ksztalt::Rodzaj::trapez, oblicz_boki_wys(12, 12, 5), 9);
+    const auto to_samo = [](const Rysunek& a, const Rysunek& b) {
+        return a.szerokosc == b.szerokosc && a.wysokosc == b.wysokosc && a.napisy.size() == b.napisy.size()
+            && std::equal(a.napisy.begin(), a.napisy.end(), b.napisy.begin(), [](const Napis& m, const Napis& n) {
+                   return m.tekst == n.tekst && m.lewy_gorny.x == n.lewy_gorny.x && m.lewy_gorny.y == n.lewy_gorny.y;
+               });
+    };
+    for (const Ksztalt& k : {plaski, trapez}) {
+        for (const auto& [w, h] : {std::pair{170.0, 70.0}, {57.0, 45.0}, {80.0, 30.0}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            const double cala = najwieksza_skala(k, w, h);
+            ASSERT_GT(cala, 0);
+            Rysunek przy_niej;
+            EXPECT_EQ(najwieksza_skala(k, w, h, 0.5 * cala, &przy_niej), cala);
+            EXPECT_TRUE(to_samo(przy_niej, rysunek(k, cala)));
+            for (const double ponad : {cala, 1.01 * cala, 2 * cala}) {
+                const double skala = najwieksza_skala(k, w, h, ponad);
+                EXPECT_TRUE(skala == cala || skala == 0) << skala;
+            }
+            // Above the outline's own bound nothing is tried.
+            EXPECT_EQ(najwieksza_skala(k, w, h, 1e6), 0);
+        }
+    }
+    EXPECT_EQ(najwieksza_skala(trapez, 8, 8, 0.01), 0);
+}
+
 TEST(Rysunek, SkalaMusiBycDodatniaISkonczona)
 {
     Ksztalt k;

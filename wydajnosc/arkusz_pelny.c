@@ -1,0 +1,193 @@
+/* The least that draws everything a worksheet's PDF holds: reads the full list
+ * (arkusz_lista ... pelna, standard input) and draws it as tresc_pdf does, with
+ * the same markup, wrapping, fonts, lines and order, so its PDF is the
+ * program's own byte for byte; nothing is chosen, measured or placed. The
+ * second reference of wydajnosc/arkusz.sh: arkusz_minimalny draws plain texts
+ * and leaves out the subscripts, bold starts, wrapping and a few lines. */
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static void bez_hintingu(PangoContext* kontekst, int strona)
+{
+    cairo_font_options_t* opcje = cairo_font_options_create();
+    cairo_font_options_set_hint_style(opcje, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opcje, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(kontekst, opcje);
+    cairo_font_options_destroy(opcje);
+    if (strona) {
+        pango_context_set_round_glyph_positions(kontekst, FALSE);
+        pango_cairo_context_set_resolution(kontekst, 25.4);
+    }
+}
+
+static void czcionka_strony(PangoLayout* uklad, double rozmiar_pt, int gruby)
+{
+    PangoFontDescription* opis = pango_font_description_new();
+    pango_font_description_set_family(opis, "DejaVu Sans");
+    pango_font_description_set_weight(opis, gruby ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_size(opis, (int)(rozmiar_pt * PANGO_SCALE));
+    pango_layout_set_font_description(uklad, opis);
+    pango_font_description_free(opis);
+}
+
+/* The last field of a record, its "\n" back to newlines. */
+static char* ostatnie(char* linia, int pol)
+{
+    for (int i = 0; i < pol && linia; ++i) {
+        linia = strchr(linia, '\t');
+        if (linia)
+            ++linia;
+    }
+    if (!linia)
+        return (char*)"";
+    char* w = linia;
+    for (const char* r = linia; *r; ++r) {
+        if (r[0] == '\\' && r[1] == 'n') {
+            *w++ = '\n';
+            ++r;
+        } else {
+            *w++ = *r;
+        }
+    }
+    *w = 0;
+    return linia;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        fputs("uzycie: arkusz_pelny PLIK.pdf < lista\n", stderr);
+        return 2;
+    }
+    cairo_surface_t* s = cairo_pdf_surface_create(argv[1], 210 * 72 / 25.4, 297 * 72 / 25.4);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, 72 / 25.4, 72 / 25.4);
+    PangoLayout* tekst = pango_cairo_create_layout(cr);
+    bez_hintingu(pango_layout_get_context(tekst), 1);
+    pango_layout_context_changed(tekst);
+    PangoLayout* etykieta = pango_cairo_create_layout(cr);
+    bez_hintingu(pango_layout_get_context(etykieta), 0);
+    pango_layout_context_changed(etykieta);
+    static char linia[1 << 16];
+    int stron = 0;
+    while (fgets(linia, sizeof linia, stdin)) {
+        linia[strcspn(linia, "\n")] = 0;
+        double a[8] = {0};
+        int b[2] = {0};
+        switch (linia[0]) {
+        case 'P': {
+            char* tytul = ostatnie(linia, 1);
+            char* tworca = strchr(tytul, '\t');
+            if (tworca)
+                *tworca++ = 0;
+            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, tytul);
+            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, tworca ? tworca : "");
+            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
+            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_MOD_DATE, "2000-01-01T00:00:00Z");
+            break;
+        }
+        case 'S':
+            if (stron++ > 0)
+                cairo_show_page(cr);
+            break;
+        case 'M': {
+            sscanf(linia + 2, "%lf\t%lf\t%lf\t%d\t%lf\t%lf\t%d", &a[0], &a[1], &a[2], &b[0], &a[3], &a[4], &b[1]);
+            const char* t = ostatnie(linia, 8);
+            if (b[1]) {
+                pango_layout_set_markup(tekst, t, -1);
+            } else {
+                pango_layout_set_attributes(tekst, NULL);
+                pango_layout_set_text(tekst, t, -1);
+            }
+            czcionka_strony(tekst, a[2], b[0]);
+            pango_layout_set_width(tekst, a[4] > 0 ? (int)(a[4] * PANGO_SCALE) : -1);
+            pango_layout_set_wrap(tekst, a[4] > 0 ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
+            PangoRectangle r;
+            pango_layout_get_extents(tekst, NULL, &r);
+            const double szerokosc = (double)r.width / PANGO_SCALE;
+            if (a[4] <= 0 && a[3] > 0 && szerokosc > a[3])
+                czcionka_strony(tekst, a[2] * a[3] / szerokosc, b[0]);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_move_to(cr, a[0], a[1]);
+            pango_cairo_show_layout(cr, tekst);
+            break;
+        }
+        case 'W':
+        case 'G':
+            sscanf(linia + 2, "%lf\t%lf\t%lf", &a[0], &a[1], &a[2]);
+            cairo_set_source_rgb(cr, linia[0] == 'W' ? 0 : 0.5, linia[0] == 'W' ? 0 : 0.5, linia[0] == 'W' ? 0 : 0.5);
+            cairo_set_line_width(cr, linia[0] == 'W' ? 0.3 : 0.2);
+            cairo_move_to(cr, a[0], a[1]);
+            cairo_line_to(cr, a[0] + a[2], a[1]);
+            cairo_stroke(cr);
+            break;
+        case 'F':
+        case 'O':
+            sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf", &a[0], &a[1], &a[2], &a[3]);
+            cairo_set_source_rgb(cr, linia[0] == 'F' ? 0 : 0.6, linia[0] == 'F' ? 0 : 0.6, linia[0] == 'F' ? 0 : 0.6);
+            cairo_set_line_width(cr, linia[0] == 'F' ? 0.5 : 0.25);
+            cairo_rectangle(cr, a[0], a[1], a[2], a[3]);
+            cairo_stroke(cr);
+            break;
+        case 'Q':
+            sscanf(linia + 2, "%lf\t%lf", &a[0], &a[1]);
+            cairo_save(cr);
+            cairo_translate(cr, a[0], a[1]);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            break;
+        case 'D': {
+            sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf\t%d", &a[0], &a[1], &a[2], &a[3], &b[0]);
+            const double wzor[] = {1.5, 1.0};
+            cairo_set_dash(cr, wzor, b[0] ? 2 : 0, 0);
+            cairo_set_line_width(cr, b[0] ? 0.25 : 0.35);
+            cairo_move_to(cr, a[0], a[1]);
+            cairo_line_to(cr, a[2], a[3]);
+            cairo_stroke(cr);
+            break;
+        }
+        case 'E':
+        case 'A':
+            sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf\t%lf\t%lf", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]);
+            cairo_set_dash(cr, NULL, 0, 0);
+            cairo_set_line_width(cr, 0.25);
+            cairo_move_to(cr, a[0], a[1]);
+            if (linia[0] == 'E') {
+                cairo_line_to(cr, a[2], a[3]);
+            } else {
+                cairo_rel_line_to(cr, a[2], a[3]);
+                cairo_line_to(cr, a[4], a[5]);
+            }
+            cairo_stroke(cr);
+            break;
+        case 'N': {
+            sscanf(linia + 2, "%lf\t%lf\t%lf", &a[0], &a[1], &a[2]);
+            PangoFontDescription* opis = pango_font_description_from_string("DejaVu Sans");
+            pango_font_description_set_absolute_size(opis, a[2] * PANGO_SCALE);
+            pango_layout_set_font_description(etykieta, opis);
+            pango_font_description_free(opis);
+            pango_layout_set_markup(etykieta, ostatnie(linia, 4), -1);
+            cairo_move_to(cr, a[0], a[1]);
+            pango_cairo_show_layout(cr, etykieta);
+            break;
+        }
+        case 'Z':
+            cairo_restore(cr);
+            break;
+        default:
+            break;
+        }
+    }
+    cairo_show_page(cr);
+    g_object_unref(tekst);
+    g_object_unref(etykieta);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    const int blad = cairo_surface_status(s) != CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return blad;
+}
