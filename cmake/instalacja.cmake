@@ -2,16 +2,19 @@
 # Debian package (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
-# The catalogue and the extensions' program are found from the program's own
+# The catalogue and the extensions' programs are found from the program's own
 # place only, so that a moved prefix or an unpacked package works and no path
-# outside it is kept. Both find the catalogue from the folder of `trojkaty`:
-# the extensions' program first steps from libexec back to it.
+# outside it is kept. All find the catalogue from the folder of `trojkaty`:
+# the extensions' programs first step from libexec back to it.
 set(TROJKATY_DANE_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/Dane)
 set(TROJKATY_ROZSZERZENIA_INSTALACJI ${CMAKE_INSTALL_FULL_LIBEXECDIR}/trojkaty)
 file(RELATIVE_PATH TROJKATY_ROZSZERZENIA_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_ROZSZERZENIA_INSTALACJI})
 file(RELATIVE_PATH TROJKATY_DANE_OD_PROGRAMU ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_DANE_INSTALACJI})
 set(TROJKATY_GLOWNY_OD_trojkaty "")
-file(RELATIVE_PATH TROJKATY_GLOWNY_OD_trojkaty-rozszerzenia ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${CMAKE_INSTALL_FULL_BINDIR})
+file(RELATIVE_PATH TROJKATY_GLOWNY_OD_ROZSZERZEN ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${CMAKE_INSTALL_FULL_BINDIR})
+foreach(program ${TROJKATY_ROZSZERZENIA_PROGRAM})
+  set(TROJKATY_GLOWNY_OD_${program} ${TROJKATY_GLOWNY_OD_ROZSZERZEN})
+endforeach()
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
   target_compile_definitions(${program} PRIVATE
@@ -36,9 +39,9 @@ function(trojkaty_zainstaluj_program cel folder)
   endif()
 endfunction()
 trojkaty_zainstaluj_program(trojkaty ${CMAKE_INSTALL_BINDIR})
-if(TROJKATY_ROZSZERZENIA_PROGRAM)
-  trojkaty_zainstaluj_program(trojkaty-rozszerzenia ${CMAKE_INSTALL_LIBEXECDIR}/trojkaty)
-endif()
+foreach(program ${TROJKATY_ROZSZERZENIA_PROGRAM})
+  trojkaty_zainstaluj_program(${program} ${CMAKE_INSTALL_LIBEXECDIR}/trojkaty)
+endforeach()
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
 # The web page as a socket-activated, sandboxed service: installed, never

@@ -50,24 +50,28 @@ sprawdz() {
         [[ $(ls -A "$pusty") == "$przed" ]] || blad "trojkaty lista zapisal pliki w katalogu roboczym"
     done
     echo "== $prefiks: trojkaty lista 1 1 z pustego katalogu i z obcym Dane/ dziala"
-    # The extensions' program, where the build has it, reached from the installed one.
-    if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
-        local rozszerzenia=$prefiks/libexec/trojkaty/trojkaty-rozszerzenia
-        [[ -x $rozszerzenia ]] || blad "brak libexec/trojkaty/trojkaty-rozszerzenia w $prefiks"
+    # The extensions' programs, where the build has them, reached from the installed one.
+    local nazwa
+    for nazwa in trojkaty-rysunki trojkaty-rozszerzenia; do
+        [[ -x $budowa/$nazwa ]] || continue
+        local rozszerzenia=$prefiks/libexec/trojkaty/$nazwa
+        [[ -x $rozszerzenia ]] || blad "brak libexec/trojkaty/$nazwa w $prefiks"
         if command -v readelf >/dev/null; then
             sekcje=$(readelf -S -W "$rozszerzenia")
             [[ $sekcje != *".symtab"* && $sekcje != *".comment"* ]] || blad "$rozszerzenia nie jest okrojony"
         fi
+    done
+    if [[ -x $budowa/trojkaty-rysunki ]]; then
         rm -rf "$pusty" && mkdir -p "$pusty/Dane"
         (cd "$pusty" && "$prefiks/bin/trojkaty" rysuj 1 2 >/dev/null) || blad "trojkaty rysuj 1 2 z $prefiks zakonczyl sie bledem"
         [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
         echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
-        # The web page's systemd units, where serwer is built; ExecStart names the packaged program.
-        if [[ $("$budowa/trojkaty" serwer --port -1 2>&1) != *"jest niedostepne"* ]]; then
-            for plik in lib/systemd/system/trojkaty-serwer.socket lib/systemd/system/trojkaty-serwer.service; do
-                [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
-            done
-        fi
+    fi
+    # The web page's systemd units, where serwer is built; ExecStart names the packaged program.
+    if [[ -x $budowa/trojkaty-rozszerzenia && $("$budowa/trojkaty" serwer --port -1 2>&1) != *"jest niedostepne"* ]]; then
+        for plik in lib/systemd/system/trojkaty-serwer.socket lib/systemd/system/trojkaty-serwer.service; do
+            [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
+        done
     fi
 }
 
@@ -83,7 +87,7 @@ sprawdz "$roboczy/korzen" usr
 # What the package says of itself: the font its worksheets embed (no library
 # names it, so shlibdeps cannot), and everything it makes.
 zalezy=$(dpkg-deb -f "${pakiety[0]}" Depends)
-if [[ -x $budowa/trojkaty-rozszerzenia ]]; then
+if [[ -x $budowa/trojkaty-rysunki ]]; then
     [[ $zalezy == *fonts-dejavu-core* ]] || blad "pakiet nie zalezy od fonts-dejavu-core: $zalezy"
 fi
 opis=$(dpkg-deb -f "${pakiety[0]}" Description)

@@ -196,11 +196,13 @@ struct Rozszerzenia {
     std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
 };
 
-// A command whose libraries may be missing from a program: its name and the
-// libraries; whether a program has it is whether its part is set.
+// A command whose libraries may be missing from a program: its name, the
+// libraries and the extensions' program that has them; whether a program has
+// it is whether its part is set.
 struct Rozszerzenie {
     const char* polecenie;
     const char* biblioteki;
+    const char* program;
     bool (*wbudowane)(const Rozszerzenia&);
 };
 // The command named so, or nullptr.

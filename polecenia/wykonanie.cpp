@@ -181,12 +181,15 @@ bool ma_ggb(const Rozszerzenia& r)
     return r.pliki_ggb != nullptr;
 }
 
-// The second entry is no command name: zapisz needs it only for .ggb files.
+// The last entry is no command name: zapisz needs it only for .ggb files.
+// Drawings and worksheets go to a program without the server's and libzip's
+// libraries, which would add a third to their start-up (wydajnosc/RESULTS.md);
+// the server has everything, as its page serves every kind of file.
 const Rozszerzenie ROZSZERZENIA[] = {
-    {"rysuj", "cairo i pango", ma_rysunki},
-    {"arkusz", "cairo i pango", ma_arkusz},
-    {"serwer", "libmicrohttpd", ma_serwer},
-    {"zapisz --format ggb", "libzip", ma_ggb},
+    {"rysuj", "cairo i pango", "trojkaty-rysunki", ma_rysunki},
+    {"arkusz", "cairo i pango", "trojkaty-rysunki", ma_arkusz},
+    {"serwer", "libmicrohttpd", "trojkaty-rozszerzenia", ma_serwer},
+    {"zapisz --format ggb", "libzip", "trojkaty-rozszerzenia", ma_ggb},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// trojkaty-rozszerzenia: the commands that need libraries the console program
-// does not load. trojkaty starts it with its own arguments.
+// The extensions' programs: the commands that need libraries the console
+// program does not load, built from this file with the features each has
+// (program/CMakeLists.txt). trojkaty starts one with its own arguments.
 #include "wiersz_polecen/wiersz_polecen.h"
 
 #if TROJKATY_Z_RYSUNKAMI

@@ -115,9 +115,10 @@ struct Plansza {
     {
         const Prostokat od_kresek = poszerzony(p, ODSTEP_OD_KRESKI);
         const Prostokat od_napisow = poszerzony(p, ODSTEP_NAPISOW);
-        return std::none_of(kreski.begin(), kreski.end(),
-                            [&](const Kreska& k) { return przecina(od_kresek, k.a, k.b); })
-            && std::none_of(zajete.begin(), zajete.end(), [&](const Prostokat& z) { return nachodza(od_napisow, z); });
+        // The labels first: a box that meets one is found without a division.
+        return std::none_of(zajete.begin(), zajete.end(), [&](const Prostokat& z) { return nachodza(od_napisow, z); })
+            && std::none_of(kreski.begin(), kreski.end(),
+                            [&](const Kreska& k) { return przecina(od_kresek, k.a, k.b); });
     }
 
     // Below everything drawn so far, under `x`.

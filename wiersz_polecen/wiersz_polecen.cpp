@@ -316,16 +316,17 @@ Polecenie rozpoznaj(int argc, char** argv)
 
 // --- Running -------------------------------------------------------------
 
-// The console program hands the command over whole: the extensions' program
-// parses the same arguments with this same code. Returns only on failure.
+// The console program hands the command over whole to the extensions'
+// program the table names: it parses the same arguments with this same code.
+// Returns only on failure.
 void przekaz_rozszerzeniom(const Rozszerzenie& r, const char* od_programu, char** argv)
 {
     const std::string program = folder_programu();
     if (program.empty())
         niezbudowane(r);
     // Installed under libexec; in the build tree beside the program.
-    for (const std::string& sciezka : {polacz_sciezki(program, std::string(od_programu) + "/trojkaty-rozszerzenia"),
-                                       polacz_sciezki(program, "trojkaty-rozszerzenia")}) {
+    for (const std::string& sciezka :
+         {polacz_sciezki(program, std::string(od_programu) + "/" + r.program), polacz_sciezki(program, r.program)}) {
         if (!nazwa_zajeta(sciezka))
             continue;
         const std::string powod = uruchom_zamiast(sciezka, argv);

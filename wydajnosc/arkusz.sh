@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTROJKATY_BENCH=ON -DTROJKATY_TESTS=OFF
-cmake --build build-bench -j2 --target trojkaty trojkaty-rozszerzenia arkusz_lista arkusz_minimalny arkusz_pelny
+cmake --build build-bench -j2 --target trojkaty trojkaty-rysunki arkusz_lista arkusz_minimalny arkusz_pelny
 cd build-bench
 /usr/bin/python3 ../wydajnosc/arkusz.py

@@ -23,7 +23,7 @@ class Arkusz : public wspolne::FolderTymczasowy {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia"))
+        if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki"))
             GTEST_SKIP() << "built without cairo and pango";
         fs::create_directory(praca());
         fs::copy(fs::path(ZRODLA) / "Dane", praca() / "Dane", fs::copy_options::recursive);

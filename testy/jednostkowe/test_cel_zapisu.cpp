@@ -53,7 +53,7 @@ const Zapis ZAPISY[] = {
 
 bool jest_rozszerzenie()
 {
-    return fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia");
+    return fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki");
 }
 
 void zrob_gniazdo(const fs::path& sciezka)

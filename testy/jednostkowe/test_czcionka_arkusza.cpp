@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(CzcionkaArkusza, BezDejaVuSansArkuszaNieMaIJestJedenWiersz)
 {
-    const fs::path rozszerzenia = fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia";
+    const fs::path rozszerzenia = fs::path(PROGRAM).parent_path() / "trojkaty-rysunki";
     if (!fs::exists(rozszerzenia))
         GTEST_SKIP() << "built without cairo and pango: arkusz is not there";
     const struct {

@@ -709,7 +709,7 @@ TEST_F(Polecenia, ZapiszPiszePlikiPrzykladuZReadme)
 // text; rysuj N draws one triangle. The drawing itself is tested with the figures.
 TEST_F(Polecenia, RysujPiszeObrazekKazdejKonstrukcji)
 {
-    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia"))
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki"))
         GTEST_SKIP() << "built without cairo and pango: rysuj is not there";
     const struct {
         std::vector<std::string> argumenty;
@@ -1147,6 +1147,30 @@ TEST(Program, NiePotrzebujeBibliotekRysunkow)
         EXPECT_FALSE(jest(biblioteka)) << biblioteka;
     if (!jest("libstdc++")) {
         EXPECT_FALSE(jest("libm.")) << "libm";
+    }
+}
+
+// A drawing or a worksheet starts a program without the server's and the .ggb
+// files' libraries, nor what they bring (GnuTLS, libcrypto): loading them took
+// a third of a worksheet's start-up. The program with the server has them.
+TEST(Program, RysunkiNieLadujaBibliotekSerweraIGgb)
+{
+    const fs::path budowa = fs::path(PROGRAM).parent_path();
+    if (!fs::exists(budowa / "trojkaty-rysunki"))
+        GTEST_SKIP() << "built without cairo and pango";
+    const auto ladowane = [](const fs::path& program) {
+        const auto [wynik, kod] = wspolne::uruchom("ldd '" + program.string() + "'");
+        EXPECT_EQ(kod, 0) << wynik;
+        return wynik;
+    };
+    const std::string rysunki = ladowane(budowa / "trojkaty-rysunki");
+    EXPECT_NE(rysunki.find("libcairo"), std::string::npos) << rysunki;
+    EXPECT_NE(rysunki.find("libpangocairo"), std::string::npos) << rysunki;
+    for (const char* biblioteka : {"libmicrohttpd", "libgnutls", "libzip", "libcrypto"})
+        EXPECT_EQ(rysunki.find(biblioteka), std::string::npos) << biblioteka;
+    if (fs::exists(budowa / "trojkaty-rozszerzenia")) {
+        const std::string wszystkie = ladowane(budowa / "trojkaty-rozszerzenia");
+        EXPECT_NE(wszystkie.find("libcairo"), std::string::npos) << wszystkie;
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(Przerwane, LimitRozmiaruPlikuJestZglaszanyJednymWierszem)
          "Nie zapisano pliku trojkat_57_312.svg: przekroczony dozwolony rozmiar pliku\n"},
         {"lista > out.txt", {"lista"}, 2048, true, "Nie mozna wypisac wyniku: przekroczony dozwolony rozmiar pliku\n"},
     };
-    const bool z_rozszerzeniami = fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia");
+    const bool z_rozszerzeniami = fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki");
     for (const Limit& p : przypadki) {
         SCOPED_TRACE(p.opis);
         if (p.argumenty[0] == "rysuj" && !z_rozszerzeniami)

@@ -50,7 +50,7 @@ TEST(PrzykladyWReadme, WypisujaTyleCoProgram)
     const std::vector<Przyklad> wszystkie = przyklady(wspolne::czytaj(fs::path(ZRODLA) / "README.md"));
     ASSERT_GE(wszystkie.size(), 10u);
     const fs::path budowa = fs::path(PROGRAM).parent_path();
-    if (!fs::exists(budowa / "trojkaty-rozszerzenia"))
+    if (!fs::exists(budowa / "trojkaty-rysunki") || !fs::exists(budowa / "trojkaty-rozszerzenia"))
         GTEST_SKIP() << "the examples draw and write .ggb files: built without the extensions";
     if (wspolne::uruchom("command -v pdftoppm >/dev/null").second != 0)
         GTEST_SKIP() << "pdftoppm missing (narzedzia/testuj.sh installs poppler-utils)";

@@ -1,6 +1,6 @@
 // Where the catalogue is looked for when no folder is named: a search that
 // finds no whole catalogue names every place in order and what it lacked,
-// and both programs look in the same places.
+// and all the programs look in the same places.
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path RYSUNKI = fs::path(PROGRAM).parent_path() / "trojkaty-rysunki";
 const fs::path ROZSZERZENIA = fs::path(PROGRAM).parent_path() / "trojkaty-rozszerzenia";
 
 class SzukanieKatalogu : public wspolne::FolderTymczasowy {
@@ -95,35 +96,46 @@ TEST_F(SzukanieKatalogu, BrakKataloguNazywaKazdeMiejsceICzegoBrakowalo)
     }
 }
 
-// The browser, the command line and the extensions' program (handed over, or
-// run itself) look in the same places: in the build folder, where both stand
-// side by side, and installed, where the extensions' program is in libexec.
-TEST_F(SzukanieKatalogu, ObaProgramySzukajaWTychSamychMiejscach)
+// The browser, the command line and the extensions' programs (handed over, or
+// run themselves) look in the same places: in the build folder, where all
+// stand side by side, and installed, where the extensions' programs are in
+// libexec. Each command handed over reaches the program that has it: another
+// would answer that it was built without the libraries.
+TEST_F(SzukanieKatalogu, WszystkieProgramySzukajaWTychSamychMiejscach)
 {
-    if (!fs::exists(ROZSZERZENIA))
-        GTEST_SKIP() << "built without the extensions' program";
-    fs::create_directories(prefiks() / "libexec" / "trojkaty");
-    fs::copy_file(ROZSZERZENIA, prefiks() / "libexec" / "trojkaty" / "trojkaty-rozszerzenia");
+    if (!fs::exists(RYSUNKI) || !fs::exists(ROZSZERZENIA))
+        GTEST_SKIP() << "built without the extensions' programs";
+    const fs::path libexec = prefiks() / "libexec" / "trojkaty";
+    fs::create_directories(libexec);
+    fs::copy_file(RYSUNKI, libexec / "trojkaty-rysunki");
     const struct {
         const char* opis;
         fs::path glowny;
+        fs::path rysunki;
         fs::path rozszerzenia;
     } uklady[] = {
-        {"the build folder", PROGRAM, ROZSZERZENIA},
-        {"installed", prefiks() / "bin" / "trojkaty", prefiks() / "libexec" / "trojkaty" / "trojkaty-rozszerzenia"},
+        {"the build folder", PROGRAM, RYSUNKI, ROZSZERZENIA},
+        {"installed", prefiks() / "bin" / "trojkaty", libexec / "trojkaty-rysunki", libexec / "trojkaty-rozszerzenia"},
     };
     for (const auto& u : uklady) {
         SCOPED_TRACE(u.opis);
         const std::string oczekiwany =
             komunikat("nie ma takiego folderu", u.glowny.parent_path().parent_path() / "share" / "trojkaty" / "Dane",
                       "nie ma takiego folderu");
-        const wspolne::Przebieg wyniki[] = {
+        std::vector<wspolne::Przebieg> wyniki = {
             uruchom(u.glowny, {}, praca()),
             uruchom(u.glowny, {"lista", "1"}, praca()),
             uruchom(u.glowny, {"rysuj", "1"}, praca()),
-            uruchom(u.rozszerzenia, {"rysuj", "1"}, praca()),
-            uruchom(u.rozszerzenia, {"arkusz"}, praca()),
+            uruchom(u.glowny, {"arkusz"}, praca()),
+            uruchom(u.rysunki, {"rysuj", "1"}, praca()),
+            uruchom(u.rysunki, {"arkusz"}, praca()),
         };
+        // Installed, the drawings have needed no more than their own program.
+        if (!fs::exists(u.rozszerzenia))
+            fs::copy_file(ROZSZERZENIA, u.rozszerzenia);
+        wyniki.push_back(uruchom(u.glowny, {"zapisz", "1", "--format", "ggb"}, praca()));
+        wyniki.push_back(uruchom(u.rozszerzenia, {"rysuj", "1"}, praca()));
+        wyniki.push_back(uruchom(u.rozszerzenia, {"zapisz", "1", "--format", "ggb"}, praca()));
         for (const wspolne::Przebieg& w : wyniki) {
             EXPECT_EQ(w.kod, 1);
             EXPECT_EQ(w.bledy, oczekiwany);
