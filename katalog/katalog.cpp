@@ -386,12 +386,118 @@ std::string ulamek_tekst(const Ulamek& ulamek)
     return std::to_string(ulamek.calosc) + " " + czesc;
 }
 
+namespace {
+
+// A finite double's digits with `miejsca` decimals, rounded as printf rounds
+// (the exact binary value, halves to even): |wartosc| * 10^miejsca, and
+// `uciete` the same cut off. False where that needs more than 128 bits, which
+// printf then writes.
+bool cyfry_dokladnie(double wartosc, int miejsca, unsigned __int128& cyfry, unsigned __int128* uciete = nullptr)
+{
+    std::uint64_t bity = 0;
+    std::memcpy(&bity, &wartosc, sizeof bity);
+    const int wykladnik = static_cast<int>((bity >> 52) & 0x7ff);
+    if (wykladnik == 0 || wykladnik == 0x7ff)  // zero, subnormal, infinite, not a number
+        return false;
+    const int przesuniecie = 1075 - wykladnik;  // |wartosc| = mantysa / 2^przesuniecie
+    if (przesuniecie < 0 || przesuniecie > 120 || miejsca > 19)
+        return false;
+    unsigned __int128 iloczyn = (bity & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    for (int i = 0; i < miejsca; ++i)
+        iloczyn *= 10;
+    if (przesuniecie == 0) {
+        cyfry = iloczyn;
+        if (uciete != nullptr)
+            *uciete = iloczyn;
+        return true;
+    }
+    const unsigned __int128 jeden = 1;
+    const unsigned __int128 reszta = iloczyn & ((jeden << przesuniecie) - 1);
+    const unsigned __int128 polowa = jeden << (przesuniecie - 1);
+    cyfry = iloczyn >> przesuniecie;
+    if (uciete != nullptr)
+        *uciete = cyfry;
+    if (reszta > polowa || (reszta == polowa && (cyfry & 1) != 0))
+        ++cyfry;
+    return true;
+}
+
+// `cyfry` as a number with `miejsca` decimals; trailing zeros (and then the
+// point) dropped when `bez_zer`.
+std::string zapis_dziesietny(bool ujemna, unsigned __int128 cyfry, int miejsca, bool bez_zer)
+{
+    const auto m = static_cast<std::size_t>(miejsca);
+    std::string od_konca;
+    do {
+        od_konca += static_cast<char>('0' + static_cast<int>(cyfry % 10));
+        cyfry /= 10;
+    } while (cyfry > 0);
+    if (od_konca.size() < m + 1)
+        od_konca.resize(m + 1, '0');
+    std::string calosc(od_konca.rbegin(), od_konca.rend());
+    std::string ulamek = calosc.substr(calosc.size() - m);
+    calosc.resize(calosc.size() - m);
+    if (bez_zer) {
+        while (!ulamek.empty() && ulamek.back() == '0')
+            ulamek.pop_back();
+    }
+    return (ujemna ? "-" : "") + calosc + (ulamek.empty() ? "" : "." + ulamek);
+}
+
+std::string przez_printf(const char* format, double wartosc)
+{
+    char tekst[512];
+    (void)std::snprintf(tekst, sizeof tekst, format, wartosc);
+    return tekst;
+}
+
+bool ujemna(double wartosc)
+{
+    std::uint64_t bity = 0;
+    std::memcpy(&bity, &wartosc, sizeof bity);
+    return (bity >> 63) != 0;
+}
+
+}  // namespace
+
+// Both forms are written here rather than by snprintf: the screens and saves
+// would otherwise touch printf's pages of libc for every number (the resident
+// memory in wydajnosc/RESULTS.md). What does not fit is still printf's.
 std::string liczba_tekst(double wartosc)
 {
-    // "%g" is the stream's default form (6 significant digits), without a stream per number.
-    char tekst[32];
-    (void)std::snprintf(tekst, sizeof tekst, "%g", wartosc);
-    return tekst;
+    // "%g" is the stream's default form: 6 significant digits, as a fraction
+    // where the exponent X of the first digit, after rounding to six, is
+    // -4 <= X < 6, with 5 - X decimals.
+    if (wartosc == 0)
+        return ujemna(wartosc) ? "-0" : "0";
+    constexpr unsigned __int128 szesc_cyfr = 100000;
+    for (int x = 5; x >= -5; --x) {
+        // The first x from the top with |wartosc| >= 10^x, cut off: its own exponent.
+        unsigned __int128 cyfry = 0, uciete = 0;
+        if (!cyfry_dokladnie(wartosc, 5 - x, cyfry, &uciete))
+            break;
+        if (uciete < szesc_cyfr)
+            continue;
+        // Rounding may carry it to 10^(x + 1): the digits are then 100000 one place up.
+        if (cyfry >= 10 * szesc_cyfr) {
+            ++x;
+            cyfry = szesc_cyfr;
+        }
+        if (x >= 6 || x < -4)
+            break;
+        return zapis_dziesietny(ujemna(wartosc), cyfry, 5 - x, true);
+    }
+    return przez_printf("%g", wartosc);
+}
+
+std::string liczba_jedno_miejsce(double wartosc)
+{
+    unsigned __int128 cyfry = 0;
+    if (wartosc == 0)
+        return ujemna(wartosc) ? "-0.0" : "0.0";
+    if (!cyfry_dokladnie(wartosc, 1, cyfry))
+        return przez_printf("%.1f", wartosc);
+    return zapis_dziesietny(ujemna(wartosc), cyfry, 1, false);
 }
 
 std::string pole_dokladnie(const Miary& m)

@@ -104,6 +104,8 @@ Ulamek algorytm_euklidesa(Ulamek ulamek);
 std::string ulamek_tekst(const Ulamek& ulamek);
 // A double as the screens and files write it (the stream's default form).
 std::string liczba_tekst(double wartosc);
+// A double with one decimal, as "%.1f" writes it (a text's anchor in .zir).
+std::string liczba_jedno_miejsce(double wartosc);
 // The area exactly, as lista writes it: half the product, whole or with ".5".
 std::string pole_dokladnie(const Miary& m);
 

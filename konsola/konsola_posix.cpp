@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -274,9 +275,10 @@ void czekaj_na_rozmiar()
 
 void dopisz_liczbe(std::string& s, int n)
 {
+    // Not snprintf: printf's machinery would be the only reason to touch its pages of libc.
     char cyfry[12];
-    const int ile = std::snprintf(cyfry, sizeof cyfry, "%d", n);
-    s.append(cyfry, static_cast<std::size_t>(ile));
+    const auto koniec = std::to_chars(cyfry, cyfry + sizeof cyfry, n).ptr;
+    s.append(cyfry, koniec);
 }
 
 void dopisz_ruch(std::string& s, int kolumna, int rzad)

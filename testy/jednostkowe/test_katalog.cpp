@@ -8,7 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +203,71 @@ TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
         int wynik = -99;
         EXPECT_EQ(odczytaj_liczbe(p.linia, wynik), p.wynik) << '"' << p.linia << '"';
         EXPECT_EQ(wynik, p.wynik == dobra ? p.wartosc : -99) << '"' << p.linia << '"';
+    }
+}
+
+// The program writes doubles itself, not through printf; every byte must still be printf's.
+TEST(Liczby, DoubleZapisaneJakPrintf)
+{
+    const auto printf_tekst = [](const char* format, double v) {
+        char tekst[512];
+        (void)std::snprintf(tekst, sizeof tekst, format, v);
+        return std::string(tekst);
+    };
+    const auto sprawdz = [&](double v) {
+        ASSERT_EQ(liczba_tekst(v), printf_tekst("%g", v)) << std::hexfloat << v;
+        ASSERT_EQ(liczba_jedno_miejsce(v), printf_tekst("%.1f", v)) << std::hexfloat << v;
+    };
+    // Halves to even on the binary value, carries into a new digit or into the
+    // exponent form, the ends of the fraction form, what only printf writes.
+    const double brzegowe[] = {0.0,
+                               -0.0,
+                               0.05,
+                               0.15,
+                               0.25,
+                               0.35,
+                               2.5,
+                               3.5,
+                               -2.5,
+                               0.45,
+                               1.25,
+                               9.95,
+                               99.95,
+                               999999,
+                               999999.4,
+                               999999.5,
+                               1e6,
+                               -1e6,
+                               123456.5,
+                               9.999995,
+                               9.9999949,
+                               99999.95,
+                               0.0001,
+                               0.00009999995,
+                               0.000099999949,
+                               0.0001234565,
+                               1e-5,
+                               -1e-5,
+                               1e-300,
+                               5e-324,
+                               1e300,
+                               9007199254740992.0,
+                               9007199254740993.0 * 4,
+                               1.0 / 3,
+                               2.0 / 3,
+                               -7.0 / 3,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min()};
+    for (const double v : brzegowe)
+        sprawdz(v);
+    // Every size a coordinate or an area takes, and ties written in decimal.
+    std::mt19937_64 los(973);
+    for (int i = 0; i < 200000; ++i) {
+        const double mantysa = std::uniform_real_distribution<double>(1, 2)(los);
+        sprawdz(std::ldexp(i % 2 == 0 ? mantysa : -mantysa, static_cast<int>(los() % 90) - 45));
+        sprawdz(static_cast<double>(static_cast<std::int64_t>(los() % 20000001) - 10000000) / 20);
     }
 }
 
