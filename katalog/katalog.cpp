@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 const char* const PLIKI_KATALOGU[3] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
 const char* const ZMIENNA_KATALOGU = "TROJKATY_DANE";
@@ -158,6 +159,18 @@ bool kwadrat(std::int64_t s)
     return r * r == s;
 }
 
+std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady& s, std::size_t* poczatek);
+
+// Where record k (from 0) of a file that was read whole begins: read again up to it.
+std::size_t poczatek_rekordu(const Slady& slady, int k)
+{
+    std::vector<int> tabela(static_cast<std::size_t>(k) + 1);
+    Slady s;
+    std::size_t poczatek = 0;
+    (void)czytaj(slady.dane, slady.dlugosc, tabela.data(), k + 1, s, &poczatek);
+    return poczatek;
+}
+
 // A fault of entry k, named in the first of `pliki` (the files its values
 // come from): a suspicious separator at or before it in any of them is named
 // instead, as the place where the reading went wrong.
@@ -173,7 +186,7 @@ std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initi
         if (s.podejrzany > 0 && s.podejrzany <= k + 1)
             return "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
     }
-    return naglowek + miejsce(k + 1, slady[w].poczatki[static_cast<std::size_t>(k)]) + co;
+    return naglowek + miejsce(k + 1, poczatek_rekordu(slady[w], k)) + co;
 }
 
 std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, const Slady* slady, int k)
@@ -209,9 +222,9 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, cons
     return "";
 }
 
-std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, Slady& slady)
+std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, std::string& tresc,
+                          Slady& slady)
 {
-    std::string tresc;
     const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
     if (!powod.empty())
         return "Blad w pliku " + plik + ": " + powod;
@@ -251,9 +264,18 @@ std::int64_t pierwiastek_calkowity(std::int64_t n)
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {
     Slady wlasne;
-    Slady& s = slady != nullptr ? *slady : wlasne;
+    return czytaj(dane, dlugosc, tabela, ile, slady != nullptr ? *slady : wlasne, nullptr);
+}
+
+namespace {
+
+// The records in one pass; `poczatek`, when given, gets where the last one began.
+std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady& s,
+                   std::size_t* poczatek_ostatniego)
+{
     s = Slady{};
-    s.poczatki.assign(static_cast<std::size_t>(ile), 0);
+    s.dane = dane;
+    s.dlugosc = dlugosc;
     // A byte order mark, which some editors put before the first number, is no data.
     std::size_t p = dlugosc >= 3 && std::memcmp(dane, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     // The fault itself, or the suspicious separator before it where there is one.
@@ -264,7 +286,8 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
             return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko "
                         + z_liczebnikiem(i, "rekord", "rekordy", "rekordow") + ")");
         const std::size_t poczatek = p;
-        s.poczatki[static_cast<std::size_t>(i)] = poczatek;
+        if (poczatek_ostatniego != nullptr && i + 1 == ile)
+            *poczatek_ostatniego = poczatek;
         std::int64_t wartosc = 0;
         const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
         if (wynik != Liczba::wczytana)
@@ -290,6 +313,8 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
     return "";
 }
 
+}  // namespace
+
 std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady)
 {
     for (int k = 0; k < ROZMIAR_KATALOGU; ++k) {
@@ -303,9 +328,11 @@ std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, c
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
 {
     Katalog wczytany;
+    std::string tresci[3];
     Slady slady[3];
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
+        std::string blad =
+            czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], tresci[t], slady[t]);
         if (!blad.empty())
             return blad;
     }
