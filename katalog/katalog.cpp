@@ -129,6 +129,39 @@ Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std:
     return Liczba::wczytana;
 }
 
+// A record's number of 1 to 7 digits without a sign, as czytaj_liczbe reads
+// it, from 8 bytes at once: no branch a digit, where the byte loop's
+// mispredicted ends were most of the catalogue's reading. False for anything
+// else (czytaj_liczbe then reads it, and names a fault).
+bool krotka_liczba(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (dlugosc - p < 8)
+        return false;
+    std::uint64_t bajty = 0;
+    std::memcpy(&bajty, dane + p, 8);
+    const std::uint64_t x = bajty ^ 0x3030303030303030u;  // a digit's byte is now 0 to 9
+    // The high bit of each byte that is no digit (above 9, or at least 0x80); a
+    // carry reaches only bytes above the first one, which are not looked at.
+    const std::uint64_t nie_cyfry = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+    if (nie_cyfry == 0 || (nie_cyfry & 0x80u) != 0)
+        return false;
+    const int cyfr = __builtin_ctzll(nie_cyfry) / 8;
+    // The digits moved to the top, zeros before them, then 8 digits summed pairwise.
+    std::uint64_t v = x << (8 * (8 - cyfr));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)))
+         + (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))))
+        >> 32;
+    wartosc = static_cast<std::int64_t>(v);
+    p += static_cast<std::size_t>(cyfr);
+    return true;
+#else
+    (void)dane, (void)dlugosc, (void)p, (void)wartosc;
+    return false;
+#endif
+}
+
 std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::size_t dlugosc, std::size_t poczatek,
                         std::size_t p)
 {
@@ -289,10 +322,16 @@ std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, 
         if (poczatek_ostatniego != nullptr && i + 1 == ile)
             *poczatek_ostatniego = poczatek;
         std::int64_t wartosc = 0;
-        const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
+        const Liczba wynik =
+            krotka_liczba(dane, dlugosc, p, wartosc) ? Liczba::wczytana : czytaj_liczbe(dane, dlugosc, p, wartosc);
         if (wynik != Liczba::wczytana)
             return blad(blad_liczby(wynik, i + 1, dane, dlugosc, poczatek, p));
         tabela[i] = static_cast<int>(wartosc);
+        // The shipped form, "N;" and a line feed, without the rules' questions.
+        if (dlugosc - p >= 2 && dane[p] == ';' && dane[p + 1] == '\n') {
+            p += 2;
+            continue;
+        }
         p = za_bialymi(dane, dlugosc, p);
         if (p == dlugosc)
             continue;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -321,11 +322,29 @@ TEST(Rekordy, BledyWskazujaRekordIBajt)
          "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak sterujacy o kodzie 127"},
         {"5;\xC3\xB3;12;", "rekord 2, bajt 3: oczekiwano liczby, jest znak o kodzie 195"},
     };
+    // The same faults where 8 bytes and more follow (numbers are then read 8
+    // bytes at once): after records of 1 to 8 digits, with blanks after the
+    // end, the record and byte move by the records and bytes put before.
+    const std::string przed = "1;\n22;\n333;\n4444;\n55555;\n666666;\n7777777;\n88888888;\n";
+    const std::regex miejsce("^rekord ([0-9]+), bajt ([0-9]+): ");
     for (const auto& p : przypadki) {
         std::vector<int> t;
         EXPECT_EQ(czytaj(p.dane, 3, t), p.blad) << p.dane;
+        std::smatch m;
+        // Not where the fault is the end, nor a byte order mark that only the file's start may carry.
+        const bool na_poczatku = std::string(p.dane).rfind("\xEF\xBB\xBF", 0) == 0;
+        if (p.blad.find("koniec pliku") != std::string::npos || na_poczatku || !std::regex_search(p.blad, m, miejsce))
+            continue;
+        const std::string przesuniety = "rekord " + std::to_string(std::stoi(m[1]) + 8) + ", bajt "
+            + std::to_string(std::stoul(m[2]) + przed.size()) + ": " + m.suffix().str();
+        EXPECT_EQ(czytaj(przed + p.dane + "        ", 11, t), przesuniety) << p.dane;
     }
     std::vector<int> t;
+    EXPECT_EQ(czytaj(przed + "2147483647;+7;-7;0007;12345678901234567890", 12, t), "");
+    EXPECT_EQ(t, (std::vector<int>{1, 22, 333, 4444, 55555, 666666, 7777777, 88888888, 2147483647, 7, -7, 7, -7, -7}));
+    EXPECT_EQ(czytaj(przed + "2147483648;1;1;1;1;1;1;1", 11, t),
+              "rekord 9, bajt " + std::to_string(przed.size() + 1)
+                  + ": liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)");
     EXPECT_EQ(czytaj("-2147483648;1;1", 3, t), "");
     EXPECT_EQ(t[0], -2147483647 - 1);
 }
