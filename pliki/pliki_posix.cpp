@@ -92,6 +92,7 @@ int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazw
 {
     const long najdluzsza = ::pathconf(folder_pliku(sciezka).c_str(), _PC_NAME_MAX);
     const std::size_t najdluzsza_nazwa = najdluzsza > 0 ? static_cast<std::size_t>(najdluzsza) : NAME_MAX;
+    przed_tymczasowym();
     for (int proba = 0; proba < 100; ++proba) {
         nazwa = nazwa_tymczasowa(sciezka, "/", najdluzsza_nazwa, PATH_MAX - 1);
         const BezSygnalow bez_sygnalow;
