@@ -9,7 +9,6 @@
 #include "konsola/platforma.h"
 #include "pliki/sygnaly_posix.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -56,8 +55,9 @@ bool jezyk_utf8()
         if (wartosc == nullptr || *wartosc == '\0')
             continue;
         std::string w(wartosc);
+        // ASCII only, as tolower in the C locale the program runs in, without libc's table.
         for (char& c : w)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         return w.find("utf-8") != std::string::npos || w.find("utf8") != std::string::npos;
     }
     return false;
