@@ -9,6 +9,7 @@
 #include "konsola/platforma.h"
 #include "pliki/sygnaly_posix.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -56,8 +57,8 @@ bool jezyk_utf8()
             continue;
         std::string w(wartosc);
         // ASCII only, as tolower in the C locale the program runs in, without libc's table.
-        for (char& c : w)
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        std::transform(w.begin(), w.end(), w.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         return w.find("utf-8") != std::string::npos || w.find("utf8") != std::string::npos;
     }
     return false;

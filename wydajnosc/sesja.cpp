@@ -17,7 +17,10 @@ namespace {
 
 constexpr int POWTORZENIA = 11;         // timings are the median of this many
 constexpr int POWTORZENIA_STARTU = 21;  // start-up is the noisiest: fork and exec
-constexpr int POWTORZENIA_PAMIECI = 5;
+// Each start puts the 64 KiB the kernel maps around a page fault elsewhere
+// (the libraries' random addresses): one peak, the C program's too, moves by
+// up to 200 KiB.
+constexpr int POWTORZENIA_PAMIECI = 15;
 
 double mediana(std::vector<double> wartosci)
 {
