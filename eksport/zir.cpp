@@ -1,8 +1,6 @@
 // The .zir text of a construction: the one place that knows the line forms.
 #include "eksport/eksport.h"
 
-#include <cstdio>
-
 namespace {
 
 const char* const NAGLOWEK = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -16,13 +14,10 @@ const char* const ZAKONCZENIE = "</Objects>\n</Construction>\n</CaR>\n";
 // two blanks before x on the measure lines (1 to 3).
 std::string kotwica(const Element& e)
 {
-    char x[32];
-    char y[32];
-    (void)std::snprintf(x, sizeof x, "%.1f", e.x);
-    (void)std::snprintf(y, sizeof y, "%.1f", e.y);
     const bool dwie_spacje = e.linia >= 1 && e.linia <= 3;
     return "<Text name=\"Text" + std::to_string(e.strona + 1) + std::to_string(e.linia) + "\""
-        + (dwie_spacje ? "  " : " ") + "x=\"" + x + "\" y=\"" + y + "\">";
+        + (dwie_spacje ? "  " : " ") + "x=\"" + liczba_jedno_miejsce(e.x) + "\" y=\"" + liczba_jedno_miejsce(e.y)
+        + "\">";
 }
 
 std::string linia(const Element& e)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 const char* const PLIKI_KATALOGU[3] = {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"};
 const char* const ZMIENNA_KATALOGU = "TROJKATY_DANE";
@@ -128,6 +129,39 @@ Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std:
     return Liczba::wczytana;
 }
 
+// A record's number of 1 to 7 digits without a sign, as czytaj_liczbe reads
+// it, from 8 bytes at once: no branch a digit, where the byte loop's
+// mispredicted ends were most of the catalogue's reading. False for anything
+// else (czytaj_liczbe then reads it, and names a fault).
+bool krotka_liczba(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (dlugosc - p < 8)
+        return false;
+    std::uint64_t bajty = 0;
+    std::memcpy(&bajty, dane + p, 8);
+    const std::uint64_t x = bajty ^ 0x3030303030303030u;  // a digit's byte is now 0 to 9
+    // The high bit of each byte that is no digit (above 9, or at least 0x80); a
+    // carry reaches only bytes above the first one, which are not looked at.
+    const std::uint64_t nie_cyfry = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+    if (nie_cyfry == 0 || (nie_cyfry & 0x80u) != 0)
+        return false;
+    const int cyfr = __builtin_ctzll(nie_cyfry) / 8;
+    // The digits moved to the top, zeros before them, then 8 digits summed pairwise.
+    std::uint64_t v = x << (8 * (8 - cyfr));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)))
+         + (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))))
+        >> 32;
+    wartosc = static_cast<std::int64_t>(v);
+    p += static_cast<std::size_t>(cyfr);
+    return true;
+#else
+    (void)dane, (void)dlugosc, (void)p, (void)wartosc;
+    return false;
+#endif
+}
+
 std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::size_t dlugosc, std::size_t poczatek,
                         std::size_t p)
 {
@@ -158,6 +192,18 @@ bool kwadrat(std::int64_t s)
     return r * r == s;
 }
 
+std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady& s, std::size_t* poczatek);
+
+// Where record k (from 0) of a file that was read whole begins: read again up to it.
+std::size_t poczatek_rekordu(const Slady& slady, int k)
+{
+    std::vector<int> tabela(static_cast<std::size_t>(k) + 1);
+    Slady s;
+    std::size_t poczatek = 0;
+    (void)czytaj(slady.dane, slady.dlugosc, tabela.data(), k + 1, s, &poczatek);
+    return poczatek;
+}
+
 // A fault of entry k, named in the first of `pliki` (the files its values
 // come from): a suspicious separator at or before it in any of them is named
 // instead, as the place where the reading went wrong.
@@ -173,7 +219,7 @@ std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initi
         if (s.podejrzany > 0 && s.podejrzany <= k + 1)
             return "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
     }
-    return naglowek + miejsce(k + 1, slady[w].poczatki[static_cast<std::size_t>(k)]) + co;
+    return naglowek + miejsce(k + 1, poczatek_rekordu(slady[w], k)) + co;
 }
 
 std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, const Slady* slady, int k)
@@ -209,9 +255,9 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, cons
     return "";
 }
 
-std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, Slady& slady)
+std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, std::string& tresc,
+                          Slady& slady)
 {
-    std::string tresc;
     const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
     if (!powod.empty())
         return "Blad w pliku " + plik + ": " + powod;
@@ -250,10 +296,21 @@ std::int64_t pierwiastek_calkowity(std::int64_t n)
 
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {
-    Slady wlasne;
-    Slady& s = slady != nullptr ? *slady : wlasne;
+    if (slady != nullptr)
+        return czytaj(dane, dlugosc, tabela, ile, *slady, nullptr);
+    Slady wlasne{};
+    return czytaj(dane, dlugosc, tabela, ile, wlasne, nullptr);
+}
+
+namespace {
+
+// The records in one pass; `poczatek`, when given, gets where the last one began.
+std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady& s,
+                   std::size_t* poczatek_ostatniego)
+{
     s = Slady{};
-    s.poczatki.assign(static_cast<std::size_t>(ile), 0);
+    s.dane = dane;
+    s.dlugosc = dlugosc;
     // A byte order mark, which some editors put before the first number, is no data.
     std::size_t p = dlugosc >= 3 && std::memcmp(dane, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     // The fault itself, or the suspicious separator before it where there is one.
@@ -264,12 +321,19 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
             return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko "
                         + z_liczebnikiem(i, "rekord", "rekordy", "rekordow") + ")");
         const std::size_t poczatek = p;
-        s.poczatki[static_cast<std::size_t>(i)] = poczatek;
+        if (poczatek_ostatniego != nullptr && i + 1 == ile)
+            *poczatek_ostatniego = poczatek;
         std::int64_t wartosc = 0;
-        const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
+        const Liczba wynik =
+            krotka_liczba(dane, dlugosc, p, wartosc) ? Liczba::wczytana : czytaj_liczbe(dane, dlugosc, p, wartosc);
         if (wynik != Liczba::wczytana)
             return blad(blad_liczby(wynik, i + 1, dane, dlugosc, poczatek, p));
         tabela[i] = static_cast<int>(wartosc);
+        // The shipped form, "N;" and a line feed, without the rules' questions.
+        if (dlugosc - p >= 2 && dane[p] == ';' && dane[p + 1] == '\n') {
+            p += 2;
+            continue;
+        }
         p = za_bialymi(dane, dlugosc, p);
         if (p == dlugosc)
             continue;
@@ -290,6 +354,8 @@ std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, i
     return "";
 }
 
+}  // namespace
+
 std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady)
 {
     for (int k = 0; k < ROZMIAR_KATALOGU; ++k) {
@@ -303,9 +369,11 @@ std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, c
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
 {
     Katalog wczytany;
+    std::string tresci[3];
     Slady slady[3];
     for (int t = 0; t < 3; ++t) {
-        std::string blad = czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], slady[t]);
+        std::string blad =
+            czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], tresci[t], slady[t]);
         if (!blad.empty())
             return blad;
     }
@@ -386,12 +454,118 @@ std::string ulamek_tekst(const Ulamek& ulamek)
     return std::to_string(ulamek.calosc) + " " + czesc;
 }
 
+namespace {
+
+// A finite double's digits with `miejsca` decimals, rounded as printf rounds
+// (the exact binary value, halves to even): |wartosc| * 10^miejsca, and
+// `uciete` the same cut off. False where that needs more than 128 bits, which
+// printf then writes.
+bool cyfry_dokladnie(double wartosc, int miejsca, unsigned __int128& cyfry, unsigned __int128* uciete = nullptr)
+{
+    std::uint64_t bity = 0;
+    std::memcpy(&bity, &wartosc, sizeof bity);
+    const int wykladnik = static_cast<int>((bity >> 52) & 0x7ff);
+    if (wykladnik == 0 || wykladnik == 0x7ff)  // zero, subnormal, infinite, not a number
+        return false;
+    const int przesuniecie = 1075 - wykladnik;  // |wartosc| = mantysa / 2^przesuniecie
+    if (przesuniecie < 0 || przesuniecie > 120 || miejsca > 19)
+        return false;
+    unsigned __int128 iloczyn = (bity & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    for (int i = 0; i < miejsca; ++i)
+        iloczyn *= 10;
+    if (przesuniecie == 0) {
+        cyfry = iloczyn;
+        if (uciete != nullptr)
+            *uciete = iloczyn;
+        return true;
+    }
+    const unsigned __int128 jeden = 1;
+    const unsigned __int128 reszta = iloczyn & ((jeden << przesuniecie) - 1);
+    const unsigned __int128 polowa = jeden << (przesuniecie - 1);
+    cyfry = iloczyn >> przesuniecie;
+    if (uciete != nullptr)
+        *uciete = cyfry;
+    if (reszta > polowa || (reszta == polowa && (cyfry & 1) != 0))
+        ++cyfry;
+    return true;
+}
+
+// `cyfry` as a number with `miejsca` decimals; trailing zeros (and then the
+// point) dropped when `bez_zer`.
+std::string zapis_dziesietny(bool ujemna, unsigned __int128 cyfry, int miejsca, bool bez_zer)
+{
+    const auto m = static_cast<std::size_t>(miejsca);
+    std::string od_konca;
+    do {
+        od_konca += static_cast<char>('0' + static_cast<int>(cyfry % 10));
+        cyfry /= 10;
+    } while (cyfry > 0);
+    if (od_konca.size() < m + 1)
+        od_konca.resize(m + 1, '0');
+    std::string calosc(od_konca.rbegin(), od_konca.rend());
+    std::string ulamek = calosc.substr(calosc.size() - m);
+    calosc.resize(calosc.size() - m);
+    if (bez_zer) {
+        while (!ulamek.empty() && ulamek.back() == '0')
+            ulamek.pop_back();
+    }
+    return (ujemna ? "-" : "") + calosc + (ulamek.empty() ? "" : "." + ulamek);
+}
+
+std::string przez_printf(const char* format, double wartosc)
+{
+    char tekst[512];
+    (void)std::snprintf(tekst, sizeof tekst, format, wartosc);
+    return tekst;
+}
+
+bool ujemna(double wartosc)
+{
+    std::uint64_t bity = 0;
+    std::memcpy(&bity, &wartosc, sizeof bity);
+    return (bity >> 63) != 0;
+}
+
+}  // namespace
+
+// Both forms are written here rather than by snprintf: the screens and saves
+// would otherwise touch printf's pages of libc for every number (the resident
+// memory in wydajnosc/RESULTS.md). What does not fit is still printf's.
 std::string liczba_tekst(double wartosc)
 {
-    // "%g" is the stream's default form (6 significant digits), without a stream per number.
-    char tekst[32];
-    (void)std::snprintf(tekst, sizeof tekst, "%g", wartosc);
-    return tekst;
+    // "%g" is the stream's default form: 6 significant digits, as a fraction
+    // where the exponent X of the first digit, after rounding to six, is
+    // -4 <= X < 6, with 5 - X decimals.
+    if (wartosc == 0)
+        return ujemna(wartosc) ? "-0" : "0";
+    constexpr unsigned __int128 szesc_cyfr = 100000;
+    for (int x = 5; x >= -5; --x) {
+        // The first x from the top with |wartosc| >= 10^x, cut off: its own exponent.
+        unsigned __int128 cyfry = 0, uciete = 0;
+        if (!cyfry_dokladnie(wartosc, 5 - x, cyfry, &uciete))
+            break;
+        if (uciete < szesc_cyfr)
+            continue;
+        // Rounding may carry it to 10^(x + 1): the digits are then 100000 one place up.
+        if (cyfry >= 10 * szesc_cyfr) {
+            ++x;
+            cyfry = szesc_cyfr;
+        }
+        if (x >= 6 || x < -4)
+            break;
+        return zapis_dziesietny(ujemna(wartosc), cyfry, 5 - x, true);
+    }
+    return przez_printf("%g", wartosc);
+}
+
+std::string liczba_jedno_miejsce(double wartosc)
+{
+    unsigned __int128 cyfry = 0;
+    if (wartosc == 0)
+        return ujemna(wartosc) ? "-0.0" : "0.0";
+    if (!cyfry_dokladnie(wartosc, 1, cyfry))
+        return przez_printf("%.1f", wartosc);
+    return zapis_dziesietny(ujemna(wartosc), cyfry, 1, false);
 }
 
 std::string pole_dokladnie(const Miary& m)

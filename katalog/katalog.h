@@ -37,12 +37,14 @@ std::string wczytaj_katalog(const std::string& podany, Katalog& katalog);
 // the byte (from 1) where the reading went wrong, and what was expected there.
 std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog);
 
-// Where the records of one file stand, for the messages: each record's byte
-// offset, and the first separator that looks like a number cut in two (a
-// digit, a sign, a point, a letter: "0x3;", "3e0;", a missing ";"), the place
-// where a fault found later most likely began.
+// Where the records of one file stand, for the messages: the file's bytes (a
+// record's offset is found again from them only when a fault names it), and
+// the first separator that looks like a number cut in two (a digit, a sign, a
+// point, a letter: "0x3;", "3e0;", a missing ";"), the place where a fault
+// found later most likely began.
 struct Slady {
-    std::vector<std::size_t> poczatki;
+    const char* dane = nullptr;
+    std::size_t dlugosc = 0;
     int podejrzany = 0;  // its record, from 1; 0 when there is none
     std::size_t bajt_separatora = 0;
     char separator = 0;
@@ -104,6 +106,8 @@ Ulamek algorytm_euklidesa(Ulamek ulamek);
 std::string ulamek_tekst(const Ulamek& ulamek);
 // A double as the screens and files write it (the stream's default form).
 std::string liczba_tekst(double wartosc);
+// A double with one decimal, as "%.1f" writes it (a text's anchor in .zir).
+std::string liczba_jedno_miejsce(double wartosc);
 // The area exactly, as lista writes it: half the product, whole or with ".5".
 std::string pole_dokladnie(const Miary& m);
 

@@ -30,7 +30,12 @@ struct Ekran {
     int ostatni_rzad = 0;  // lowest row written since the picture was blanked
 };
 
-Ekran ekran;
+// Made at the first screen: the command line never clears the two pictures.
+Ekran& ekran()
+{
+    static Ekran e;
+    return e;
+}
 
 std::size_t koszt(const std::vector<Fragment>& fragmenty)
 {
@@ -42,12 +47,12 @@ std::size_t koszt(const std::vector<Fragment>& fragmenty)
 // when that is shorter or the terminal's content is unknown.
 void odswiez()
 {
-    std::vector<Fragment> zmiany = roznice(ekran.pokazany, ekran.chciany);
-    std::vector<Fragment> calosc = roznice(pusty_obraz(), ekran.chciany);
-    const bool od_nowa = ekran.nieznany || koszt(calosc) + KOSZT_RUCHU < koszt(zmiany);
-    pokaz(od_nowa ? calosc : zmiany, od_nowa, ekran.kolumna, ekran.rzad, ekran.ostatni_rzad);
-    ekran.pokazany = ekran.chciany;
-    ekran.nieznany = false;
+    std::vector<Fragment> zmiany = roznice(ekran().pokazany, ekran().chciany);
+    std::vector<Fragment> calosc = roznice(pusty_obraz(), ekran().chciany);
+    const bool od_nowa = ekran().nieznany || koszt(calosc) + KOSZT_RUCHU < koszt(zmiany);
+    pokaz(od_nowa ? calosc : zmiany, od_nowa, ekran().kolumna, ekran().rzad, ekran().ostatni_rzad);
+    ekran().pokazany = ekran().chciany;
+    ekran().nieznany = false;
 }
 
 // The next key after the screen is shown; a lost screen is drawn again whole.
@@ -58,7 +63,7 @@ int caly_klawisz()
         const int kod = pobierz_klawisz();
         if (kod != KOD_ODSWIEZENIA)
             return kod;
-        ekran.nieznany = true;
+        ekran().nieznany = true;
         odswiez();
     }
 }
@@ -76,7 +81,7 @@ bool drukowalny(int kod)
 void pokaz_pole(int kolumna, int rzad, const std::string& tekst)
 {
     napisz(kolumna, rzad, tekst + std::string(SZEROKOSC_POLA - tekst.size(), ' '));
-    ekran.kolumna = kolumna + static_cast<int>(tekst.size());
+    ekran().kolumna = kolumna + static_cast<int>(tekst.size());
 }
 
 }  // namespace
@@ -114,22 +119,22 @@ std::vector<Fragment> roznice(const Obraz& pokazany, const Obraz& chciany)
 
 void czysc_ekran()
 {
-    ekran.chciany = pusty_obraz();
-    ekran.kolumna = 1;
-    ekran.rzad = 1;
-    ekran.ostatni_rzad = 1;
+    ekran().chciany = pusty_obraz();
+    ekran().kolumna = 1;
+    ekran().rzad = 1;
+    ekran().ostatni_rzad = 1;
 }
 
 void napisz(int kolumna, int rzad, const std::string& tekst)
 {
     if (rzad < 1 || rzad > WIERSZE_EKRANU || kolumna < 1)
         return;
-    auto& wiersz = ekran.chciany[rzad - 1];
+    auto& wiersz = ekran().chciany[rzad - 1];
     for (std::size_t i = 0; i < tekst.size() && kolumna + static_cast<int>(i) <= KOLUMNY_EKRANU; ++i)
         wiersz[kolumna - 1 + i] = tekst[i];
-    ekran.kolumna = std::min(kolumna + static_cast<int>(tekst.size()), KOLUMNY_EKRANU);
-    ekran.rzad = rzad;
-    ekran.ostatni_rzad = std::max(ekran.ostatni_rzad, rzad);
+    ekran().kolumna = std::min(kolumna + static_cast<int>(tekst.size()), KOLUMNY_EKRANU);
+    ekran().rzad = rzad;
+    ekran().ostatni_rzad = std::max(ekran().ostatni_rzad, rzad);
 }
 
 char czytaj_klawisz(const char* zbior)
@@ -168,8 +173,8 @@ Edycja edytuj_linie(std::string& linia, int kod)
 
 std::string czytaj_linie()
 {
-    const int kolumna = ekran.kolumna;
-    const int rzad = ekran.rzad;
+    const int kolumna = ekran().kolumna;
+    const int rzad = ekran().rzad;
     std::string linia;
     for (;;) {
         pokaz_pole(kolumna, rzad, linia);

@@ -9,8 +9,9 @@
 #include "konsola/platforma.h"
 #include "pliki/sygnaly_posix.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +56,9 @@ bool jezyk_utf8()
         if (wartosc == nullptr || *wartosc == '\0')
             continue;
         std::string w(wartosc);
-        for (char& c : w)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // ASCII only, as tolower in the C locale the program runs in, without libc's table.
+        std::transform(w.begin(), w.end(), w.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         return w.find("utf-8") != std::string::npos || w.find("utf8") != std::string::npos;
     }
     return false;
@@ -274,9 +276,10 @@ void czekaj_na_rozmiar()
 
 void dopisz_liczbe(std::string& s, int n)
 {
+    // Not snprintf: printf's machinery would be the only reason to touch its pages of libc.
     char cyfry[12];
-    const int ile = std::snprintf(cyfry, sizeof cyfry, "%d", n);
-    s.append(cyfry, static_cast<std::size_t>(ile));
+    const auto koniec = std::to_chars(cyfry, cyfry + sizeof cyfry, n).ptr;
+    s.append(cyfry, koniec);
 }
 
 void dopisz_ruch(std::string& s, int kolumna, int rzad)

@@ -5,6 +5,7 @@
 #include "pliki/platforma.h"
 #include "pliki/sygnaly_posix.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -51,22 +52,27 @@ std::string blad_otwarcia(int blad)
     return std::string("nie mozna otworzyc pliku (") + powod(blad) + ")";
 }
 
-std::string odczytaj(int fd, std::size_t limit, std::string& tresc)
+// Straight into the text, sized as the file was measured: no buffer on the
+// stack to touch, and one read (and the one that sees the end) for a file that kept its size.
+std::string odczytaj(int fd, std::size_t limit, std::size_t rozmiar, std::string& tresc)
 {
-    std::string wczytane;
-    char bufor[65536];
+    std::string wczytane(rozmiar + 1, '\0');
+    std::size_t uzyte = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, bufor, sizeof bufor);
+        if (uzyte == wczytane.size())
+            wczytane.resize(wczytane.size() + 65536);  // it grew since it was measured
+        const ssize_t n = ::read(fd, &wczytane[uzyte], wczytane.size() - uzyte);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::string(BLAD_ODCZYTU) + " (" + powod(errno) + ")";
         if (n == 0)
             break;
-        wczytane.append(bufor, static_cast<std::size_t>(n));
-        if (wczytane.size() > limit)
-            return za_duzy_plik(limit);  // it grew since it was measured
+        uzyte += static_cast<std::size_t>(n);
+        if (uzyte > limit)
+            return za_duzy_plik(limit);
     }
+    wczytane.resize(uzyte);
     tresc.swap(wczytane);
     return "";
 }
@@ -86,6 +92,7 @@ int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazw
 {
     const long najdluzsza = ::pathconf(folder_pliku(sciezka).c_str(), _PC_NAME_MAX);
     const std::size_t najdluzsza_nazwa = najdluzsza > 0 ? static_cast<std::size_t>(najdluzsza) : NAME_MAX;
+    przed_tymczasowym();
     for (int proba = 0; proba < 100; ++proba) {
         nazwa = nazwa_tymczasowa(sciezka, "/", najdluzsza_nazwa, PATH_MAX - 1);
         const BezSygnalow bez_sygnalow;
@@ -206,7 +213,8 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     const Deskryptor plik(fd);
     if (::fstat(plik.uchwyt(), &opis) != 0 || !S_ISREG(opis.st_mode))
         return NIE_ZWYKLY_PLIK;  // swapped for something else between the two looks
-    return odczytaj(plik.uchwyt(), limit, tresc);
+    const auto rozmiar = static_cast<std::uintmax_t>(opis.st_size);
+    return odczytaj(plik.uchwyt(), limit, static_cast<std::size_t>(std::min<std::uintmax_t>(rozmiar, limit)), tresc);
 }
 
 std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)

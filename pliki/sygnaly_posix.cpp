@@ -22,6 +22,8 @@ struct Tymczasowy {
 };
 Tymczasowy tymczasowy;
 volatile std::sig_atomic_t jest_tymczasowy = 0;
+// Set by the command line: its handlers go in before the first temporary file.
+bool sygnaly_przy_zapisie = false;
 
 // The command line's handler: the temporary file goes, then the signal ends
 // the program as it would have.
@@ -87,6 +89,17 @@ void obsluz_sygnaly_polecenia()
     // A closed reader or a file-size limit fails the write, which is reported.
     (void)std::signal(SIGPIPE, SIG_IGN);
     (void)std::signal(SIGXFSZ, SIG_IGN);
+    // The handlers only remove a save's temporary file and end the program as
+    // the signal would: until there is one they are the default (34 system
+    // calls a start saved for commands that save nothing).
+    sygnaly_przy_zapisie = true;
+}
+
+void przed_tymczasowym()
+{
+    if (!sygnaly_przy_zapisie)
+        return;
+    sygnaly_przy_zapisie = false;
     for (std::size_t i = 0; i < LICZBA_SYGNALOW_KONCA; ++i) {
         struct sigaction byla { };
         // A signal the caller chose to ignore (nohup) stays ignored.

@@ -31,6 +31,9 @@ private:
 // The temporary file this process has just created, by its name and identity;
 // called under BezSygnalow, as is zapomnij_tymczasowy once it is renamed or removed.
 void zglos_tymczasowy(const std::string& nazwa, const struct stat& opis);
+// Before a temporary file is created: the command line's handlers, when it
+// asked for them (obsluz_sygnaly_polecenia) and they are not in yet.
+void przed_tymczasowym();
 void zapomnij_tymczasowy();
 // Async-signal-safe: removes the reported file while its name still leads to it.
 void usun_tymczasowy_po_sygnale();

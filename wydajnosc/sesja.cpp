@@ -17,7 +17,10 @@ namespace {
 
 constexpr int POWTORZENIA = 11;         // timings are the median of this many
 constexpr int POWTORZENIA_STARTU = 21;  // start-up is the noisiest: fork and exec
-constexpr int POWTORZENIA_PAMIECI = 5;
+// Each start puts the 64 KiB the kernel maps around a page fault elsewhere
+// (the libraries' random addresses): one peak, the C program's too, moves by
+// up to 200 KiB.
+constexpr int POWTORZENIA_PAMIECI = 15;
 
 double mediana(std::vector<double> wartosci)
 {
@@ -133,7 +136,7 @@ void start(const Katalog& katalog, std::string& ekran)
            + W_PARACH);
     const std::string bajty = std::to_string(ekran.size()) + " bytes";
     pokaz_w_parach("first page", program, dynamiczny,
-                   "minimalny, C dynamically linked: raw mode, one write of the same " + bajty + ", one key", 1.5);
+                   "minimalny, C dynamically linked: raw mode, one write of the same " + bajty + ", one key", 1.2);
     pokaz_w_parach("first page", program, statyczny, "minimalny_statyczny, the same C program statically linked");
 }
 
@@ -217,7 +220,7 @@ void pamiec(const Katalog& katalog)
     }
     sekcja("Memory: peak resident set, ru_maxrss (median of " + std::to_string(POWTORZENIA_PAMIECI) + ")");
     pokaz("browsing and export session", mediana(sesja), mediana(minimalny), "KiB",
-          "minimalny, the C program (dynamically linked) drawing the first page and reading a key", 2);
+          "minimalny, the C program (dynamically linked) drawing the first page and reading a key", 1.5);
     pokaz("browsing and export session", mediana(sesja), mediana(pusty), "KiB",
           "pusty, a C++ program with the shared C++ library's standard streams that only starts and ends");
 }

@@ -85,3 +85,56 @@ print(f"  {sum(rss.values()):5d} KiB  total")
 os.kill(pid, 9)
 PY
 done
+
+echo
+echo "== page faults of the browser up to its first page (perf page-faults, with addresses), beside minimalny"
+echo "   (each fault maps the 64 KiB around it that the page cache holds: the windows are what is resident)"
+for p in "$program" "$OLDPWD/$budowa/wydajnosc/minimalny ekran.bin"; do
+  nazwa=$(basename "${p%% *}")
+  echo "-- $nazwa"
+  python3 - "$roboczy/bledy.data" $p <<'PY'
+import fcntl, os, pty, signal, struct, sys, termios, time
+pid, fd = pty.fork()
+if pid == 0:
+    os.environ["LANG"] = "C.UTF-8"
+    os.execvp("perf", ["perf", "record", "-q", "-e", "page-faults", "-c", "1", "-d", "-o", sys.argv[1]] + sys.argv[2:])
+fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 27, 117, 0, 0))
+time.sleep(1.0)
+os.read(fd, 65536)
+# The program ends on SIGTERM as on its own; perf then writes its data.
+dzieci = open(f"/proc/{pid}/task/{pid}/children").read().split()
+if dzieci:
+    os.kill(int(dzieci[0]), signal.SIGTERM)
+try:
+    while os.read(fd, 65536):
+        pass
+except OSError:
+    pass
+os.waitpid(pid, 0)
+PY
+  perf script -i "$roboczy/bledy.data" -F comm,addr,ip,sym --show-mmap-events 2>/dev/null | python3 -c '
+import re, sys, collections
+nazwa = sys.argv[1][:15]
+mapy, okna, bledy, pierwsze = [], collections.defaultdict(set), collections.Counter(), collections.defaultdict(list)
+for l in sys.stdin:
+    m = re.search(r"PERF_RECORD_MMAP2 \S+ \[0x([0-9a-f]+)\(0x([0-9a-f]+)\) @ (\S+) .*\]: (\S+) (\S+)$", l)
+    if m:
+        mapy.append((int(m.group(1), 16), int(m.group(2), 16), m.group(5).split("/")[-1] + " " + m.group(4)))
+        continue
+    p = l.split()
+    if len(p) < 3 or p[0] != nazwa or "PERF_RECORD" in l:
+        continue
+    adres = int(p[1], 16)
+    for poczatek, dlugosc, gdzie in reversed(mapy):
+        if poczatek <= adres < poczatek + dlugosc:
+            bledy[gdzie] += 1
+            if (adres >> 16) not in okna[gdzie] and gdzie.startswith("libc") and "x" in gdzie.split()[1]:
+                pierwsze[gdzie].append(p[-1])
+            okna[gdzie].add(adres >> 16)
+            break
+for gdzie, ile in bledy.most_common():
+    print(f"  {ile:3d} faults, {len(okna[gdzie]):2d} windows  {gdzie}")
+for gdzie, funkcje in pierwsze.items():
+    print(f"  {gdzie}: windows first touched by " + " ".join(funkcje))
+' "$nazwa"
+done

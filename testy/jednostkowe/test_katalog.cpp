@@ -8,7 +8,13 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -201,6 +207,71 @@ TEST(Liczby, TylkoCalaLiczbaWZakresie32Bitow)
     }
 }
 
+// The program writes doubles itself, not through printf; every byte must still be printf's.
+TEST(Liczby, DoubleZapisaneJakPrintf)
+{
+    const auto printf_tekst = [](const char* format, double v) {
+        char tekst[512];
+        (void)std::snprintf(tekst, sizeof tekst, format, v);
+        return std::string(tekst);
+    };
+    const auto sprawdz = [&](double v) {
+        ASSERT_EQ(liczba_tekst(v), printf_tekst("%g", v)) << std::hexfloat << v;
+        ASSERT_EQ(liczba_jedno_miejsce(v), printf_tekst("%.1f", v)) << std::hexfloat << v;
+    };
+    // Halves to even on the binary value, carries into a new digit or into the
+    // exponent form, the ends of the fraction form, what only printf writes.
+    const double brzegowe[] = {0.0,
+                               -0.0,
+                               0.05,
+                               0.15,
+                               0.25,
+                               0.35,
+                               2.5,
+                               3.5,
+                               -2.5,
+                               0.45,
+                               1.25,
+                               9.95,
+                               99.95,
+                               999999,
+                               999999.4,
+                               999999.5,
+                               1e6,
+                               -1e6,
+                               123456.5,
+                               9.999995,
+                               9.9999949,
+                               99999.95,
+                               0.0001,
+                               0.00009999995,
+                               0.000099999949,
+                               0.0001234565,
+                               1e-5,
+                               -1e-5,
+                               1e-300,
+                               5e-324,
+                               1e300,
+                               9007199254740992.0,
+                               9007199254740993.0 * 4,
+                               1.0 / 3,
+                               2.0 / 3,
+                               -7.0 / 3,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min()};
+    for (const double v : brzegowe)
+        sprawdz(v);
+    // Every size a coordinate or an area takes, and ties written in decimal.
+    std::mt19937_64 los(973);
+    for (int i = 0; i < 200000; ++i) {
+        const double mantysa = std::uniform_real_distribution<double>(1, 2)(los);
+        sprawdz(std::ldexp(i % 2 == 0 ? mantysa : -mantysa, static_cast<int>(los() % 90) - 45));
+        sprawdz(static_cast<double>(static_cast<std::int64_t>(los() % 20000001) - 10000000) / 20);
+    }
+}
+
 TEST(Rekordy, BledyWskazujaRekordIBajt)
 {
     const std::string cyfra_jako_separator = "oczekiwano separatora \";\" po liczbie ";
@@ -251,11 +322,29 @@ TEST(Rekordy, BledyWskazujaRekordIBajt)
          "rekord 2, bajt 3: oczekiwano liczby, jest niewidoczny znak sterujacy o kodzie 127"},
         {"5;\xC3\xB3;12;", "rekord 2, bajt 3: oczekiwano liczby, jest znak o kodzie 195"},
     };
+    // The same faults where 8 bytes and more follow (numbers are then read 8
+    // bytes at once): after records of 1 to 8 digits, with blanks after the
+    // end, the record and byte move by the records and bytes put before.
+    const std::string przed = "1;\n22;\n333;\n4444;\n55555;\n666666;\n7777777;\n88888888;\n";
+    const std::regex miejsce("^rekord ([0-9]+), bajt ([0-9]+): ");
     for (const auto& p : przypadki) {
         std::vector<int> t;
         EXPECT_EQ(czytaj(p.dane, 3, t), p.blad) << p.dane;
+        std::smatch m;
+        // Not where the fault is the end, nor a byte order mark that only the file's start may carry.
+        const bool na_poczatku = std::string(p.dane).rfind("\xEF\xBB\xBF", 0) == 0;
+        if (p.blad.find("koniec pliku") != std::string::npos || na_poczatku || !std::regex_search(p.blad, m, miejsce))
+            continue;
+        const std::string przesuniety = "rekord " + std::to_string(std::stoi(m[1]) + 8) + ", bajt "
+            + std::to_string(std::stoul(m[2]) + przed.size()) + ": " + m.suffix().str();
+        EXPECT_EQ(czytaj(przed + p.dane + "        ", 11, t), przesuniety) << p.dane;
     }
     std::vector<int> t;
+    EXPECT_EQ(czytaj(przed + "2147483647;+7;-7;0007;12345678901234567890", 12, t), "");
+    EXPECT_EQ(t, (std::vector<int>{1, 22, 333, 4444, 55555, 666666, 7777777, 88888888, 2147483647, 7, -7, 7, -7, -7}));
+    EXPECT_EQ(czytaj(przed + "2147483648;1;1;1;1;1;1;1", 11, t),
+              "rekord 9, bajt " + std::to_string(przed.size() + 1)
+                  + ": liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)");
     EXPECT_EQ(czytaj("-2147483648;1;1", 3, t), "");
     EXPECT_EQ(t[0], -2147483647 - 1);
 }

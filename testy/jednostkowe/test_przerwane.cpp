@@ -192,8 +192,9 @@ TEST_F(Przerwane, ZamknietyStandardowyDeskryptorJakDevNull)
     }
 }
 
-// zapisz 57 312 over an old file, held at `krok` until `sygnal` comes.
-Wynik zapis_przerwany(const fs::path& folder, const std::string& krok, int sygnal)
+// zapisz 57 312 over an old file, held at `krok` until `sygnal` comes;
+// `zignorowany`: the caller ignores that signal, as nohup does.
+Wynik zapis_przerwany(const fs::path& folder, const std::string& krok, int sygnal, bool zignorowany = false)
 {
     const fs::path znak = folder.parent_path() / (folder.filename().string() + ".wstrzymany");
     fs::remove(znak);
@@ -206,6 +207,8 @@ Wynik zapis_przerwany(const fs::path& folder, const std::string& krok, int sygna
             setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
             setenv("WOLNY_KROK", krok.c_str(), 1);
             setenv("WOLNY_ZGLOS", znak.c_str(), 1);
+            if (zignorowany)
+                (void)std::signal(sygnal, SIG_IGN);
         },
         [&](pid_t pid) {
             for (int i = 0; i < 500 && !fs::exists(znak); ++i)
@@ -241,6 +244,22 @@ TEST_F(Przerwane, SygnalWKazdymKrokuZapisuNieZostawiaPlikuTymczasowego)
             EXPECT_TRUE(!w.zawieszony && WIFSIGNALED(w.status) && WTERMSIG(w.status) == sygnal) << opis(w);
             EXPECT_EQ(pliki(), std::set<std::string>{"trojkat_57_312.zir"});
             EXPECT_EQ(wspolne::czytaj(folder() / "trojkat_57_312.zir"), k.po_zmianie_nazwy ? nowa : stara);
+        }
+    }
+}
+
+// A signal the caller ignored stays ignored while a save is under way, also
+// now that the command line's handlers go in only before the temporary file.
+TEST_F(Przerwane, ZignorowanySygnalNiePrzerywaZapisu)
+{
+    for (const int sygnal : {SIGHUP, SIGTERM}) {
+        for (const char* krok : {"write", "rename"}) {
+            SCOPED_TRACE(std::string(krok) + ", signal " + std::to_string(sygnal));
+            fs::remove(folder() / "trojkat_57_312.zir");
+            const Wynik w = zapis_przerwany(folder(), krok, sygnal, true);
+            EXPECT_TRUE(wyszedl(w, 0)) << opis(w);
+            EXPECT_EQ(pliki(), std::set<std::string>{"trojkat_57_312.zir"});
+            EXPECT_EQ(wspolne::sprawdz_xml(folder() / "trojkat_57_312.zir"), "");
         }
     }
 }

@@ -48,8 +48,10 @@ void zatrzymaj(const char* krok)
     const int fd = prawdziwa<Open>("open")(zglos, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0)
         prawdziwa<int (*)(int)>("close")(fd);
-    // A signal held off by the program waits for the step to end: so does the step.
-    for (int i = 0; i < 1000 && !sygnal_czeka(); ++i) {
+    // A signal held off by the program waits for the step to end: so does the
+    // step. The test removes the file once it has sent the signal: one the
+    // program ignores is never pending, and the save goes on.
+    for (int i = 0; i < 1000 && !sygnal_czeka() && access(zglos, F_OK) == 0; ++i) {
         timespec chwila{0, 10 * 1000 * 1000};
         nanosleep(&chwila, nullptr);
     }
