@@ -99,6 +99,10 @@ struct Ksztalt {
     Pokaz b = Pokaz::wartosc;
     Pokaz c = Pokaz::wartosc;
     Pokaz ha = Pokaz::wartosc;
+    // A triangle's heights onto b (from B) and onto c (from C), dashed with
+    // their feet when shown; the dashed ha is then left out unless it is shown too.
+    Pokaz hb = Pokaz::brak;
+    Pokaz hc = Pokaz::brak;
     std::string jednostka;  // after each value given ("a1 = 5 cm"); "" for none
 };
 
