@@ -651,8 +651,9 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     // The largest size whose labels all stand beside what they name.
     Wynik najlepszy;
     bool jest = false;
-    for (int mniej = 0; ROZMIAR_NAPISOW_PT - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
-        Wynik w = Rozklad(s, mm_na_jednostke, (ROZMIAR_NAPISOW_PT - mniej) * MM_NA_PUNKT).wykonaj();
+    const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
+    for (int mniej = 0; najwiekszy - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
+        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT).wykonaj();
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;

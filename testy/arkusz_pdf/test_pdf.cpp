@@ -557,6 +557,48 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
     EXPECT_EQ(pokazane.size(), rozne.size());
 }
 
+// The default sheet (six tasks, four groups) with the real figures, any unit
+// and any seed: one page a group, every figure at least 40 mm on its longer
+// side with labels of 9 pt or more, a room to work under or beside each task.
+class JednaStronaGrupy : public testing::TestWithParam<const char*> { };
+
+TEST_P(JednaStronaGrupy, DlaKazdegoZiarna)
+{
+    const MiaraFigur miara = miara_rysunku();
+    for (std::int64_t ziarno = 0; ziarno <= 200; ++ziarno) {
+        SCOPED_TRACE("seed " + std::to_string(ziarno));
+        UstawieniaArkusza u;
+        u.numery = wszystkie_numery();
+        u.grupy = 4;
+        u.ziarno = ziarno;
+        u.uklad.jednostka = GetParam();
+        Arkusz a;
+        ASSERT_EQ(uloz_arkusz(katalog(), u, a), "");
+        std::vector<StronaArkusza> strony;
+        ASSERT_EQ(uloz_strony(a, u.uklad, miara, strony), "");
+        const auto arkusza =
+            std::count_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return !s.klucz; });
+        ASSERT_EQ(arkusza, 4);
+        for (std::size_t g = 0; g < 4; ++g) {
+            ASSERT_EQ(strony[g].figury.size(), 6u);
+            for (const MiejsceFigury& f : strony[g].figury) {
+                const Punkt obrys = rozmiar_obrysu(f.ksztalt);
+                EXPECT_GE(std::max(obrys.x, obrys.y) * f.skala, NAJMNIEJSZY_DLUZSZY_BOK_MM - 1e-6);
+                for (const Napis& n : f.rysunek.napisy)
+                    EXPECT_GE(n.rozmiar, NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT - 1e-9) << n.tekst;
+            }
+            ASSERT_EQ(strony[g].miejsca_na_obliczenia.size(), 6u);
+            // 22 mm: the room beside a figure where the group is set tight.
+            for (const Ramka& r : strony[g].miejsca_na_obliczenia)
+                EXPECT_TRUE(r.wysokosc >= MIEJSCE_NAJMNIEJSZE - 1e-9 && r.szerokosc >= 22 - 1e-9)
+                    << r.szerokosc << " x " << r.wysokosc;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jednostki, JednaStronaGrupy, testing::Values("", "cm", "mm", "dm", "m"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "bez"); });
+
 // The default four groups with the key apart: four pages, one a group, each
 // with its header's fields and a group letter of 40 pt; the key in its own
 // file, a table of answers first; nothing overlapping in either.
