@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -320,9 +321,9 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
                    double opis_y, std::vector<Ramka>& zajete)
 {
     const Wielokat& w = s.figura;
-    std::vector<std::string> punkty;
-    for (const Wielokat::Punkt& p : w.punkty)
-        punkty.push_back(p.nazwa + indeks);
+    std::vector<std::string> punkty(w.punkty.size());
+    std::transform(w.punkty.begin(), w.punkty.end(), punkty.begin(),
+                   [&](const Wielokat::Punkt& p) { return p.nazwa + indeks; });
     // Labels are unique in a construction: the second side of the same name
     // (a parallelogram's) is primed.
     std::vector<std::string> boki;
@@ -351,9 +352,10 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
     // Every label's place, in pixels from the origin, y down: corners'
     // letters first, then the sides' lengths, the height's, the foot's
     // letter; clear of the other figure's labels placed before (`zajete`).
-    std::vector<Piksel> e;
-    for (const Wielokat::Punkt& p : w.punkty)
-        e.push_back({static_cast<double>(p.x + przesuniecie_x) * skala, -static_cast<double>(p.y) * skala});
+    std::vector<Piksel> e(w.punkty.size());
+    std::transform(w.punkty.begin(), w.punkty.end(), e.begin(), [&](const Wielokat::Punkt& p) {
+        return Piksel{static_cast<double>(p.x + przesuniecie_x) * skala, -static_cast<double>(p.y) * skala};
+    });
     std::vector<std::pair<Piksel, Piksel>> linie;
     for (std::size_t i = 0; i < rogi.size(); ++i)
         linie.emplace_back(e[rogi[i]], e[rogi[(i + 1) % rogi.size()]]);
@@ -380,10 +382,10 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
         const Piksel a = e[rogi[i]], b = e[rogi[(i + 1) % rogi.size()]];
         const double dlugosc = std::hypot(b.x - a.x, b.y - a.y) / skala;
         const bool pionowy = !indeks.empty() && a.x == b.x;
-        std::vector<Polozenie> miejsca;
-        for (const double t : {0.5, 0.35, 0.65})
-            miejsca.push_back(przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, t));
-        miejsca.push_back(przy_odcinku(a, b, dlugosc, boki[i], indeks, !pionowy));
+        const std::vector<Polozenie> miejsca = {przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy),
+                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, 0.35),
+                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, 0.65),
+                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, !pionowy)};
         // An upper base of 0 is no side to name.
         if (dlugosc > 0)
             kolejnosc.push_back({&przy_bokach[i], miejsca});
@@ -393,11 +395,10 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
     if (!w.wysokosc.empty()) {
         // The height's on either side of it, at its middle or off it.
         const double h = static_cast<double>(w.punkty[od].y - w.punkty[do_].y);
-        std::vector<Polozenie> miejsca;
-        for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8}) {
-            for (const bool druga : {false, true})
-                miejsca.push_back(przy_odcinku(e[od], e[do_], h, w.wysokosc + indeks, indeks, druga, t));
-        }
+        static const double T[] = {0.5, 0.5, 0.35, 0.35, 0.65, 0.65, 0.2, 0.2, 0.8, 0.8};
+        std::vector<Polozenie> miejsca(std::size(T));
+        for (std::size_t k = 0; k < miejsca.size(); ++k)
+            miejsca[k] = przy_odcinku(e[od], e[do_], h, w.wysokosc + indeks, indeks, k % 2 == 1, T[k]);
         kolejnosc.push_back({&wysokosci, miejsca});
     }
     for (std::size_t i = w.rogi; i < w.punkty.size(); ++i) {
@@ -408,11 +409,11 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
                             linie[podstawa].second))
             ++podstawa;
         const double srodek = (linie[podstawa].first.x + linie[podstawa].second.x) / 2;
-        const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, ""), strona = e[i].x < srodek ? -0.6 : 0.6;
+        const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, ""), zwrot = e[i].x < srodek ? -0.6 : 0.6;
         const Piksel kotwica{e[i].x + 4, e[i].y - 4};
         kolejnosc.push_back(
             {&przy_punktach[i],
-             {polozenie(e[i], {strona, 0.8}, kotwica, szer), polozenie(e[i], {-strona, 0.8}, kotwica, szer)}});
+             {polozenie(e[i], {zwrot, 0.8}, kotwica, szer), polozenie(e[i], {-zwrot, 0.8}, kotwica, szer)}});
     }
     for (auto& [etykieta, miejsca] : kolejnosc) {
         *etykieta = miejsca.front();
@@ -440,9 +441,8 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
     const std::string wielokat = "P" + indeks;
     std::vector<std::string> wyjscie = {wielokat};
     wyjscie.insert(wyjscie.end(), boki.begin(), boki.end());
-    std::vector<std::string> nazwy_rogow;
-    for (const std::size_t r : rogi)
-        nazwy_rogow.push_back(punkty[r]);
+    std::vector<std::string> nazwy_rogow(rogi.size());
+    std::transform(rogi.begin(), rogi.end(), nazwy_rogow.begin(), [&](std::size_t r) { return punkty[r]; });
     xml += polecenie("Polygon", nazwy_rogow, wyjscie);
     xml += "<element type=\"polygon\" label=\"" + wielokat + "\">" + pokaz(false) + "</element>\n";
     for (std::size_t i = 0; i < boki.size(); ++i) {
