@@ -20,6 +20,9 @@ constexpr double ODSTEP = 2;            // between a question, its figure and it
 constexpr double MIEDZY_ZADANIAMI = 3;  // between rows of tasks
 // Room beside a figure narrower than this is too narrow to write in (a few short lines).
 constexpr double NAJWEZSZE_MIEJSCE_OBOK = 25;
+// A group that would take a second page even with the least room draws its
+// figures' labels at the smallest size and lets the room beside narrow to this.
+constexpr double NAJWEZSZE_MIEJSCE_OBOK_CIASNO = 22;
 // What a row may grow to fill its page: more is left blank at the foot.
 constexpr double NAJWIECEJ_WZROSTU = 40;
 constexpr double PYTANIE_PT = 11;
@@ -161,9 +164,10 @@ struct Komorka {
     bool cala_szerokosc = false;
     bool obok = false;    // the room beside the figure, not under it
     double wysokosc = 0;  // the least the place needs
+    double najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK;
 
     double szerokosc() const { return cala_szerokosc ? SZEROKOSC_TRESCI : KOLUMNA; }
-    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - NAJWEZSZE_MIEJSCE_OBOK : szerokosc(); }
+    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - najwezsze_obok : szerokosc(); }
     // The box the figure may fill, for a place `wysokosc_miejsca` tall.
     std::pair<double, double> pole_figury(double wysokosc_miejsca, double miejsce) const
     {
@@ -422,7 +426,7 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
 }
 
 std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
-                        std::vector<Rzad>& wynik)
+                        bool ciasno, std::vector<Rzad>& wynik)
 {
     std::vector<Komorka> komorki;
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -437,6 +441,10 @@ std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const Mia
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
+        if (ciasno) {
+            k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
+            k.najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK_CIASNO;
+        }
         const std::string blad = najmniejsza_komorka(k, g.litera, arkusz, uklad, miara);
         if (!blad.empty())
             return blad;
@@ -523,28 +531,44 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
 {
     std::vector<std::vector<Rzad>> grupy;
     std::vector<UkladStron> uklady;
-    for (const Grupa& g : arkusz.grupy) {
-        // Unless asked, the room shrinks a little where that keeps the group on one page.
-        UkladStron u = uklad;
+    // The group's rows; true when they fit its first page. Unless asked, the
+    // room shrinks a little where that keeps the group on one page.
+    const auto sklad = [&](const Grupa& g, bool ciasno, UkladStron& u, std::vector<Rzad>& r, std::string& blad) {
+        u = uklad;
         u.miejsce_mm = uklad.miejsce_mm < 0 ? MIEJSCE_DOMYSLNE : uklad.miejsce_mm;
         for (;;) {
-            std::vector<Rzad> r;
-            const std::string blad = rzedy_grupy(arkusz, u, miara, g, r);
+            blad = rzedy_grupy(arkusz, u, miara, g, ciasno, r);
             if (!blad.empty())
-                return blad;
+                return false;
             // Each row gains at most what its room gives up: a group that would
             // not fit one page even so keeps its rooms.
             const double wysokosc = wysokosc_rzedow(r);
             const double zysk = static_cast<double>(r.size()) * (u.miejsce_mm - MIEJSCE_NAJMNIEJSZE);
             const bool dalej = uklad.miejsce_mm < 0 && u.miejsce_mm > MIEJSCE_NAJMNIEJSZE
                 && wysokosc > DOL - POD_NAGLOWKIEM && wysokosc - zysk <= DOL - POD_NAGLOWKIEM;
-            if (!dalej) {
-                grupy.push_back(std::move(r));
-                uklady.push_back(u);
-                break;
-            }
+            if (!dalej)
+                return wysokosc <= DOL - POD_NAGLOWKIEM;
             u.miejsce_mm -= 2;
         }
+    };
+    for (const Grupa& g : arkusz.grupy) {
+        UkladStron u;
+        std::vector<Rzad> r;
+        std::string blad;
+        // Where even the least room leaves the group a second page, it is
+        // set tighter, if that keeps it on one.
+        if (!sklad(g, false, u, r, blad) && blad.empty()) {
+            UkladStron ciasny;
+            std::vector<Rzad> rzedy_ciasne;
+            if (sklad(g, true, ciasny, rzedy_ciasne, blad)) {
+                u = ciasny;
+                r = std::move(rzedy_ciasne);
+            }
+        }
+        if (!blad.empty())
+            return blad;
+        grupy.push_back(std::move(r));
+        uklady.push_back(u);
     }
     std::vector<StronaArkusza> wynik;
     Skladanie s(wynik);

@@ -324,6 +324,11 @@ Ksztalt ksztalt(const Zadanie& zadanie)
         k.a1 = Pokaz::brak;
         k.a2 = Pokaz::brak;
         k.a = Pokaz::wartosc;
+        // The heights asked, dashed to their feet; a closed task asks hb alone.
+        if (zadanie.rodzaj == RodzajZadania::wysokosci) {
+            k.hb = Pokaz::pytanie;
+            k.hc = zadanie.wybory.empty() ? Pokaz::pytanie : Pokaz::brak;
+        }
         break;
     case RodzajZadania::trapez:
         k.rodzaj = Ksztalt::Rodzaj::trapez;
@@ -343,13 +348,13 @@ Ksztalt ksztalt(const Zadanie& zadanie)
     }
     case RodzajZadania::wysokosc_z_pola:
     case RodzajZadania::podstawa_z_pola: {
-        // Only the side (and ha, the one height the figure draws); the area is in the question.
+        // Only the side and the height onto it; the area is in the question.
         k.a1 = k.a2 = k.b = k.c = k.ha = Pokaz::brak;
         Pokaz* bok = zadanie.bok == 'a' ? &k.a : zadanie.bok == 'b' ? &k.b : &k.c;
+        Pokaz* wys = zadanie.bok == 'a' ? &k.ha : zadanie.bok == 'b' ? &k.hb : &k.hc;
         const bool wysokosc = zadanie.rodzaj == RodzajZadania::wysokosc_z_pola;
         *bok = wysokosc ? Pokaz::wartosc : Pokaz::pytanie;
-        if (zadanie.bok == 'a')
-            k.ha = wysokosc ? Pokaz::pytanie : Pokaz::wartosc;
+        *wys = wysokosc ? Pokaz::pytanie : Pokaz::wartosc;
         break;
     }
     }

@@ -196,9 +196,16 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
 {
     if (zadanie.wybory.empty())
         return {};
+    // No-break spaces within a choice: a wrapped line breaks only between
+    // choices, never between a letter and its value ("D." above "15 3/5").
+    const std::string twarda = "\u00a0";
     std::string wiersz;
-    for (std::size_t i = 0; i < zadanie.wybory.size(); ++i)
-        wiersz += (i == 0 ? "" : "      ") + std::string(1, litera_wyboru(static_cast<int>(i))) + ". "
-            + zadanie.wybory[i].wartosc;
+    for (std::size_t i = 0; i < zadanie.wybory.size(); ++i) {
+        std::string wartosc = zadanie.wybory[i].wartosc;
+        for (std::size_t p = wartosc.find(' '); p != std::string::npos; p = wartosc.find(' ', p))
+            wartosc.replace(p, 1, twarda);
+        wiersz +=
+            (i == 0 ? "" : "      ") + std::string(1, litera_wyboru(static_cast<int>(i))) + "." + twarda + wartosc;
+    }
     return {wiersz};
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -47,7 +48,7 @@ constexpr double NAD_LINIA = 14;
 // figures), between the texts and the figures, and half the gap between the
 // two figures (wide enough for the label of a side that faces the other).
 constexpr double MARGINES = 30;
-constexpr double NAD_FIGURA = 30;
+constexpr double NAD_FIGURA = 30 + NAD_LINIA;  // a line more: a short top side's label stands past its letters
 constexpr double POL_PRZERWY = 45;
 
 // The .zir titles (plain letters, which the .zir files keep) as a teacher
@@ -214,18 +215,115 @@ std::string polecenie(const char* nazwa, const std::vector<std::string>& wejscie
     return wynik + "/></command>\n";
 }
 
+// GeoGebra 4.0 writes a label's baseline from a point 4 px right of a point
+// and 4 px above it, or 16 px off a segment's middle to the left of its way
+// (outside a polygon turned counterclockwise), the text going right and up
+// from there. Each label is moved by an offset so that its box (a character
+// ZNAK wide at most, NAD_LINIA above the baseline, POD_LINIA below for the
+// subscripts) stands clear of its point or line, ODSUNIECIE away on the side
+// it faces; a label that would still touch another or a line is not shown
+// (the figure is then too small for it; the text beside gives its value).
+constexpr double ODSUNIECIE = 5;
+constexpr double POD_LINIA = 4;
+
+struct Piksel {
+    double x = 0;
+    double y = 0;
+};
+
+struct Ramka {
+    double lewo, prawo, gora, dol;
+    bool nachodzi(const Ramka& r) const
+    {
+        return lewo < r.prawo + 1 && r.lewo < prawo + 1 && gora < r.dol + 1 && r.gora < dol + 1;
+    }
+};
+
+// A label placed: the offset GeoGebra takes and the box it then fills, in
+// the figure's pixels (y down).
+struct Polozenie {
+    std::string przesuniecie;
+    Ramka ramka{};
+    bool widoczna = true;
+};
+
+double szerokosc_etykiety(const std::string& nazwa, const std::string& indeks, const std::string& wartosc)
+{
+    // A subscript's '_' is not drawn.
+    const std::size_t znaki =
+        nazwa.size() + (indeks.empty() ? 0 : indeks.size() - 1) + (wartosc.empty() ? 0 : 3 + wartosc.size());
+    return ZNAK * static_cast<double>(znaki);
+}
+
+// The box w wide whose text GeoGebra starts at `kotwica`, moved to stand
+// `ODSUNIECIE` (and `dalej`) from `od` in the direction `u` (a unit vector).
+Polozenie polozenie(Piksel od, Piksel u, Piksel kotwica, double w, double dalej = 0)
+{
+    const double h = NAD_LINIA + POD_LINIA;
+    const double d = ODSUNIECIE + dalej + std::abs(u.x) * w / 2 + std::abs(u.y) * h / 2;
+    const Piksel srodek{od.x + d * u.x, od.y + d * u.y};
+    const long x = std::lround(srodek.x - (kotwica.x + w / 2));
+    const long y = std::lround(srodek.y - (kotwica.y - NAD_LINIA + h / 2));
+    Polozenie p;
+    p.przesuniecie = "<labelOffset x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
+    const double lewo = kotwica.x + static_cast<double>(x), linia = kotwica.y + static_cast<double>(y);
+    p.ramka = {lewo, lewo + w, linia - NAD_LINIA, linia + POD_LINIA};
+    return p;
+}
+
+Piksel jednostkowy(double x, double y)
+{
+    const double d = std::hypot(x, y);
+    return d > 0 ? Piksel{x / d, y / d} : Piksel{0, 1};
+}
+
+// Liang-Barsky: does the segment a-b pass through the box?
+bool przecina(const Ramka& r, Piksel a, Piksel b)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double q[4][2] = {{-dx, a.x - r.lewo}, {dx, r.prawo - a.x}, {-dy, a.y - r.gora}, {dy, r.dol - a.y}};
+    for (const auto& [pi, qi] : q) {
+        if (pi == 0) {
+            if (qi < 0)
+                return false;
+            continue;
+        }
+        const double t = qi / pi;
+        if (pi < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// A segment's label "b₁ = 25" beside its middle, outside (inside with
+// `do_srodka`): a and b in the figure's pixels. Beside a side shorter than
+// the label and its corners' letters, a line farther out, past the letters.
+Polozenie przy_odcinku(Piksel a, Piksel b, double dlugosc, const std::string& nazwa, const std::string& indeks,
+                       bool do_srodka = false, double t = 0.5)
+{
+    const Piksel n = jednostkowy(a.y - b.y, b.x - a.x);  // GeoGebra's normal
+    const Piksel u = do_srodka ? Piksel{-n.x, -n.y} : n;
+    const std::string bez_indeksu = nazwa.substr(0, nazwa.size() - indeks.size());
+    const double w = szerokosc_etykiety(bez_indeksu, indeks, std::to_string(std::llround(dlugosc)));
+    const bool krotki = std::hypot(b.x - a.x, b.y - a.y) < w + 4 * ZNAK;
+    const Piksel srodek{(a.x + b.x) / 2, (a.y + b.y) / 2}, przy{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    return polozenie(przy, u, {srodek.x + 16 * n.x, srodek.y + 16 * n.y}, w, krotki ? NAD_LINIA : 0);
+}
+
 // One figure: its points, its polygon with the sides' lengths shown, its
 // height dashed, the right angle at the foot, its perimeter and its texts.
-std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie, double opis_x, double opis_y)
+std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie_x, double skala, double opis_x,
+                   double opis_y, std::vector<Ramka>& zajete)
 {
     const Wielokat& w = s.figura;
-    std::vector<std::string> punkty;
-    std::string xml;
-    for (const Wielokat::Punkt& p : w.punkty) {
-        punkty.push_back(p.nazwa + indeks);
-        xml += "<element type=\"point\" label=\"" + xml_tekst(punkty.back()) + "\">" + pokaz(true) + "<coords x=\""
-            + std::to_string(p.x + przesuniecie) + "\" y=\"" + std::to_string(p.y) + "\" z=\"1\"/></element>\n";
-    }
+    std::vector<std::string> punkty(w.punkty.size());
+    std::transform(w.punkty.begin(), w.punkty.end(), punkty.begin(),
+                   [&](const Wielokat::Punkt& p) { return p.nazwa + indeks; });
     // Labels are unique in a construction: the second side of the same name
     // (a parallelogram's) is primed.
     std::vector<std::string> boki;
@@ -237,7 +335,9 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
     }
     // Corners counterclockwise: GeoGebra then writes the sides' lengths
     // outside the figure. Reversed, side i joins the corners n-1-i and n-i.
-    std::vector<std::string> rogi(punkty.begin(), punkty.begin() + static_cast<std::ptrdiff_t>(w.rogi));
+    std::vector<std::size_t> rogi;
+    for (std::size_t i = 0; i < w.rogi; ++i)
+        rogi.push_back(i);
     std::int64_t podwojone_pole = 0;
     for (std::size_t i = 0; i < w.rogi; ++i) {
         const Wielokat::Punkt &p = w.punkty[i], &q = w.punkty[(i + 1) % w.rogi];
@@ -247,21 +347,113 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
         std::reverse(rogi.begin() + 1, rogi.end());
         std::reverse(boki.begin(), boki.end());
     }
+    const std::size_t od = w.wysokosc_od_do[0], do_ = w.wysokosc_od_do[1];
+
+    // Every label's place, in pixels from the origin, y down: corners'
+    // letters first, then the sides' lengths, the height's, the foot's
+    // letter; clear of the other figure's labels placed before (`zajete`).
+    std::vector<Piksel> e(w.punkty.size());
+    std::transform(w.punkty.begin(), w.punkty.end(), e.begin(), [&](const Wielokat::Punkt& p) {
+        return Piksel{static_cast<double>(p.x + przesuniecie_x) * skala, -static_cast<double>(p.y) * skala};
+    });
+    std::vector<std::pair<Piksel, Piksel>> linie;
+    for (std::size_t i = 0; i < rogi.size(); ++i)
+        linie.emplace_back(e[rogi[i]], e[rogi[(i + 1) % rogi.size()]]);
+    if (!w.wysokosc.empty())
+        linie.emplace_back(e[od], e[do_]);
+    std::vector<Polozenie> przy_punktach(w.punkty.size()), przy_bokach(boki.size());
+    Polozenie wysokosci;
+    // Each label with its places in order of preference.
+    std::vector<std::pair<Polozenie*, std::vector<Polozenie>>> kolejnosc;
+    for (std::size_t i = 0; i < w.rogi; ++i) {
+        // A corner's letter outside along the bisector, turned towards the
+        // side (the two corners of a short side keep apart), else along it.
+        const Piksel q = e[(i + w.rogi - 1) % w.rogi], r = e[(i + 1) % w.rogi];
+        const Piksel u1 = jednostkowy(q.x - e[i].x, q.y - e[i].y), u2 = jednostkowy(r.x - e[i].x, r.y - e[i].y);
+        const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, "");
+        const Piksel kotwica{e[i].x + 4, e[i].y - 4};
+        kolejnosc.push_back({&przy_punktach[i],
+                             {polozenie(e[i], jednostkowy(-2 * (u1.x + u2.x), -(u1.y + u2.y)), kotwica, szer),
+                              polozenie(e[i], jednostkowy(-(u1.x + u2.x), -(u1.y + u2.y)), kotwica, szer)}});
+    }
+    for (std::size_t i = 0; i < boki.size(); ++i) {
+        // A right trapezoid's upright side faces the other figure across the
+        // gap: its label inside. Else outside at its middle, off it, inside.
+        const Piksel a = e[rogi[i]], b = e[rogi[(i + 1) % rogi.size()]];
+        const double dlugosc = std::hypot(b.x - a.x, b.y - a.y) / skala;
+        const bool pionowy = !indeks.empty() && a.x == b.x;
+        const std::vector<Polozenie> miejsca = {przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy),
+                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, 0.35),
+                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, 0.65),
+                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, !pionowy)};
+        // An upper base of 0 is no side to name.
+        if (dlugosc > 0)
+            kolejnosc.push_back({&przy_bokach[i], miejsca});
+        else
+            przy_bokach[i].widoczna = false;
+    }
+    if (!w.wysokosc.empty()) {
+        // The height's on either side of it, at its middle or off it.
+        const double h = static_cast<double>(w.punkty[od].y - w.punkty[do_].y);
+        static const double T[] = {0.5, 0.5, 0.35, 0.35, 0.65, 0.65, 0.2, 0.2, 0.8, 0.8};
+        std::vector<Polozenie> miejsca(std::size(T));
+        for (std::size_t k = 0; k < miejsca.size(); ++k)
+            miejsca[k] = przy_odcinku(e[od], e[do_], h, w.wysokosc + indeks, indeks, k % 2 == 1, T[k]);
+        kolejnosc.push_back({&wysokosci, miejsca});
+    }
+    for (std::size_t i = w.rogi; i < w.punkty.size(); ++i) {
+        // The foot's letter below the base, on the side away from its middle first.
+        std::size_t podstawa = 0;
+        while (podstawa + 1 < linie.size()
+               && !przecina({e[i].x - 0.5, e[i].x + 0.5, e[i].y - 0.5, e[i].y + 0.5}, linie[podstawa].first,
+                            linie[podstawa].second))
+            ++podstawa;
+        const double srodek = (linie[podstawa].first.x + linie[podstawa].second.x) / 2;
+        const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, ""), zwrot = e[i].x < srodek ? -0.6 : 0.6;
+        const Piksel kotwica{e[i].x + 4, e[i].y - 4};
+        kolejnosc.push_back(
+            {&przy_punktach[i],
+             {polozenie(e[i], {zwrot, 0.8}, kotwica, szer), polozenie(e[i], {-zwrot, 0.8}, kotwica, szer)}});
+    }
+    for (auto& [etykieta, miejsca] : kolejnosc) {
+        *etykieta = miejsca.front();
+        etykieta->widoczna = false;
+        for (const Polozenie& p : miejsca) {
+            const bool na_linii = std::any_of(linie.begin(), linie.end(),
+                                              [&](const auto& l) { return przecina(p.ramka, l.first, l.second); });
+            const bool na_etykiecie =
+                std::any_of(zajete.begin(), zajete.end(), [&](const Ramka& r) { return p.ramka.nachodzi(r); });
+            if (!na_linii && !na_etykiecie) {
+                *etykieta = p;
+                zajete.push_back(p.ramka);
+                break;
+            }
+        }
+    }
+
+    std::string xml;
+    for (std::size_t i = 0; i < w.punkty.size(); ++i) {
+        const Wielokat::Punkt& p = w.punkty[i];
+        xml += "<element type=\"point\" label=\"" + xml_tekst(punkty[i]) + "\">" + pokaz(przy_punktach[i].widoczna)
+            + przy_punktach[i].przesuniecie + "<coords x=\"" + std::to_string(p.x + przesuniecie_x) + "\" y=\""
+            + std::to_string(p.y) + "\" z=\"1\"/></element>\n";
+    }
     const std::string wielokat = "P" + indeks;
     std::vector<std::string> wyjscie = {wielokat};
     wyjscie.insert(wyjscie.end(), boki.begin(), boki.end());
-    xml += polecenie("Polygon", rogi, wyjscie);
+    std::vector<std::string> nazwy_rogow(rogi.size());
+    std::transform(rogi.begin(), rogi.end(), nazwy_rogow.begin(), [&](std::size_t r) { return punkty[r]; });
+    xml += polecenie("Polygon", nazwy_rogow, wyjscie);
     xml += "<element type=\"polygon\" label=\"" + wielokat + "\">" + pokaz(false) + "</element>\n";
-    for (const std::string& bok : boki) {
-        xml += "<element type=\"segment\" label=\"" + xml_tekst(bok) + "\">" + pokaz(true)
-            + "<labelMode val=\"1\"/></element>\n";
+    for (std::size_t i = 0; i < boki.size(); ++i) {
+        xml += "<element type=\"segment\" label=\"" + xml_tekst(boki[i]) + "\">" + pokaz(przy_bokach[i].widoczna)
+            + przy_bokach[i].przesuniecie + "<labelMode val=\"1\"/></element>\n";
     }
-    const std::size_t od = w.wysokosc_od_do[0], do_ = w.wysokosc_od_do[1];
     if (!w.wysokosc.empty()) {
         const std::string wysokosc = w.wysokosc + indeks;
         xml += polecenie("Segment", {punkty[od], punkty[do_]}, {wysokosc});
-        xml += "<element type=\"segment\" label=\"" + xml_tekst(wysokosc) + "\">" + pokaz(true)
-            + "<labelMode val=\"1\"/><lineStyle thickness=\"2\" type=\"15\"/></element>\n";
+        xml += "<element type=\"segment\" label=\"" + xml_tekst(wysokosc) + "\">" + pokaz(wysokosci.widoczna)
+            + wysokosci.przesuniecie + "<labelMode val=\"1\"/><lineStyle thickness=\"2\" type=\"15\"/></element>\n";
     }
     // The right angle at the foot between the height and the base: GeoGebra
     // measures from the first arm counterclockwise, so the arm along the base
@@ -319,8 +511,10 @@ std::string tresc_geogebra(const Konstrukcja& k)
     // Left: its right edge at -gap; right: its left edge at +gap. Two
     // figures' names end in _1 and _2 (GeoGebra shows them as subscripts).
     const bool dwie = strony.size() > 1;
-    xml += figura(strony[0], dwie ? "_1" : "", -v.przerwa - strony[0].szerokosc, v.opis_lewy_x, v.opis_y);
+    std::vector<Ramka> etykiety;
+    xml += figura(strony[0], dwie ? "_1" : "", -v.przerwa - strony[0].szerokosc, v.skala, v.opis_lewy_x, v.opis_y,
+                  etykiety);
     if (dwie)
-        xml += figura(strony[1], "_2", v.przerwa, static_cast<double>(v.przerwa), v.opis_y);
+        xml += figura(strony[1], "_2", v.przerwa, v.skala, static_cast<double>(v.przerwa), v.opis_y, etykiety);
     return xml + "</construction>\n</geogebra>\n";
 }

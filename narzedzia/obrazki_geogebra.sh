@@ -4,14 +4,15 @@
 # run it by hand when the GeoGebra files change. It builds the programs in
 # build/ (or in KATALOG_BUDOWY), writes the files with triangle 57 (and 312
 # beside it) in a temporary folder, opens each in GeoGebra on a virtual screen
-# and photographs its window once the picture stops changing.
+# and photographs its window once the picture stops changing (the mouse
+# pointer stands where the virtual screen puts it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 budowa=${KATALOG_BUDOWY:-build}
 cel=dokumentacja/obrazki
 
-bash narzedzia/zainstaluj.sh geogebra xvfb xauth imagemagick libzip-dev
+bash narzedzia/zainstaluj.sh geogebra xvfb xauth libzip-dev
 
 cmake -S . -B "$budowa" > /dev/null
 cmake --build "$budowa" -j2 --target trojkaty trojkaty-rozszerzenia
@@ -29,22 +30,23 @@ cp -R Dane "$tmp/praca/"
   "$program" zapisz 57 --podstawy 4,4,6 --format ggb > /dev/null
 )
 
-# Runs on the virtual screen: GeoGebra opened with the file, the screen
-# photographed every 3 seconds until two pictures in a row are the same and
-# not empty (at most 3 minutes), then the black around the window cut away.
+# Runs on the virtual screen, which Xvfb keeps as a file in the -fbdir
+# folder: GeoGebra opened with the file, the screen copied every 3 seconds
+# until two copies in a row are the same (at most 3 minutes), then turned
+# into a PNG of the window alone (narzedzia/xwd_png.py).
 cat > "$tmp/zdjecie.sh" << 'KONIEC'
 set -u
-plik=$1 png=$2 tmp=$3
+plik=$1 png=$2 tmp=$3 ekran=$4
 geogebra --showSplash=false "$plik" > "$tmp/geogebra.log" 2>&1 &
 geogebra=$!
 poprzedni=''
+sleep 10
 for _ in $(seq 60); do
   sleep 3
-  import -window root "$tmp/ekran.png"
-  suma=$(md5sum < "$tmp/ekran.png")
-  kolory=$(convert "$tmp/ekran.png" -format '%k' info:)
-  if [ "$kolory" -gt 100 ] && [ "$suma" = "$poprzedni" ]; then
-    convert "$tmp/ekran.png" -trim +repage -colors 64 -strip -define png:exclude-chunks=date,time "PNG8:$png"
+  cp "$ekran/Xvfb_screen0" "$tmp/ekran.xwd"
+  suma=$(md5sum < "$tmp/ekran.xwd")
+  if [ "$suma" = "$poprzedni" ]; then
+    python3 narzedzia/xwd_png.py "$tmp/ekran.xwd" "$png"
     kill "$geogebra"
     exit 0
   fi
@@ -55,12 +57,12 @@ cat "$tmp/geogebra.log" >&2
 exit 1
 KONIEC
 
-mkdir -p "$cel" "$tmp/dom"
+mkdir -p "$cel" "$tmp/dom" "$tmp/ekran"
 for nazwa in trojkat_57_312 trojkat_57_trapez trapezy_prostok_od_trojk_57 rownolegl_od_trojk_57; do
   png="$cel/${nazwa}_geogebra.png"
   echo "== $nazwa.ggb -> $png"
   # A home of its own: GeoGebra keeps its preferences there.
   HOME="$tmp/dom" JAVA_TOOL_OPTIONS="-Djava.io.tmpdir=$tmp -Duser.home=$tmp/dom" \
-    xvfb-run -a -s "-screen 0 1280x800x24" bash "$tmp/zdjecie.sh" "$tmp/praca/$nazwa.ggb" "$png" "$tmp"
+    xvfb-run -a -s "-screen 0 1280x800x24 -fbdir $tmp/ekran" bash "$tmp/zdjecie.sh" "$tmp/praca/$nazwa.ggb" "$png" "$tmp" "$tmp/ekran"
 done
 ls -l "$cel"

@@ -319,13 +319,21 @@ private:
         });
     }
 
-    // A letter's box nearer to its own point than to any other.
-    bool przy_punkcie(const Prostokat& p, std::size_t i) const
+    // A letter's box nearer to its own point than to any other. An unnamed
+    // foot within a text height of it (a height's, just past an obtuse angle)
+    // is no other place a letter could name.
+    bool przy_punkcie(const Prostokat& p, std::size_t i, const Wymiary& w) const
     {
         const double d = dlugosc(punkty_[i] - najblizszy(p, punkty_[i]));
-        return std::none_of(punkty_.begin(), punkty_.end(), [&](const Punkt& q) {
-            return dlugosc(q - punkty_[i]) > 1e-9 && dlugosc(q - najblizszy(p, q)) < d + PRZEWAGA;
-        });
+        for (std::size_t j = 0; j < punkty_.size(); ++j) {
+            const Punkt& q = punkty_[j];
+            const double od_swojego = dlugosc(q - punkty_[i]);
+            if (od_swojego <= 1e-9 || (szkic_.litery[j].empty() && od_swojego < w.wysokosc))
+                continue;
+            if (dlugosc(q - najblizszy(p, q)) < d + PRZEWAGA)
+                return false;
+        }
+        return true;
     }
 
     // Away from the figure at a vertex: against both outline sides meeting
@@ -388,20 +396,23 @@ private:
         const std::string& tekst = szkic_.litery[i];
         const Wymiary w = wymiary(tekst);
         const Punkt u = na_zewnatrz_od(i);
-        static const double KATY[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 135, -135, 180};
+        static const double KATY[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 135, -135, 180, 155, -155, 165, -165};
         // The same few turns at every step: computed once.
         std::array<Punkt, std::size(KATY)> kierunki{};
         std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(), [u](double kat) { return obrot(u, kat); });
-        for (int krok = 0; krok < KROKOW; ++krok) {
-            for (const Punkt& kierunek : kierunki) {
-                const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
-                const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
-                const bool blisko = krok < KROKOW_BLISKO && przy_punkcie(p, i);
-                if ((blisko || krok >= KROKOW_BLISKO) && plansza_.wolne(p)) {
-                    Napis& n = postaw(tekst, w, p, blisko);
-                    n.przy = Przy::wierzcholek;
-                    n.odcinek = {punkty_[i], punkty_[i], false};
-                    return;
+        // Nearest its own point, farther out where the feet of heights crowd
+        // it; only then anywhere free.
+        for (const bool swoj : {true, false}) {
+            for (int krok = swoj ? 0 : KROKOW_BLISKO; krok < KROKOW; ++krok) {
+                for (const Punkt& kierunek : kierunki) {
+                    const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
+                    const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
+                    if ((!swoj || przy_punkcie(p, i, w)) && plansza_.wolne(p)) {
+                        Napis& n = postaw(tekst, w, p, krok < KROKOW_BLISKO);
+                        n.przy = Przy::wierzcholek;
+                        n.odcinek = {punkty_[i], punkty_[i], false};
+                        return;
+                    }
                 }
             }
         }
@@ -647,8 +658,9 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     // The largest size whose labels all stand beside what they name.
     Wynik najlepszy;
     bool jest = false;
-    for (int mniej = 0; ROZMIAR_NAPISOW_PT - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
-        Wynik w = Rozklad(s, mm_na_jednostke, (ROZMIAR_NAPISOW_PT - mniej) * MM_NA_PUNKT).wykonaj();
+    const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
+    for (int mniej = 0; najwiekszy - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
+        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT).wykonaj();
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;

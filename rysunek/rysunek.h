@@ -75,6 +75,11 @@ struct Rysunek {
     std::vector<KatProsty> katy_proste;
 };
 
+// Labels are 10 pt; a figure too small for them takes 9 pt, never smaller
+// (read from the back of a printed sheet).
+constexpr double ROZMIAR_NAPISOW_PT = 10.0;
+constexpr double NAJMNIEJSZY_ROZMIAR_PT = 9.0;
+
 // How a length appears on the figure.
 enum class Pokaz { brak, wartosc, pytanie };
 
@@ -99,7 +104,14 @@ struct Ksztalt {
     Pokaz b = Pokaz::wartosc;
     Pokaz c = Pokaz::wartosc;
     Pokaz ha = Pokaz::wartosc;
+    // A triangle's heights onto b (from B) and onto c (from C), dashed with
+    // their feet when shown; the dashed ha is then left out unless it is shown too.
+    Pokaz hb = Pokaz::brak;
+    Pokaz hc = Pokaz::brak;
     std::string jednostka;  // after each value given ("a1 = 5 cm"); "" for none
+    // The labels' largest size: ROZMIAR_NAPISOW_PT, or NAJMNIEJSZY_ROZMIAR_PT
+    // where a worksheet needs the room.
+    double rozmiar_napisow_pt = ROZMIAR_NAPISOW_PT;
 };
 
 // A figure of `rodzaj` with Ksztalt's usual labels.
@@ -111,10 +123,6 @@ constexpr double A4_DLUZSZY_BOK = 297;
 
 // The font of every text: DejaVu Sans, which has the Polish letters.
 inline constexpr const char* CZCIONKA_RYSUNKU = "DejaVu Sans";
-// Labels are 10 pt; a figure too small for them takes 9 pt, never smaller
-// (read from the back of a printed sheet).
-constexpr double ROZMIAR_NAPISOW_PT = 10.0;
-constexpr double NAJMNIEJSZY_ROZMIAR_PT = 9.0;
 constexpr double MM_NA_PUNKT = 25.4 / 72.0;
 // A subscript: this part of the text's size, its baseline this part of the size lower.
 constexpr double SKALA_INDEKSU = 1 / 1.2;

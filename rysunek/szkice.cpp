@@ -14,16 +14,22 @@
 
 namespace {
 
-std::string opis(const std::string& nazwa, long long wartosc, Pokaz pokaz)
+std::string opis(const std::string& nazwa, const std::string& wartosc, Pokaz pokaz)
 {
-    return nazwa + " = " + (pokaz == Pokaz::pytanie ? std::string("?") : std::to_string(wartosc));
+    return nazwa + " = " + (pokaz == Pokaz::pytanie ? std::string("?") : wartosc);
+}
+
+void etykieta(Szkic& s, int od, int do_, const std::string& nazwa, const std::string& wartosc, Pokaz pokaz,
+              bool wewnatrz = false)
+{
+    if (pokaz != Pokaz::brak)
+        s.etykiety.push_back({od, do_, opis(nazwa, wartosc, pokaz), wewnatrz, false});
 }
 
 void etykieta(Szkic& s, int od, int do_, const std::string& nazwa, long long wartosc, Pokaz pokaz = Pokaz::wartosc,
               bool wewnatrz = false)
 {
-    if (pokaz != Pokaz::brak)
-        s.etykiety.push_back({od, do_, opis(nazwa, wartosc, pokaz), wewnatrz, false});
+    etykieta(s, od, do_, nazwa, std::to_string(wartosc), pokaz, wewnatrz);
 }
 
 // The points' names as the files name them (one table, in eksport/), in the
@@ -36,6 +42,38 @@ std::vector<std::string> litery(SzkicFigury szkic, std::initializer_list<std::si
     return wynik;
 }
 
+// The height from the vertex `z` (B or C) onto the line through `przez` (C
+// or B) and A, dashed, with the square at its unnamed foot; past A (an obtuse
+// angle there) the side runs on dashed to the foot. With a right angle at A
+// the height is the side itself.
+void wysokosc_na_bok(Szkic& s, int z, int przez, const std::string& nazwa, const Ulamek& h, Pokaz pokaz)
+{
+    if (pokaz == Pokaz::brak)
+        return;
+    constexpr int A = 3;
+    const Punkt w = s.punkty[static_cast<std::size_t>(z)];
+    const Punkt p = s.punkty[static_cast<std::size_t>(przez)];
+    const Punkt a = s.punkty[A];
+    // Whole coordinates: the right angle is told exactly.
+    const auto iloczyn = static_cast<long long>((w.x - p.x) * (a.x - p.x) + (w.y - p.y) * (a.y - p.y));
+    const auto kwadrat = static_cast<long long>((a.x - p.x) * (a.x - p.x) + (a.y - p.y) * (a.y - p.y));
+    const std::string wartosc = ulamek_tekst(h);
+    if (iloczyn == kwadrat) {
+        s.katy.push_back({A, z, przez});
+        etykieta(s, z, A, nazwa, wartosc, pokaz);
+        return;
+    }
+    const double t = static_cast<double>(iloczyn) / static_cast<double>(kwadrat);
+    const int stopa = static_cast<int>(s.punkty.size());
+    s.punkty.push_back({p.x + t * (a.x - p.x), p.y + t * (a.y - p.y)});
+    s.litery.emplace_back();
+    s.przerywane.emplace_back(z, stopa);
+    if (iloczyn > kwadrat)
+        s.przerywane.emplace_back(A, stopa);
+    s.katy.push_back({stopa, z, przez});
+    etykieta(s, z, stopa, nazwa, wartosc, pokaz, iloczyn < kwadrat);
+}
+
 Szkic szkic_trojkata(const Ksztalt& k)
 {
     const Miary& m = k.m;
@@ -44,8 +82,16 @@ Szkic szkic_trojkata(const Ksztalt& k)
     s.punkty = {{0, 0}, {double(m.bok_a1), 0}, {double(m.bok_a), 0}, {double(m.bok_a1), -double(m.wys_ha)}};
     s.litery = litery(TROJKAT_LEWY, {2, 3, 1, 0});
     s.obrys = {0, 2, 3};
-    s.przerywane = {{3, 1}};
-    s.katy = {{1, 3, m.bok_a2 >= m.bok_a1 ? 2 : 0}};
+    // ha is drawn unless the figure shows only another height.
+    if (k.ha != Pokaz::brak || (k.hb == Pokaz::brak && k.hc == Pokaz::brak)) {
+        s.przerywane = {{3, 1}};
+        s.katy = {{1, 3, m.bok_a2 >= m.bok_a1 ? 2 : 0}};
+    } else
+        s.litery[1].clear();
+    // The other heights' labels before the sides': outside an obtuse angle
+    // their segments are short and the sides' labels would close the way.
+    wysokosc_na_bok(s, 2, 0, "hb", m.hb, k.hb);
+    wysokosc_na_bok(s, 0, 2, "hc", m.hc, k.hc);
     etykieta(s, 0, 1, "a1", m.bok_a1, k.a1);
     etykieta(s, 1, 2, "a2", m.bok_a2, k.a2);
     etykieta(s, 0, 2, "a", m.bok_a, k.a);

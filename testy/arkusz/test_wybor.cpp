@@ -342,7 +342,23 @@ TEST(ZadaniaZamkniete, CzteryRozneOdpowiedziIKazdaPomylkaWKluczu)
                 EXPECT_EQ(z.wybory[static_cast<std::size_t>(z.dobra)].wartosc, dobra.wartosc);
                 EXPECT_EQ(odpowiedzi_tekst(z),
                           std::string(1, litera_wyboru(z.dobra)) + " (" + dobra.nazwa + " = " + dobra.wartosc + ")");
-                EXPECT_EQ(wiersze_wyborow(z).size(), 1u);
+                // Breakable only between choices: each letter kept with its whole value.
+                const std::vector<std::string> wiersz = wiersze_wyborow(z);
+                ASSERT_EQ(wiersz.size(), 1u);
+                std::vector<std::string> kawalki;
+                for (std::size_t p = 0; p <= wiersz[0].size();) {
+                    const std::size_t q = std::min(wiersz[0].find(' ', p), wiersz[0].size());
+                    if (q > p)
+                        kawalki.push_back(wiersz[0].substr(p, q - p));
+                    p = q + 1;
+                }
+                ASSERT_EQ(kawalki.size(), z.wybory.size()) << wiersz[0];
+                for (std::size_t i = 0; i < kawalki.size(); ++i) {
+                    std::string wartosc = z.wybory[i].wartosc;
+                    for (std::size_t p = wartosc.find(' '); p != std::string::npos; p = wartosc.find(' ', p))
+                        wartosc.replace(p, 1, "\u00a0");
+                    EXPECT_EQ(kawalki[i], std::string(1, litera_wyboru(static_cast<int>(i))) + ".\u00a0" + wartosc);
+                }
             }
         }
     }

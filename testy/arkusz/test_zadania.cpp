@@ -267,12 +267,26 @@ TEST(ZadaniaArkusza, FiguraPokazujeDaneIPytania)
     EXPECT_EQ(pitagoras.c, Pokaz::wartosc);
     EXPECT_EQ(pitagoras.a1, Pokaz::brak);
     EXPECT_EQ(pitagoras.b, Pokaz::brak);
-    // The area's tasks: the side given or asked, nothing else on the figure.
+    // The area's tasks: the side and the height onto it, given or asked, nothing else on the figure.
     w.bok = 'c';
     const Ksztalt wysokosc = ksztalt(zadanie(RodzajZadania::wysokosc_z_pola, 6, m, w));
     EXPECT_EQ(wysokosc.c, Pokaz::wartosc);
-    for (const Pokaz p : {wysokosc.a, wysokosc.a1, wysokosc.a2, wysokosc.b, wysokosc.ha})
+    EXPECT_EQ(wysokosc.hc, Pokaz::pytanie);
+    for (const Pokaz p : {wysokosc.a, wysokosc.a1, wysokosc.a2, wysokosc.b, wysokosc.ha, wysokosc.hb})
         EXPECT_EQ(p, Pokaz::brak);
+    w.bok = 'b';
+    const Ksztalt podstawa_b = ksztalt(zadanie(RodzajZadania::podstawa_z_pola, 6, m, w));
+    EXPECT_EQ(podstawa_b.b, Pokaz::pytanie);
+    EXPECT_EQ(podstawa_b.hb, Pokaz::wartosc);
+    EXPECT_EQ(podstawa_b.ha, Pokaz::brak);
+    // The heights asked: both open, hb alone closed.
+    Zadanie wysokosci = zadanie(RodzajZadania::wysokosci, 6, m, 0, 1);
+    EXPECT_EQ(ksztalt(wysokosci).hb, Pokaz::pytanie);
+    EXPECT_EQ(ksztalt(wysokosci).hc, Pokaz::pytanie);
+    Losowanie los(3);
+    zamknij(wysokosci, los);
+    EXPECT_EQ(ksztalt(wysokosci).hb, Pokaz::pytanie);
+    EXPECT_EQ(ksztalt(wysokosci).hc, Pokaz::brak);
     w.bok = 'a';
     const Ksztalt podstawa = ksztalt(zadanie(RodzajZadania::podstawa_z_pola, 6, m, w));
     EXPECT_EQ(podstawa.a, Pokaz::pytanie);

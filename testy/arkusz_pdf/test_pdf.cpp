@@ -427,10 +427,92 @@ TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
                 napisy = {std::string(1, z.bok) + " = " + n(z.bok == 'a' ? t.a() : z.bok == 'b' ? t.b() : t.c())};
                 break;
             case RodzajZadania::podstawa_z_pola:
+                // The height given onto the side asked ("hb = 12 12/13").
+                napisy = {"h" + std::string(1, z.bok) + " = "
+                          + (z.bok == 'a'       ? n(t.ha)
+                                 : z.bok == 'b' ? t.hb()
+                                                : t.hc())};
                 break;
             }
             for (const std::string& napis : napisy)
                 EXPECT_NE(arkusz.find(napis + " "), std::string::npos) << napis << ", nr " << z.numer;
+        }
+    }
+}
+
+// A height the task gives or asks is drawn: its label names a dashed line (or,
+// with a right angle at A, the side itself) as long as the model's height,
+// square to the side it falls on; and no dashed height goes without its label.
+TEST(FiguryArkusza, PokazujaWysokoscZadania)
+{
+    struct Przypadek {
+        RodzajZadania rodzaj;
+        char bok;
+        bool zamkniete;
+        std::vector<std::string> wysokosci;  // the heights the figure names
+    };
+    const Przypadek przypadki[] = {
+        {RodzajZadania::wysokosc_z_pola, 'b', false, {"hb"}},
+        {RodzajZadania::wysokosc_z_pola, 'c', false, {"hc"}},
+        {RodzajZadania::podstawa_z_pola, 'b', false, {"hb"}},
+        {RodzajZadania::podstawa_z_pola, 'c', false, {"hc"}},
+        {RodzajZadania::wysokosc_z_pola, 'a', false, {"ha"}},
+        {RodzajZadania::wysokosci, 'b', false, {"ha", "hb", "hc"}},
+        {RodzajZadania::wysokosci, 'b', true, {"ha", "hb"}},
+    };
+    // Acute (6: 13, 14, 15), obtuse at A (7: 10, 17, 21), a right angle at A (13: 15, 20, 25).
+    for (const int numer : {6, 7, 13}) {
+        const Trojkat& t = trojkat(numer);
+        const Miary m = oblicz_boki_wys(katalog(), numer);
+        const Punkt C{0, 0}, B{static_cast<double>(t.a()), 0}, A{static_cast<double>(t.a1), -static_cast<double>(t.ha)};
+        const std::map<std::string, std::pair<double, std::pair<Punkt, Punkt>>> model = {
+            {"ha", {static_cast<double>(t.ha), {C, B}}},
+            {"hb", {static_cast<double>(t.a() * t.ha) / static_cast<double>(t.b()), {C, A}}},
+            {"hc", {static_cast<double>(t.a() * t.ha) / static_cast<double>(t.c()), {B, A}}}};
+        for (const Przypadek& p : przypadki) {
+            Wariant w;
+            w.bok = p.bok;
+            Zadanie z = zadanie(p.rodzaj, numer, m, w);
+            if (p.zamkniete) {
+                Losowanie los(1);
+                zamknij(z, los);
+            }
+            const Ksztalt k = ksztalt(z);
+            const double skala = najwieksza_skala(k, 87, 60);
+            const Rysunek r = rysunek(k, skala);
+            SCOPED_TRACE("nr " + std::to_string(numer) + ", " + nazwa_rodzaju(p.rodzaj) + " " + p.bok
+                         + (p.zamkniete ? " closed" : ""));
+            std::vector<std::string> nazwane;
+            std::vector<const Kreska*> podpisane;
+            for (const Napis& n : r.napisy) {
+                const std::string nazwa = n.tekst.substr(0, n.tekst.find(" = "));
+                const auto wzor = model.find(nazwa);
+                if (wzor == model.end())
+                    continue;
+                nazwane.push_back(nazwa);
+                const Punkt a = n.odcinek.a, b = n.odcinek.b;
+                EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), wzor->second.first * skala, 1e-6) << n.tekst;
+                const auto [p1, p2] = wzor->second.second;
+                EXPECT_NEAR((b.x - a.x) * (p2.x - p1.x) + (b.y - a.y) * (p2.y - p1.y), 0, 1e-6) << n.tekst;
+                const auto drawn = std::find_if(r.kreski.begin(), r.kreski.end(), [&](const Kreska& l) {
+                    const auto tu = [](Punkt x, Punkt y) { return std::hypot(x.x - y.x, x.y - y.y) < 1e-6; };
+                    return (tu(l.a, a) && tu(l.b, b)) || (tu(l.a, b) && tu(l.b, a));
+                });
+                ASSERT_NE(drawn, r.kreski.end()) << n.tekst << " names no line drawn";
+                EXPECT_EQ(drawn->przerywana, !(numer == 13 && nazwa != "ha")) << n.tekst;
+                podpisane.push_back(&*drawn);
+            }
+            std::sort(nazwane.begin(), nazwane.end());
+            EXPECT_EQ(nazwane, p.wysokosci);
+            // Every dashed line is a named height or a side run on to one's foot.
+            for (const Kreska& l : r.kreski) {
+                if (!l.przerywana || std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end())
+                    continue;
+                const bool przedluzenie = std::any_of(podpisane.begin(), podpisane.end(), [&](const Kreska* h) {
+                    return std::hypot(l.b.x - h->b.x, l.b.y - h->b.y) < 1e-6;
+                });
+                EXPECT_TRUE(przedluzenie && numer == 7) << "a dashed line with no height's label";
+            }
         }
     }
 }
@@ -474,6 +556,48 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
     }
     EXPECT_EQ(pokazane.size(), rozne.size());
 }
+
+// The default sheet (six tasks, four groups) with the real figures, any unit
+// and any seed: one page a group, every figure at least 40 mm on its longer
+// side with labels of 9 pt or more, a room to work under or beside each task.
+class JednaStronaGrupy : public testing::TestWithParam<const char*> { };
+
+TEST_P(JednaStronaGrupy, DlaKazdegoZiarna)
+{
+    const MiaraFigur miara = miara_rysunku();
+    for (std::int64_t ziarno = 0; ziarno <= 200; ++ziarno) {
+        SCOPED_TRACE("seed " + std::to_string(ziarno));
+        UstawieniaArkusza u;
+        u.numery = wszystkie_numery();
+        u.grupy = 4;
+        u.ziarno = ziarno;
+        u.uklad.jednostka = GetParam();
+        Arkusz a;
+        ASSERT_EQ(uloz_arkusz(katalog(), u, a), "");
+        std::vector<StronaArkusza> strony;
+        ASSERT_EQ(uloz_strony(a, u.uklad, miara, strony), "");
+        const auto arkusza =
+            std::count_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return !s.klucz; });
+        ASSERT_EQ(arkusza, 4);
+        for (std::size_t g = 0; g < 4; ++g) {
+            ASSERT_EQ(strony[g].figury.size(), 6u);
+            for (const MiejsceFigury& f : strony[g].figury) {
+                const Punkt obrys = rozmiar_obrysu(f.ksztalt);
+                EXPECT_GE(std::max(obrys.x, obrys.y) * f.skala, NAJMNIEJSZY_DLUZSZY_BOK_MM - 1e-6);
+                for (const Napis& n : f.rysunek.napisy)
+                    EXPECT_GE(n.rozmiar, NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT - 1e-9) << n.tekst;
+            }
+            ASSERT_EQ(strony[g].miejsca_na_obliczenia.size(), 6u);
+            // 22 mm: the room beside a figure where the group is set tight.
+            for (const Ramka& r : strony[g].miejsca_na_obliczenia)
+                EXPECT_TRUE(r.wysokosc >= MIEJSCE_NAJMNIEJSZE - 1e-9 && r.szerokosc >= 22 - 1e-9)
+                    << r.szerokosc << " x " << r.wysokosc;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jednostki, JednaStronaGrupy, testing::Values("", "cm", "mm", "dm", "m"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "bez"); });
 
 // The default four groups with the key apart: four pages, one a group, each
 // with its header's fields and a group letter of 40 pt; the key in its own

@@ -206,9 +206,17 @@ struct Tekst {
     std::string tresc;
 };
 
+// A label GeoGebra shows: its text and its offset (pixels) from where it would stand.
+struct Etykieta {
+    std::string tekst;
+    Punkt przesuniecie;
+};
+
 struct Odczyt {
     std::map<std::string, Punkt> punkty;
     std::vector<Tekst> teksty;
+    std::map<std::string, Etykieta> etykiety;                // of points and segments, by label
+    std::map<std::string, std::pair<Punkt, Punkt>> odcinki;  // every segment drawn, by label
     Miary miary;  // every dependent object's value, as GeoGebra would give it
     std::map<std::string, std::vector<Punkt>> wielokaty;
     double x_zero = 0, y_zero = 0, skala = 0, szerokosc = 0, wysokosc = 0;
@@ -249,6 +257,11 @@ Odczyt odczytaj(const std::string& xml)
         } else if (z[i].nazwa == "element") {
             element = a.at("label");
             typ = a.at("type");
+        } else if (z[i].nazwa == "show" && (typ == "point" || typ == "segment") && a.count("label") != 0
+                   && a.at("label") == "true") {
+            o.etykiety[element].tekst = element;
+        } else if (z[i].nazwa == "labelOffset" && o.etykiety.count(element) != 0) {
+            o.etykiety[element].przesuniecie = {liczba("x"), liczba("y")};
         } else if (z[i].nazwa == "coords" && typ == "point") {
             EXPECT_EQ(a.at("z"), "1");
             o.punkty[element] = {liczba("x"), liczba("y")};
@@ -271,12 +284,14 @@ Odczyt odczytaj(const std::string& xml)
                     const Punkt& q = p[(k + 1) % p.size()];
                     pole += p[k].x * q.y - q.x * p[k].y;
                     o.miary[wy[k + 1]] = odleglosc(p[k], q);
+                    o.odcinki[wy[k + 1]] = {p[k], q};
                     boki[wy[0]].push_back(wy[k + 1]);
                 }
                 o.miary[wy[0]] = std::abs(pole) / 2;
                 o.wielokaty[wy[0]] = p;
             } else if (polecenie == "Segment") {
                 o.miary[wy[0]] = odleglosc(p.at(0), p.at(1));
+                o.odcinki[wy[0]] = {p.at(0), p.at(1)};
             } else if (polecenie == "Angle") {
                 // Counterclockwise from the first arm to the second, as GeoGebra measures.
                 double kat = std::atan2(p.at(2).y - p.at(1).y, p.at(2).x - p.at(1).x)
@@ -330,6 +345,80 @@ Prostokat figura_na_ekranie(const Odczyt& o, const std::vector<Punkt>& punkty)
     return p;
 }
 
+Punkt na_ekranie(const Odczyt& o, Punkt p)
+{
+    return {o.x_zero + p.x * o.skala, o.y_zero - p.y * o.skala};
+}
+
+// Where GeoGebra 4.0 writes a label, as its drawing code does: the baseline
+// from 4 px right of a point and 4 px above it, or from 16 px off a segment's
+// middle along its normal (y - y', x' - x on the screen), moved by the
+// label's offset; "b_1 = 25" for a segment (its length), "A_1" for a point,
+// the '_' not drawn.
+Prostokat etykieta_na_ekranie(const Odczyt& o, const std::string& nazwa, const Etykieta& e)
+{
+    Punkt kotwica;
+    std::string tekst = nazwa;
+    const auto odcinek = o.odcinki.find(nazwa);
+    if (odcinek != o.odcinki.end()) {
+        const Punkt a = na_ekranie(o, odcinek->second.first), b = na_ekranie(o, odcinek->second.second);
+        const double nx = a.y - b.y, ny = b.x - a.x, d = std::hypot(nx, ny);
+        kotwica = {(a.x + b.x) / 2 + 16 * nx / d, (a.y + b.y) / 2 + 16 * ny / d};
+        tekst += " = " + std::to_string(std::llround(o.miary.at(nazwa)));
+    } else {
+        const Punkt p = na_ekranie(o, o.punkty.at(nazwa));
+        kotwica = {p.x + 4, p.y - 4};
+    }
+    const auto znaki = static_cast<double>(std::count_if(
+        tekst.begin(), tekst.end(), [](char c) { return c != '_' && (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const double x = kotwica.x + e.przesuniecie.x, y = kotwica.y + e.przesuniecie.y;
+    return {x, x + 7.0 * znaki, y - 13, y + 4};
+}
+
+// Liang-Barsky: does the segment pass through the box?
+bool przecina(const Prostokat& r, Punkt a, Punkt b)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double q[4][2] = {{-dx, a.x - r.lewo}, {dx, r.prawo - a.x}, {-dy, a.y - r.gora}, {dy, r.dol - a.y}};
+    for (const auto& [pi, qi] : q) {
+        if (pi == 0) {
+            if (qi < 0)
+                return false;
+            continue;
+        }
+        const double t = qi / pi;
+        if (pi < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// GeoGebra's own labels of points and segments: none over another, over a
+// text, or on any segment drawn.
+void sprawdz_etykiety(const Odczyt& o)
+{
+    std::vector<std::pair<std::string, Prostokat>> zajete;
+    for (const Tekst& t : o.teksty)
+        zajete.emplace_back(t.tresc.substr(0, t.tresc.find('\n')), tekst_na_ekranie(o, t));
+    for (const auto& [nazwa, e] : o.etykiety) {
+        const Prostokat r = etykieta_na_ekranie(o, nazwa, e);
+        const auto opis = [](const Prostokat& p) {
+            return "(" + std::to_string(p.lewo) + ", " + std::to_string(p.gora) + ")-(" + std::to_string(p.prawo) + ", "
+                + std::to_string(p.dol) + ")";
+        };
+        for (const auto& [inna, p] : zajete)
+            EXPECT_FALSE(r.nachodzi(p)) << nazwa << " " << opis(r) << " over " << inna << " " << opis(p);
+        for (const auto& [odcinek, ab] : o.odcinki)
+            EXPECT_FALSE(przecina(r, na_ekranie(o, ab.first), na_ekranie(o, ab.second))) << nazwa << " on " << odcinek;
+        zajete.emplace_back(nazwa, r);
+    }
+}
+
 // The whole construction in the pane when the file opens, whole-number
 // corners, and the texts clear of the figures and of each other.
 void sprawdz_widok(const Odczyt& o)
@@ -373,6 +462,7 @@ void sprawdz_zapis(const Zapis& z, const std::vector<PlikModelu>& model)
         const Odczyt o = odczytaj(tresc_geogebra(k[i]));
         porownaj(model[i].miary, o.miary);
         sprawdz_widok(o);
+        sprawdz_etykiety(o);
     }
 }
 

@@ -102,6 +102,21 @@ namespace {
 
 using R = Ksztalt::Rodzaj;
 
+// A triangle showing only the side b or c and the height onto it.
+Ksztalt z_wysokoscia(const Miary& m, char bok, Pokaz pokaz_boku, Pokaz pokaz_wysokosci)
+{
+    Ksztalt k = trojkat(m, Pokaz::brak, Pokaz::brak, Pokaz::brak);
+    k.ha = Pokaz::brak;
+    (bok == 'b' ? k.b : k.c) = pokaz_boku;
+    (bok == 'b' ? k.hb : k.hc) = pokaz_wysokosci;
+    return k;
+}
+
+double wartosc(const Ulamek& u)
+{
+    return u.calosc + (u.licznik == 0 ? 0.0 : static_cast<double>(u.licznik) / u.mianownik);
+}
+
 }  // namespace
 
 const std::vector<Rodzaj> RODZAJE = {
@@ -118,6 +133,18 @@ const std::vector<Rodzaj> RODZAJE = {
     {"prostokatny_a2_a", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, m.bok_a, 2); }},
     {"rownoleglobok_a1", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 1); }},
     {"rownoleglobok_a2", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 2); }},
+    // The area's tasks on b or c: the side and the height onto it, one given, one asked.
+    {"hb_z_pola", [](const Miary& m) { return z_wysokoscia(m, 'b', Pokaz::wartosc, Pokaz::pytanie); }},
+    {"hc_z_pola", [](const Miary& m) { return z_wysokoscia(m, 'c', Pokaz::wartosc, Pokaz::pytanie); }},
+    {"b_z_pola", [](const Miary& m) { return z_wysokoscia(m, 'b', Pokaz::pytanie, Pokaz::wartosc); }},
+    {"c_z_pola", [](const Miary& m) { return z_wysokoscia(m, 'c', Pokaz::pytanie, Pokaz::wartosc); }},
+    // The heights' task: the three sides and ha given, hb and hc asked.
+    {"wysokosci",
+     [](const Miary& m) {
+         Ksztalt k = trojkat(m, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc);
+         k.hb = k.hc = Pokaz::pytanie;
+         return k;
+     }},
 };
 
 void PrintTo(const Rodzaj& r, std::ostream* os)
@@ -125,13 +152,14 @@ void PrintTo(const Rodzaj& r, std::ostream* os)
     *os << r.nazwa;
 }
 
-std::map<std::string, long long> dlugosci(const Ksztalt& k)
+std::map<std::string, double> dlugosci(const Ksztalt& k)
 {
     const Miary& m = k.m;
-    const long long g = k.g_podst;
+    const double g = k.g_podst;
     switch (k.rodzaj) {
     case R::trojkat:
-        return {{"a1", m.bok_a1}, {"a2", m.bok_a2}, {"a", m.bok_a}, {"b", m.bok_b}, {"c", m.bok_c}, {"ha", m.wys_ha}};
+        return {{"a1", m.bok_a1}, {"a2", m.bok_a2}, {"a", m.bok_a},        {"b", m.bok_b},
+                {"c", m.bok_c},   {"ha", m.wys_ha}, {"hb", wartosc(m.hb)}, {"hc", wartosc(m.hc)}};
     case R::trapez:
         return {{"a", g + m.bok_a}, {"b", g}, {"c", m.bok_b}, {"d", m.bok_c}, {"h", m.wys_ha}};
     case R::trapez_prostokatny:
@@ -152,12 +180,23 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
         punkty.push_back(k.a);
         punkty.push_back(k.b);
     }
+    std::vector<Punkt> nazwane;
+    for (const Odczytany& n : napisy) {
+        if (n.litera)
+            nazwane.push_back(n.swoj.a);
+    }
+    const auto nazwany = [&](Punkt q) {
+        return std::any_of(nazwane.begin(), nazwane.end(), [&](Punkt r) { return dlugosc(q, r) < 1e-6; });
+    };
     for (const Odczytany& n : napisy) {
         const Pudelko& p = n.pudelko;
         const std::string kto = "\"" + n.tekst + "\"";
         if (n.litera) {
             const double d = odleglosc(p, n.swoj.a, n.swoj.a);
             for (const Punkt& q : punkty) {
+                // An unnamed foot within a text height of the point is no other place the letter could name.
+                if (!nazwany(q) && dlugosc(q, n.swoj.a) < n.wysokosc)
+                    continue;
                 if (dlugosc(q, n.swoj.a) > 1e-6 && odleglosc(p, q, q) <= d + 1e-6)
                     return kto + " nearer to the point (" + mm(q.x) + ", " + mm(q.y) + ") than to its own";
             }
@@ -204,7 +243,7 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
 
 std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala)
 {
-    const std::map<std::string, long long> wzor = dlugosci(k);
+    const std::map<std::string, double> wzor = dlugosci(k);
     std::vector<Kreska> odcinki = r.kreski;
     std::vector<Odczytany> napisy;
     for (const Napis& n : r.napisy) {
@@ -216,7 +255,7 @@ std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala)
             const auto w = wzor.find(n.tekst.substr(0, rowna));
             if (w == wzor.end())
                 return "\"" + n.tekst + "\" names no length of this figure";
-            const double oczekiwana = static_cast<double>(w->second) * skala;
+            const double oczekiwana = w->second * skala;
             if (std::abs(dlugosc(n.odcinek.a, n.odcinek.b) - oczekiwana) > 1e-6 * (1 + oczekiwana))
                 return "\"" + n.tekst + "\" stands on a segment of " + mm(dlugosc(n.odcinek.a, n.odcinek.b))
                     + " mm, not " + mm(oczekiwana);

@@ -30,7 +30,7 @@ Pudelko pudelko(const Napis& n);
 double odleglosc(const Pudelko& p, Punkt a, Punkt b);
 
 // The lengths a figure of `k` may carry, by name, in units: from the model, not from the drawing.
-std::map<std::string, long long> dlugosci(const Ksztalt& k);
+std::map<std::string, double> dlugosci(const Ksztalt& k);
 
 // A length label as read from a drawing: its box, and the segment (or, for a
 // letter, the point: a == b) the figure says it names.

@@ -50,16 +50,21 @@ TEST_P(KazdyNapisPrzySwoim, WCalymKataloguWKazdejSkali)
 {
     int z_odnosnikiem = 0;
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
-        const Ksztalt k = GetParam().ksztalt(miary(numer));
-        for (const Skala& s : SKALE) {
-            const double skala = s.skala(k);
-            if (skala <= 0)
-                continue;  // too large a figure for that cell: the layout gives it another
-            const Rysunek r = rysunek(k, skala);
-            const std::string obcy = przypisanie::pierwszy_obcy(r, k, skala);
-            ASSERT_EQ(obcy, "") << "nr " << numer << ", " << s.nazwa << ", " << skala << " mm a unit";
-            for (const Napis& n : r.napisy)
-                z_odnosnikiem += n.z_odnosnikiem ? 1 : 0;
+        // Also with the labels at 9 pt alone, as a worksheet set tight draws them.
+        for (const double pt : {ROZMIAR_NAPISOW_PT, NAJMNIEJSZY_ROZMIAR_PT}) {
+            Ksztalt k = GetParam().ksztalt(miary(numer));
+            k.rozmiar_napisow_pt = pt;
+            for (const Skala& s : SKALE) {
+                const double skala = s.skala(k);
+                if (skala <= 0)
+                    continue;  // too large a figure for that cell: the layout gives it another
+                const Rysunek r = rysunek(k, skala);
+                const std::string obcy = przypisanie::pierwszy_obcy(r, k, skala);
+                ASSERT_EQ(obcy, "") << "nr " << numer << ", " << s.nazwa << ", " << skala << " mm a unit, " << pt
+                                    << " pt";
+                for (const Napis& n : r.napisy)
+                    z_odnosnikiem += n.z_odnosnikiem ? 1 : 0;
+            }
         }
     }
     RecordProperty("z_odnosnikiem", z_odnosnikiem);
