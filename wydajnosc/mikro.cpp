@@ -1,7 +1,7 @@
 // Micro-benchmarks: loading the catalogue, the measures of every catalogue
 // triangle, the files of both kinds of save built in memory, and a three-file
-// save on disk by the program beside the least a C program does, the safe way
-// and the old way (wydajnosc/zapis_wzorcowy.c).
+// save on disk, each read or save beside the least a C program does (for a
+// save the safe way and the old way; wydajnosc/zapis_wzorcowy.c).
 #include "eksport/eksport.h"
 #include "katalog/katalog.h"
 
@@ -53,6 +53,22 @@ void odczyt_katalogu(benchmark::State& stan)
     }
 }
 BENCHMARK(odczyt_katalogu);
+
+// Its fair limit: the same three files read by the least a C program does
+// (one read a file, digits turned into numbers, nothing checked).
+void odczyt_katalogu_wzorcowy(benchmark::State& stan)
+{
+    Katalog k;
+    int* tabele[] = {k.bok_a1.data(), k.bok_a2.data(), k.wys_ha.data()};
+    for (auto _ : stan) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string sciezka = DANE + "/" + PLIKI_KATALOGU[i];
+            benchmark::DoNotOptimize(liczby_wzorcowo(sciezka.c_str(), tabele[i], ROZMIAR_KATALOGU));
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(odczyt_katalogu_wzorcowy);
 
 void oblicz_caly_katalog(benchmark::State& stan)
 {

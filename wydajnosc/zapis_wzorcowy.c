@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static int zapisz_wszystko(int fd, const char* tresc, size_t n)
@@ -111,4 +112,34 @@ char* wczytaj_caly(const char* sciezka, size_t* n)
         return NULL;
     }
     return tresc;
+}
+
+int liczby_wzorcowo(const char* sciezka, int* liczby, int ile)
+{
+    const int fd = open(sciezka, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    char* tresc = NULL;
+    ssize_t n = -1;
+    if (fstat(fd, &st) == 0 && (tresc = malloc((size_t)st.st_size + 1)) != NULL)
+        n = read(fd, tresc, (size_t)st.st_size);
+    close(fd);
+    if (n < 0) {
+        free(tresc);
+        return -1;
+    }
+    int przeczytane = 0;
+    for (ssize_t i = 0; i < n && przeczytane < ile;) {
+        if (tresc[i] < '0' || tresc[i] > '9') {
+            ++i;
+            continue;
+        }
+        int liczba = 0;
+        while (i < n && tresc[i] >= '0' && tresc[i] <= '9')
+            liczba = liczba * 10 + (tresc[i++] - '0');
+        liczby[przeczytane++] = liczba;
+    }
+    free(tresc);
+    return przeczytane;
 }

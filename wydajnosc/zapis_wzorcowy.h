@@ -25,6 +25,12 @@ int zapisz_wzorcowo(const char* folder, const char* nazwa, const char* tresc, si
 /* The whole of `sciezka` in memory from malloc, its size in `n`; NULL on failure. */
 char* wczytaj_caly(const char* sciezka, size_t* n);
 
+/* The least a catalogue read can do: the whole file `sciezka` read with one
+   open, fstat and read, and its first `ile` runs of digits put in `liczby`,
+   with no check of what stands between them. The number of runs read, or -1
+   when the file cannot be read. */
+int liczby_wzorcowo(const char* sciezka, int* liczby, int ile);
+
 /* "po_staremu" or "bezpieczny"; -1 for anything else. */
 int sposob_z_nazwy(const char* nazwa);
 
