@@ -527,6 +527,10 @@ private:
         for (int krok = 2; krok < 2 * KROKOW && krok * KROK < najmniej; ++krok) {
             for (std::size_t j = 0; j < kierunki.size(); ++j) {
                 const double kat = KATY[j];
+                // The turns grow along KATY: no later place this far out costs less.
+                const double bez_przeciec = krok * KROK + std::abs(kat) * KOSZT_OBROTU;
+                if (bez_przeciec >= najmniej)
+                    break;
                 const Punkt u = kierunki[j];
                 const Prostokat proba = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
                 if (!plansza_.wolne(proba))
@@ -537,8 +541,7 @@ private:
                 const Kreska k = odnosnik(proba);
                 if (!czysty(k))
                     continue;
-                const double koszt =
-                    krok * KROK + std::abs(kat) * KOSZT_OBROTU + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
+                const double koszt = bez_przeciec + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
                 if (koszt < najmniej) {
                     najmniej = koszt;
                     p = proba;
