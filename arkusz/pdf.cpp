@@ -132,17 +132,33 @@ void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
         narysuj(cr, f.rysunek, {f.ramka.x, f.ramka.y});
 }
 
-// Paragraphs measured on a surface of their own, as the pages set them.
-double wysokosc_akapitu(const WierszStrony& w)
-{
-    const Powierzchnia powierzchnia(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
-    const Kontekst cr(cairo_create(powierzchnia.get()));
-    const Uklad uklad(pango_cairo_create_layout(cr.get()));
-    ustaw_tekst(uklad.get(), w);
-    PangoRectangle logiczny;
-    pango_layout_get_extents(uklad.get(), nullptr, &logiczny);
-    return static_cast<double>(logiczny.height) / PANGO_SCALE;
-}
+// Paragraphs measured on a surface of their own, as the pages set them: one
+// layout for a sheet's every paragraph, set anew for each.
+class MiaraAkapitow {
+public:
+    MiaraAkapitow()
+        : powierzchnia_(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr)),
+          cr_(cairo_create(powierzchnia_.get())),
+          uklad_(pango_cairo_create_layout(cr_.get()))
+    {
+    }
+
+    double wysokosc(const WierszStrony& w)
+    {
+        // What the last paragraph left that ustaw_tekst may not set again.
+        pango_layout_set_attributes(uklad_.get(), nullptr);
+        pango_layout_set_width(uklad_.get(), -1);
+        ustaw_tekst(uklad_.get(), w);
+        PangoRectangle logiczny;
+        pango_layout_get_extents(uklad_.get(), nullptr, &logiczny);
+        return static_cast<double>(logiczny.height) / PANGO_SCALE;
+    }
+
+private:
+    Powierzchnia powierzchnia_;
+    Kontekst cr_;
+    Uklad uklad_;
+};
 
 }  // namespace
 
@@ -172,7 +188,11 @@ std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>
 
 MiaraFigur miara_rysunku()
 {
-    return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); }, wysokosc_akapitu};
+    // Shared by the copies a std::function makes; pango objects are not for
+    // two threads at once, and one sheet's layout is one thread's.
+    auto akapity = std::make_shared<MiaraAkapitow>();
+    return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); },
+            [akapity](const WierszStrony& w) { return akapity->wysokosc(w); }};
 }
 
 std::string brak_czcionki_arkusza()

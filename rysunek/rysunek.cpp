@@ -232,7 +232,10 @@ struct Wynik {
 
 class Rozklad {
 public:
-    Rozklad(const Szkic& s, double skala, double rozmiar) : szkic_(s), rozmiar_(rozmiar)
+    // A layout with `za_daleko` labels away from what they name loses to one
+    // found before: it stops there.
+    Rozklad(const Szkic& s, double skala, double rozmiar, int za_daleko)
+        : szkic_(s), rozmiar_(rozmiar), za_daleko_(za_daleko)
     {
         std::transform(s.punkty.begin(), s.punkty.end(), std::back_inserter(punkty_),
                        [skala](Punkt p) { return skala * p; });
@@ -243,22 +246,29 @@ public:
         srodek_ = (1.0 / static_cast<double>(obrys_.size())) * suma;
     }
 
+    // Without a drawing when it stopped as the loser.
     Wynik wykonaj()
     {
         rysuj_kreski();
         for (std::size_t i = 0; i < punkty_.size(); ++i) {
             if (!szkic_.litery[i].empty())
                 postaw_litere(i);
+            if (daleko_ >= za_daleko_)
+                return {{}, daleko_};
         }
         // A height inside first, and its leader if it needs one before the
         // sides' labels close the way to it; those have room along their sides.
         for (const Etykieta& e : szkic_.etykiety) {
             if (e.wewnatrz)
                 postaw_wewnatrz(e);
+            if (daleko_ >= za_daleko_)
+                return {{}, daleko_};
         }
         for (const Etykieta& e : szkic_.etykiety) {
             if (!e.wewnatrz)
                 postaw_na_zewnatrz(e);
+            if (daleko_ >= za_daleko_)
+                return {{}, daleko_};
         }
         return {w_ramce(), daleko_};
     }
@@ -538,6 +548,10 @@ private:
         for (int krok = 2; krok < 2 * KROKOW && krok * KROK < najmniej; ++krok) {
             for (std::size_t j = 0; j < kierunki.size(); ++j) {
                 const double kat = KATY[j];
+                // The turns grow along KATY: no later place this far out costs less.
+                const double bez_przeciec = krok * KROK + std::abs(kat) * KOSZT_OBROTU;
+                if (bez_przeciec >= najmniej)
+                    break;
                 const Punkt u = kierunki[j];
                 const Prostokat proba = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
                 if (!plansza_.wolne(proba))
@@ -548,8 +562,7 @@ private:
                 const Kreska k = odnosnik(proba);
                 if (!czysty(k))
                     continue;
-                const double koszt =
-                    krok * KROK + std::abs(kat) * KOSZT_OBROTU + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
+                const double koszt = bez_przeciec + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
                 if (koszt < najmniej) {
                     najmniej = koszt;
                     p = proba;
@@ -624,6 +637,7 @@ private:
 
     const Szkic& szkic_;
     double rozmiar_;
+    int za_daleko_;
     std::vector<Punkt> punkty_;
     std::vector<Punkt> obrys_;
     Punkt srodek_;
@@ -660,7 +674,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     bool jest = false;
     const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
     for (int mniej = 0; najwiekszy - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
-        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT).wykonaj();
+        const int za_daleko = jest ? najlepszy.daleko : std::numeric_limits<int>::max();
+        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko).wykonaj();
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;

@@ -648,3 +648,38 @@ TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
 }
 
 }  // namespace
+
+namespace {
+
+// One sheet's paragraphs share a layout: what one sets (wrapping, bold,
+// subscripts) must not reach the next one's height.
+TEST(MiaraAkapitow, KazdyAkapitMaWysokoscJakBySamBylMierzony)
+{
+    const std::string dlugi = "Oblicz pole i obwod trojkata o bokach a1 = 12 cm, a2 = 15 cm oraz wysokosci ha = 9 cm.";
+    std::vector<WierszStrony> akapity(5);
+    akapity[0].tekst = dlugi;
+    akapity[0].pogrubione = "Zadanie 3. ";
+    akapity[0].indeksy = true;
+    akapity[0].zawijanie = 40;
+    akapity[1].tekst = dlugi;  // the same words unwrapped and plain
+    akapity[2].tekst = dlugi;
+    akapity[2].rozmiar_pt = 16;
+    akapity[2].gruby = true;
+    akapity[2].zawijanie = 60;
+    akapity[3].tekst = "ha";
+    akapity[3].indeksy = true;
+    akapity[4].tekst = "krotki";
+    std::vector<double> osobno;
+    for (const WierszStrony& a : akapity)
+        osobno.push_back(miara_rysunku().wysokosc_akapitu(a));
+    EXPECT_GT(osobno[0], 2 * osobno[1]);  // wrapped: the case is a real one
+    const MiaraFigur miara = miara_rysunku();
+    for (int runda = 0; runda < 2; ++runda) {
+        for (std::size_t i = 0; i < akapity.size(); ++i) {
+            const std::size_t j = runda == 0 ? i : akapity.size() - 1 - i;
+            EXPECT_EQ(miara.wysokosc_akapitu(akapity[j]), osobno[j]) << "round " << runda << ", paragraph " << j;
+        }
+    }
+}
+
+}  // namespace
