@@ -416,22 +416,24 @@ Rodzaj rodzaj_zapytania(const Zapytanie& z)
 
 Zapytanie nowe_zapytanie(Rodzaj r)
 {
+    // Made in place: a temporary moved into the variant set off GCC 12's
+    // false -Wmaybe-uninitialized on its strings in optimised builds.
     switch (r) {
     case Rodzaj::szukaj:
-        return ZapytanieSzukania{};
+        return Zapytanie{std::in_place_type<ZapytanieSzukania>};
     case Rodzaj::zapisz:
-        return ZapytanieZapisu{};
+        return Zapytanie{std::in_place_type<ZapytanieZapisu>};
     case Rodzaj::rysuj:
-        return ZapytanieRysunku{};
+        return Zapytanie{std::in_place_type<ZapytanieRysunku>};
     case Rodzaj::arkusz:
-        return ZapytanieArkusza{};
+        return Zapytanie{std::in_place_type<ZapytanieArkusza>};
     case Rodzaj::serwer:
-        return ZapytanieSerwera{};
+        return Zapytanie{std::in_place_type<ZapytanieSerwera>};
     case Rodzaj::przegladarka:
     case Rodzaj::lista:
         break;
     }
-    return ZapytanieListy{};
+    return Zapytanie{std::in_place_type<ZapytanieListy>};
 }
 
 std::string bez_sterujacych(std::string tekst)
