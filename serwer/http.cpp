@@ -104,7 +104,7 @@ bool rysunek_trojkata(const Zapytanie& z)
     return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
 }
 
-// Answers z_pamieci by their requests (`klucz`): the catalogue never changes while the server
+// Answers kept by their requests (`klucz`): the catalogue never changes while the server
 // runs. Kept are the lists a search gives (measuring the whole catalogue,
 // each height reduced by repeated subtraction, costs more than the rest of a
 // page) and a triangle's figure (placing its labels costs more than the rest
@@ -141,7 +141,7 @@ private:
     std::size_t najwiecej_;
 };
 
-// Whole answers made at once (the pages, the stylesheet), z_pamieci as the
+// Whole answers made at once (the pages, the stylesheet), kept as the
 // library's responses with their headers: a page asked again costs a lookup
 // and no copy, as a file costs a static server. Kept by the exact path and
 // decoded parameters (`klucz_zadania`), which are all an answer depends on.
@@ -154,7 +154,7 @@ public:
     GotoweOdpowiedzi& operator=(const GotoweOdpowiedzi&) = delete;
     ~GotoweOdpowiedzi() { wyczysc(); }
 
-    // wyslij(response, its ETag) with the one z_pamieci, or nothing when none is.
+    // wyslij(response, its ETag) with the one kept, or nothing when none is.
     template <class Wyslij> std::optional<MHD_Result> wyslij(const std::string& klucz, const Wyslij& wyslij)
     {
         const std::shared_lock<std::shared_mutex> blokada(mutex_);
@@ -224,18 +224,18 @@ struct ZadanieHttp {
 // requests with different answers have the same key.
 std::string klucz_zadania(const ZadanieHttp& z)
 {
-    std::string klucz;
-    const auto dodaj = [&klucz](const std::string& tekst) {
+    std::string wynik;
+    const auto dodaj = [&wynik](const std::string& tekst) {
         const std::uint64_t n = tekst.size();
-        klucz.append(reinterpret_cast<const char*>(&n), sizeof n);
-        klucz += tekst;
+        wynik.append(reinterpret_cast<const char*>(&n), sizeof n);
+        wynik += tekst;
     };
     dodaj(z.sciezka);
     for (const auto& para : z.parametry) {
         dodaj(para.first);
         dodaj(para.second);
     }
-    return klucz;
+    return wynik;
 }
 
 // The threads that make files, `ile` at once; the requests wait suspended
@@ -313,7 +313,7 @@ private:
 
 // A connection as the server watches it: the library bounds how long a
 // connection may be silent, not how long it may take to send a request; a
-// client trickling a header line (or a body byte) a second would be z_pamieci for
+// client trickling a header line (or a body byte) a second would be kept for
 // ever.
 struct Polaczenie {
     int gniazdo = -1;
@@ -450,7 +450,7 @@ void dodaj_naglowek(MHD_Response* r, const char* nazwa, const std::string& warto
     (void)MHD_add_response_header(r, nazwa, wartosc.c_str());
 }
 
-// The answer with the safety headers on every one; an error is never z_pamieci
+// The answer with the safety headers on every one; an error is never kept
 // by a cache and ends the connection, whatever came after it.
 MHD_Response* odpowiedz_mhd(OdpowiedzStrony o, const std::string& etag)
 {
@@ -554,9 +554,9 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         Straznik::zadanie_przyszlo(*p);
     if (biezace->gotowe)
         return wyslij(polaczenie, std::move(biezace->odpowiedz), serwer.etag(*biezace));
-    const std::string klucz = klucz_zadania(*biezace);
+    const std::string klucz_strony = klucz_zadania(*biezace);
     const std::optional<MHD_Result> z_pamieci =
-        serwer.gotowe.wyslij(klucz, [polaczenie](MHD_Response* r, const std::string& etag) {
+        serwer.gotowe.wyslij(klucz_strony, [polaczenie](MHD_Response* r, const std::string& etag) {
             if (juz_ma(polaczenie, etag))
                 return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
             return MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
@@ -576,7 +576,7 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         if (r == nullptr)
             return MHD_NO;
         const MHD_Result wynik = MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
-        serwer.gotowe.dodaj(klucz, r, etag, bajty);
+        serwer.gotowe.dodaj(klucz_strony, r, etag, bajty);
         return wynik;
     } catch (const DoKolejki& d) {
         pilne = d.pilne;
