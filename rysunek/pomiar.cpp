@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -20,8 +19,10 @@ constexpr double POWIEKSZENIE = 64.0;
 // Labels repeat; captions from users (a server's requests) must not grow it without end.
 constexpr std::size_t NAJWIECEJ_ZNANYCH = 20000;
 
+// One for each thread that measures: pango's default font map is the
+// thread's own (the drawing on that thread uses it too, unlocked), and its
+// objects are not for two threads at once.
 struct Pomiar {
-    std::mutex zamek;  // one layout, and pango objects are not for two threads at once
     PangoContext* kontekst = nullptr;
     PangoLayout* uklad = nullptr;
     std::map<std::pair<std::string, double>, Wymiary> znane;  // by markup
@@ -100,9 +101,8 @@ std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar)
 
 Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm)
 {
-    static Pomiar pomiar;
+    thread_local Pomiar pomiar;
     const std::string tekst = znaczniki_rozmiaru(czesci, rozmiar_mm * POWIEKSZENIE);
-    const std::lock_guard<std::mutex> zamkniety(pomiar.zamek);
     const auto klucz = std::make_pair(tekst, rozmiar_mm);
     const auto znany = pomiar.znane.find(klucz);
     if (znany != pomiar.znane.end())

@@ -6,6 +6,8 @@
 
 #include <microhttpd.h>
 
+#include <malloc.h>
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -23,6 +25,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -138,6 +141,67 @@ private:
     std::size_t najwiecej_;
 };
 
+// Whole answers made at once (the pages, the stylesheet), kept as the
+// library's responses with their headers: a page asked again costs a lookup
+// and no copy, as a file costs a static server. Kept by the exact path and
+// decoded parameters (`klucz_zadania`), which are all an answer depends on.
+// Bounded in bytes; when full, it starts again (a response still being sent
+// lives until it is sent).
+class GotoweOdpowiedzi {
+public:
+    GotoweOdpowiedzi() = default;
+    GotoweOdpowiedzi(const GotoweOdpowiedzi&) = delete;
+    GotoweOdpowiedzi& operator=(const GotoweOdpowiedzi&) = delete;
+    ~GotoweOdpowiedzi() { wyczysc(); }
+
+    // wyslij(response, its ETag) with the one kept, or nothing when none is.
+    template <class Wyslij> std::optional<MHD_Result> wyslij(const std::string& klucz, const Wyslij& wyslij)
+    {
+        const std::shared_lock<std::shared_mutex> blokada(mutex_);
+        const auto p = odpowiedzi_.find(klucz);
+        if (p == odpowiedzi_.end())
+            return std::nullopt;
+        return wyslij(p->second.odpowiedz, p->second.etag);
+    }
+
+    // Takes over the caller's reference to `r`.
+    void dodaj(const std::string& klucz, MHD_Response* r, const std::string& etag, std::size_t bajty)
+    {
+        bajty += klucz.size() + NARZUT;
+        const std::unique_lock<std::shared_mutex> blokada(mutex_);
+        if (bajty > NAJWIECEJ_BAJTOW / 8 || odpowiedzi_.count(klucz) != 0) {
+            MHD_destroy_response(r);
+            return;
+        }
+        if (bajty_ + bajty > NAJWIECEJ_BAJTOW)
+            wyczysc();
+        odpowiedzi_.emplace(klucz, Gotowa{r, etag});
+        bajty_ += bajty;
+    }
+
+private:
+    // 36 table pages of 7 KiB; the headers and the map's own ~1 KiB each.
+    static constexpr std::size_t NAJWIECEJ_BAJTOW = std::size_t{256} * 1024;
+    static constexpr std::size_t NARZUT = 1024;
+
+    struct Gotowa {
+        MHD_Response* odpowiedz;
+        std::string etag;
+    };
+
+    void wyczysc()
+    {
+        for (auto& para : odpowiedzi_)
+            MHD_destroy_response(para.second.odpowiedz);
+        odpowiedzi_.clear();
+        bajty_ = 0;
+    }
+
+    std::shared_mutex mutex_;
+    std::unordered_map<std::string, Gotowa> odpowiedzi_;
+    std::size_t bajty_ = 0;
+};
+
 // A request that needs a file made: thrown out of odpowiedz() in a
 // connection's thread, so that the request goes to the queue instead. A
 // triangle's figure (a page someone is looking at, made in milliseconds)
@@ -155,6 +219,24 @@ struct ZadanieHttp {
     Parametry parametry;
     OdpowiedzStrony odpowiedz;
 };
+
+// The path and the decoded parameters, each with its length first: no two
+// requests with different answers have the same key.
+std::string klucz_zadania(const ZadanieHttp& z)
+{
+    std::string wynik;
+    const auto dodaj = [&wynik](const std::string& tekst) {
+        const std::uint64_t n = tekst.size();
+        wynik.append(reinterpret_cast<const char*>(&n), sizeof n);
+        wynik += tekst;
+    };
+    dodaj(z.sciezka);
+    for (const auto& para : z.parametry) {
+        dodaj(para.first);
+        dodaj(para.second);
+    }
+    return wynik;
+}
 
 // The threads that make files, `ile` at once; the requests wait suspended
 // (their connection's thread serves others meanwhile) and are resumed with
@@ -216,6 +298,9 @@ private:
                 koniec = koniec_;
             }
             praca(koniec);
+            // A worksheet's cairo and pango leave megabytes free in this
+            // thread's arena; given back, the next file reuses less.
+            malloc_trim(0);
         }
     }
 
@@ -304,6 +389,7 @@ struct Serwer {
     std::string skrot_katalogu;  // the program's version and the catalogue
     PamiecWynikow wyszukiwania{1024};
     PamiecWynikow rysunki{ROZMIAR_KATALOGU};
+    GotoweOdpowiedzi gotowe;
     Straznik straznik;
     Kolejka kolejka;
 
@@ -364,16 +450,16 @@ void dodaj_naglowek(MHD_Response* r, const char* nazwa, const std::string& warto
     (void)MHD_add_response_header(r, nazwa, wartosc.c_str());
 }
 
-// Sends the answer with the safety headers on every one; an error is never
-// kept by a cache and ends the connection, whatever came after it.
-MHD_Result wyslij(MHD_Connection* polaczenie, const OdpowiedzStrony& o, const std::string& etag)
+// The answer with the safety headers on every one; an error is never kept
+// by a cache and ends the connection, whatever came after it.
+MHD_Response* odpowiedz_mhd(OdpowiedzStrony o, const std::string& etag)
 {
-    auto* tresc = new std::string(o.tresc);
+    auto* tresc = new std::string(std::move(o.tresc));
     MHD_Response* r = MHD_create_response_from_buffer_with_free_callback_cls(
         tresc->size(), tresc->data(), [](void* t) { delete static_cast<std::string*>(t); }, tresc);
     if (r == nullptr) {
         delete tresc;
-        return MHD_NO;
+        return nullptr;
     }
     dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_SECURITY_POLICY, CSP);
     dodaj_naglowek(r, MHD_HTTP_HEADER_X_CONTENT_TYPE_OPTIONS, "nosniff");
@@ -393,7 +479,16 @@ MHD_Result wyslij(MHD_Connection* polaczenie, const OdpowiedzStrony& o, const st
         dodaj_naglowek(r, MHD_HTTP_HEADER_CONNECTION, "close");
     if (o.status == MHD_HTTP_SERVICE_UNAVAILABLE)
         dodaj_naglowek(r, MHD_HTTP_HEADER_RETRY_AFTER, "5");
-    const MHD_Result wynik = MHD_queue_response(polaczenie, static_cast<unsigned>(o.status), r);
+    return r;
+}
+
+MHD_Result wyslij(MHD_Connection* polaczenie, OdpowiedzStrony o, const std::string& etag)
+{
+    const auto status = static_cast<unsigned>(o.status);
+    MHD_Response* r = odpowiedz_mhd(std::move(o), etag);
+    if (r == nullptr)
+        return MHD_NO;
+    const MHD_Result wynik = MHD_queue_response(polaczenie, status, r);
     MHD_destroy_response(r);
     return wynik;
 }
@@ -458,13 +553,31 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     if (p != nullptr)
         Straznik::zadanie_przyszlo(*p);
     if (biezace->gotowe)
-        return wyslij(polaczenie, biezace->odpowiedz, serwer.etag(*biezace));
+        return wyslij(polaczenie, std::move(biezace->odpowiedz), serwer.etag(*biezace));
+    const std::string klucz_strony = klucz_zadania(*biezace);
+    const std::optional<MHD_Result> z_pamieci =
+        serwer.gotowe.wyslij(klucz_strony, [polaczenie](MHD_Response* r, const std::string& etag) {
+            if (juz_ma(polaczenie, etag))
+                return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
+            return MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
+        });
+    if (z_pamieci)
+        return *z_pamieci;
     const std::string etag = serwer.etag(*biezace);
     if (juz_ma(polaczenie, etag))
         return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
     bool pilne = false;
     try {
-        return wyslij(polaczenie, serwer.od_razu(*biezace), etag);
+        OdpowiedzStrony o = serwer.od_razu(*biezace);
+        if (o.status != MHD_HTTP_OK)
+            return wyslij(polaczenie, std::move(o), etag);
+        const std::size_t bajty = o.tresc.size();
+        MHD_Response* r = odpowiedz_mhd(std::move(o), etag);
+        if (r == nullptr)
+            return MHD_NO;
+        const MHD_Result wynik = MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
+        serwer.gotowe.dodaj(klucz_strony, r, etag, bajty);
+        return wynik;
     } catch (const DoKolejki& d) {
         pilne = d.pilne;
     } catch (...) {

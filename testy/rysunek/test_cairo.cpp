@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -68,6 +70,26 @@ TEST(Cairo, PolskieLitery)
     const Atrament a = atrament(sam, {0, 0});
     EXPECT_GT(a.x1 - a.x0, 0.8 * n.szerokosc);
     EXPECT_LE(a.x1, n.szerokosc + 0.15);
+}
+
+// A server draws a worksheet in one thread while another places a figure's
+// labels: the measuring must not keep using a thread's font map, which pango
+// gives that thread alone (and its drawing uses, unlocked). Changed from two
+// threads at once, its caches spun the server for ever.
+TEST(Cairo, MierzenieNieTrzymaMapyCzcionekInnegoWatku)
+{
+    gpointer mapa = nullptr;
+    std::thread rysujacy([&] {
+        mapa = pango_cairo_font_map_get_default();
+        g_object_add_weak_pointer(static_cast<GObject*>(mapa), &mapa);
+        (void)napis("Ag", 10);
+        (void)atrament(rysunek_napisu("Ag", 10), {0, 0});
+    });
+    rysujacy.join();
+    // Its map went with the thread: nothing measures with it any more.
+    EXPECT_EQ(mapa, nullptr);
+    // and measuring goes on in the threads left.
+    EXPECT_GT(napis("Ag", 10).szerokosc, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -92,6 +93,58 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
         EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store") << cel;
         EXPECT_EQ(naglowek(o, "ETag"), "") << cel;
     }
+}
+
+// Pages made at once are kept whole: asked again after more pages than are
+// kept (the table's 49 pages, filtered ones, a triangle's), each is still its
+// own request's answer, with its ETag; a HEAD gets the head alone, so that
+// the next answer on its connection is read whole.
+TEST_F(SerwerAtak, KeptPagesAreEachTheirOwnRequestsAnswer)
+{
+    std::vector<std::string> cele;
+    for (int s = 1; s <= 49; ++s)
+        cele.push_back("/?strona=" + std::to_string(s));
+    for (const char* cel : {"/?bok=25", "/?bok=25&ha=20", "/?b%6Fk=25", "/?bok=2", "/?bok=25&", "/trojkat?numer=5",
+                            "/trojkat?numer=57", "/styl.css"})
+        cele.emplace_back(cel);
+    std::vector<std::string> pierwsze;
+    for (const std::string& cel : cele) {
+        pierwsze.push_back(get(cel));
+        ASSERT_EQ(status(pierwsze.back()), 200) << cel;
+    }
+    for (std::size_t i = cele.size(); i-- > 0;) {
+        SCOPED_TRACE(cele[i]);
+        const std::string znow = get(cele[i]);
+        EXPECT_TRUE(tresc(znow) == tresc(pierwsze[i]));
+        EXPECT_EQ(naglowek(znow, "ETag"), naglowek(pierwsze[i], "ETag"));
+        if (i > 0 && i < 49) {
+            EXPECT_NE(tresc(znow).find("Strona " + std::to_string(i + 1)), std::string::npos);
+            EXPECT_FALSE(tresc(znow) == tresc(pierwsze[i - 1]));
+        }
+    }
+    EXPECT_FALSE(tresc(get("/?bok=25")) == tresc(get("/?bok=2")));
+
+    const int g = polaczenie();
+    ASSERT_GE(g, 0);
+    wyslij_wszystko(g, "HEAD /?strona=3 HTTP/1.1\r\nHost: x\r\n\r\nGET /styl.css HTTP/1.1\r\nHost: x\r\n\r\n");
+    std::string obie;
+    char bufor[65536];
+    const auto koniec = Zegar::now() + std::chrono::seconds(10);
+    while (Zegar::now() < koniec && (obie.find("text/css") == std::string::npos || !cala(tresc(obie)))) {
+        pollfd p{g, POLLIN, 0};
+        if (poll(&p, 1, 100) != 1)
+            continue;
+        const ssize_t n = recv(g, bufor, sizeof bufor, 0);
+        if (n <= 0)
+            break;
+        obie.append(bufor, static_cast<std::size_t>(n));
+    }
+    close(g);
+    EXPECT_EQ(status(obie), 200);
+    EXPECT_EQ(naglowek(obie, "Content-Length"), std::to_string(tresc(pierwsze[2]).size()));
+    EXPECT_EQ(naglowek(obie, "ETag"), naglowek(pierwsze[2], "ETag"));
+    EXPECT_EQ(tresc(obie).compare(0, 15, "HTTP/1.1 200 OK"), 0) << tresc(obie).substr(0, 200);
+    EXPECT_TRUE(tresc(tresc(obie)) == tresc(pierwsze.back()));
 }
 
 // A connection from `zrodlo` (127.0.0.x: the server counts connections per address).

@@ -99,6 +99,12 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"not HTTP", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), 0, ""},
         {"no version", "GET /\r\n\r\n", 400, ""},
         {"no Host", "GET / HTTP/1.1\r\n\r\n", 400, ""},
+        {"unknown version", "GET / HTTP/9.9\r\nHost: x\r\n\r\n", 505, ""},
+        {"header line without a colon", "GET / HTTP/1.1\r\nHost: x\r\nBezDwukropka\r\n\r\n", 400, ""},
+        {"Content-Length not a number", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\n", 400, ""},
+        {"a space in the path", "GET /a b" + KONIEC, 0, ""},
+        {"request line filling the connection's memory", "GET /?bok=" + std::string(15900, '1') + KONIEC, 0, ""},
+        {"lower-case method", "get /" + KONIEC, 405, "Strona przyjmuje tylko GET i HEAD"},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.opis);
@@ -109,7 +115,9 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         if (p.status == 0 || p.status >= 400) {
             EXPECT_TRUE(zamkniete) << "the connection stayed open after a refusal";
             // The page's refusals are never kept by a cache; the library's own
-            // (a request it cannot read or hold) are its fixed short text.
+            // (a request it cannot read or hold) are its fixed short text with
+            // Connection: close only: libmicrohttpd 0.9.75 sends them before
+            // any callback of ours and has no way to add headers to them.
             if (!naglowek(o, "Content-Security-Policy").empty()) {
                 EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store");
             } else if (p.status != 0) {
