@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <pthread.h>
+#include <strings.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -505,6 +506,29 @@ bool juz_ma(MHD_Connection* polaczenie, const std::string& etag)
     return naglowek != nullptr && std::strstr(naglowek, etag.c_str()) != nullptr;
 }
 
+// Two Content-Length lines, or one beside Transfer-Encoding: a proxy in front
+// may have read another body length than ours, so what follows on the
+// connection could be taken for a request it never saw.
+bool niejasna_dlugosc(MHD_Connection* polaczenie)
+{
+    struct Liczniki {
+        int dlugosci = 0;
+        bool kodowanie = false;
+    } l;
+    MHD_get_connection_values(
+        polaczenie, MHD_HEADER_KIND,
+        [](void* c, MHD_ValueKind, const char* nazwa, const char*) {
+            auto& n = *static_cast<Liczniki*>(c);
+            if (strcasecmp(nazwa, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0)
+                ++n.dlugosci;
+            else if (strcasecmp(nazwa, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0)
+                n.kodowanie = true;
+            return MHD_YES;
+        },
+        &l);
+    return l.dlugosci > 1 || (l.dlugosci > 0 && l.kodowanie);
+}
+
 MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url, const char* metoda,
                           const char* /*wersja*/, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
 {
@@ -522,6 +546,8 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         *stan = biezace;
         if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
             return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
+        if (niejasna_dlugosc(polaczenie))
+            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Niejednoznaczna dlugosc tresci zadania"), "");
         const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
             return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");

@@ -105,6 +105,14 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"a space in the path", "GET /a b" + KONIEC, 0, ""},
         {"request line filling the connection's memory", "GET /?bok=" + std::string(15900, '1') + KONIEC, 0, ""},
         {"lower-case method", "get /" + KONIEC, 405, "Strona przyjmuje tylko GET i HEAD"},
+        // A proxy that took the other length would see the rest as a request of its own.
+        {"two Content-Lengths",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 30\r\n\r\nGET /styl.css HTTP/1.1\r\nX: "
+         "y\r\n\r\n",
+         400, "Niejednoznaczna dlugosc tresci zadania"},
+        {"Content-Length beside chunked",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400,
+         "Niejednoznaczna dlugosc tresci zadania"},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.opis);
