@@ -73,6 +73,10 @@ enum SzkicFigury {
 // of them, for the files and the drawings alike.
 std::vector<std::string> nazwy_punktow(SzkicFigury szkic);
 
+// Liang-Barsky: whether any part of the segment (ax, ay)-(bx, by) lies in the
+// box [x0, x1] x [y0, y1]; shared by the drawings' labels and GeoGebra's.
+bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx, double by);
+
 // One element of a construction, in file order.
 struct Element {
     enum class Rodzaj { tekst, punkt, odcinek, kat };

@@ -131,3 +131,27 @@ Uklad uklad_rownoleglobokow(const Miary& m)
     };
     return {rownoleglobok(LEWA, m.bok_a1), rownoleglobok(PRAWA, m.bok_a2)};
 }
+
+bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx, double by)
+{
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double q[4][2] = {{-dx, ax - x0}, {dx, x1 - ax}, {-dy, ay - y0}, {dy, y1 - ay}};
+    for (const auto& [pi, qi] : q) {
+        if (pi == 0) {
+            if (qi < 0)
+                return false;
+            continue;
+        }
+        const double r = qi / pi;
+        if (pi < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}

@@ -1,6 +1,8 @@
 // geogebra.xml: the figures at true size and a view that shows them whole.
 #include "geogebra/geogebra.h"
 
+#include "eksport/eksport.h"
+
 #include "znaczniki/znaczniki.h"
 
 #include <algorithm>
@@ -277,27 +279,10 @@ Piksel jednostkowy(double x, double y)
     return d > 0 ? Piksel{x / d, y / d} : Piksel{0, 1};
 }
 
-// Liang-Barsky: does the segment a-b pass through the box?
+// Does the segment a-b pass through the box?
 bool przecina(const Ramka& r, Piksel a, Piksel b)
 {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double q[4][2] = {{-dx, a.x - r.lewo}, {dx, r.prawo - a.x}, {-dy, a.y - r.gora}, {dy, r.dol - a.y}};
-    for (const auto& [pi, qi] : q) {
-        if (pi == 0) {
-            if (qi < 0)
-                return false;
-            continue;
-        }
-        const double t = qi / pi;
-        if (pi < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return odcinek_w_prostokacie(r.lewo, r.gora, r.prawo, r.dol, a.x, a.y, b.x, b.y);
 }
 
 // A segment's label "b₁ = 25" beside its middle, outside (inside with

@@ -5,6 +5,8 @@
 // away step by step; the last resort below everything is always free.
 #include "rysunek/rysunek.h"
 
+#include "eksport/eksport.h"
+
 #include "rysunek/pomiar.h"
 #include "rysunek/szkic.h"
 
@@ -82,29 +84,10 @@ bool nachodza(const Prostokat& a, const Prostokat& b)
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// Liang-Barsky: does any part of the segment lie inside the box?
+// Does any part of the segment lie inside the box?
 bool przecina(const Prostokat& p, Punkt a, Punkt b)
 {
-    double t0 = 0;
-    double t1 = 1;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double q[4][2] = {{-dx, a.x - p.x0}, {dx, p.x1 - a.x}, {-dy, a.y - p.y0}, {dy, p.y1 - a.y}};
-    for (const auto& [pi, qi] : q) {
-        if (pi == 0) {
-            if (qi < 0)
-                return false;
-            continue;
-        }
-        const double r = qi / pi;
-        if (pi < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return odcinek_w_prostokacie(p.x0, p.y0, p.x1, p.y1, a.x, a.y, b.x, b.y);
 }
 
 struct Plansza {
