@@ -9,6 +9,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -78,16 +80,20 @@ TEST(Cairo, PolskieLitery)
 // threads at once, its caches spun the server for ever.
 TEST(Cairo, MierzenieNieTrzymaMapyCzcionekInnegoWatku)
 {
-    gpointer mapa = nullptr;
+    std::atomic<bool> zwolniona{false};
     std::thread rysujacy([&] {
-        mapa = pango_cairo_font_map_get_default();
-        g_object_add_weak_pointer(static_cast<GObject*>(mapa), &mapa);
+        g_object_weak_ref(
+            G_OBJECT(pango_cairo_font_map_get_default()),
+            [](gpointer z, GObject*) { static_cast<std::atomic<bool>*>(z)->store(true); }, &zwolniona);
         (void)napis("Ag", 10);
         (void)atrament(rysunek_napisu("Ag", 10), {0, 0});
     });
     rysujacy.join();
-    // Its map went with the thread: nothing measures with it any more.
-    EXPECT_EQ(mapa, nullptr);
+    // Its map went with the thread: nothing measures with it any more. Pango
+    // may drop its last hold from a thread of its own a moment later.
+    for (int i = 0; i < 200 && !zwolniona.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(zwolniona.load());
     // and measuring goes on in the threads left.
     EXPECT_GT(napis("Ag", 10).szerokosc, 0);
 }
