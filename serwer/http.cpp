@@ -239,6 +239,25 @@ std::string klucz_zadania(const ZadanieHttp& z)
     return wynik;
 }
 
+// Under AddressSanitizer the memory is its allocator's, and glibc's trim
+// would walk arenas it never set up.
+#if defined(__SANITIZE_ADDRESS__)
+#define TROJKATY_PAMIEC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TROJKATY_PAMIEC_ASAN 1
+#endif
+#endif
+
+// A worksheet's cairo and pango leave megabytes free in the thread's arena;
+// given back, the next file reuses less.
+void oddaj_wolna_pamiec()
+{
+#ifndef TROJKATY_PAMIEC_ASAN
+    malloc_trim(0);
+#endif
+}
+
 // The threads that make files, `ile` at once; the requests wait suspended
 // (their connection's thread serves others meanwhile) and are resumed with
 // their answer.
@@ -299,9 +318,7 @@ private:
                 koniec = koniec_;
             }
             praca(koniec);
-            // A worksheet's cairo and pango leave megabytes free in this
-            // thread's arena; given back, the next file reuses less.
-            malloc_trim(0);
+            oddaj_wolna_pamiec();
         }
     }
 
