@@ -71,12 +71,16 @@ void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
                          : w_znacznikach(w.tekst, {}));
         pango_layout_set_markup(uklad, znaczniki.c_str(), -1);
     } else {
+        // Plain text keeps the attributes a paragraph set before on this layout.
+        pango_layout_set_attributes(uklad, nullptr);
         pango_layout_set_text(uklad, w.tekst.c_str(), -1);
     }
     ustaw_czcionke(uklad, w.rozmiar_pt, w.gruby);
     if (w.zawijanie > 0) {
         pango_layout_set_width(uklad, static_cast<int>(w.zawijanie * PANGO_SCALE));
         pango_layout_set_wrap(uklad, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(uklad, -1);
     }
 }
 
@@ -145,9 +149,6 @@ public:
 
     double wysokosc(const WierszStrony& w)
     {
-        // What the last paragraph left that ustaw_tekst may not set again.
-        pango_layout_set_attributes(uklad_.get(), nullptr);
-        pango_layout_set_width(uklad_.get(), -1);
         ustaw_tekst(uklad_.get(), w);
         PangoRectangle logiczny;
         pango_layout_get_extents(uklad_.get(), nullptr, &logiczny);

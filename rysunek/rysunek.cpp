@@ -68,6 +68,14 @@ Punkt obrot(Punkt a, double stopnie)
     return {c * a.x - s * a.y, s * a.x + c * a.y};
 }
 
+// The same few turns of `u` at every step of a place search: computed once.
+template <std::size_t N> std::array<Punkt, N> obroty(Punkt u, const double (&katy)[N])
+{
+    std::array<Punkt, N> wynik{};
+    std::transform(std::begin(katy), std::end(katy), wynik.begin(), [u](double kat) { return obrot(u, kat); });
+    return wynik;
+}
+
 // --- Free places --------------------------------------------------------
 
 struct Prostokat {
@@ -233,26 +241,23 @@ public:
     Wynik wykonaj()
     {
         rysuj_kreski();
-        for (std::size_t i = 0; i < punkty_.size(); ++i) {
+        const auto przegrany = [this] { return daleko_ >= za_daleko_; };
+        for (std::size_t i = 0; i < punkty_.size() && !przegrany(); ++i) {
             if (!szkic_.litery[i].empty())
                 postaw_litere(i);
-            if (daleko_ >= za_daleko_)
-                return {{}, daleko_};
         }
         // A height inside first, and its leader if it needs one before the
         // sides' labels close the way to it; those have room along their sides.
-        for (const Etykieta& e : szkic_.etykiety) {
-            if (e.wewnatrz)
-                postaw_wewnatrz(e);
-            if (daleko_ >= za_daleko_)
-                return {{}, daleko_};
+        for (auto e = szkic_.etykiety.begin(); e != szkic_.etykiety.end() && !przegrany(); ++e) {
+            if (e->wewnatrz)
+                postaw_wewnatrz(*e);
         }
-        for (const Etykieta& e : szkic_.etykiety) {
-            if (!e.wewnatrz)
-                postaw_na_zewnatrz(e);
-            if (daleko_ >= za_daleko_)
-                return {{}, daleko_};
+        for (auto e = szkic_.etykiety.begin(); e != szkic_.etykiety.end() && !przegrany(); ++e) {
+            if (!e->wewnatrz)
+                postaw_na_zewnatrz(*e);
         }
+        if (przegrany())
+            return {{}, daleko_};
         return {w_ramce(), daleko_};
     }
 
@@ -390,9 +395,7 @@ private:
         const Wymiary w = wymiary(tekst);
         const Punkt u = na_zewnatrz_od(i);
         static const double KATY[] = {0, 25, -25, 50, -50, 75, -75, 100, -100, 135, -135, 180, 155, -155, 165, -165};
-        // The same few turns at every step: computed once.
-        std::array<Punkt, std::size(KATY)> kierunki{};
-        std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(), [u](double kat) { return obrot(u, kat); });
+        const auto kierunki = obroty(u, KATY);
         // Nearest its own point, farther out where the feet of heights crowd
         // it; only then anywhere free.
         for (const bool swoj : {true, false}) {
@@ -525,9 +528,7 @@ private:
         bool jest = false;
         bool wolny = false;
         double najmniej = std::numeric_limits<double>::infinity();
-        std::array<Punkt, std::size(KATY)> kierunki{};
-        std::transform(std::begin(KATY), std::end(KATY), kierunki.begin(),
-                       [kierunek](double kat) { return obrot(kierunek, kat); });
+        const auto kierunki = obroty(kierunek, KATY);
         for (int krok = 2; krok < 2 * KROKOW && krok * KROK < najmniej; ++krok) {
             for (std::size_t j = 0; j < kierunki.size(); ++j) {
                 const double kat = KATY[j];

@@ -102,10 +102,10 @@ Plik rysunek_ekranu(const Katalog& katalog, int numer)
     // Room for the lines' ends and the outermost labels' edges.
     constexpr double BRZEG = 1.5;
     const Ksztalt k = ksztalt(Ksztalt::Rodzaj::trojkat, oblicz_boki_wys(katalog, numer));
-    const double skala = najwieksza_skala(k, EKRAN_SZEROKOSC_MM - 2 * BRZEG, EKRAN_WYSOKOSC_MM - 2 * BRZEG);
+    Rysunek r;  // drawn by the search at the scale it answers
+    const double skala = najwieksza_skala(k, EKRAN_SZEROKOSC_MM - 2 * BRZEG, EKRAN_WYSOKOSC_MM - 2 * BRZEG, 0, &r);
     if (!(skala > 0))
         throw std::domain_error("Trojkat " + std::to_string(numer) + " nie miesci sie na rysunku");
-    const Rysunek r = rysunek(k, skala);
     return {"trojkat_" + std::to_string(numer) + ".svg",
             tresc_svg({{{BRZEG, BRZEG}, r}}, r.szerokosc + 2 * BRZEG, r.wysokosc + 2 * BRZEG, EKRAN_PX_NA_MM)};
 }
