@@ -560,7 +560,8 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
         if (!sklad(g, false, u, r, blad) && blad.empty()) {
             UkladStron ciasny;
             std::vector<Rzad> rzedy_ciasne;
-            if (sklad(g, true, ciasny, rzedy_ciasne, blad)) {
+            std::string blad_ciasny;  // a tight try that fails leaves the loose sheet
+            if (sklad(g, true, ciasny, rzedy_ciasne, blad_ciasny)) {
                 u = ciasny;
                 r = std::move(rzedy_ciasne);
             }

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 constexpr int ROZMIAR_KATALOGU = 973;
 // The shipped files are a few KiB; anything larger is not a catalogue.

@@ -45,8 +45,8 @@ for _ in $(seq 60); do
   sleep 3
   cp "$ekran/Xvfb_screen0" "$tmp/ekran.xwd"
   suma=$(md5sum < "$tmp/ekran.xwd")
-  if [ "$suma" = "$poprzedni" ]; then
-    python3 narzedzia/xwd_png.py "$tmp/ekran.xwd" "$png"
+  # A settled screen that is still black is no picture yet.
+  if [ "$suma" = "$poprzedni" ] && python3 narzedzia/xwd_png.py "$tmp/ekran.xwd" "$png" 2> /dev/null; then
     kill "$geogebra"
     exit 0
   fi

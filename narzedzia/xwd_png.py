@@ -14,6 +14,8 @@ def px(x, y):
 # The window alone: the black screen around it cut away.
 ys = [y for y in range(hgt) if any(px(x, y) != b'\0\0\0' for x in range(0, w, 7))]
 xs = [x for x in range(w) if any(px(x, y) != b'\0\0\0' for y in range(0, hgt, 7))]
+if not xs or not ys:
+    sys.exit('xwd_png.py: the screen is still black')
 x0, x1, y0, y1 = xs[0], xs[-1] + 1, ys[0], ys[-1] + 1
 rows = []
 for y in range(y0, y1):

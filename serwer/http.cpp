@@ -6,7 +6,10 @@
 
 #include <microhttpd.h>
 
+#include <cstdlib>  // defines __GLIBC__ where it is glibc
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <pthread.h>
 #include <strings.h>
@@ -253,7 +256,7 @@ std::string klucz_zadania(const ZadanieHttp& z)
 // given back, the next file reuses less.
 void oddaj_wolna_pamiec()
 {
-#ifndef TROJKATY_PAMIEC_ASAN
+#if defined(__GLIBC__) && !defined(TROJKATY_PAMIEC_ASAN)
     malloc_trim(0);
 #endif
 }

@@ -32,7 +32,7 @@ const Opcja* filtr(const std::string& nazwa)
 // so in its own words.
 [[noreturn]] void zly_parametr(const std::string& komunikat)
 {
-    throw Blad{KOD_ARGUMENTOW, komunikat, Wskazowka::brak, komunikat};
+    throw Blad{KOD_ARGUMENTOW, komunikat, Wskazowka::brak, ""};
 }
 
 // What the page shows of a fault: its own words where there are some.
