@@ -41,18 +41,18 @@ std::string slowami_strony(const Blad& b)
     return b.po_polsku.empty() ? b.komunikat : b.po_polsku;
 }
 
+// The same fault again, with the page's words for it.
+[[noreturn]] void slowami(const Blad& b, std::string po_polsku)
+{
+    throw Blad{b.kod, b.komunikat, b.wskazowka, std::move(po_polsku)};
+}
+
 // A field refused: its label, what it takes and what was typed, in its own
 // letters (html() makes bytes that are no text safe when it is shown).
 [[noreturn]] void zle_pole(const Blad& b, const std::string& etykieta, const std::string& wpisane,
                            const std::string& przyjmuje)
 {
-    throw Blad{b.kod, b.komunikat, b.wskazowka,
-               "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”."};
-}
-
-std::string numer_trojkata_slowami()
-{
-    return "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU);
+    slowami(b, "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”.");
 }
 
 // A triangle number typed into the field of that label.
@@ -61,7 +61,7 @@ int numer_w_polu(const std::string& tekst, const char* etykieta)
     try {
         return numer_trojkata(tekst);
     } catch (const Blad& b) {
-        zle_pole(b, etykieta, tekst, numer_trojkata_slowami());
+        zle_pole(b, etykieta, tekst, "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU));
     }
 }
 
@@ -71,9 +71,9 @@ int numer_z_adresu(const std::string& tekst)
     try {
         return numer_trojkata(tekst);
     } catch (const Blad& b) {
-        throw Blad{b.kod, b.komunikat, b.wskazowka,
-                   "Nie ma trójkąta nr „" + tekst + "”: katalog ma trójkąty o numerach od 1 do "
-                       + std::to_string(ROZMIAR_KATALOGU) + "."};
+        slowami(b,
+                "Nie ma trójkąta nr „" + tekst + "”: katalog ma trójkąty o numerach od 1 do "
+                    + std::to_string(ROZMIAR_KATALOGU) + ".");
     }
 }
 
@@ -297,8 +297,7 @@ int numer_strony(const std::string& tekst, int stron)
     try {
         return numer_w_zakresie(tekst, "strony", stron);
     } catch (const Blad& b) {
-        throw Blad{b.kod, b.komunikat, b.wskazowka,
-                   "Nie ma strony „" + tekst + "”: wyniki mają strony od 1 do " + std::to_string(stron) + "."};
+        slowami(b, "Nie ma strony „" + tekst + "”: wyniki mają strony od 1 do " + std::to_string(stron) + ".");
     }
 }
 
@@ -617,8 +616,7 @@ ZapytanieArkusza zapytanie_arkusza(const Parametry& p)
         try {
             znana_opcja("--zadania")->ustaw(polecenie, "--zadania", zadania);
         } catch (const Blad& b) {
-            throw Blad{b.kod, b.komunikat, b.wskazowka,
-                       "Rodzaje zadań to tylko pola do zaznaczenia na formularzu; adres podał „" + zadania + "”."};
+            slowami(b, "Rodzaje zadań to tylko pola do zaznaczenia na formularzu; adres podał „" + zadania + "”.");
         }
     }
     return std::get<ZapytanieArkusza>(polecenie.zapytanie);
