@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double PUNKTY_NA_MM = 72.0 / 25.4;
 // Fixed, so that the same arguments give the same bytes.
 const char* const DATA_DOKUMENTU = "2000-01-01T00:00:00Z";
 
@@ -141,10 +140,13 @@ void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
 class MiaraAkapitow {
 public:
     MiaraAkapitow()
-        : powierzchnia_(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr)),
+        : powierzchnia_(powierzchnia_pomiaru()),
           cr_(cairo_create(powierzchnia_.get())),
-          uklad_(pango_cairo_create_layout(cr_.get()))
+          uklad_(nullptr)
     {
+        // At the page's scale: the fonts the page draws with, their widths and line breaks.
+        cairo_scale(cr_.get(), PUNKTY_NA_MM, PUNKTY_NA_MM);
+        uklad_.reset(pango_cairo_create_layout(cr_.get()));
     }
 
     double wysokosc(const WierszStrony& w)

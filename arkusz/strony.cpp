@@ -461,6 +461,15 @@ double wysokosc_rzedow(const std::vector<Rzad>& rzedy)
         - MIEDZY_ZADANIAMI;
 }
 
+// A tight setting keeps a group's rooms and their gaps: where those alone,
+// two tasks a row, overflow the first page, the costly tight try is not made.
+bool moze_zmiescic_sie_ciasno(std::size_t zadan, const UkladStron& uklad)
+{
+    const double miejsce = uklad.miejsce_mm < 0 ? MIEJSCE_NAJMNIEJSZE : uklad.miejsce_mm;
+    const double rzedow = std::ceil(static_cast<double>(zadan) / 2);
+    return rzedow * (ODSTEP + miejsce) + (rzedow - 1) * MIEDZY_ZADANIAMI <= DOL - POD_NAGLOWKIEM;
+}
+
 }  // namespace
 
 std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, const std::string& jednostka)
@@ -557,7 +566,7 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
         std::string blad;
         // Where even the least room leaves the group a second page, it is
         // set tighter, if that keeps it on one.
-        if (!sklad(g, false, u, r, blad) && blad.empty()) {
+        if (!sklad(g, false, u, r, blad) && blad.empty() && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad)) {
             UkladStron ciasny;
             std::vector<Rzad> rzedy_ciasne;
             std::string blad_ciasny;  // a tight try that fails leaves the loose sheet

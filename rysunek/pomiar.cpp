@@ -6,6 +6,7 @@
 
 #include "znaczniki/znaczniki.h"
 
+#include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -14,32 +15,34 @@
 
 namespace {
 
-// Measured large and scaled down: pango's units are 1/1024, coarse at 3 mm.
-constexpr double POWIEKSZENIE = 64.0;
 // Labels repeat; captions from users (a server's requests) must not grow it without end.
 constexpr std::size_t NAJWIECEJ_ZNANYCH = 20000;
 
 // One for each thread that measures: pango's default font map is the
 // thread's own (the drawing on that thread uses it too, unlocked), and its
-// objects are not for two threads at once.
+// objects are not for two threads at once. Measured at a PDF page's scale,
+// the fonts are the very ones a worksheet draws with: loaded once, and the
+// widths are those drawn.
 struct Pomiar {
-    PangoContext* kontekst = nullptr;
+    cairo_surface_t* powierzchnia = nullptr;
+    cairo_t* cr = nullptr;
     PangoLayout* uklad = nullptr;
     std::map<std::pair<std::string, double>, Wymiary> znane;  // by markup
 
     Pomiar()
     {
-        PangoFontMap* mapa = pango_cairo_font_map_get_default();
-        kontekst = pango_font_map_create_context(mapa);
-        cairo_font_options_t* opcje = opcje_czcionki();
-        pango_cairo_context_set_font_options(kontekst, opcje);
-        cairo_font_options_destroy(opcje);
-        uklad = pango_layout_new(kontekst);
+        powierzchnia = powierzchnia_pomiaru();
+        cr = cairo_create(powierzchnia);
+        cairo_scale(cr, PUNKTY_NA_MM, PUNKTY_NA_MM);
+        uklad = pango_cairo_create_layout(cr);
+        ustaw_kontekst_napisow(pango_layout_get_context(uklad));
+        pango_layout_context_changed(uklad);
     }
     ~Pomiar()
     {
         g_object_unref(uklad);
-        g_object_unref(kontekst);
+        cairo_destroy(cr);
+        cairo_surface_destroy(powierzchnia);
     }
     Pomiar(const Pomiar&) = delete;
     Pomiar& operator=(const Pomiar&) = delete;
@@ -53,6 +56,22 @@ cairo_font_options_t* opcje_czcionki()
     cairo_font_options_set_hint_metrics(opcje, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(opcje, CAIRO_HINT_STYLE_NONE);
     return opcje;
+}
+
+cairo_surface_t* powierzchnia_pomiaru()
+{
+    // Its bytes go nowhere; pango keys its fonts by the surface's own font options too.
+    const auto nigdzie = [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; };
+    return cairo_pdf_surface_create_for_stream(nigdzie, nullptr, 1, 1);
+}
+
+void ustaw_kontekst_napisow(PangoContext* kontekst)
+{
+    cairo_font_options_t* opcje = opcje_czcionki();
+    pango_cairo_context_set_font_options(kontekst, opcje);
+    cairo_font_options_destroy(opcje);
+    // Rounded, every letter would start on a whole millimetre.
+    pango_context_set_round_glyph_positions(kontekst, FALSE);
 }
 
 PangoFontDescription* opis_czcionki(double rozmiar_mm)
@@ -102,18 +121,18 @@ std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar)
 Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm)
 {
     thread_local Pomiar pomiar;
-    const std::string tekst = znaczniki_rozmiaru(czesci, rozmiar_mm * POWIEKSZENIE);
+    const std::string tekst = znaczniki_rozmiaru(czesci, rozmiar_mm);
     const auto klucz = std::make_pair(tekst, rozmiar_mm);
     const auto znany = pomiar.znane.find(klucz);
     if (znany != pomiar.znane.end())
         return znany->second;
-    PangoFontDescription* opis = opis_czcionki(rozmiar_mm * POWIEKSZENIE);
+    PangoFontDescription* opis = opis_czcionki(rozmiar_mm);
     pango_layout_set_font_description(pomiar.uklad, opis);
     pango_font_description_free(opis);
     pango_layout_set_markup(pomiar.uklad, tekst.c_str(), static_cast<int>(tekst.size()));
     PangoRectangle logiczny;
     pango_layout_get_extents(pomiar.uklad, nullptr, &logiczny);
-    const double skala = 1.0 / (PANGO_SCALE * POWIEKSZENIE);
+    const double skala = 1.0 / PANGO_SCALE;
     Wymiary w;
     w.szerokosc = logiczny.width * skala;
     w.wysokosc = logiczny.height * skala;

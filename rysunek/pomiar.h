@@ -24,5 +24,9 @@ std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar)
 
 // Unhinted metrics: widths that scale with the size, the same on every surface.
 cairo_font_options_t* opcje_czcionki();
+// A surface to measure on whose fonts are a PDF page's (caller destroys).
+cairo_surface_t* powierzchnia_pomiaru();
+// A pango context of the figures' texts: those options, glyphs where the font puts them.
+void ustaw_kontekst_napisow(PangoContext* kontekst);
 // The figures' font at an absolute size in user units (caller frees).
 PangoFontDescription* opis_czcionki(double rozmiar_mm);

@@ -124,6 +124,8 @@ constexpr double A4_DLUZSZY_BOK = 297;
 // The font of every text: DejaVu Sans, which has the Polish letters.
 inline constexpr const char* CZCIONKA_RYSUNKU = "DejaVu Sans";
 constexpr double MM_NA_PUNKT = 25.4 / 72.0;
+// A PDF page's scale: its points in a millimetre.
+constexpr double PUNKTY_NA_MM = 72.0 / 25.4;
 // A subscript: this part of the text's size, its baseline this part of the size lower.
 constexpr double SKALA_INDEKSU = 1 / 1.2;
 constexpr double OBNIZENIE_INDEKSU = 0.2;

@@ -17,10 +17,9 @@ static void bez_hintingu(PangoContext* kontekst, int strona)
     cairo_font_options_set_hint_metrics(opcje, CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(kontekst, opcje);
     cairo_font_options_destroy(opcje);
-    if (strona) {
-        pango_context_set_round_glyph_positions(kontekst, FALSE);
+    pango_context_set_round_glyph_positions(kontekst, FALSE);
+    if (strona)
         pango_cairo_context_set_resolution(kontekst, 25.4);
-    }
 }
 
 static void czcionka_strony(PangoLayout* uklad, double rozmiar_pt, int gruby)

@@ -74,6 +74,26 @@ TEST(Cairo, PolskieLitery)
     EXPECT_LE(a.x1, n.szerokosc + 0.15);
 }
 
+// Every letter where the font puts it: drawn in millimetres with rounded
+// glyph positions, each letter started on a whole millimetre and a long
+// label ended a few millimetres short of (or past) its measured box.
+TEST(Cairo, NapisTakSzerokiJakZmierzony)
+{
+    for (const double pt : {7.0, 9.0, 10.0}) {
+        for (const char* tekst : {"c = 1234 567/891", "h_a = 98 23/29", "P = 111 111 111"}) {
+            SCOPED_TRACE(std::string(tekst) + " at " + std::to_string(pt) + " pt");
+            const Napis n = napis(z_indeksami(tekst), pt);
+            Rysunek sam;
+            sam.napisy.push_back(n);
+            const Atrament a = atrament(sam, {0, 0});
+            constexpr double POBOCZE = 0.4;  // mm: a letter's side bearing and the antialiasing
+            EXPECT_LE(a.x0, POBOCZE);
+            EXPECT_GE(a.x1, n.szerokosc - POBOCZE);
+            EXPECT_LE(a.x1, n.szerokosc + 0.15);
+        }
+    }
+}
+
 // A server draws a worksheet in one thread while another places a figure's
 // labels: the measuring must not keep using a thread's font map, which pango
 // gives that thread alone (and its drawing uses, unlocked). Changed from two
