@@ -10,6 +10,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -83,10 +84,66 @@ void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
     }
 }
 
-void napisz(cairo_t* cr, const WierszStrony& w)
+// Paragraphs measured on a surface of their own, as the pages set them: a PDF
+// surface under the page's scale, so that the fonts and the line breaks are
+// the page's. Each layout is kept for the page that draws that paragraph of
+// the sheet, which takes it instead of setting it again; what no page takes
+// goes with the sheet.
+class MiaraAkapitow {
+public:
+    MiaraAkapitow() : powierzchnia_(powierzchnia_pomiaru()), cr_(cairo_create(powierzchnia_.get()))
+    {
+        cairo_scale(cr_.get(), PUNKTY_NA_MM, PUNKTY_NA_MM);
+    }
+
+    double wysokosc(const WierszStrony& w)
+    {
+        Uklad uklad(pango_cairo_create_layout(cr_.get()));
+        ustaw_tekst(uklad.get(), w);
+        PangoRectangle logiczny;
+        pango_layout_get_extents(uklad.get(), nullptr, &logiczny);
+        zmierzone_[klucz(w)] = std::move(uklad);
+        return static_cast<double>(logiczny.height) / PANGO_SCALE;
+    }
+
+    // The layout set for `w` when it was measured, or none.
+    Uklad wez(const WierszStrony& w)
+    {
+        const auto z = zmierzone_.find(klucz(w));
+        if (z == zmierzone_.end())
+            return nullptr;
+        Uklad uklad = std::move(z->second);
+        zmierzone_.erase(z);
+        return uklad;
+    }
+
+private:
+    // Everything ustaw_tekst reads.
+    static std::string klucz(const WierszStrony& w)
+    {
+        std::string k = w.tekst;
+        k += '\0';
+        k += w.pogrubione;
+        k += '\0';
+        k += w.gruby ? 'g' : 'n';
+        k += w.indeksy ? 'i' : 'n';
+        for (const double d : {w.rozmiar_pt, w.zawijanie})
+            k.append(reinterpret_cast<const char*>(&d), sizeof d);
+        return k;
+    }
+
+    Powierzchnia powierzchnia_;
+    Kontekst cr_;
+    std::map<std::string, Uklad> zmierzone_;
+};
+
+void napisz(cairo_t* cr, const WierszStrony& w, MiaraAkapitow* akapity)
 {
-    const Uklad uklad(pango_cairo_create_layout(cr));
-    ustaw_tekst(uklad.get(), w);
+    Uklad uklad = akapity != nullptr ? akapity->wez(w) : nullptr;
+    if (!uklad) {
+        uklad.reset(pango_cairo_create_layout(cr));
+        ustaw_tekst(uklad.get(), w);
+    }
     PangoRectangle logiczny;
     pango_layout_get_extents(uklad.get(), nullptr, &logiczny);
     const double szerokosc = static_cast<double>(logiczny.width) / PANGO_SCALE;
@@ -109,12 +166,12 @@ void linia(cairo_t* cr, const Ramka& r)
     cairo_stroke(cr);
 }
 
-void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
+void narysuj_strone(cairo_t* cr, const StronaArkusza& strona, MiaraAkapitow* akapity)
 {
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (const WierszStrony& w : strona.wiersze)
-        napisz(cr, w);
+        napisz(cr, w, akapity);
     cairo_set_line_width(cr, 0.3);
     for (const Ramka& r : strona.linie_do_wpisania)
         linia(cr, r);
@@ -135,37 +192,7 @@ void narysuj_strone(cairo_t* cr, const StronaArkusza& strona)
         narysuj(cr, f.rysunek, {f.ramka.x, f.ramka.y});
 }
 
-// Paragraphs measured on a surface of their own, as the pages set them: one
-// layout for a sheet's every paragraph, set anew for each.
-class MiaraAkapitow {
-public:
-    MiaraAkapitow()
-        : powierzchnia_(powierzchnia_pomiaru()),
-          cr_(cairo_create(powierzchnia_.get())),
-          uklad_(nullptr)
-    {
-        // At the page's scale: the fonts the page draws with, their widths and line breaks.
-        cairo_scale(cr_.get(), PUNKTY_NA_MM, PUNKTY_NA_MM);
-        uklad_.reset(pango_cairo_create_layout(cr_.get()));
-    }
-
-    double wysokosc(const WierszStrony& w)
-    {
-        ustaw_tekst(uklad_.get(), w);
-        PangoRectangle logiczny;
-        pango_layout_get_extents(uklad_.get(), nullptr, &logiczny);
-        return static_cast<double>(logiczny.height) / PANGO_SCALE;
-    }
-
-private:
-    Powierzchnia powierzchnia_;
-    Kontekst cr_;
-    Uklad uklad_;
-};
-
-}  // namespace
-
-std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony)
+std::string pdf_stron(const std::string& tytul, const std::vector<StronaArkusza>& strony, MiaraAkapitow* akapity)
 {
     std::string pdf;
     {
@@ -179,7 +206,7 @@ std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>
         const Kontekst cr(cairo_create(s));
         cairo_scale(cr.get(), PUNKTY_NA_MM, PUNKTY_NA_MM);
         for (const StronaArkusza& strona : strony) {
-            narysuj_strone(cr.get(), strona);
+            narysuj_strone(cr.get(), strona, akapity);
             cairo_show_page(cr.get());
         }
         cairo_surface_finish(s);
@@ -189,13 +216,24 @@ std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>
     return pdf;
 }
 
-MiaraFigur miara_rysunku()
+// Shared by the copies a std::function makes; pango objects are not for
+// two threads at once, and one sheet's layout is one thread's.
+MiaraFigur miara(const std::shared_ptr<MiaraAkapitow>& akapity)
 {
-    // Shared by the copies a std::function makes; pango objects are not for
-    // two threads at once, and one sheet's layout is one thread's.
-    auto akapity = std::make_shared<MiaraAkapitow>();
     return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); },
             [akapity](const WierszStrony& w) { return akapity->wysokosc(w); }};
+}
+
+}  // namespace
+
+std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony)
+{
+    return pdf_stron(tytul, strony, nullptr);
+}
+
+MiaraFigur miara_rysunku()
+{
+    return miara(std::make_shared<MiaraAkapitow>());
 }
 
 std::string brak_czcionki_arkusza()
@@ -229,11 +267,13 @@ std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawien
     if (uwaga != nullptr)
         *uwaga = arkusz.uwaga;
     std::vector<StronaArkusza> strony;
-    blad = uloz_strony(arkusz, ustawienia.uklad, miara_rysunku(), strony);
+    // The pages draw the paragraphs as the layout measured them.
+    const auto akapity = std::make_shared<MiaraAkapitow>();
+    blad = uloz_strony(arkusz, ustawienia.uklad, miara(akapity), strony);
     if (!blad.empty())
         return blad;
     if (!ustawienia.uklad.osobny_klucz) {
-        pdf = tresc_pdf(arkusz.tytul, strony);
+        pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
         klucz.clear();
         return "";
     }
@@ -241,8 +281,8 @@ std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawien
         std::find_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return s.klucz; });
     const std::vector<StronaArkusza> strony_klucza(pierwsza_klucza, strony.end());
     strony.erase(pierwsza_klucza, strony.end());
-    pdf = tresc_pdf(arkusz.tytul, strony);
-    klucz = tresc_pdf(arkusz.tytul + " – odpowiedzi", strony_klucza);
+    pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
+    klucz = pdf_stron(arkusz.tytul + " – odpowiedzi", strony_klucza, akapity.get());
     return "";
 }
 

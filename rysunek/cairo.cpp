@@ -42,9 +42,7 @@ void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
         cairo_stroke(cr);
     }
     PangoLayout* uklad = pango_cairo_create_layout(cr);
-    cairo_font_options_t* opcje = opcje_czcionki();
-    pango_cairo_context_set_font_options(pango_layout_get_context(uklad), opcje);
-    cairo_font_options_destroy(opcje);
+    ustaw_kontekst_napisow(pango_layout_get_context(uklad));
     pango_layout_context_changed(uklad);
     for (const Napis& n : rysunek.napisy) {
         PangoFontDescription* opis = opis_czcionki(n.rozmiar);

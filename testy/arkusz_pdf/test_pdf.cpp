@@ -647,12 +647,29 @@ TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
     EXPECT_EQ(wspolne::uruchom("qpdf --check '" + plik_klucza.string() + "' > /dev/null 2>&1").second, 0);
 }
 
+// The sheet draws its paragraphs from the layouts its measuring kept: the
+// same bytes as pages laid out and drawn with every paragraph set afresh (a
+// layout drawn for the wrong paragraph, or one set otherwise, shows here).
+TEST_F(ArkuszPdf, AkapityZPomiaruJakNowe)
+{
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        UstawieniaArkusza u = w.ustawienia;
+        u.uklad.osobny_klucz = false;
+        Arkusz a;
+        ASSERT_EQ(uloz_arkusz(katalog(), u, a), "");
+        std::vector<StronaArkusza> strony;
+        ASSERT_EQ(uloz_strony(a, u.uklad, miara_rysunku(), strony), "");
+        EXPECT_TRUE(tresc_pdf(a.tytul, strony) == w.pdf);
+    }
+}
+
 }  // namespace
 
 namespace {
 
-// One sheet's paragraphs share a layout: what one sets (wrapping, bold,
-// subscripts) must not reach the next one's height.
+// One sheet's paragraphs, measured one after another: what one sets
+// (wrapping, bold, subscripts) must not reach the next one's height.
 TEST(MiaraAkapitow, KazdyAkapitMaWysokoscJakBySamBylMierzony)
 {
     const std::string dlugi = "Oblicz pole i obwod trojkata o bokach a1 = 12 cm, a2 = 15 cm oraz wysokosci ha = 9 cm.";
