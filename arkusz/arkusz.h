@@ -258,6 +258,9 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
 
 // --- The PDF (cairo and pango) -------------------------------------------
 
+// What the PDF hands pango for a line of a page: pango markup (`znaczniki`
+// true) where it has a bold start or subscripts, else its plain text.
+std::string tekst_wiersza(const WierszStrony& w, bool& znaczniki);
 // The PDF of the pages: the same bytes for the same pages (fixed dates, no ids).
 std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony);
 // The drawing's own measures, for uloz_strony.

@@ -64,16 +64,14 @@ void ustaw_czcionke(PangoLayout* uklad, double rozmiar_pt, bool gruby)
 void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
 {
     bez_hintingu(uklad);
-    if (w.indeksy || !w.pogrubione.empty()) {
-        // The subscripts as the figures draw theirs, lowered in millimetres.
-        const std::string znaczniki = (w.pogrubione.empty() ? "" : "<b>" + w_znacznikach(w.pogrubione, {}) + "</b>")
-            + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(w.tekst), w.rozmiar_pt * MM_NA_PUNKT)
-                         : w_znacznikach(w.tekst, {}));
-        pango_layout_set_markup(uklad, znaczniki.c_str(), -1);
+    bool znaczniki = false;
+    const std::string tekst = tekst_wiersza(w, znaczniki);
+    if (znaczniki) {
+        pango_layout_set_markup(uklad, tekst.c_str(), -1);
     } else {
         // Plain text keeps the attributes a paragraph set before on this layout.
         pango_layout_set_attributes(uklad, nullptr);
-        pango_layout_set_text(uklad, w.tekst.c_str(), -1);
+        pango_layout_set_text(uklad, tekst.c_str(), -1);
     }
     ustaw_czcionke(uklad, w.rozmiar_pt, w.gruby);
     if (w.zawijanie > 0) {
@@ -225,6 +223,17 @@ MiaraFigur miara(const std::shared_ptr<MiaraAkapitow>& akapity)
 }
 
 }  // namespace
+
+std::string tekst_wiersza(const WierszStrony& w, bool& znaczniki)
+{
+    znaczniki = w.indeksy || !w.pogrubione.empty();
+    if (!znaczniki)
+        return w.tekst;
+    // The subscripts as the figures draw theirs, lowered in millimetres.
+    return (w.pogrubione.empty() ? "" : "<b>" + w_znacznikach(w.pogrubione, {}) + "</b>")
+        + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(w.tekst), w.rozmiar_pt * MM_NA_PUNKT)
+                     : w_znacznikach(w.tekst, {}));
+}
 
 std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony)
 {

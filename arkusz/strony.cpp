@@ -29,6 +29,8 @@ constexpr double PYTANIE_PT = 11;
 
 constexpr double POD_NAGLOWKIEM = 41;        // a group's first page: title, name, class, date, points
 constexpr double POD_MALYM_NAGLOWKIEM = 24;  // the pages after it
+// What a group's rows may fill of its first page.
+constexpr double POD_NAGLOWKIEM_DO_DOLU = DOL - POD_NAGLOWKIEM;
 // The group's letter in a frame at the top right, large enough to read from the front of the room.
 constexpr double LITERA_PT = 40;
 constexpr double RAMKA_GRUPY_X = STRONA_SZEROKOSC - MARGINES - 28;
@@ -467,7 +469,7 @@ bool moze_zmiescic_sie_ciasno(std::size_t zadan, const UkladStron& uklad)
 {
     const double miejsce = uklad.miejsce_mm < 0 ? MIEJSCE_NAJMNIEJSZE : uklad.miejsce_mm;
     const double rzedow = std::ceil(static_cast<double>(zadan) / 2);
-    return rzedow * (ODSTEP + miejsce) + (rzedow - 1) * MIEDZY_ZADANIAMI <= DOL - POD_NAGLOWKIEM;
+    return rzedow * (ODSTEP + miejsce) + (rzedow - 1) * MIEDZY_ZADANIAMI <= POD_NAGLOWKIEM_DO_DOLU;
 }
 
 }  // namespace
@@ -554,9 +556,9 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
             const double wysokosc = wysokosc_rzedow(r);
             const double zysk = static_cast<double>(r.size()) * (u.miejsce_mm - MIEJSCE_NAJMNIEJSZE);
             const bool dalej = uklad.miejsce_mm < 0 && u.miejsce_mm > MIEJSCE_NAJMNIEJSZE
-                && wysokosc > DOL - POD_NAGLOWKIEM && wysokosc - zysk <= DOL - POD_NAGLOWKIEM;
+                && wysokosc > POD_NAGLOWKIEM_DO_DOLU && wysokosc - zysk <= POD_NAGLOWKIEM_DO_DOLU;
             if (!dalej)
-                return wysokosc <= DOL - POD_NAGLOWKIEM;
+                return wysokosc <= POD_NAGLOWKIEM_DO_DOLU;
             u.miejsce_mm -= 2;
         }
     };

@@ -134,6 +134,10 @@ Uklad uklad_rownoleglobokow(const Miary& m)
 
 bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx, double by)
 {
+    // Most segments a label's place is tried against lie wholly to one side
+    // of it, seen without the clipping's divisions.
+    if ((ax < x0 && bx < x0) || (ax > x1 && bx > x1) || (ay < y0 && by < y0) || (ay > y1 && by > y1))
+        return false;
     double t0 = 0;
     double t1 = 1;
     const double dx = bx - ax;

@@ -106,33 +106,10 @@ std::string blad_separatora(const Slady& slady)
 
 enum class Liczba { wczytana, brak_cyfry, poza_zakresem };
 
-// The whole number of a record; `p` moves past it (or stops at the fault).
-Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
-{
-    bool ujemna = false;
-    if (p < dlugosc && (dane[p] == '+' || dane[p] == '-'))
-        ujemna = dane[p++] == '-';
-    if (p == dlugosc || !cyfra(dane[p]))
-        return Liczba::brak_cyfry;
-    constexpr std::int64_t granica = std::int64_t{1} << 31;
-    wartosc = 0;
-    bool za_duza = false;
-    for (; p < dlugosc && cyfra(dane[p]); ++p) {
-        if (!za_duza)
-            wartosc = wartosc * 10 + (dane[p] - '0');
-        za_duza = za_duza || wartosc > granica;
-    }
-    if (ujemna)
-        wartosc = -wartosc;
-    if (za_duza || wartosc >= granica || wartosc < -granica)
-        return Liczba::poza_zakresem;
-    return Liczba::wczytana;
-}
-
-// A record's number of 1 to 7 digits without a sign, as czytaj_liczbe reads
-// it, from 8 bytes at once: no branch a digit, where the byte loop's
-// mispredicted ends were most of the catalogue's reading. False for anything
-// else (czytaj_liczbe then reads it, and names a fault).
+// A number of 1 to 7 digits without a sign, as czytaj_liczbe reads it, from
+// 8 bytes at once: no branch a digit, where the byte loop's mispredicted ends
+// were most of the catalogue's reading. False for anything else (the byte
+// loop then reads it, and names a fault).
 bool krotka_liczba(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -160,6 +137,31 @@ bool krotka_liczba(const char* dane, std::size_t dlugosc, std::size_t& p, std::i
     (void)dane, (void)dlugosc, (void)p, (void)wartosc;
     return false;
 #endif
+}
+
+// The whole number of a record; `p` moves past it (or stops at the fault).
+Liczba czytaj_liczbe(const char* dane, std::size_t dlugosc, std::size_t& p, std::int64_t& wartosc)
+{
+    if (krotka_liczba(dane, dlugosc, p, wartosc))
+        return Liczba::wczytana;
+    bool ujemna = false;
+    if (p < dlugosc && (dane[p] == '+' || dane[p] == '-'))
+        ujemna = dane[p++] == '-';
+    if (p == dlugosc || !cyfra(dane[p]))
+        return Liczba::brak_cyfry;
+    constexpr std::int64_t granica = std::int64_t{1} << 31;
+    wartosc = 0;
+    bool za_duza = false;
+    for (; p < dlugosc && cyfra(dane[p]); ++p) {
+        if (!za_duza)
+            wartosc = wartosc * 10 + (dane[p] - '0');
+        za_duza = za_duza || wartosc > granica;
+    }
+    if (ujemna)
+        wartosc = -wartosc;
+    if (za_duza || wartosc >= granica || wartosc < -granica)
+        return Liczba::poza_zakresem;
+    return Liczba::wczytana;
 }
 
 std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::size_t dlugosc, std::size_t poczatek,
@@ -296,10 +298,8 @@ std::int64_t pierwiastek_calkowity(std::int64_t n)
 
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {
-    if (slady != nullptr)
-        return czytaj(dane, dlugosc, tabela, ile, *slady, nullptr);
-    Slady wlasne{};
-    return czytaj(dane, dlugosc, tabela, ile, wlasne, nullptr);
+    Slady wlasne;
+    return czytaj(dane, dlugosc, tabela, ile, slady != nullptr ? *slady : wlasne, nullptr);
 }
 
 namespace {
@@ -324,8 +324,7 @@ std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, 
         if (poczatek_ostatniego != nullptr && i + 1 == ile)
             *poczatek_ostatniego = poczatek;
         std::int64_t wartosc = 0;
-        const Liczba wynik =
-            krotka_liczba(dane, dlugosc, p, wartosc) ? Liczba::wczytana : czytaj_liczbe(dane, dlugosc, p, wartosc);
+        const Liczba wynik = czytaj_liczbe(dane, dlugosc, p, wartosc);
         if (wynik != Liczba::wczytana)
             return blad(blad_liczby(wynik, i + 1, dane, dlugosc, poczatek, p));
         tabela[i] = static_cast<int>(wartosc);

@@ -47,12 +47,13 @@ std::size_t koszt(const std::vector<Fragment>& fragmenty)
 // when that is shorter or the terminal's content is unknown.
 void odswiez()
 {
-    std::vector<Fragment> zmiany = roznice(ekran().pokazany, ekran().chciany);
-    std::vector<Fragment> calosc = roznice(pusty_obraz(), ekran().chciany);
-    const bool od_nowa = ekran().nieznany || koszt(calosc) + KOSZT_RUCHU < koszt(zmiany);
-    pokaz(od_nowa ? calosc : zmiany, od_nowa, ekran().kolumna, ekran().rzad, ekran().ostatni_rzad);
-    ekran().pokazany = ekran().chciany;
-    ekran().nieznany = false;
+    Ekran& e = ekran();
+    std::vector<Fragment> zmiany = roznice(e.pokazany, e.chciany);
+    std::vector<Fragment> calosc = roznice(pusty_obraz(), e.chciany);
+    const bool od_nowa = e.nieznany || koszt(calosc) + KOSZT_RUCHU < koszt(zmiany);
+    pokaz(od_nowa ? calosc : zmiany, od_nowa, e.kolumna, e.rzad, e.ostatni_rzad);
+    e.pokazany = e.chciany;
+    e.nieznany = false;
 }
 
 // The next key after the screen is shown; a lost screen is drawn again whole.
@@ -119,22 +120,24 @@ std::vector<Fragment> roznice(const Obraz& pokazany, const Obraz& chciany)
 
 void czysc_ekran()
 {
-    ekran().chciany = pusty_obraz();
-    ekran().kolumna = 1;
-    ekran().rzad = 1;
-    ekran().ostatni_rzad = 1;
+    Ekran& e = ekran();
+    e.chciany = pusty_obraz();
+    e.kolumna = 1;
+    e.rzad = 1;
+    e.ostatni_rzad = 1;
 }
 
 void napisz(int kolumna, int rzad, const std::string& tekst)
 {
     if (rzad < 1 || rzad > WIERSZE_EKRANU || kolumna < 1)
         return;
-    auto& wiersz = ekran().chciany[rzad - 1];
+    Ekran& e = ekran();
+    auto& wiersz = e.chciany[rzad - 1];
     for (std::size_t i = 0; i < tekst.size() && kolumna + static_cast<int>(i) <= KOLUMNY_EKRANU; ++i)
         wiersz[kolumna - 1 + i] = tekst[i];
-    ekran().kolumna = std::min(kolumna + static_cast<int>(tekst.size()), KOLUMNY_EKRANU);
-    ekran().rzad = rzad;
-    ekran().ostatni_rzad = std::max(ekran().ostatni_rzad, rzad);
+    e.kolumna = std::min(kolumna + static_cast<int>(tekst.size()), KOLUMNY_EKRANU);
+    e.rzad = rzad;
+    e.ostatni_rzad = std::max(e.ostatni_rzad, rzad);
 }
 
 char czytaj_klawisz(const char* zbior)
@@ -173,8 +176,9 @@ Edycja edytuj_linie(std::string& linia, int kod)
 
 std::string czytaj_linie()
 {
-    const int kolumna = ekran().kolumna;
-    const int rzad = ekran().rzad;
+    const Ekran& e = ekran();
+    const int kolumna = e.kolumna;
+    const int rzad = e.rzad;
     std::string linia;
     for (;;) {
         pokaz_pole(kolumna, rzad, linia);

@@ -465,6 +465,21 @@ int numer_trojkata(const std::string& tekst)
     return numer_w_zakresie(tekst, "trojkata", ROZMIAR_KATALOGU);
 }
 
+void sprawdz_liczbe_numerow(Rodzaj r, std::size_t numerow, bool z_podstawami)
+{
+    if (z_podstawami && numerow != 1)
+        zle_argumenty("Z opcja --podstawy podaj jeden numer trojkata");
+    if (!z_podstawami && numerow != 1 && numerow != 2)
+        zle_argumenty("Polecenie " + std::string(opis(r).nazwa)
+                      + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
+}
+
+void sprawdz_rozne_numery(const Konstrukcje& k)
+{
+    if (k.numery.size() == 2 && k.numery[0] == k.numery[1])
+        zle_argumenty("Numery N1 i N2 musza byc rozne", "Dwa trójkąty obok siebie muszą mieć różne numery.");
+}
+
 std::array<int, 3> czytaj_podstawy(const std::string& tekst)
 {
     const std::vector<std::string> teksty = podziel(tekst, ',');

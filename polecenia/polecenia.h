@@ -177,6 +177,11 @@ std::string widoczny(const std::string& tekst);
 int numer_w_zakresie(const std::string& tekst, const char* czego, int najwiekszy);
 // A triangle number, 1..973.
 int numer_trojkata(const std::string& tekst);
+// zapisz and rysuj take N alone, N1 N2 or N3 with --podstawy: the one line
+// that says so, for `numerow` numbers given.
+void sprawdz_liczbe_numerow(Rodzaj r, std::size_t numerow, bool z_podstawami);
+// N1 and N2 two different triangles: the browser cannot remember one in both slots.
+void sprawdz_rozne_numery(const Konstrukcje& k);
 // The three upper bases "G1,G2,G3" of --podstawy.
 std::array<int, 3> czytaj_podstawy(const std::string& tekst);
 // The filters' test.

@@ -125,13 +125,8 @@ std::vector<int> wybrane(const Katalog& katalog, int od, int do_, const std::vec
 // or one triangle alone, for which the save screen has no file.
 Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k)
 {
-    const std::size_t numerow = k.numery.size();
-    if (k.podstawy ? numerow != 1 : numerow != 1 && numerow != 2)
-        zle_argumenty(k.podstawy ? "Z opcja --podstawy podaj jeden numer trojkata"
-                                 : "Polecenie " + std::string(opis(r).nazwa)
-                              + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
-    if (numerow == 2 && k.numery[0] == k.numery[1])
-        zle_argumenty("Numery N1 i N2 musza byc rozne", "Dwa trójkąty obok siebie muszą mieć różne numery.");
+    sprawdz_liczbe_numerow(r, k.numery.size(), k.podstawy.has_value());
+    sprawdz_rozne_numery(k);
     Zapis z;
     if (k.numery.size() == 1 && !k.podstawy) {
         z.pamiec_1 = k.numery[0];  // one triangle

@@ -22,6 +22,11 @@ namespace {
 
 // A library's failure becomes the program's one error, with its reason.
 #if TROJKATY_Z_RYSUNKAMI
+[[noreturn]] void nie_narysowano(const std::exception& blad)
+{
+    throw Blad{KOD_PLIKU, std::string("Nie mozna narysowac figur: ") + blad.what()};
+}
+
 std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double skala)
 {
     try {
@@ -29,16 +34,17 @@ std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double ska
     } catch (const std::logic_error& blad) {
         throw Blad{KOD_ARGUMENTOW, blad.what()};
     } catch (const std::exception& blad) {
-        throw Blad{KOD_PLIKU, std::string("Nie mozna narysowac figur: ") + blad.what()};
+        nie_narysowano(blad);
     }
 }
 
+// A screen's figure that does not fit is no fault of what was asked.
 Plik rysunek_na_ekran(const Katalog& katalog, int numer)
 {
     try {
         return rysunek_ekranu(katalog, numer);
     } catch (const std::exception& blad) {
-        throw Blad{KOD_PLIKU, std::string("Nie mozna narysowac figur: ") + blad.what()};
+        nie_narysowano(blad);
     }
 }
 

@@ -48,8 +48,7 @@ void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
         PangoFontDescription* opis = opis_czcionki(n.rozmiar);
         pango_layout_set_font_description(uklad, opis);
         pango_font_description_free(opis);
-        const std::string znaczniki =
-            znaczniki_rozmiaru(n.czesci.empty() ? std::vector<Czesc>{{n.tekst, false}} : n.czesci, n.rozmiar);
+        const std::string znaczniki = znaczniki_napisu(n);
         pango_layout_set_markup(uklad, znaczniki.c_str(), static_cast<int>(znaczniki.size()));
         cairo_move_to(cr, n.lewy_gorny.x, n.lewy_gorny.y);
         pango_cairo_show_layout(cr, uklad);

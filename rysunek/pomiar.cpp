@@ -118,6 +118,11 @@ std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar)
     return wynik;
 }
 
+std::string znaczniki_napisu(const Napis& n)
+{
+    return znaczniki_rozmiaru(n.czesci.empty() ? std::vector<Czesc>{{n.tekst, false}} : n.czesci, n.rozmiar);
+}
+
 Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm)
 {
     thread_local Pomiar pomiar;

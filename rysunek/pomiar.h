@@ -21,6 +21,8 @@ Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm);
 // Pango markup of a text at a font size in the layout's units: each subscript
 // smaller and lowered by a fixed part of the size, so an SVG can repeat it.
 std::string znaczniki_rozmiaru(const std::vector<Czesc>& czesci, double rozmiar);
+// The markup a placed label is drawn with, at its own size.
+std::string znaczniki_napisu(const Napis& n);
 
 // Unhinted metrics: widths that scale with the size, the same on every surface.
 cairo_font_options_t* opcje_czcionki();

@@ -92,13 +92,9 @@ bool nachodza(const Prostokat& a, const Prostokat& b)
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// Does any part of the segment lie inside the box? Most lie wholly to one
-// side of it, seen without the clipping's divisions.
+// Does any part of the segment lie inside the box?
 bool przecina(const Prostokat& p, Punkt a, Punkt b)
 {
-    if ((a.x < p.x0 && b.x < p.x0) || (a.x > p.x1 && b.x > p.x1) || (a.y < p.y0 && b.y < p.y0)
-        || (a.y > p.y1 && b.y > p.y1))
-        return false;
     return odcinek_w_prostokacie(p.x0, p.y0, p.x1, p.y1, a.x, a.y, b.x, b.y);
 }
 

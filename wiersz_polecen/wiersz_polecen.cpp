@@ -197,16 +197,11 @@ void zakres_listy(ZapytanieListy& z, const std::vector<std::string>& pozycyjne)
 // N alone, N1 N2, or N3 with --podstawy.
 void numery_zapisu(Rodzaj r, Konstrukcje& k, const std::vector<std::string>& pozycyjne)
 {
-    if (!k.podstawy && pozycyjne.size() != 1 && pozycyjne.size() != 2)
-        zle_argumenty("Polecenie " + std::string(opis(r).nazwa)
-                      + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
-    if (k.podstawy && pozycyjne.size() != 1)
-        zle_argumenty("Z opcja --podstawy podaj jeden numer trojkata");
+    // Said before a number is read: "zapisz 0 5 7" is three numbers first.
+    sprawdz_liczbe_numerow(r, pozycyjne.size(), k.podstawy.has_value());
     for (const std::string& tekst : pozycyjne)
         k.numery.push_back(numer_trojkata(tekst));
-    // The browser cannot remember one triangle in both slots.
-    if (k.numery.size() == 2 && k.numery[0] == k.numery[1])
-        zle_argumenty("Numery N1 i N2 musza byc rozne");
+    sprawdz_rozne_numery(k);
 }
 
 void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)

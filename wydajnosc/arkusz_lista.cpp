@@ -7,7 +7,6 @@
 // from Q to Z with its segments (D), leaders (E), right angles (A) and labels (N).
 #include "arkusz/arkusz.h"
 #include "rysunek/pomiar.h"
-#include "znaczniki/znaczniki.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +24,6 @@ std::string w_linii(const std::string& tekst)
     return wynik;
 }
 
-// What tresc_pdf hands pango for a page's text, and whether it is markup.
-std::string tekst_strony(const WierszStrony& w, bool& znaczniki)
-{
-    znaczniki = w.indeksy || !w.pogrubione.empty();
-    if (!znaczniki)
-        return w.tekst;
-    return (w.pogrubione.empty() ? "" : "<b>" + w_znacznikach(w.pogrubione, {}) + "</b>")
-        + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(w.tekst), w.rozmiar_pt * MM_NA_PUNKT)
-                     : w_znacznikach(w.tekst, {}));
-}
-
 void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
 {
     std::printf("P\t%s\ttrojkaty %s\n", tytul.c_str(), TROJKATY_WERSJA);
@@ -49,7 +37,7 @@ void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
         std::puts("S");
         for (const WierszStrony& w : s.wiersze) {
             bool znaczniki = false;
-            const std::string tekst = tekst_strony(w, znaczniki);
+            const std::string tekst = tekst_wiersza(w, znaczniki);
             std::printf("M\t%.17g\t%.17g\t%.17g\t%d\t%.17g\t%.17g\t%d\t%s\n", w.x, w.y, w.rozmiar_pt, w.gruby ? 1 : 0,
                         w.najwieksza_szerokosc, w.zawijanie, znaczniki ? 1 : 0, w_linii(tekst).c_str());
         }
@@ -76,9 +64,8 @@ void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
                             k.na_ramieniu_2.x - k.wierzcholek.x, k.na_ramieniu_2.y - k.wierzcholek.y, k.na_ramieniu_2.x,
                             k.na_ramieniu_2.y);
             for (const Napis& n : r.napisy) {
-                const std::string z =
-                    znaczniki_rozmiaru(n.czesci.empty() ? std::vector<Czesc>{{n.tekst, false}} : n.czesci, n.rozmiar);
-                std::printf("N\t%.17g\t%.17g\t%.17g\t%s\n", n.lewy_gorny.x, n.lewy_gorny.y, n.rozmiar, z.c_str());
+                std::printf("N\t%.17g\t%.17g\t%.17g\t%s\n", n.lewy_gorny.x, n.lewy_gorny.y, n.rozmiar,
+                            znaczniki_napisu(n).c_str());
             }
             std::puts("Z");
         }
@@ -116,11 +103,10 @@ int main(int argc, char** argv)
         pelna(arkusz.tytul, strony);
         return 0;
     }
-    const double mm_na_pt = 25.4 / 72;
     for (const StronaArkusza& s : strony) {
         std::puts("S");
         for (const WierszStrony& w : s.wiersze)
-            std::printf("T\t%.4f\t%.4f\t%.4f\t%d\t%.4f\t%s\n", w.x, w.y, w.rozmiar_pt * mm_na_pt, w.gruby ? 1 : 0,
+            std::printf("T\t%.4f\t%.4f\t%.4f\t%d\t%.4f\t%s\n", w.x, w.y, w.rozmiar_pt * MM_NA_PUNKT, w.gruby ? 1 : 0,
                         w.najwieksza_szerokosc, w.tekst.c_str());
         for (const Ramka& l : s.linie_do_wpisania)
             std::printf("L\t%.4f\t%.4f\t%.4f\t%.4f\t0.3\t0\t0\n", l.x, l.y, l.x + l.szerokosc, l.y);

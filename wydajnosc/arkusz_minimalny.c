@@ -1,8 +1,8 @@
 /* The least that draws a worksheet's pages: reads the list arkusz_lista
  * wrote (standard input) and draws it through cairo and pango into a PDF,
  * with nothing to choose, measure or place. The reference of wydajnosc/arkusz.sh. */
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
+#include "strona_wzorcowa.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,15 +23,10 @@ int main(int argc, char** argv)
         fputs("uzycie: arkusz_minimalny PLIK.pdf < lista\n", stderr);
         return 2;
     }
-    cairo_surface_t* s = cairo_pdf_surface_create(argv[1], 210 * 72 / 25.4, 297 * 72 / 25.4);
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 72 / 25.4, 72 / 25.4);
+    cairo_surface_t* s = NULL;
+    cairo_t* cr = strona_a4(argv[1], &s);
     PangoLayout* uklad = pango_cairo_create_layout(cr);
-    cairo_font_options_t* opcje = cairo_font_options_create();
-    cairo_font_options_set_hint_style(opcje, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(opcje, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(pango_layout_get_context(uklad), opcje);
-    pango_context_set_round_glyph_positions(pango_layout_get_context(uklad), FALSE);
+    bez_hintingu(pango_layout_get_context(uklad), 0);
     pango_layout_context_changed(uklad);
     char linia[4096];
     int stron = 0;
@@ -84,7 +79,6 @@ int main(int argc, char** argv)
     }
     cairo_show_page(cr);
     g_object_unref(uklad);
-    cairo_font_options_destroy(opcje);
     cairo_destroy(cr);
     cairo_surface_finish(s);
     const int blad = cairo_surface_status(s) != CAIRO_STATUS_SUCCESS;

@@ -4,23 +4,11 @@
  * program's own byte for byte; nothing is chosen, measured or placed. The
  * second reference of wydajnosc/arkusz.sh: arkusz_minimalny draws plain texts
  * and leaves out the subscripts, bold starts, wrapping and a few lines. */
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
+#include "strona_wzorcowa.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-static void bez_hintingu(PangoContext* kontekst, int strona)
-{
-    cairo_font_options_t* opcje = cairo_font_options_create();
-    cairo_font_options_set_hint_style(opcje, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(opcje, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(kontekst, opcje);
-    cairo_font_options_destroy(opcje);
-    pango_context_set_round_glyph_positions(kontekst, FALSE);
-    if (strona)
-        pango_cairo_context_set_resolution(kontekst, 25.4);
-}
 
 static void czcionka_strony(PangoLayout* uklad, double rozmiar_pt, int gruby)
 {
@@ -61,9 +49,8 @@ int main(int argc, char** argv)
         fputs("uzycie: arkusz_pelny PLIK.pdf < lista\n", stderr);
         return 2;
     }
-    cairo_surface_t* s = cairo_pdf_surface_create(argv[1], 210 * 72 / 25.4, 297 * 72 / 25.4);
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 72 / 25.4, 72 / 25.4);
+    cairo_surface_t* s = NULL;
+    cairo_t* cr = strona_a4(argv[1], &s);
     PangoLayout* tekst = pango_cairo_create_layout(cr);
     bez_hintingu(pango_layout_get_context(tekst), 1);
     pango_layout_context_changed(tekst);
