@@ -298,8 +298,10 @@ std::int64_t pierwiastek_calkowity(std::int64_t n)
 
 std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
 {
-    Slady wlasne;
-    return czytaj(dane, dlugosc, tabela, ile, slady != nullptr ? *slady : wlasne, nullptr);
+    if (slady != nullptr)
+        return czytaj(dane, dlugosc, tabela, ile, *slady, nullptr);
+    Slady wlasne{};
+    return czytaj(dane, dlugosc, tabela, ile, wlasne, nullptr);
 }
 
 namespace {
