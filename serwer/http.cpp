@@ -526,14 +526,17 @@ bool juz_ma(MHD_Connection* polaczenie, const std::string& etag)
     return naglowek != nullptr && std::strstr(naglowek, etag.c_str()) != nullptr;
 }
 
-// Two Content-Length lines, or one beside Transfer-Encoding: a proxy in front
-// may have read another body length than ours, so what follows on the
-// connection could be taken for a request it never saw.
-bool niejasna_dlugosc(MHD_Connection* polaczenie)
+// Two Content-Length lines, or one beside Transfer-Encoding, or a name with
+// a space before its colon (`Content-Length : 44`, which the library keeps
+// as another name and so reads no body): a proxy in front may have read
+// another body length than ours, so what follows on the connection could be
+// taken for a request it never saw. The line to refuse with, or nullptr.
+const char* niejasna_dlugosc(MHD_Connection* polaczenie)
 {
     struct Liczniki {
         int dlugosci = 0;
         bool kodowanie = false;
+        bool odstep = false;
     } l;
     MHD_get_connection_values(
         polaczenie, MHD_HEADER_KIND,
@@ -543,10 +546,15 @@ bool niejasna_dlugosc(MHD_Connection* polaczenie)
                 ++n.dlugosci;
             else if (strcasecmp(nazwa, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0)
                 n.kodowanie = true;
+            n.odstep = n.odstep || std::strpbrk(nazwa, " \t") != nullptr;
             return MHD_YES;
         },
         &l);
-    return l.dlugosci > 1 || (l.dlugosci > 0 && l.kodowanie);
+    if (l.odstep)
+        return "Odstep przed dwukropkiem w naglowku";
+    if (l.dlugosci > 1 || (l.dlugosci > 0 && l.kodowanie))
+        return "Niejednoznaczna dlugosc tresci zadania";
+    return nullptr;
 }
 
 MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url, const char* metoda,
@@ -566,8 +574,8 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         *stan = biezace;
         if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
             return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
-        if (niejasna_dlugosc(polaczenie))
-            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Niejednoznaczna dlugosc tresci zadania"), "");
+        if (const char* niejasna = niejasna_dlugosc(polaczenie))
+            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, niejasna), "");
         const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
             return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");

@@ -113,6 +113,18 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"Content-Length beside chunked",
          "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400,
          "Niejednoznaczna dlugosc tresci zadania"},
+        // A space before the colon: the library once kept it as another name,
+        // read no body and answered the body as a request.
+        {"Content-Length with a space before its colon",
+         "GET /styl.css HTTP/1.1\r\nHost: x\r\nContent-Length : 35\r\n\r\nGET /nie-ma HTTP/1.1\r\nHost: x\r\n\r\n", 400,
+         "Odstep przed dwukropkiem w naglowku"},
+        {"two lengths, one with a space before its colon",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length : 35\r\n\r\nGET /nie-ma "
+         "HTTP/1.1\r\nHost: x\r\n\r\n",
+         400, "Odstep przed dwukropkiem w naglowku"},
+        {"a length beside chunked with a space before its colon",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding\t: chunked\r\n\r\n0\r\n\r\n", 400,
+         "Odstep przed dwukropkiem w naglowku"},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.opis);
