@@ -216,6 +216,8 @@ struct DoKolejki {
 
 // One request: where its answer stands.
 struct ZadanieHttp {
+    bool zaczete = false;   // its head seen by odpowiedz_http
+    std::string zapytanie;  // what follows the address's '?', as it came
     std::size_t tresc = 0;  // body bytes read (and dropped)
     bool w_kolejce = false;
     bool gotowe = false;  // made by the queue, to be sent
@@ -557,44 +559,82 @@ const char* niejasna_dlugosc(MHD_Connection* polaczenie)
     return nullptr;
 }
 
+// The library gives the address before it reads it: the request's state
+// starts here, with the parameters kept as they came. Left to the library,
+// each parameter takes room in the connection's memory, and out of it (250
+// short ones, or 60 long) the library answers nothing at all; so they are
+// read here instead, and the library is left an empty query.
+void* nowe_zadanie(void* /*cls*/, const char* adres, MHD_Connection* /*polaczenie*/)
+{
+    auto* z = new ZadanieHttp;
+    if (const char* pytajnik = std::strchr(adres, '?')) {
+        z->zapytanie = pytajnik + 1;
+        const_cast<char*>(pytajnik)[1] = '\0';  // the library's own buffer, still to be read by it
+    }
+    return z;
+}
+
+// The parameters as the library reads them: split at '&' and the first '=',
+// '+' a space, then %XX decoded. Each with its length: a value may hold any
+// byte, and the page judges it. true: one holds a NUL (from %00).
+bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
+{
+    bool nul = false;
+    const auto odkoduj = [&nul](std::string t) {
+        std::replace(t.begin(), t.end(), '+', ' ');
+        t.resize(MHD_http_unescape(&t[0]));
+        nul = nul || t.find('\0') != std::string::npos;
+        return t;
+    };
+    for (std::size_t od = 0; od < zapytanie.size();) {
+        const std::size_t koniec = std::min(zapytanie.find('&', od), zapytanie.size());
+        const std::size_t rowna = zapytanie.find('=', od);
+        if (rowna < koniec)
+            parametry.emplace_back(odkoduj(zapytanie.substr(od, rowna - od)),
+                                   odkoduj(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
+        else
+            parametry.emplace_back(odkoduj(zapytanie.substr(od, koniec - od)), "");
+        od = koniec + 1;
+    }
+    return nul;
+}
+
+// The request's head has come: refused at once, or its path and parameters kept.
+MHD_Result przyjmij_glowe(MHD_Connection* polaczenie, ZadanieHttp& z, Polaczenie* p, const char* url,
+                          const char* metoda)
+{
+    bool nul = rozloz_zapytanie(z.zapytanie, z.parametry);
+    if (p != nullptr) {
+        nul = nul || p->nul;
+        p->nul = false;
+    }
+    if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
+        return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
+    if (const char* niejasna = niejasna_dlugosc(polaczenie))
+        return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, niejasna), "");
+    const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
+        return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");
+    if (MHD_get_connection_values(polaczenie, MHD_HEADER_KIND, nullptr, nullptr) > int{NAJWIECEJ_NAGLOWKOW})
+        return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
+    if (nul)
+        return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
+    z.sciezka = url;
+    return MHD_YES;
+}
+
 MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url, const char* metoda,
                           const char* /*wersja*/, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
 {
     Serwer& serwer = *static_cast<Serwer*>(cls);
+    if (*stan == nullptr)  // the address never reached nowe_zadanie
+        *stan = new ZadanieHttp;
     auto* biezace = static_cast<ZadanieHttp*>(*stan);
     const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
-    if (biezace == nullptr) {
-        bool nul = false;
-        if (p != nullptr) {
-            nul = p->nul;
-            p->nul = false;
-        }
-        biezace = new ZadanieHttp;
-        *stan = biezace;
-        if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
-            return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
-        if (const char* niejasna = niejasna_dlugosc(polaczenie))
-            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, niejasna), "");
-        const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-        if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
-            return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");
-        if (MHD_get_connection_values(polaczenie, MHD_HEADER_KIND, nullptr, nullptr) > int{NAJWIECEJ_NAGLOWKOW})
-            return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
-        if (nul)
-            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
-        biezace->sciezka = url;
-        // With their lengths: a value may hold any byte, and the page judges it.
-        MHD_get_connection_values_n(
-            polaczenie, MHD_GET_ARGUMENT_KIND,
-            [](void* c, MHD_ValueKind, const char* nazwa, std::size_t dl_nazwy, const char* wartosc,
-               std::size_t dl_wartosci) {
-                static_cast<Parametry*>(c)->emplace_back(std::string(nazwa, dl_nazwy),
-                                                         wartosc ? std::string(wartosc, dl_wartosci) : "");
-                return MHD_YES;
-            },
-            &biezace->parametry);
-        return MHD_YES;
+    if (!biezace->zaczete) {
+        biezace->zaczete = true;
+        return przyjmij_glowe(polaczenie, *biezace, p, url, metoda);
     }
     if (*rozmiar_danych != 0) {
         // A body sent with a GET is read and dropped, within its bound.
@@ -750,7 +790,8 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
         MHD_OPTION_CONNECTION_LIMIT, polaczen, MHD_OPTION_PER_IP_CONNECTION_LIMIT, POLACZEN_Z_ADRESU,
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(ustawienia.czas_bezczynnosci), MHD_OPTION_NOTIFY_COMPLETED,
         &zakonczone, &serwer, MHD_OPTION_NOTIFY_CONNECTION, &polaczenie_zmiana, &serwer, MHD_OPTION_UNESCAPE_CALLBACK,
-        &odkoduj, nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
+        &odkoduj, nullptr, MHD_OPTION_URI_LOG_CALLBACK, &nowe_zadanie, nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1,
+        MHD_OPTION_END);
     if (demon == nullptr) {
         close(gniazdo.fd);
         return "Nie mozna uruchomic serwera HTTP (libmicrohttpd)";

@@ -70,9 +70,22 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
          ""},
         {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
         {"101 headers", sto_naglowkow + "\r\n", 431, "Za duzo naglowkow"},
+        // Each count past the bound the page's own 400 at once: from 250 (2 KB)
+        // the library once ran out of the connection's memory and answered
+        // nothing until the read deadline, as for 60 long ones within the bound.
         {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za dużo parametrów w adresie: 200"},
-        // More than a connection's memory holds: refused by the library.
-        {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 0, ""},
+        {"250 parameters", "GET " + parametry(250) + KONIEC, 400, "Za dużo parametrów w adresie: 250"},
+        {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 400, "Za dużo parametrów w adresie: 1000"},
+        {"60 long parameters",
+         "GET /?" +
+             [] {
+                 std::string cel = "bok=1";
+                 for (int i = 1; i < 60; ++i)
+                     cel += "&" + std::string(220, 'x') + "=1";
+                 return cel;
+             }()
+             + KONIEC,
+         400, "Ta strona nie zna parametru „xxx"},
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
          "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „99999999999999999999”."},
         {"bad number", "GET /?ha=12a" + KONIEC, 400,
