@@ -216,9 +216,10 @@ struct DoKolejki {
 
 // One request: where its answer stands.
 struct ZadanieHttp {
-    bool zaczete = false;   // its head seen by odpowiedz_http
-    std::string zapytanie;  // what follows the address's '?', as it came
-    std::size_t tresc = 0;  // body bytes read (and dropped)
+    bool zaczete = false;                 // its head seen by odpowiedz_http
+    std::string zapytanie;                // what follows the address's '?', as it came
+    const char* koniec_adresu = nullptr;  // where the address as it came ends (at a NUL)
+    std::size_t tresc = 0;                // body bytes read (and dropped)
     bool w_kolejce = false;
     bool gotowe = false;  // made by the queue, to be sent
     std::string sciezka;
@@ -567,6 +568,7 @@ const char* niejasna_dlugosc(MHD_Connection* polaczenie)
 void* nowe_zadanie(void* /*cls*/, const char* adres, MHD_Connection* /*polaczenie*/)
 {
     auto* z = new ZadanieHttp;
+    z->koniec_adresu = adres + std::strlen(adres);
     if (const char* pytajnik = std::strchr(adres, '?')) {
         z->zapytanie = pytajnik + 1;
         const_cast<char*>(pytajnik)[1] = '\0';  // the library's own buffer, still to be read by it
@@ -599,9 +601,21 @@ bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
     return nul;
 }
 
+// A NUL sent as it is in the address: the library reads the address as a C
+// string, which ends there, and its version begins further on in the same
+// line (past the space before it) than the end of that string.
+bool surowy_nul(const ZadanieHttp& z, const char* wersja)
+{
+    if (z.koniec_adresu == nullptr)
+        return false;
+    const auto koniec = reinterpret_cast<std::uintptr_t>(z.koniec_adresu);
+    const auto w = reinterpret_cast<std::uintptr_t>(wersja);
+    return w > koniec + 1 && w - koniec < PAMIEC_POLACZENIA;
+}
+
 // The request's head has come: refused at once, or its path and parameters kept.
 MHD_Result przyjmij_glowe(MHD_Connection* polaczenie, ZadanieHttp& z, Polaczenie* p, const char* url,
-                          const char* metoda)
+                          const char* metoda, const char* wersja)
 {
     bool nul = rozloz_zapytanie(z.zapytanie, z.parametry);
     if (p != nullptr) {
@@ -619,12 +633,14 @@ MHD_Result przyjmij_glowe(MHD_Connection* polaczenie, ZadanieHttp& z, Polaczenie
         return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
     if (nul)
         return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
+    if (surowy_nul(z, wersja))
+        return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy w adresie"), "");
     z.sciezka = url;
     return MHD_YES;
 }
 
 MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url, const char* metoda,
-                          const char* /*wersja*/, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
+                          const char* wersja, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
 {
     Serwer& serwer = *static_cast<Serwer*>(cls);
     if (*stan == nullptr)  // the address never reached nowe_zadanie
@@ -634,7 +650,7 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
     if (!biezace->zaczete) {
         biezace->zaczete = true;
-        return przyjmij_glowe(polaczenie, *biezace, p, url, metoda);
+        return przyjmij_glowe(polaczenie, *biezace, p, url, metoda, wersja);
     }
     if (*rozmiar_danych != 0) {
         // A body sent with a GET is read and dropped, within its bound.

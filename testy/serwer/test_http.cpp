@@ -102,6 +102,9 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"NUL in a filter value", "GET /?bok=25%00--ha%0020" + KONIEC, 400, ""},
         {"NUL in a name", "GET /?bok%00=25" + KONIEC, 400, ""},
         {"NUL in the path", "GET /trojkat%00.css?numer=1" + KONIEC, 400, ""},
+        // Sent as it is, not as %00: the library once served /styl.css, cut at the NUL.
+        {"raw NUL in the path", std::string("GET /styl.css\0.html", 19) + KONIEC, 400, "Bajt zerowy w adresie"},
+        {"raw NUL in a parameter", std::string("GET /?bok=25\0&ha=20", 19) + KONIEC, 400, "Bajt zerowy w adresie"},
         {"NUL in a file name", "GET /pobierz/trojkat_57_312.zir%00.html?numer=57&drugi=312" + KONIEC, 400, ""},
         {"2,000 ranges", "GET /styl.css HTTP/1.1\r\nHost: x\r\nRange: " + zakresy + "\r\n\r\n", 200, "body"},
         {"huge body announced", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
