@@ -762,11 +762,6 @@ unsigned podnies_limit_plikow()
     return static_cast<unsigned>(std::min<rlim_t>(r.rlim_cur, 1U << 20));
 }
 
-bool petla_zwrotna(const std::string& adres)
-{
-    return adres == "localhost" || adres == "::1" || adres.compare(0, 4, "127.") == 0;
-}
-
 std::string adres_url(const std::string& adres, int port)
 {
     const std::string host = adres.find(':') != std::string::npos ? "[" + adres + "]" : adres;
@@ -815,8 +810,11 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
 
     // The address line is the server's promise that it serves: one that
     // cannot be written (a full disk, a closed pipe) ends it at once.
-    std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
-    if (!petla_zwrotna(adres))
+    if (gniazdo.unixowe)
+        std::printf("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n", adres.c_str());
+    else
+        std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
+    if (!gniazdo.zwrotny)
         std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n", adres.c_str());
     std::string wynik;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
