@@ -529,6 +529,18 @@ bool juz_ma(MHD_Connection* polaczenie, const std::string& etag)
     return naglowek != nullptr && std::strstr(naglowek, etag.c_str()) != nullptr;
 }
 
+// If-None-Match: * (any version at all): 304 once the answer is known to be a 200.
+bool ma_dowolna(MHD_Connection* polaczenie)
+{
+    const char* naglowek = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+    if (naglowek == nullptr)
+        return false;
+    std::string t(naglowek);
+    t.erase(0, t.find_first_not_of(" \t"));
+    t.erase(t.find_last_not_of(" \t") + 1);
+    return t == "*";
+}
+
 // Two Content-Length lines, or one beside Transfer-Encoding, or a name with
 // a space before its colon (`Content-Length : 44`, which the library keeps
 // as another name and so reads no body): a proxy in front may have read
@@ -662,12 +674,15 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     // deadline too): no deadline while it is answered.
     if (p != nullptr)
         Straznik::zadanie_przyszlo(*p);
-    if (biezace->gotowe)
+    if (biezace->gotowe) {
+        if (biezace->odpowiedz.status == MHD_HTTP_OK && ma_dowolna(polaczenie))
+            return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, serwer.etag(*biezace));
         return wyslij(polaczenie, std::move(biezace->odpowiedz), serwer.etag(*biezace));
+    }
     const std::string klucz_strony = klucz_zadania(*biezace);
     const std::optional<MHD_Result> z_pamieci =
         serwer.gotowe.wyslij(klucz_strony, [polaczenie](MHD_Response* r, const std::string& etag) {
-            if (juz_ma(polaczenie, etag))
+            if (juz_ma(polaczenie, etag) || ma_dowolna(polaczenie))
                 return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
             return MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
         });
@@ -685,7 +700,8 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         MHD_Response* r = odpowiedz_mhd(std::move(o), etag);
         if (r == nullptr)
             return MHD_NO;
-        const MHD_Result wynik = MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
+        const MHD_Result wynik = ma_dowolna(polaczenie) ? wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag)
+                                                        : MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
         serwer.gotowe.dodaj(klucz_strony, r, etag, bajty);
         return wynik;
     } catch (const DoKolejki& d) {

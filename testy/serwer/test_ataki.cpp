@@ -65,13 +65,23 @@ TEST_F(SerwerAtak, PipelinedRequestsAreAllAnsweredAndABodyIsNoRequest)
 
 // Pages and files any cache may keep a day, with a strong ETag; asked again
 // with it, 304 and no body; errors never kept. The ETag is the same for the
-// same decoded request, and another for another request.
+// same decoded request, and another for another request. If-None-Match: *
+// (any version) is 304 for a page that exists, made or kept, and the error
+// for one that does not (it once got the whole page).
 TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
 {
+    const auto dowolna = [](const std::string& cel) {
+        return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: x\r\nIf-None-Match:  *\r\nConnection: close\r\n\r\n");
+    };
     for (const char* cel : {"/", "/?bok=25", "/trojkat?numer=57", "/styl.css", "/arkusz", "/arkusz.pdf?liczba=2",
                             "/pobierz/trojkat_57_312.zir?numer=57&drugi=312"}) {
         SCOPED_TRACE(cel);
+        const std::string nowa = dowolna(cel);
+        EXPECT_EQ(status(nowa), 304);
+        EXPECT_EQ(tresc(nowa), "");
         const std::string o = get(cel);
+        EXPECT_EQ(naglowek(nowa, "ETag"), naglowek(o, "ETag"));
+        EXPECT_EQ(status(dowolna(cel)), 304) << "kept";
         ASSERT_EQ(status(o), 200);
         EXPECT_EQ(naglowek(o, "Cache-Control"), "public, max-age=86400");
         const std::string etag = naglowek(o, "ETag");
@@ -90,9 +100,10 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
     EXPECT_EQ(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?b%6Fk=%32%35"), "ETag"));
     EXPECT_NE(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?bok=26"), "ETag"));
     EXPECT_NE(naglowek(get("/trojkat?numer=5"), "ETag"), naglowek(get("/trojkat?numer=57"), "ETag"));
-    for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0"}) {
+    for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0", "/arkusz.pdf?liczba=41"}) {
         const std::string o = get(cel);
         EXPECT_GE(status(o), 400);
+        EXPECT_EQ(status(dowolna(cel)), status(o)) << cel;
         EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store") << cel;
         EXPECT_EQ(naglowek(o, "ETag"), "") << cel;
     }
