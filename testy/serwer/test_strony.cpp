@@ -11,12 +11,6 @@
 #include <string>
 #include <vector>
 
-// Found by the algorithms that compare filters, beside their type.
-bool operator==(const Filtr& a, const Filtr& b)
-{
-    return a.cecha == b.cecha && a.wartosc == b.wartosc;
-}
-
 namespace {
 
 Katalog katalog_testowy()
