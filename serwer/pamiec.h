@@ -1,7 +1,7 @@
 // The server's one cache of finished answers: bounded in bytes, the least
-// recently used out first. Its keys are typed values: a page's address (the
-// path and the decoded parameters, all a page depends on) or a request of
-// the program (Zapytanie, equal exactly when every field is).
+// recently used out first. An entry is found by a typed value (HasloPamieci):
+// a page's address (the path and the decoded parameters, all a page depends
+// on) or a request of the program (Zapytanie, equal exactly when every field is).
 #pragma once
 
 #include "serwer/serwer.h"
@@ -20,10 +20,10 @@ struct AdresStrony {
     bool operator==(const AdresStrony& a) const { return sciezka == a.sciezka && parametry == a.parametry; }
 };
 
-using KluczPamieci = std::variant<AdresStrony, Zapytanie>;
+using HasloPamieci = std::variant<AdresStrony, Zapytanie>;
 
-struct SkrotKluczaPamieci {
-    std::size_t operator()(const KluczPamieci& k) const
+struct SkrotHasla {
+    std::size_t operator()(const HasloPamieci& k) const
     {
         if (const auto* z = std::get_if<Zapytanie>(&k))
             return SkrotZapytania{}(*z);
@@ -49,10 +49,10 @@ template <class Wartosc> class PamiecOdpowiedzi {
 public:
     explicit PamiecOdpowiedzi(std::size_t najwiecej_bajtow) : najwiecej_(najwiecej_bajtow) { }
 
-    std::optional<Wartosc> znajdz(const KluczPamieci& klucz)
+    std::optional<Wartosc> znajdz(const HasloPamieci& haslo)
     {
         const std::lock_guard<std::mutex> blokada(mutex_);
-        const auto p = wpisy_.find(klucz);
+        const auto p = wpisy_.find(haslo);
         if (p == wpisy_.end())
             return std::nullopt;
         kolejnosc_.splice(kolejnosc_.begin(), kolejnosc_, p->second.miejsce);
@@ -60,13 +60,13 @@ public:
     }
 
     // `bajty`: what the entry holds, its key and value together.
-    void dodaj(const KluczPamieci& klucz, Wartosc wartosc, std::size_t bajty)
+    void dodaj(const HasloPamieci& haslo, Wartosc wartosc, std::size_t bajty)
     {
         bajty += NARZUT;
         if (bajty > najwiecej_ / 4)
             return;
         const std::lock_guard<std::mutex> blokada(mutex_);
-        const auto [p, nowy] = wpisy_.try_emplace(klucz);
+        const auto [p, nowy] = wpisy_.try_emplace(haslo);
         if (!nowy)
             return;  // made twice at once: the first one kept
         while (bajty_ + bajty > najwiecej_ && !kolejnosc_.empty()) {
@@ -93,12 +93,12 @@ private:
     struct Wpis {
         Wartosc wartosc;
         std::size_t bajty = 0;
-        typename std::list<const KluczPamieci*>::iterator miejsce;
+        typename std::list<const HasloPamieci*>::iterator miejsce;
     };
 
     mutable std::mutex mutex_;
-    std::unordered_map<KluczPamieci, Wpis, SkrotKluczaPamieci> wpisy_;
-    std::list<const KluczPamieci*> kolejnosc_;  // the most recently used first
+    std::unordered_map<HasloPamieci, Wpis, SkrotHasla> wpisy_;
+    std::list<const HasloPamieci*> kolejnosc_;  // the most recently used first
     std::size_t bajty_ = 0;
     std::size_t najwiecej_;
 };
