@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -231,10 +232,8 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"--klucz", "arkusz.pdf"}, 2, "Klucz i arkusz nie moga byc jednym plikiem"},
         {{"--klucz", "./7b.pdf", "-o", "7b.pdf"}, 2, "Klucz i arkusz nie moga byc jednym plikiem"},
         {{"--klucz", "k.pdf", "--klucz", "l.pdf"}, 2, "podana wiecej niz raz"},
-        // The key cannot be written: the sheet written before it is taken away.
-        {{"--klucz", "brak/klucz.pdf"},
-         1,
-         "Nie zapisano pliku brak/klucz.pdf: nie ma takiego katalogu; arkusz arkusz.pdf usuniety"},
+        // The key cannot be written: nor is the sheet.
+        {{"--klucz", "brak/klucz.pdf"}, 1, "Nie zapisano pliku brak/klucz.pdf: nie ma takiego katalogu"},
         {{"--klucz", "zajete"}, 1, "Nie zapisano pliku zajete: istnieje katalog o tej nazwie"},
     };
     fs::create_directory(praca() / "zajete");
@@ -247,6 +246,39 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
         EXPECT_EQ(nazwy(), std::set<std::string>{"zajete"});
         EXPECT_TRUE(fs::is_empty(praca() / "zajete"));
+    }
+}
+
+// A key that cannot be written beside a teacher's sheet from before: the
+// command fails with the key's line, and the old sheet is there as it was.
+TEST_F(Arkusz, KluczKtoregoNieDaSieZapisacZostawiaStaryArkusz)
+{
+    const struct {
+        const char* opis;
+        std::function<void(const fs::path&)> przygotuj;
+        const char* klucz;
+        const char* linia;
+    } przypadki[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p / "k.pdf"); }, "k.pdf",
+         "Nie zapisano pliku k.pdf: istnieje katalog o tej nazwie\n"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo((p / "k.pdf").c_str(), 0600), 0); }, "k.pdf",
+         "Nie zapisano pliku k.pdf: to jest potok\n"},
+        {"no such folder", [](const fs::path&) {}, "brak/k.pdf",
+         "Nie zapisano pliku brak/k.pdf: nie ma takiego katalogu\n"},
+    };
+    const std::string stary = "%PDF-1.4 stary arkusz\n";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(praca() / "k.pdf");
+        p.przygotuj(praca());
+        wspolne::zapisz(praca() / "arkusz.pdf", stary);
+        const std::set<std::string> przed = nazwy();
+        const Przebieg w = uruchom({"--klucz", p.klucz});
+        EXPECT_EQ(w.kod, 1);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_EQ(w.bledy, p.linia);
+        EXPECT_EQ(nazwy(), przed);
+        EXPECT_EQ(wspolne::czytaj(praca() / "arkusz.pdf"), stary);
     }
 }
 
