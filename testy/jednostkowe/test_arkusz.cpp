@@ -249,6 +249,40 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
     }
 }
 
+// The key named so that it is the sheet's own file all the same: refused
+// before anything is written, the files there left as they were.
+TEST_F(Arkusz, KluczPodInnaNazwaArkuszaJestOdrzucony)
+{
+    const struct {
+        const char* opis;
+        std::vector<std::string> argumenty;
+    } przypadki[] = {
+        {"a link to the folder", {"-o", "a.pdf", "--klucz", "tu/a.pdf"}},
+        {"the sheet through the link", {"-o", "tu/a.pdf", "--klucz", "a.pdf"}},
+        {"the working folder by /proc", {"-o", "a.pdf", "--klucz", "/proc/self/cwd/a.pdf"}},
+        {"a link twice", {"-o", "./tu/tu/a.pdf", "--klucz", "a.pdf"}},
+        {"a hard link to the sheet", {"-o", "a.pdf", "--klucz", "b.pdf"}},
+    };
+    fs::create_directory_symlink(".", praca() / "tu");
+    wspolne::zapisz(praca() / "a.pdf", "stary\n");
+    fs::create_hard_link(praca() / "a.pdf", praca() / "b.pdf");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const Przebieg w = uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.bledy,
+                  "Klucz i arkusz nie moga byc jednym plikiem: \"" + p.argumenty[3] + "\" (zobacz: trojkaty --help)\n");
+        EXPECT_EQ(nazwy(), (std::set<std::string>{"a.pdf", "b.pdf", "tu"}));
+        EXPECT_TRUE(wspolne::czytaj(praca() / "a.pdf") == "stary\n");
+    }
+    // A link under the key's name is replaced, not followed: two files.
+    fs::create_symlink("a.pdf", praca() / "l.pdf");
+    const Przebieg w = uruchom({"-o", "a.pdf", "--klucz", "l.pdf"});
+    EXPECT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_FALSE(fs::is_symlink(praca() / "l.pdf"));
+    EXPECT_NE(wspolne::czytaj(praca() / "a.pdf"), wspolne::czytaj(praca() / "l.pdf"));
+}
+
 // A key that cannot be written beside a teacher's sheet from before: the
 // command fails with the key's line, and the old sheet is there as it was.
 TEST_F(Arkusz, KluczKtoregoNieDaSieZapisacZostawiaStaryArkusz)
@@ -278,7 +312,7 @@ TEST_F(Arkusz, KluczKtoregoNieDaSieZapisacZostawiaStaryArkusz)
         EXPECT_EQ(w.wyjscie, "");
         EXPECT_EQ(w.bledy, p.linia);
         EXPECT_EQ(nazwy(), przed);
-        EXPECT_EQ(wspolne::czytaj(praca() / "arkusz.pdf"), stary);
+        EXPECT_TRUE(wspolne::czytaj(praca() / "arkusz.pdf") == stary);
     }
 }
 
