@@ -159,6 +159,20 @@ std::string tytul(const std::string& tekst)
     return tekst;
 }
 
+// -o and --klucz name a file: a name whose last step is empty, "." or ".."
+// names a folder, which the save would take for a file of the folder's name.
+std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
+{
+    const std::size_t ukosnik = tekst.rfind('/');
+    const std::string ostatni = ukosnik == std::string::npos ? tekst : tekst.substr(ukosnik + 1);
+    if (!ostatni.empty() && ostatni != "." && ostatni != "..")
+        return tekst;
+    const std::string przyklad =
+        ostatni.empty() ? bez_sterujacych(tekst) + (opcja == "-o" ? "arkusz.pdf" : "klucz.pdf") : "";
+    zle_argumenty("Opcja " + opcja + " oczekuje nazwy pliku, a " + widoczny(tekst) + " to nazwa katalogu"
+                  + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
+}
+
 UstawieniaArkusza& arkusz(Polecenie& p)
 {
     return zapytanie<ZapytanieArkusza>(p).arkusz;
@@ -200,9 +214,9 @@ void ustaw_tytul(Polecenie& p, const std::string&, const std::string& wartosc)
     arkusz(p).tytul = tytul(wartosc);
 }
 
-void ustaw_plik_klucza(Polecenie& p, const std::string&, const std::string& wartosc)
+void ustaw_plik_klucza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
-    zapytanie<ZapytanieArkusza>(p).klucz = wartosc;
+    zapytanie<ZapytanieArkusza>(p).klucz = nazwa_pliku(nazwa, wartosc);
 }
 
 void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
@@ -210,9 +224,9 @@ void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
     arkusz(p).zamkniete = true;
 }
 
-void ustaw_plik_arkusza(Polecenie& p, const std::string&, const std::string& wartosc)
+void ustaw_plik_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
-    zapytanie<ZapytanieArkusza>(p).plik = wartosc;
+    zapytanie<ZapytanieArkusza>(p).plik = nazwa_pliku(nazwa, wartosc);
 }
 
 void ustaw_poziom(Polecenie& p, const std::string&, const std::string& wartosc)
