@@ -39,7 +39,7 @@ constexpr unsigned POLACZEN_Z_ADRESU = 256;
 // The cache of finished answers: every table page (49 of 7 KiB), a class's
 // worksheets (the default one 34 KB, 40 tasks in 4 groups 150 KB) and the
 // figures of the triangles looked at, within the server's memory bound.
-constexpr std::size_t BAJTOW_PAMIECI = std::size_t{8} * 1024 * 1024;
+constexpr std::size_t BAJTOW_PAMIECI = std::size_t{4} * 1024 * 1024;
 
 // 64-bit FNV-1a, twice with different starts: an ETag of 32 hex digits.
 class Skrot {
@@ -214,11 +214,13 @@ struct Serwer {
         return Wykonane{**wynik, std::nullopt};
     }
 
-    // Made now and kept (a fault is not: it costs little to meet again).
-    Wykonane zrob(const Zapytanie& z)
+    // Made now; kept by the request for a page, whose results other pages
+    // share (a search's numbers, a figure), while a download is kept whole by
+    // its address alone. A fault is not kept: it costs little to meet again.
+    Wykonane zrob(const Zapytanie& z, bool strona)
     {
         Wykonane w = wykonane(wykonaj, z);
-        if (!w.blad)
+        if (!w.blad && strona)
             pamiec.dodaj(z, std::make_shared<const Wynik>(w.wynik), bajty(w.wynik));
         return w;
     }
@@ -234,7 +236,7 @@ struct Serwer {
             if (!z.wyniki[i])
                 z.wyniki[i] = z_pamieci(zapytania[i]);
             if (!z.wyniki[i] && !ciezkie(zapytania[i]))
-                z.wyniki[i] = zrob(zapytania[i]);
+                z.wyniki[i] = zrob(zapytania[i], z.plan->strona);
             wszystkie = wszystkie && z.wyniki[i].has_value();
         }
         return wszystkie;
@@ -247,7 +249,7 @@ struct Serwer {
             if (!z.wyniki[i])
                 z.wyniki[i] = z_pamieci(z.plan->zapytania[i]);
             if (!z.wyniki[i])
-                z.wyniki[i] = zrob(z.plan->zapytania[i]);
+                z.wyniki[i] = zrob(z.plan->zapytania[i], z.plan->strona);
         }
     }
 };
