@@ -58,16 +58,13 @@ std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane,
     return "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”.";
 }
 
-// The one place a field's fault is caught: it becomes the field's sentence,
-// so that every refused field of a form is told.
+// A field's fault becomes the field's sentence, so that every refused field
+// of a form is told.
 std::optional<std::string> odmowa(const std::function<void()>& czytaj,
                                   const std::function<std::string(const Blad&)>& slowa)
 {
-    try {
-        czytaj();
-    } catch (const Blad& b) {
-        return slowa(b);
-    }
+    if (const std::optional<Blad> b = przechwycony(czytaj))
+        return slowa(*b);
     return std::nullopt;
 }
 

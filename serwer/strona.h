@@ -32,6 +32,10 @@ std::string slowami_strony(const Blad& b);
 [[noreturn]] void zly_parametr(const std::string& komunikat);
 // A plan that needs no request.
 Plan bez_zapytan(OdpowiedzStrony odpowiedz);
+// The page's one catch (plan.cpp): the Blad that `zrob` threw, or nothing.
+// A bad address (zaplanuj), a request's fault (wykonane) and a form field's
+// (odmowa) all pass through it.
+std::optional<Blad> przechwycony(const std::function<void()>& zrob);
 
 // --- The parameters and the form fields (rubryki.cpp) ------------------------
 
