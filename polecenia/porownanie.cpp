@@ -102,7 +102,7 @@ private:
     }
     template <class T> void dodaj_zlozone(const T& wartosc)
     {
-        std::apply([this](const auto&... pole) { (dodaj(pole), ...); }, pola(wartosc));
+        std::apply([this](const auto&... pole) { (this->dodaj(pole), ...); }, pola(wartosc));
     }
 
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
