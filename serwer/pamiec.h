@@ -89,7 +89,7 @@ public:
     }
 
     // What an entry costs beside its bytes: the map's node, the list's, the headers.
-    static constexpr std::size_t NARZUT = 256;
+    static constexpr std::size_t NARZUT = 1024;
 
 private:
     struct Wpis {
