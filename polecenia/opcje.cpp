@@ -170,9 +170,7 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
     } else if (nazwa == "--ziarno") {
         u.ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
     } else if (nazwa == "--zadania") {
-        const std::string blad = czytaj_rodzaje(wartosc, u.rodzaje);
-        if (!blad.empty())
-            zle_argumenty(blad);
+        u.rodzaje = czytaj_rodzaje(wartosc);
     } else if (nazwa == "--tytul") {
         u.tytul = tytul(wartosc);
     } else if (nazwa == "--klucz") {
@@ -181,19 +179,14 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
         u.zamkniete = true;
     } else if (nazwa == "-o") {
         z.plik = wartosc;
+    } else if (nazwa == "--poziom") {
+        u.poziom = czytaj_poziom(wartosc);
+    } else if (nazwa == "--punkty") {
+        u.uklad.punkty = czytaj_punkty(wartosc);
+    } else if (nazwa == "--miejsce") {
+        u.uklad.miejsce_mm = czytaj_miejsce(wartosc);
     } else {
-        // The texts may repeat what was typed.
-        std::string blad;
-        if (nazwa == "--poziom")
-            blad = czytaj_poziom(wartosc, u.poziom);
-        else if (nazwa == "--punkty")
-            blad = czytaj_punkty(wartosc, u.uklad.punkty);
-        else if (nazwa == "--miejsce")
-            blad = czytaj_miejsce(wartosc, u.uklad.miejsce_mm);
-        else
-            blad = czytaj_jednostke(wartosc, u.uklad.jednostka);
-        if (!blad.empty())
-            zle_argumenty(bez_sterujacych(blad));
+        u.uklad.jednostka = czytaj_jednostke(wartosc);
     }
 }
 

@@ -194,8 +194,8 @@ struct Rozszerzenia {
     std::vector<Plik> (*rysunki)(const Katalog&, const Zapis&, double skala) = nullptr;
     Plik (*rysunek_ekranu)(const Katalog&, int numer) = nullptr;
     // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
-    std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
-                              std::string* uwaga) = nullptr;
+    void (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
+                       std::string* uwaga) = nullptr;
     std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
     // Serves the page until SIGINT or SIGTERM; "" then, or the line why it could not.
     std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;

@@ -276,19 +276,12 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     // Whether the key goes apart follows from its name; the check needs both
     // names, so it is made here, for every face, before anything is drawn.
     u.uklad.osobny_klucz = !z.klucz.empty();
-    if (u.uklad.osobny_klucz) {
-        const std::string blad = sprawdz_plik_klucza(z.klucz, z.plik);
-        if (!blad.empty())
-            zle_argumenty(bez_sterujacych(blad));
-    }
+    if (u.uklad.osobny_klucz)
+        sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
-    const std::string za_malo = za_malo_trojkatow(katalog, u, false);
-    if (!za_malo.empty())
-        zle_argumenty(za_malo, za_malo_trojkatow(katalog, u, true), Wskazowka::brak);
+    sprawdz_liczbe_trojkatow(katalog, u);
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
-    const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
-    if (!blad.empty())
-        throw Blad{KOD_ARGUMENTOW, blad};
+    r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!u.uklad.osobny_klucz)
         pliki.pop_back();
     return pliki;

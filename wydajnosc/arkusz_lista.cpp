@@ -97,8 +97,12 @@ int main(int argc, char** argv)
     u.ziarno = std::atoi(argv[3]);
     Arkusz arkusz;
     std::vector<StronaArkusza> strony;
-    if (!uloz_arkusz(katalog, u, arkusz).empty() || !uloz_strony(arkusz, u.uklad, miara_rysunku(), strony).empty())
+    try {
+        arkusz = uloz_arkusz(katalog, u);
+        strony = uloz_strony(arkusz, u.uklad, miara_rysunku());
+    } catch (const Blad&) {
         return 2;
+    }
     if (argc == 5) {
         pelna(arkusz.tytul, strony);
         return 0;

@@ -541,7 +541,7 @@ TEST(GeoGebraXml, ObaTrojkatyCZLewejBZPrawej)
 
 TEST(GeoGebraXml, KonstrukcjaBezFigurToBlad)
 {
-    EXPECT_THROW(tresc_geogebra(Konstrukcja("pusta.zir", {})), std::invalid_argument);
+    EXPECT_EQ(wspolne::rzucony([] { tresc_geogebra(Konstrukcja("pusta.zir", {})); }).kod, KOD_PLIKU);
 }
 
 // --- The archive -------------------------------------------------------------

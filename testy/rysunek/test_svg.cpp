@@ -185,14 +185,10 @@ TEST_F(Svg, SkalaPodanaAlboOdrzucona)
     const std::vector<double> h = wysokosci(obraz);
     ASSERT_EQ(h.size(), 1u);
     EXPECT_NEAR(h.front(), 2.0 * static_cast<double>(t.ha), 0.002);
-    try {
-        rysunki_zapisu(katalog(), {57, -1, -1, {}}, 50.0);
-        ADD_FAILURE() << "a 50 mm unit fitted";
-    } catch (const std::domain_error& e) {
-        const std::string komunikat = e.what();
-        EXPECT_NE(komunikat.find("nie miesci sie na stronie"), std::string::npos) << komunikat;
-        EXPECT_EQ(komunikat.find('\n'), std::string::npos);
-    }
+    const Blad b = wspolne::rzucony([] { rysunki_zapisu(katalog(), {57, -1, -1, {}}, 50.0); });
+    EXPECT_EQ(b.kod, KOD_ARGUMENTOW) << "a 50 mm unit fitted";
+    EXPECT_NE(b.komunikat.find("nie miesci sie na stronie"), std::string::npos) << b.komunikat;
+    EXPECT_EQ(b.komunikat.find('\n'), std::string::npos);
     // Every page of the three-figure save at the largest scale, well-formed.
     for (const Plik& p : rysunki_zapisu(katalog(), {-1, -1, 973, {0, 1, 2000}}, 0))
         EXPECT_EQ(Obraz(p.tresc).bledy(), "") << p.nazwa;
@@ -200,7 +196,7 @@ TEST_F(Svg, SkalaPodanaAlboOdrzucona)
 
 TEST_F(Svg, UjemnaPodstawaTrapezuOdrzucona)
 {
-    EXPECT_THROW(rysunki_zapisu(katalog(), {-1, -1, 57, {-1, 4, 6}}, 0), std::invalid_argument);
+    EXPECT_EQ(wspolne::rzucony([] { rysunki_zapisu(katalog(), {-1, -1, 57, {-1, 4, 6}}, 0); }).kod, KOD_ARGUMENTOW);
 }
 
 // Every triangle has its page, and every tenth its three-figure save with
