@@ -1,6 +1,7 @@
 // The construction files (.zir): what a save writes, as values, and writing them to disk.
 #pragma once
 
+#include "bledy/blad.h"
 #include "katalog/katalog.h"
 
 #include <array>
@@ -142,6 +143,6 @@ struct Plik {
 std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis);
 
 // Writes each file into `folder` ("" for the working folder) whole or not at
-// all. Returns one line for each file not written:
-// "Nie zapisano pliku NAME: why".
-std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);
+// all, every one of them tried; then, when any was not written, a Blad
+// (status 1) with one line for each: "Nie zapisano pliku NAME: why".
+void zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);

@@ -1,16 +1,19 @@
 // A save on disk: each file through the platform's safe write.
 #include "eksport/eksport.h"
 
+#include "bledy/blad.h"
 #include "pliki/pliki.h"
 
-std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder)
+void zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder)
 {
-    std::vector<std::string> bledy;
+    // Every file is tried: one that cannot be written keeps none of the others back.
+    std::string bledy;
     for (const Plik& plik : pliki) {
         const std::string sciezka = polacz_sciezki(folder, plik.nazwa);
         const std::string powod = zapisz_plik(sciezka, plik.tresc);
         if (!powod.empty())
-            bledy.push_back("Nie zapisano pliku " + sciezka + ": " + powod);
+            bledy += (bledy.empty() ? "" : "\n") + ("Nie zapisano pliku " + sciezka + ": " + powod);
     }
-    return bledy;
+    if (!bledy.empty())
+        throw Blad{KOD_PLIKU, bledy, Wskazowka::brak};
 }

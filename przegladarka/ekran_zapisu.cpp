@@ -5,6 +5,7 @@
 #include "konsola/konsola.h"
 #include "polecenia/polecenia.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -41,14 +42,15 @@ int podaj_podstawe(const Miary& m, int i, int rzad)
     }
 }
 
-// A failed save is never silent: say which file and why, then wait.
-void pokaz_bledy_zapisu(const std::vector<std::string>& bledy)
+// A failed save is never silent: say which file and why (a line each), then wait.
+void pokaz_bledy_zapisu(const Blad& b)
 {
-    if (bledy.empty())
-        return;
     int rzad = 17;
-    for (const std::string& blad : bledy)
-        napisz(2, rzad++, blad);
+    for (std::size_t p = 0; p <= b.komunikat.size();) {
+        const std::size_t koniec = std::min(b.komunikat.find('\n', p), b.komunikat.size());
+        napisz(2, rzad++, b.komunikat.substr(p, koniec - p));
+        p = koniec + 1;
+    }
     napisz(2, rzad + 1, "Nacisnij dowolny klawisz, aby wrocic do listy.");
     czekaj_na_klawisz();
 }
@@ -66,9 +68,9 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
     case 'P':
     case 'p':
         try {
-            pokaz_bledy_zapisu(zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.co.katalog));
+            zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.co.katalog);
         } catch (const Blad& b) {
-            pokaz_bledy_zapisu({b.komunikat});  // the screens allowed only what a save takes
+            pokaz_bledy_zapisu(b);
         }
         break;
     default:  // N or n

@@ -340,25 +340,13 @@ void w_rozszerzeniach(const Rozszerzenie* r, const Program& program, char** argv
     przekaz_rozszerzeniom(*r, program.rozszerzenia_od_programu, argv);
 }
 
-// The catalogue the command asked for, or the one line that says why it cannot be read.
-Katalog katalog(const std::string& dane)
-{
-    Katalog wczytany;
-    const std::string blad = wczytaj_katalog(dane, wczytany);
-    if (!blad.empty())
-        throw Blad{KOD_PLIKU, blad};
-    return wczytany;
-}
-
 // File after file; the first that fails ends the command with the save
 // screen's line for it, and the later ones are not written.
 std::string zapisz(const std::vector<Plik>& pliki, const std::string& folder)
 {
     std::string nazwy;
     for (const Plik& plik : pliki) {
-        const std::vector<std::string> bledy = zapisz_pliki({plik}, folder);
-        if (!bledy.empty())
-            throw Blad{KOD_PLIKU, bledy.front()};
+        zapisz_pliki({plik}, folder);
         nazwy += plik.nazwa + "\n";
     }
     return nazwy;
@@ -371,7 +359,7 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
         return pomoc_polecenia(p.rodzaj);
     if (p.wersja)
         return WERSJA;
-    const Katalog k = katalog(p.dane);
+    const Katalog k = wczytaj_katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
         return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).co.katalog);

@@ -87,8 +87,11 @@ int main(int argc, char** argv)
         return 2;
     }
     Katalog katalog;
-    if (!odczyt_zbiorow_a1_a2_ha(ZRODLA "/Dane", katalog).empty())
+    try {
+        katalog = odczyt_zbiorow_a1_a2_ha(ZRODLA "/Dane");
+    } catch (const Blad&) {
         return 1;
+    }
     UstawieniaArkusza u;
     for (int i = 1; i <= ROZMIAR_KATALOGU; ++i)
         u.numery.push_back(i);
