@@ -68,7 +68,7 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
     case 'P':
     case 'p':
         try {
-            zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.co.katalog);
+            zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.katalog);
         } catch (const Blad& b) {
             pokaz_bledy_zapisu(b);
         }
@@ -83,15 +83,15 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
 
 void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
 {
-    // The same request as zapisz's: the two remembered triangles, or the
-    // third with its bases.
+    // The same request as zapisz's, its value made here from the slots: the
+    // two remembered triangles, or the third with its bases.
     ZapytanieZapisu zapis;
     czysc_ekran();
     if (stan.pamiec_3 == -1) {
         naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
         pokaz_trojkat(katalog, stan.pamiec_1, 5);
         pokaz_trojkat(katalog, stan.pamiec_2, 10);
-        zapis.co.numery = {stan.pamiec_1, stan.pamiec_2};
+        zapis.co = DwaTrojkaty{stan.pamiec_1, stan.pamiec_2};
     } else {
         naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
                  "=================================================");
@@ -99,8 +99,7 @@ void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
         std::array<int, 3> podstawy{};
         for (int i = 0; i < 3; ++i)
             podstawy[i] = podaj_podstawe(m, i, 10 + 2 * i);
-        zapis.co.numery = {stan.pamiec_3};
-        zapis.co.podstawy = podstawy;
+        zapis.co = TrojkatZFigurami{stan.pamiec_3, podstawy};
     }
     menu_zapisu(katalog, zapis, stan);
 }

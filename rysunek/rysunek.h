@@ -168,12 +168,12 @@ std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, dou
                       double wysokosc_strony, double px_na_mm = 0);
 
 // The pictures `rysuj` writes, each an A4 landscape SVG page: the triangle
-// alone (a save with only pamiec_1 set, "trojkat_N.svg"), or the figures of
+// alone ("trojkat_N.svg"), or the figures of
 // each construction of the save beside each other, named as its .zir file but
 // ".svg". The figures of one page share one scale: mm_na_jednostke, or for 0
 // the largest at which all of them fit. A figure that does not fit the page
 // at the scale asked, or an upper base below 0, is a Blad (status 2).
-std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke);
+std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zestaw& zestaw, double mm_na_jednostke);
 
 // The triangle for a screen: the figure laid out as rysuj lays it out, in a
 // box of EKRAN_SZEROKOSC_MM x EKRAN_WYSOKOSC_MM, as an SVG of its own size in

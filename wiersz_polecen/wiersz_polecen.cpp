@@ -194,14 +194,22 @@ void zakres_listy(ZapytanieListy& z, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(z.od) + ") wieksze niz DO (" + std::to_string(z.do_) + ")");
 }
 
-// N alone, N1 N2, or N3 with --podstawy.
-void numery_zapisu(Rodzaj r, Konstrukcje& k, const std::vector<std::string>& pozycyjne)
+// N alone, N1 N2, or N3 with --podstawy (which made the figures' value already).
+void numery_zapisu(Rodzaj r, Zestaw& co, const std::vector<std::string>& pozycyjne)
 {
+    auto* z_figurami = std::get_if<TrojkatZFigurami>(&co);
     // Said before a number is read: "zapisz 0 5 7" is three numbers first.
-    sprawdz_liczbe_numerow(r, pozycyjne.size(), k.podstawy.has_value());
+    sprawdz_liczbe_numerow(r, pozycyjne.size(), z_figurami != nullptr);
+    std::vector<int> numery;
     for (const std::string& tekst : pozycyjne)
-        k.numery.push_back(numer_trojkata(tekst));
-    sprawdz_rozne_numery(k);
+        numery.push_back(numer_trojkata(tekst));
+    if (z_figurami != nullptr)
+        z_figurami->numer = numery[0];
+    else if (numery.size() == 1)
+        co = JedenTrojkat{numery[0]};
+    else
+        co = DwaTrojkaty{numery[0], numery[1]};
+    sprawdz_rozne_numery(co);
 }
 
 void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
@@ -362,9 +370,9 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     const Katalog k = wczytaj_katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).co.katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).katalog);
     case Rodzaj::rysuj:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).katalog);
     case Rodzaj::arkusz: {
         // Each file whole or not at all, and the key never without its sheet: a
         // sheet whose key could not be written is taken away again.

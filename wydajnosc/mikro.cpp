@@ -40,8 +40,8 @@ const Katalog& katalog()
     return wczytany;
 }
 
-const Zapis DWA_TROJKATY{PIERWSZY, DRUGI, -1, {}};
-const Zapis TROJKAT_3{-1, -1, PIERWSZY, {PODSTAWA, PODSTAWA, PODSTAWA}};
+const Zestaw DWA_TROJKATY = DwaTrojkaty{PIERWSZY, DRUGI};
+const Zestaw TROJKAT_3 = TrojkatZFigurami{PIERWSZY, {PODSTAWA, PODSTAWA, PODSTAWA}};
 
 void odczyt_katalogu(benchmark::State& stan)
 {
@@ -83,7 +83,7 @@ void oblicz_caly_katalog(benchmark::State& stan)
 BENCHMARK(oblicz_caly_katalog);
 
 // The files of a save built whole in memory: measures, layouts, elements, texts.
-void pliki_w_pamieci(benchmark::State& stan, const Zapis& zapis)
+void pliki_w_pamieci(benchmark::State& stan, const Zestaw& zapis)
 {
     const Katalog& k = katalog();
     std::size_t bajty = 0;

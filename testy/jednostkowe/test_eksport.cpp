@@ -130,14 +130,14 @@ protected:
     {
         wpisz_trojkat(lewy);
         wpisz_trojkat(prawy);
-        return pliki_zapisu(katalog_, Zapis{lewy.numer, prawy.numer, -1, {}}).at(0);
+        return pliki_zapisu(katalog_, DwaTrojkaty{lewy.numer, prawy.numer}).at(0);
     }
 
     // The three files of memory slot 3, in the order they are written.
     std::vector<Plik> trzy_figury(const Trojkat& t, const Podstawy& p)
     {
         wpisz_trojkat(t);
-        return pliki_zapisu(katalog_, Zapis{-1, -1, t.numer, {p.roznoramienny, p.lewy, p.prawy}});
+        return pliki_zapisu(katalog_, TrojkatZFigurami{t.numer, {p.roznoramienny, p.lewy, p.prawy}});
     }
 
     // Writes the files as the save screen does; the failures add up in bledy_.

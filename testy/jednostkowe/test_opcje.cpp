@@ -81,19 +81,21 @@ namespace {
 // answers are the same.
 TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
 {
-    const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{{{57}, std::nullopt, ""}, skala}}; };
+    const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, skala, false, ""}}; };
     const auto szukanie = [](std::vector<Filtr> f) {
         return Zapytanie{ZapytanieSzukania{std::move(f), Format::tekst}};
     };
+    const auto zapis = [](Zestaw co, FormatPliku f) { return Zapytanie{ZapytanieZapisu{co, {f}, ""}}; };
     const std::vector<std::pair<Zapytanie, Zapytanie>> ROZNE = {
         {rysunek(0.0000001), rysunek(0.0000002)},
         {rysunek(1), rysunek(0)},
         {szukanie({{Cecha::bok, 25}}), szukanie({{Cecha::bok, 2}, {Cecha::ha, 5}})},
         {szukanie({{Cecha::bok, 25}}), szukanie({{Cecha::ha, 25}})},
-        {Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::zir}}},
-         Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::ggb}}}},
-        {Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 4, 6}, ""}, {FormatPliku::zir}}},
-         Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 46, 0}, ""}, {FormatPliku::zir}}}},
+        {zapis(DwaTrojkaty{57, 312}, FormatPliku::zir), zapis(DwaTrojkaty{57, 312}, FormatPliku::ggb)},
+        {zapis(TrojkatZFigurami{57, {4, 4, 6}}, FormatPliku::zir),
+         zapis(TrojkatZFigurami{57, {4, 46, 0}}, FormatPliku::zir)},
+        // The triangle alone is not the triangle with bases of 0.
+        {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(TrojkatZFigurami{57, {0, 0, 0}}, FormatPliku::zir)},
     };
     for (const auto& [a, b] : ROZNE) {
         SCOPED_TRACE(klucz(a) + " | " + klucz(b));
