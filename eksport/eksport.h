@@ -156,3 +156,7 @@ std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zestaw& zestaw);
 // all, every one of them tried; then, when any was not written, a Blad
 // (status 1) with one line for each: "Nie zapisano pliku NAME: why".
 void zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);
+// All the files into `folder` or none (a sheet and its key): a failure or a
+// signal leaves every old file as it was. A failure is a Blad (status 1) with
+// the line of the file that could not be written, as zapisz_pliki gives it.
+void zapisz_pliki_razem(const std::vector<Plik>& pliki, const std::string& folder);

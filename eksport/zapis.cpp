@@ -17,3 +17,14 @@ void zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder)
     if (!bledy.empty())
         throw Blad{KOD_PLIKU, bledy, Wskazowka::brak};
 }
+
+void zapisz_pliki_razem(const std::vector<Plik>& pliki, const std::string& folder)
+{
+    std::vector<PlikDoZapisu> do_zapisu;
+    for (const Plik& plik : pliki)
+        do_zapisu.push_back({polacz_sciezki(folder, plik.nazwa), &plik.tresc});
+    std::size_t ktory = 0;
+    const std::string powod = zapisz_razem(do_zapisu, ktory);
+    if (!powod.empty())
+        throw Blad{KOD_PLIKU, "Nie zapisano pliku " + do_zapisu[ktory].sciezka + ": " + powod, Wskazowka::brak};
+}
