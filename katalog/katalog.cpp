@@ -259,9 +259,7 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, cons
 
 void czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, std::string& tresc, Slady& slady)
 {
-    const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
-    if (!powod.empty())
-        throw Blad{KOD_PLIKU, "Blad w pliku " + plik + ": " + powod};
+    czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
     czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU, &slady, plik);
 }
 

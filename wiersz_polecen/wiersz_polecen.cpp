@@ -332,8 +332,7 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, const char* od_programu, char*
          {polacz_sciezki(program, std::string(od_programu) + "/" + r.program), polacz_sciezki(program, r.program)}) {
         if (!nazwa_zajeta(sciezka))
             continue;
-        const std::string powod = uruchom_zamiast(sciezka, argv);
-        throw Blad{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod};
+        uruchom_zamiast(sciezka, argv);
     }
     niezbudowane(r);
 }
@@ -403,17 +402,6 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     return tabela(f, k, numery);
 }
 
-// The whole output in one go, after everything else has worked; a closed or
-// full standard output is a failure, never a silent success, except a closed
-// one after a save, which only loses the names of the files written. A reader
-// that has gone (trojkaty lista | head) took what it wanted: that is no failure.
-void wypisz(const std::string& tekst, bool nazwy_zapisanych = false)
-{
-    const std::string powod = wypisz_na_wyjscie(tekst, nazwy_zapisanych);
-    if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
-        throw Blad{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
-}
-
 }  // namespace
 
 std::string linia_bledu(const Blad& b, Rodzaj r)
@@ -435,7 +423,7 @@ int wykonaj_polecenie(int argc, char** argv, const Program& program, std::string
     try {
         if (pomoc_ogolna_lub_wersja(argv[1])) {
             obsluz_sygnaly_polecenia();
-            wypisz(pomoc_lub_wersja(argc, argv));
+            wypisz_na_wyjscie(pomoc_lub_wersja(argc, argv));
             return 0;
         }
         w_rozszerzeniach(rozszerzenie(argv[1]), program, argv);
@@ -451,7 +439,11 @@ int wykonaj_polecenie(int argc, char** argv, const Program& program, std::string
         const std::string tresc = tresc_wyniku(p, program.rozszerzenia, uwaga);
         if (!uwaga.empty())
             static_cast<void>(std::fputs((uwaga + "\n").c_str(), stderr));
-        wypisz(tresc, p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj || p.rodzaj == Rodzaj::arkusz);
+        // The whole output in one go, after everything else has worked; a
+        // closed or full standard output is a failure, never a silent success,
+        // except a closed one after a save, which only loses the names of the
+        // files written.
+        wypisz_na_wyjscie(tresc, p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj || p.rodzaj == Rodzaj::arkusz);
         return 0;
     } catch (const Blad& b) {
         // Messages may repeat what was typed: nothing in them reaches the terminal as control.
