@@ -193,8 +193,8 @@ struct Rozszerzenia {
     void (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
                        std::string* uwaga) = nullptr;
     std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
-    // Serves the page until SIGINT or SIGTERM; "" then, or the line why it could not.
-    std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
+    // Serves the page until SIGINT or SIGTERM; a Blad (status 1) when it could not.
+    void (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
 };
 
 // A command whose libraries may be missing from a program: its name, the

@@ -29,13 +29,15 @@ void arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::st
 #endif
 
 #if TROJKATY_Z_SERWEREM
-std::string serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwera& z)
+void serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwera& z)
 {
     UstawieniaSerwera u;
     u.adres = z.adres;
     u.port = z.port;
-    return uruchom_serwer(
+    const std::string blad = uruchom_serwer(
         katalog, [&](const Zapytanie& zapytanie) { return w_pamieci(katalog, r, zapytanie); }, u);
+    if (!blad.empty())
+        throw Blad{KOD_PLIKU, blad, Wskazowka::brak};
 }
 #endif
 

@@ -384,9 +384,7 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     case Rodzaj::serwer: {
         if (r.serwer == nullptr)
             niezbudowane(*rozszerzenie("serwer"));
-        const std::string blad = r.serwer(k, r, std::get<ZapytanieSerwera>(p.zapytanie));
-        if (!blad.empty())
-            throw Blad{KOD_PLIKU, blad};
+        r.serwer(k, r, std::get<ZapytanieSerwera>(p.zapytanie));
         return "";
     }
     case Rodzaj::lista:
