@@ -4,13 +4,16 @@
 #include "bledy/blad.h"
 #include "pliki/pliki.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<PlikDoZapisu> w_folderze(const std::vector<Plik>& pliki, const std::string& folder)
 {
-    std::vector<PlikDoZapisu> do_zapisu;
-    for (const Plik& plik : pliki)
-        do_zapisu.push_back({polacz_sciezki(folder, plik.nazwa), &plik.tresc});
+    std::vector<PlikDoZapisu> do_zapisu(pliki.size());
+    std::transform(pliki.begin(), pliki.end(), do_zapisu.begin(), [&](const Plik& plik) {
+        return PlikDoZapisu{polacz_sciezki(folder, plik.nazwa), &plik.tresc};
+    });
     return do_zapisu;
 }
 

@@ -200,9 +200,8 @@ void numery_zapisu(Rodzaj r, Zestaw& co, const std::vector<std::string>& pozycyj
     auto* z_figurami = std::get_if<TrojkatZFigurami>(&co);
     // Said before a number is read: "zapisz 0 5 7" is three numbers first.
     sprawdz_liczbe_numerow(r, pozycyjne.size(), z_figurami != nullptr);
-    std::vector<int> numery;
-    for (const std::string& tekst : pozycyjne)
-        numery.push_back(numer_trojkata(tekst));
+    std::vector<int> numery(pozycyjne.size());
+    std::transform(pozycyjne.begin(), pozycyjne.end(), numery.begin(), numer_trojkata);
     if (z_figurami != nullptr)
         z_figurami->numer = numery[0];
     else if (numery.size() == 1)
