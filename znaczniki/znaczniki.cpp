@@ -1,6 +1,7 @@
 #include "znaczniki/znaczniki.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 std::size_t znak_utf8(const std::string& tekst, std::size_t i, std::uint32_t& kod)
@@ -78,10 +79,10 @@ std::vector<std::uint32_t> bez_znakow(const std::string& tekst)
         i += n == 0 ? 1 : n;
         if (kod >= 'A' && kod <= 'Z')
             kod += 'a' - 'A';
-        for (const auto& p : POLSKIE) {
-            if (kod == p.z)
-                kod = p.na;
-        }
+        const auto* polska =
+            std::find_if(std::begin(POLSKIE), std::end(POLSKIE), [&](const auto& p) { return p.z == kod; });
+        if (polska != std::end(POLSKIE))
+            kod = polska->na;
         wynik.push_back(kod);
     }
     return wynik;
