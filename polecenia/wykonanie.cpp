@@ -288,11 +288,12 @@ bool ma_ggb(const Rozszerzenia& r)
 // Drawings and worksheets go to a program without the server's and libzip's
 // libraries, which would add a third to their start-up (wydajnosc/RESULTS.md);
 // the server has everything, as its page serves every kind of file.
+// The packages and options are those of cmake/czesci.cmake.
 const Rozszerzenie ROZSZERZENIA[] = {
-    {"rysuj", "cairo i pango", "trojkaty-rysunki", ma_rysunki},
-    {"arkusz", "cairo i pango", "trojkaty-rysunki", ma_arkusz},
-    {"serwer", "libmicrohttpd", "trojkaty-rozszerzenia", ma_serwer},
-    {"zapisz --format ggb", "libzip", "trojkaty-rozszerzenia", ma_ggb},
+    {"rysuj", "cairo i pango", "trojkaty-rysunki", ma_rysunki, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
+    {"arkusz", "cairo i pango", "trojkaty-rysunki", ma_arkusz, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
+    {"serwer", "libmicrohttpd", "trojkaty-rozszerzenia", ma_serwer, "libmicrohttpd-dev", "TROJKATY_SERWER"},
+    {"zapisz --format ggb", "libzip", "trojkaty-rozszerzenia", ma_ggb, "libzip-dev", "TROJKATY_GEOGEBRA"},
 };
 
 }  // namespace
@@ -341,8 +342,11 @@ const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z)
 
 void niezbudowane(const Rozszerzenie& r)
 {
+    // ON: where the packages are still missing, configuring says so at once.
     zle_argumenty(std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
-                      + r.biblioteki,
+                      + r.biblioteki + "; zainstaluj je (sudo apt-get install pkg-config " + r.pakiety
+                      + ") i zbuduj program ponownie w folderze zrodel: cmake -S . -B build -D" + r.opcja
+                      + "=ON && cmake --build build",
                   std::string("Tego pliku ten program nie zrobi: zbudowano go bez bibliotek ") + r.biblioteki + ".",
                   Wskazowka::brak);
 }
