@@ -105,8 +105,7 @@ struct Ramy {
 
 char* dopisz(char* p, const std::string& t)
 {
-    std::memcpy(p, t.data(), t.size());
-    return p + t.size();
+    return std::copy(t.begin(), t.end(), p);
 }
 
 char* dopisz_liczbe(char* p, std::int64_t n)
