@@ -83,9 +83,9 @@ std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
     return naglowek_i_wiersze(wiersze, linia);
 }
 
-// The scripts' tables are written straight into one buffer sized for the
-// longest rows, each number by to_chars: a string a field cost four times the
-// instructions of a C program writing the same bytes (wydajnosc/RESULTS.md).
+// The scripts' tables are written row by row into a buffer, each number by
+// to_chars: a string a field cost four times the instructions of a C program
+// writing the same bytes (wydajnosc/RESULTS.md).
 // `przed[k]` goes before field k (its separator, in JSON its name and a text's
 // quote), `po[k]` after it.
 struct Ramy {
