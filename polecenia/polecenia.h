@@ -36,7 +36,8 @@ enum class Cecha {
     bok_do,
     ostrokatny,
     rozwartokatny,
-    roznoboczny
+    roznoboczny,
+    hb_calkowita
 };
 
 struct Filtr {
