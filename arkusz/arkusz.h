@@ -24,8 +24,10 @@ enum class RodzajZadania {
 };
 
 constexpr int RODZAJOW_ZADAN = 9;
-// --poziom: 1 small whole numbers, 2 sides up to 100, 3 the whole catalogue.
+// --poziom: bands of the longest side, 1 up to 30 with whole answers, 2 from
+// 31 to 100, 3 over 100; 0 (no band) only for triangles chosen by number.
 constexpr int NAJWYZSZY_POZIOM = 3;
+constexpr int DOMYSLNY_POZIOM = 2;
 constexpr int NAJWIECEJ_ZADAN = 40;
 constexpr int NAJWIECEJ_GRUP = 4;
 constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
@@ -38,8 +40,8 @@ const char* etykieta_rodzaju(RodzajZadania rodzaj);
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
 // --poziom's value. Returns "" or the one line that names the fault.
 std::string czytaj_poziom(const std::string& tekst, int& poziom);
-// The longest side a level allows (0: any).
-int najdluzszy_bok_poziomu(int poziom);
+// The band of the longest side a level takes: from first to second, both included.
+std::pair<int, int> boki_poziomu(int poziom);
 
 // How the pages look, beyond the tasks: points, room to work, units.
 constexpr int NAJWIECEJ_PUNKTOW = 20;
@@ -71,8 +73,10 @@ struct UstawieniaArkusza {
     std::string tytul = "Trójkąty";
     double skala_mm = 0;  // 0: each figure as large as its place allows
     UkladStron uklad;
-    int poziom = NAJWYZSZY_POZIOM;
+    int poziom = DOMYSLNY_POZIOM;
     bool zamkniete = false;  // every task a choice of four answers, A-D
+    // The command line that makes this very sheet again, for the key's first page ("": none).
+    std::string polecenie;
 };
 
 // The seed's own generator (splitmix64), the same on every platform and library.
@@ -113,7 +117,7 @@ struct Zadanie {
     RodzajZadania rodzaj = RodzajZadania::boki;
     int numer = 0;  // catalogue number
     Miary m;
-    int gorna = 0;  // trapez: the upper base g, 1..a
+    int gorna = 0;  // trapez: the upper base g, a / 3 .. a (a quarter to a half of the lower base g + a)
     int nad = 1;    // rownoleglobok, pitagoras: made of the right triangle over a1 (1) or a2 (2)
     int pytany = 2;
     char bok = 'b';
@@ -135,6 +139,7 @@ struct Arkusz {
     std::int64_t ziarno = 1;
     double skala_mm = 0;
     bool zamkniete = false;
+    std::string polecenie;  // UstawieniaArkusza::polecenie
     std::vector<Grupa> grupy;
     // "" or the one line that says which rule of parallel groups the pool
     // was too small for; the command writes it on standard error.
@@ -151,17 +156,25 @@ std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& 
 std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku);
 
 // The worksheet the settings and the seed give: the smallest triangles (by
-// perimeter) that give every task of the sheet its own triangle, and at each
-// task the groups' triangles of one kind, of a size within 1.5 times and with
-// answers of one form, as far as the pool allows. Returns "" or the one line
-// that says why there is none (too few distinct triangles).
+// perimeter) of the level's band that give every task of the sheet its own
+// triangle and no task twice (dane_zadania), at each task the groups'
+// triangles of one kind, of a size within 1.1 (else 1.5) times and with
+// answers of one form, as far as the pool allows, their totals within 10 %
+// and the larger triangle of a task going round the groups. Level 1 gives
+// whole answers or no sheet. Returns "" or the one line that says why there
+// is none (too few distinct triangles, or too few for a kind of task).
 std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz);
 
 // The task of one kind for one triangle, with its answers and solution.
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant);
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int nad);
+// The right triangle of side a1 (nad 1) or a2 (2) as the figure names it: "ADC", "ADB".
+std::string trojkat_prostokatny(int nad);
 // Whether every answer of the task is a whole number.
 bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok);
+// What a pupil is given and asked, whatever triangle gave it ("rownoleglobok 24 45 51"):
+// two tasks with the same are the same task. A trapezoid's upper base is left out.
+std::string dane_zadania(const Zadanie& zadanie);
 
 // --- Closed tasks (zamkniete.cpp) -----------------------------------------
 

@@ -96,7 +96,7 @@ void pitagorasa(Zadanie& z)
     const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, bok = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
     const std::string nazwy[] = {x, "ha", przeciw};
     const std::string& pytany = nazwy[z.pytany];
-    z.pytanie = "Oblicz " + pytany + " w trójkącie prostokątnym o bokach " + x + ", ha i " + przeciw + ".";
+    z.pytanie = "Oblicz długość boku " + pytany + " trójkąta prostokątnego " + trojkat_prostokatny(z.nad) + ".";
     if (z.pytany == 2) {
         z.odpowiedzi = {{przeciw, t(bok)}};
         z.rozwiazanie = {pitagoras(przeciw.c_str(), x.c_str(), static_cast<int>(dol), m.wys_ha, static_cast<int>(bok))};
@@ -124,7 +124,7 @@ void z_pola(Zadanie& z)
                          + t(dlugosc) + " = " + ulamek_tekst(wysokosc)};
     } else {
         z.pytanie = "Pole trójkąta ABC jest równe " + pole + ", a wysokość " + h + " = " + ulamek_tekst(wysokosc)
-            + ". Oblicz bok " + bok + ".";
+            + ". Oblicz długość boku " + bok + ".";
         z.odpowiedzi = {odpowiedz(bok.c_str(), dlugosc)};
         const std::string dzielnik = wysokosc.licznik == 0 ? t(wysokosc.calosc) : "(" + niewlasciwy(wysokosc) + ")";
         z.rozwiazanie = {bok + " = 2P / " + h + " = 2 · " + pole + " / " + dzielnik + " = " + dwa_p + " / " + dzielnik
@@ -133,6 +133,12 @@ void z_pola(Zadanie& z)
 }
 
 }  // namespace
+
+std::string trojkat_prostokatny(int nad)
+{
+    // C, D, B on the base, A above D: a1 = CD, a2 = DB.
+    return nad == 1 ? "ADC" : "ADB";
+}
 
 const char* nazwa_rodzaju(RodzajZadania rodzaj)
 {
@@ -191,14 +197,55 @@ std::string czytaj_poziom(const std::string& tekst, int& poziom)
 {
     if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
         return "Nieznany poziom \"" + tekst
-            + "\" (1: boki do 30 i odpowiedzi calkowite, 2: boki do 100, 3: caly katalog)";
+            + "\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do 100, 3: ponad 100)";
     poziom = tekst[0] - '0';
     return "";
 }
 
-int najdluzszy_bok_poziomu(int poziom)
+std::pair<int, int> boki_poziomu(int poziom)
 {
-    return poziom == 1 ? 30 : poziom == 2 ? 100 : 0;
+    switch (poziom) {
+    case 1:
+        return {1, 30};
+    case 2:
+        return {31, 100};
+    case 3:
+        return {101, std::numeric_limits<int>::max()};
+    default:
+        return {1, std::numeric_limits<int>::max()};
+    }
+}
+
+std::string dane_zadania(const Zadanie& z)
+{
+    const Miary& m = z.m;
+    const auto liczby = [&](std::initializer_list<std::int64_t> l) {
+        std::string wynik = nazwa_rodzaju(z.rodzaj);
+        for (const std::int64_t x : l)
+            wynik += " " + t(x);
+        return wynik;
+    };
+    const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, ramie = z.nad == 1 ? m.bok_b : m.bok_c;
+    switch (z.rodzaj) {
+    case RodzajZadania::boki:
+    case RodzajZadania::obwod:
+        return liczby({m.bok_a1, m.bok_a2, m.wys_ha});
+    case RodzajZadania::pole:
+    case RodzajZadania::wysokosci:
+    case RodzajZadania::trapez:
+        return liczby({m.bok_a, m.bok_b, m.bok_c, m.wys_ha});
+    case RodzajZadania::rownoleglobok:
+        return liczby({dol, m.wys_ha, ramie});
+    case RodzajZadania::pitagoras:
+        return liczby({dol, m.wys_ha, ramie, z.pytany});
+    case RodzajZadania::wysokosc_z_pola:
+    case RodzajZadania::podstawa_z_pola:
+        break;
+    }
+    // The area, the side named and its length or the height onto it.
+    const Ulamek h = wysokosc_na(m, z.bok);
+    return liczby({std::int64_t{m.bok_a} * m.wys_ha}) + " " + z.bok + " "
+        + (z.rodzaj == RodzajZadania::wysokosc_z_pola ? t(dlugosc_boku(m, z.bok)) : ulamek_tekst(h));
 }
 
 bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok)

@@ -324,9 +324,9 @@ const Opcja TABELA_OPCJI[] = {
      "podstawa-z-pola (domyslnie wszystkie po kolei)",
      nullptr, nullptr},
     {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_opcje_arkusza,
-     "1: kazdy bok do 30 i odpowiedzi calkowite, gdzie rodzaj zadania pozwala; 2: boki do 100; "
-     "3: caly katalog (domyslny); filtry zawezaja poziom",
-     "Poziom (1: boki do 30 i wyniki całkowite, 2: boki do 100, 3: cały katalog)", "1, 2 albo 3"},
+     "najdluzszy bok 1: do 30 i odpowiedzi calkowite (albo odmowa); 2: od 31 do 100 (domyslny); "
+     "3: ponad 100; filtry zawezaja poziom",
+     "Poziom (1: boki do 30 i wyniki całkowite, 2: najdłuższy bok od 31 do 100, 3: ponad 100)", "1, 2 albo 3"},
     {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_opcje_arkusza,
      "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)",
      "zadania zamknięte (odpowiedzi A–D)", nullptr},

@@ -113,12 +113,14 @@ TEST_F(Arkusz, TrojkatyZFiltrow)
         std::vector<std::string> filtry;
         std::function<bool(const Trojkat&)> warunek;
     } przypadki[] = {
-        {{"--bok-do", "30"}, [](const Trojkat& t) { return najdluzszy(t) <= 30; }},
-        {{"--obwod-od", "700", "--rozwartokatny"},
+        {{"--bok-do", "30", "--poziom", "1"}, [](const Trojkat& t) { return najdluzszy(t) <= 30; }},
+        {{"--obwod-od", "700", "--rozwartokatny", "--poziom", "3"},
          [](const Trojkat& t) { return t.obwod() >= 700 && ponad_prosty(t) > 0; }},
         {{"--ostrokatny", "--roznoboczny", "--bok-do", "60"},
          [](const Trojkat& t) {
-             return ponad_prosty(t) < 0 && t.a() != t.b() && t.b() != t.c() && t.a() != t.c() && najdluzszy(t) <= 60;
+             // The default level: the longest side from 31.
+             return ponad_prosty(t) < 0 && t.a() != t.b() && t.b() != t.c() && t.a() != t.c() && najdluzszy(t) <= 60
+                 && najdluzszy(t) >= 31;
          }},
     };
     for (const auto& p : przypadki) {
@@ -143,17 +145,18 @@ TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
         const Trojkat& t = trojkat(numer);
         std::vector<std::int64_t> boki = {t.a(), t.b(), t.c()};
         std::sort(boki.begin(), boki.end());
-        if (t.ha == 12)
+        // The default level's band: the longest side from 31 to 100.
+        if (t.ha == 12 && boki[2] >= 31 && boki[2] <= 100)
             rozne.insert(boki);
     }
     ASSERT_GT(rozne.size(), 4u);
-    ASSERT_LT(rozne.size(), 20u);
+    ASSERT_LT(rozne.size(), 10u);
     const Przebieg w = uruchom({"--ha", "12", "--liczba", "20", "--grupy", "2"});
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(w.wyjscie, "");
-    // 5 to 19 all take the third form.
+    // 5 to 9 all take the third form.
     EXPECT_EQ(w.bledy,
-              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: " + std::to_string(rozne.size())
+              "Za malo trojkatow na arkusz (poziom 2 i filtry) - zostalo: " + std::to_string(rozne.size())
                   + " trojkatow, potrzeba: 20 trojkatow (20 zadan w grupie, 2 grupy)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
     // Level 1 leaves 21 triangles of different sides.
@@ -169,7 +172,8 @@ TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
 // that says which rule was given up; the full catalogue needs none.
 TEST_F(Arkusz, ZlagodzoneZasadyGrupWJednejLinii)
 {
-    const Przebieg maly = uruchom({"--bok-do", "20", "--grupy", "4", "--liczba", "8", "--zamkniete"});
+    const Przebieg maly = uruchom(
+        {"--poziom", "1", "--grupy", "4", "--liczba", "8", "--zadania", "boki,pole,pitagoras,obwod", "--zamkniete"});
     ASSERT_EQ(maly.kod, 0) << maly.bledy;
     EXPECT_EQ(maly.wyjscie, "arkusz.pdf\n");
     EXPECT_EQ(maly.bledy.rfind("Za malo trojkatow na rownolegle grupy: ", 0), 0u) << maly.bledy;
@@ -203,7 +207,7 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"--ziarno", "99999999999"}, 2, "Nieprawidlowa wartosc opcji --ziarno"},
         {{"--zadania", "pole,kolo"}, 2, "Nieznany rodzaj zadania \"kolo\""},
         {{"--zadania="}, 2, "Brak wartosci opcji --zadania"},
-        {{"--poziom", "4"}, 2, "Nieznany poziom \"4\" (1: boki do 30"},
+        {{"--poziom", "4"}, 2, "Nieznany poziom \"4\" (najdluzszy bok 1: do 30"},
         {{"--poziom", "x"}, 2, "Nieznany poziom \"x\""},
         {{"--poziom", "1", "--poziom", "2"}, 2, "podana wiecej niz raz"},
         {{"--zamkniete=tak"}, 2, "--zamkniete"},

@@ -18,11 +18,9 @@ constexpr double ODSTEP_KOLUMN = 6;
 constexpr double KOLUMNA = (SZEROKOSC_TRESCI - ODSTEP_KOLUMN) / 2;
 constexpr double ODSTEP = 2;            // between a question, its figure and its room
 constexpr double MIEDZY_ZADANIAMI = 3;  // between rows of tasks
-// Room beside a figure narrower than this is too narrow to write in (a few short lines).
-constexpr double NAJWEZSZE_MIEJSCE_OBOK = 25;
-// A group that would take a second page even with the least room draws its
-// figures' labels at the smallest size and lets the room beside narrow to this.
-constexpr double NAJWEZSZE_MIEJSCE_OBOK_CIASNO = 22;
+// Room beside a figure narrower than this is too narrow to work in (a
+// Pythagoras line with its squares): the room goes under the figure instead.
+constexpr double NAJWEZSZE_MIEJSCE_OBOK = 40;
 // What a row may grow to fill its page: more is left blank at the foot.
 constexpr double NAJWIECEJ_WZROSTU = 40;
 constexpr double PYTANIE_PT = 11;
@@ -166,10 +164,9 @@ struct Komorka {
     bool cala_szerokosc = false;
     bool obok = false;    // the room beside the figure, not under it
     double wysokosc = 0;  // the least the place needs
-    double najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK;
 
     double szerokosc() const { return cala_szerokosc ? SZEROKOSC_TRESCI : KOLUMNA; }
-    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - najwezsze_obok : szerokosc(); }
+    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - NAJWEZSZE_MIEJSCE_OBOK : szerokosc(); }
     // The box the figure may fill, for a place `wysokosc_miejsca` tall.
     std::pair<double, double> pole_figury(double wysokosc_miejsca, double miejsce) const
     {
@@ -297,13 +294,16 @@ void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, cons
         const double fy = gora + (dol - gora - k.rysunek.wysokosc) / 2;
         s.strona().figury.push_back({k.ksztalt, k.rysunek, {fx, fy, k.rysunek.szerokosc, k.rysunek.wysokosc}, k.skala});
         const double mx = fx + k.rysunek.szerokosc + ODSTEP;
-        s.strona().miejsca_na_obliczenia.push_back({mx, gora, x + k.szerokosc() - mx, dol - gora});
+        if (uklad.miejsce_mm > 0)
+            s.strona().miejsca_na_obliczenia.push_back({mx, gora, x + k.szerokosc() - mx, dol - gora});
     } else {
         const double fx = x + (k.szerokosc() - k.rysunek.szerokosc) / 2;
         s.strona().figury.push_back(
             {k.ksztalt, k.rysunek, {fx, gora, k.rysunek.szerokosc, k.rysunek.wysokosc}, k.skala});
         const double my = gora + k.rysunek.wysokosc + ODSTEP;
-        s.strona().miejsca_na_obliczenia.push_back({x, my, k.szerokosc(), dol - my});
+        // --miejsce 0: no room asked, no frame (not even a line).
+        if (uklad.miejsce_mm > 0)
+            s.strona().miejsca_na_obliczenia.push_back({x, my, k.szerokosc(), dol - my});
     }
 }
 
@@ -381,7 +381,7 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
     }
 }
 
-void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
+void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
     const auto naglowek = [&](bool dalszy) {
         s.nowa_strona(MARGINES, true);
@@ -389,6 +389,13 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
         s.przesun(9);
         s.wiersz(arkusz.tytul + " – ziarno " + std::to_string(arkusz.ziarno), MARGINES, 10);
         s.przesun(9);
+        // The line that makes this sheet again, on the first page only.
+        if (!dalszy && !arkusz.polecenie.empty()) {
+            WierszStrony& w = s.wiersz(arkusz.polecenie, MARGINES, 8);
+            w.najwieksza_szerokosc = 0;
+            w.zawijanie = SZEROKOSC_TRESCI;
+            s.przesun(std::max(9.0, wysokosc_akapitu(miara, w) + 3));
+        }
     };
     naglowek(false);
     for (const Grupa& g : arkusz.grupy) {
@@ -443,10 +450,8 @@ std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const Mia
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
-        if (ciasno) {
+        if (ciasno)
             k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
-            k.najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK_CIASNO;
-        }
         const std::string blad = najmniejsza_komorka(k, g.litera, arkusz, uklad, miara);
         if (!blad.empty())
             return blad;
@@ -586,7 +591,7 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
     Skladanie s(wynik);
     for (std::size_t g = 0; g < arkusz.grupy.size(); ++g)
         zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], std::move(grupy[g]));
-    klucz(s, arkusz, uklad);
+    klucz(s, arkusz, uklad, miara);
     strony = std::move(wynik);
     return "";
 }
