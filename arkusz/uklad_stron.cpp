@@ -34,6 +34,9 @@ constexpr double LITERA_PT = 40;
 constexpr double RAMKA_GRUPY_X = STRONA_SZEROKOSC - MARGINES - 28;
 
 constexpr double WIERSZ_KLUCZA = 5.5;
+// The key's command line: 8 pt lines of at most this many characters fit the width.
+constexpr std::size_t ZNAKOW_POLECENIA = 100;
+constexpr double WIERSZ_POLECENIA = 4;
 constexpr double WIERSZ_ROZWIAZANIA = 4.5;
 constexpr double PO_ODPOWIEDZI = 1.5;
 constexpr double NAGLOWEK_GRUPY_W_KLUCZU = 8;
@@ -381,7 +384,33 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
     }
 }
 
-void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
+// A command line in lines a shell takes as one: broken only at spaces outside
+// quotes, each line but the last ending in a backslash (pango would break "--bok-od" at its hyphen).
+std::vector<std::string> wiersze_polecenia(const std::string& polecenie)
+{
+    std::vector<std::string> wynik(1);
+    std::string slowo;
+    bool w_cudzyslowie = false;
+    const auto dodaj_slowo = [&] {
+        if (!wynik.back().empty() && wynik.back().size() + 1 + slowo.size() > ZNAKOW_POLECENIA) {
+            wynik.back() += " \\";
+            wynik.emplace_back();
+        }
+        wynik.back() += (wynik.back().empty() ? "" : " ") + slowo;
+        slowo.clear();
+    };
+    for (const char c : polecenie) {
+        w_cudzyslowie = w_cudzyslowie != (c == '\'');
+        if (c == ' ' && !w_cudzyslowie)
+            dodaj_slowo();
+        else
+            slowo += c;
+    }
+    dodaj_slowo();
+    return wynik;
+}
+
+void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
 {
     const auto naglowek = [&](bool dalszy) {
         s.nowa_strona(MARGINES, true);
@@ -391,10 +420,11 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
         s.przesun(9);
         // The line that makes this sheet again, on the first page only.
         if (!dalszy && !arkusz.polecenie.empty()) {
-            WierszStrony& w = s.wiersz(arkusz.polecenie, MARGINES, 8);
-            w.najwieksza_szerokosc = 0;
-            w.zawijanie = SZEROKOSC_TRESCI;
-            s.przesun(std::max(9.0, wysokosc_akapitu(miara, w) + 3));
+            for (const std::string& wiersz : wiersze_polecenia(arkusz.polecenie)) {
+                s.wiersz(wiersz, MARGINES, 8).najwieksza_szerokosc = SZEROKOSC_TRESCI;
+                s.przesun(WIERSZ_POLECENIA);
+            }
+            s.przesun(9 - WIERSZ_POLECENIA);
         }
     };
     naglowek(false);
@@ -604,7 +634,7 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
     Skladanie s(wynik);
     for (std::size_t g = 0; g < arkusz.grupy.size(); ++g)
         zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], std::move(grupy[g]));
-    klucz(s, arkusz, uklad, miara);
+    klucz(s, arkusz, uklad);
     strony = std::move(wynik);
     return "";
 }

@@ -223,6 +223,9 @@ std::vector<int> wybrane(const Katalog& katalog, const Zapytanie& z);
 std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery);
 // The files of zapisz or rysuj, made but not written.
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
+// "trojkaty arkusz --poziom 2 ... --ziarno 77": the line that makes the
+// request's sheet again, byte for byte (its files' names aside).
+std::string polecenie_arkusza(const ZapytanieArkusza& z);
 // The worksheet's PDF, made but not written, under its request's name, then
 // with --klucz its key; `uwaga` gets the rules of parallel groups the pool was
 // too small for.

@@ -273,6 +273,7 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     UstawieniaArkusza u = z.arkusz;
     u.numery = wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry);
     u.skala_mm = z.skala;
+    u.polecenie = polecenie_arkusza(z);
     // Whether the key goes apart follows from its name; the check needs both
     // names, so it is made here, for every face, before anything is drawn.
     u.uklad.osobny_klucz = !z.klucz.empty();

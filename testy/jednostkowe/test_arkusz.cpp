@@ -362,4 +362,70 @@ TEST_F(Arkusz, KluczWOsobnymPliku)
     EXPECT_TRUE(wspolne::czytaj(praca() / "klucz.pdf") == pierwszy);
 }
 
+// The key's first page names the line that makes the sheet again: pasted
+// into a shell (its broken lines and quotes as printed), it writes the same
+// bytes, whatever the filters, title, scale, unit or kinds.
+TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
+{
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki"))
+        GTEST_SKIP() << "built without cairo and pango";
+    const std::vector<std::vector<std::string>> przypadki = {
+        {},
+        {"--poziom", "1", "--grupy", "3", "--liczba", "3", "--zadania", "boki,pole,pitagoras", "--ziarno", "77"},
+        {"--bok-od",
+         "10",
+         "--prostokatny",
+         "--poziom",
+         "3",
+         "--grupy",
+         "2",
+         "--tytul",
+         "Klasa 7b: it's \"ok\" $HOME",
+         "--skala",
+         "0.25",
+         "--zamkniete",
+         "--punkty",
+         "2",
+         "--miejsce",
+         "0",
+         "--jednostka",
+         "cm",
+         "--ziarno",
+         "9"},
+        {"--obwod-do", "150", "--roznoboczny", "--zadania", "trapez,rownoleglobok", "--liczba", "8", "--grupy", "4",
+         "--tytul", "Zażółć gęślą jaźń", "--skala", "1.25"},
+    };
+    for (const auto& argumenty : przypadki) {
+        SCOPED_TRACE(argumenty.empty() ? "" : argumenty[0]);
+        wspolne::Folder folder;
+        folder.skopiuj_katalog();
+        std::vector<std::string> argv = {PROGRAM, "arkusz", "-o", "pierwszy.pdf"};
+        argv.insert(argv.end(), argumenty.begin(), argumenty.end());
+        const Przebieg pierwszy = wspolne::wykonaj(argv, folder.sciezka());
+        ASSERT_EQ(pierwszy.kod, 0) << pierwszy.bledy;
+        const auto [tekst, kod] =
+            wspolne::uruchom("pdftotext -raw '" + (folder.sciezka() / "pierwszy.pdf").string() + "' -");
+        ASSERT_EQ(kod, 0);
+        const std::size_t od = tekst.find("trojkaty arkusz ");
+        ASSERT_NE(od, std::string::npos) << tekst;
+        std::size_t koniec = tekst.find('\n', od);
+        while (koniec != std::string::npos && tekst[koniec - 1] == '\\')
+            koniec = tekst.find('\n', koniec + 1);
+        const std::string linia = tekst.substr(od, koniec - od);
+        // Every option given is named (filters and all).
+        for (const std::string& a : argumenty) {
+            if (a.rfind("--", 0) == 0) {
+                EXPECT_NE(linia.find(a), std::string::npos) << a << " in " << linia;
+            }
+        }
+        const Przebieg drugi = wspolne::wykonaj(
+            {"sh", "-c", std::string(PROGRAM) + linia.substr(std::string("trojkaty").size()) + " -o drugi.pdf"},
+            folder.sciezka());
+        ASSERT_EQ(drugi.kod, 0) << drugi.bledy << linia;
+        EXPECT_TRUE(wspolne::czytaj(folder.sciezka() / "drugi.pdf")
+                    == wspolne::czytaj(folder.sciezka() / "pierwszy.pdf"))
+            << linia;
+    }
+}
+
 }  // namespace
