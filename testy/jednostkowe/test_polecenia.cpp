@@ -888,6 +888,48 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
     }
 }
 
+// A name typed near a known one gets the one line it always had with the
+// known name at its end; one near none, or near two alike, the line alone.
+TEST_F(Polecenia, NieznanaNazwaBliskaZnanejPodpowiadaZnana)
+{
+    const struct {
+        std::vector<std::string> argumenty;
+        const char* linia;
+    } przypadki[] = {
+        {{"arkusz", "--grupa", "4"},
+         "Nieznana opcja \"--grupa\"; czy chodzilo o --grupy? (zobacz: trojkaty arkusz --help)"},
+        {{"arkusz", "--zadania",
+          "obw\xc3\xb3"
+          "d"},
+         "Nieznany rodzaj zadania \"obw??d\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola); czy chodzilo o obwod? (zobacz: trojkaty --help)"},
+        {{"arkusz", "--zadania", "pole,Wysokosci"},
+         "Nieznany rodzaj zadania \"Wysokosci\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola); czy chodzilo o wysokosci? (zobacz: trojkaty --help)"},
+        {{"lsita"}, "Nieznane polecenie \"lsita\"; czy chodzilo o lista? (zobacz: trojkaty --help)"},
+        {{"help", "szukja"}, "Nieznane polecenie \"szukja\"; czy chodzilo o szukaj? (zobacz: trojkaty --help)"},
+        {{"--dane", "Dane", "zapsz"}, "Nieznane polecenie \"zapsz\"; czy chodzilo o zapisz? (zobacz: trojkaty --help)"},
+        {{"szukaj", "--obwd-od", "5"},
+         "Nieznana opcja \"--obwd-od\"; czy chodzilo o --obwod-od? (zobacz: trojkaty szukaj --help)"},
+        // An option of another command: named, and its own line says where it belongs.
+        {{"lista", "--grupa"}, "Nieznana opcja \"--grupa\"; czy chodzilo o --grupy? (zobacz: trojkaty lista --help)"},
+        {{"--formt", "csv", "lista"}, "Nieznana opcja \"--formt\"; czy chodzilo o --format? (zobacz: trojkaty --help)"},
+        // Nothing near, or too short to tell: the line as it was.
+        {{"nieznane"}, "Nieznane polecenie \"nieznane\" (zobacz: trojkaty --help)"},
+        {{"lista", "--nieznana"}, "Nieznana opcja \"--nieznana\" (zobacz: trojkaty lista --help)"},
+        {{"lista", "-x"}, "Nieznana opcja \"-x\" (zobacz: trojkaty lista --help)"},
+        {{"arkusz", "--zadania", "kolo"},
+         "Nieznany rodzaj zadania \"kolo\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola) (zobacz: trojkaty --help)"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(polacz(p.argumenty, " "));
+        const Przebieg w = uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.bledy, std::string(p.linia) + "\n");
+    }
+}
+
 // The same command line, read the same way: "--" ends the options, a number
 // may have blanks around it and a leading '+' (as at the browser's prompts).
 TEST_F(Polecenia, ZapisyTakSamoZnaczace)
