@@ -77,14 +77,22 @@ TEST(TabelaOpcji, PodrecznikOpisujeKazdaOpcjeZTabeliIZadnejInnej)
 
 namespace {
 
-// The server keeps answers by this key: two requests share it only when their
-// answers are the same.
-TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
+// The server keeps answers by the requests themselves: two are equal (and
+// hash alike) only when every field is, so that no two requests with
+// different answers share one. Worksheets that differed only in the level
+// or in closed tasks once shared their key.
+TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
 {
     const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{{{57}, std::nullopt, ""}, skala}}; };
     const auto szukanie = [](std::vector<Filtr> f) {
         return Zapytanie{ZapytanieSzukania{std::move(f), Format::tekst}};
     };
+    const auto arkusz = [](auto zmien) {
+        ZapytanieArkusza a;
+        zmien(a);
+        return Zapytanie{a};
+    };
+    const Zapytanie DOMYSLNY = arkusz([](ZapytanieArkusza&) {});
     const std::vector<std::pair<Zapytanie, Zapytanie>> ROZNE = {
         {rysunek(0.0000001), rysunek(0.0000002)},
         {rysunek(1), rysunek(0)},
@@ -94,12 +102,27 @@ TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
          Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::ggb}}}},
         {Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 4, 6}, ""}, {FormatPliku::zir}}},
          Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 46, 0}, ""}, {FormatPliku::zir}}}},
+        {Zapytanie{ZapytanieRysunku{{{57}, std::nullopt, ""}, 0, true}}, rysunek(0)},
+        {Zapytanie{ZapytanieListy{1, 20, Format::tekst}}, Zapytanie{ZapytanieListy{1, 20, Format::csv}}},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.poziom = 1; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.zamkniete = true; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uklad.miejsce_mm = 30; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uklad.jednostka = "cm"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.rodzaje = {RodzajZadania::pole}; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz = "klucz.pdf"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.tytul = "Klasa 7"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
+             a.filtry = {{Cecha::prostokatny, 0}};
+         })},
     };
     for (const auto& [a, b] : ROZNE) {
-        SCOPED_TRACE(klucz(a) + " | " + klucz(b));
-        EXPECT_NE(klucz(a), klucz(b));
+        SCOPED_TRACE(std::to_string(a.index()) + " " + std::to_string(SkrotZapytania{}(a)));
+        EXPECT_FALSE(a == b);
+        EXPECT_NE(SkrotZapytania{}(a), SkrotZapytania{}(b));
     }
-    EXPECT_EQ(klucz(rysunek(2.5)), klucz(rysunek(2.5)));
+    EXPECT_TRUE(rysunek(2.5) == rysunek(2.5));
+    EXPECT_TRUE(rysunek(0) == rysunek(-0.0));
+    EXPECT_EQ(SkrotZapytania{}(rysunek(0)), SkrotZapytania{}(rysunek(-0.0)));
 }
 
 }  // namespace
