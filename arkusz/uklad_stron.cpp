@@ -550,9 +550,13 @@ std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm)
 
 std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka)
 {
+    // "CM" and "Cm" are cm: the case of a unit is no fault of the teacher's.
+    std::string male = tekst;
+    std::transform(male.begin(), male.end(), male.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     const auto znane = {"cm", "mm", "dm", "m"};
-    if (std::any_of(znane.begin(), znane.end(), [&](const char* znana) { return tekst == znana; })) {
-        jednostka = tekst;
+    if (std::any_of(znane.begin(), znane.end(), [&](const char* znana) { return male == znana; })) {
+        jednostka = male;
         return "";
     }
     return "Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)";

@@ -94,8 +94,8 @@ template <Cecha C> void ustaw_filtr(Polecenie& p, const std::string& nazwa, cons
     dodaj_filtr(p, C, nazwa, wartosc);
 }
 
-// Millimetres a unit: a positive decimal number ("0.5", "2"), point as
-// separator. Read digit by digit: the library's readers of doubles set the
+// Millimetres a unit: a positive decimal number ("0.5", "0,5", "2"), point
+// or the Polish comma as separator. Read digit by digit: the library's readers of doubles set the
 // rounding mode, which would bring the maths library into the program.
 double skala(const std::string& tekst)
 {
@@ -106,7 +106,7 @@ double skala(const std::string& tekst)
     int cyfr = 0;
     bool dobra = !tekst.empty();
     for (const char c : tekst) {
-        if (c == '.' && !kropka) {
+        if ((c == '.' || c == ',') && !kropka) {
             kropka = true;
         } else if (c >= '0' && c <= '9' && ++cyfr <= 12) {
             (kropka ? ulamek : calosc) = (kropka ? ulamek : calosc) * 10 + (c - '0');
@@ -406,7 +406,7 @@ const Opcja TABELA_OPCJI[] = {
     {"--skala", "MM", T, RYSUJ | ARKUSZ, true, ustaw_skale,
      "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)",
      "Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)",
-     "liczbę dodatnią do 1000, z kropką (np. 0.5)"},
+     "liczbę dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5)"},
     {"--adres", "ADRES", T, SERWER, true, ustaw_adres,
      "adres, pod ktorym strona jest dostepna (domyslnie 127.0.0.1: tylko ten komputer)", nullptr, nullptr},
     {"--port", "PORT", L, SERWER, true, ustaw_port, "port strony, od 0 do 65535 (domyslnie 8080; 0: dowolny wolny)",

@@ -428,4 +428,28 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
     }
 }
 
+// A Polish decimal comma in the scale and a unit in any case are what the
+// teacher meant: the same bytes as the point and the small letters.
+TEST_F(Arkusz, PrzecinekDziesietnyIJednostkaWielkimiLiterami)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pary = {
+        {{"--skala", "1,5", "--jednostka", "CM"}, {"--skala", "1.5", "--jednostka", "cm"}},
+        {{"--skala", "0,75", "--jednostka", "Mm"}, {"--skala", "0.75", "--jednostka", "mm"}},
+    };
+    for (const auto& [wpisane, wzor] : pary) {
+        SCOPED_TRACE(wpisane[1] + " " + wpisane[3]);
+        std::vector<std::string> a = wpisane, b = wzor;
+        a.insert(a.end(), {"-o", "a.pdf"});
+        b.insert(b.end(), {"-o", "b.pdf"});
+        ASSERT_EQ(uruchom(a).kod, 0);
+        ASSERT_EQ(uruchom(b).kod, 0);
+        EXPECT_TRUE(wspolne::czytaj(praca() / "a.pdf") == wspolne::czytaj(praca() / "b.pdf"));
+    }
+    for (const char* zla : {"1,5,0", "1.5,0", ",", "1,5x"}) {
+        const Przebieg w = uruchom({"--skala", zla, "-o", "c.pdf"});
+        EXPECT_EQ(w.kod, 2) << zla;
+        EXPECT_NE(w.bledy.find("Nieprawidlowa skala"), std::string::npos) << w.bledy;
+    }
+}
+
 }  // namespace
