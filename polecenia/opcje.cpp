@@ -219,6 +219,11 @@ void ustaw_plik_klucza(Polecenie& p, const std::string& nazwa, const std::string
     zapytanie<ZapytanieArkusza>(p).klucz = nazwa_pliku(nazwa, wartosc);
 }
 
+void ustaw_klucz_w_arkuszu(Polecenie& p, const std::string&, const std::string&)
+{
+    zapytanie<ZapytanieArkusza>(p).klucz_w_arkuszu = true;
+}
+
 void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
 {
     arkusz(p).zamkniete = true;
@@ -390,7 +395,10 @@ const Opcja TABELA_OPCJI[] = {
      "tekst do 60 znaków bez znaków sterujących"},
     {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
-     "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", "klucz odpowiedzi w osobnym pliku PDF", nullptr},
+     "plik odpowiedzi (domyslnie obok arkusza: arkusz.pdf, arkusz-klucz.pdf)", "klucz odpowiedzi w osobnym pliku PDF",
+     nullptr},
+    {"--klucz-w-arkuszu", nullptr, B, ARKUSZ, true, ustaw_klucz_w_arkuszu,
+     "odpowiedzi na koncu arkusza, jeden plik (uwaga przy drukowaniu dla klasy)", nullptr, nullptr},
     {"--punkty", "N", L, ARKUSZ, true, ustaw_punkty, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
      "Punkty za zadanie (1 do 20)", "liczbę całkowitą od 1 do 20"},
     {"--miejsce", "MM", L, ARKUSZ, true, ustaw_miejsce,

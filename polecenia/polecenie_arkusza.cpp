@@ -108,6 +108,25 @@ std::string polecenie_arkusza(const ZapytanieArkusza& z)
         dodaj("--jednostka", u.uklad.jednostka);
     if (z.skala > 0)
         dodaj("--skala", tekst_skali(z.skala));
+    // The key at the end of the sheet changes the sheet's bytes; its own file's name does not.
+    if (z.klucz.empty())
+        dodaj("--klucz-w-arkuszu", "");
     dodaj("--ziarno", std::to_string(u.ziarno));
     return wynik;
+}
+
+std::string plik_klucza_obok(const std::string& plik)
+{
+    const std::string pdf = ".pdf";
+    const bool z_pdf = plik.size() > pdf.size() && plik.compare(plik.size() - pdf.size(), pdf.size(), pdf) == 0;
+    return (z_pdf ? plik.substr(0, plik.size() - pdf.size()) : plik) + "-klucz.pdf";
+}
+
+void klucz_obok(ZapytanieArkusza& z)
+{
+    if (z.klucz_w_arkuszu && !z.klucz.empty())
+        zle_argumenty("Opcje --klucz i --klucz-w-arkuszu wykluczaja sie: klucz jest albo w osobnym pliku, albo na "
+                      "koncu arkusza");
+    if (!z.klucz_w_arkuszu && z.klucz.empty())
+        z.klucz = plik_klucza_obok(z.plik);
 }

@@ -281,6 +281,9 @@ Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
             return p;
     }
     ustaw_pozycyjne(p, pozycyjne);
+    // A sheet printed for the class must not hand out its answers.
+    if (r == Rodzaj::arkusz)
+        klucz_obok(std::get<ZapytanieArkusza>(p.zapytanie));
     return p;
 }
 

@@ -64,23 +64,31 @@ protected:
 
 TEST_F(Arkusz, PiszePlikITeSameArgumentyDajaTeSameBajty)
 {
+    // Two files by default: the sheet printed for the class holds no answers.
     const Przebieg w = uruchom({});
     ASSERT_EQ(w.kod, 0) << w.bledy;
-    EXPECT_EQ(w.wyjscie, "arkusz.pdf\n");
+    EXPECT_EQ(w.wyjscie, "arkusz.pdf\narkusz-klucz.pdf\n");
     EXPECT_EQ(w.bledy, "");
-    EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf"}));
+    EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf", "arkusz-klucz.pdf"}));
     const std::string pierwszy = wspolne::czytaj(praca() / "arkusz.pdf");
     EXPECT_EQ(pierwszy.rfind("%PDF-", 0), 0u);
-    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz.pdf").size(), 6u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz.pdf").size(), 0u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz-klucz.pdf").size(), 6u);
+    // One file where asked: the key at the end of the sheet.
+    const Przebieg jeden = uruchom({"--klucz-w-arkuszu", "-o", "jeden.pdf"});
+    ASSERT_EQ(jeden.kod, 0) << jeden.bledy;
+    EXPECT_EQ(jeden.wyjscie, "jeden.pdf\n");
+    EXPECT_EQ(numery_w_kluczu(praca() / "jeden.pdf").size(), 6u);
+    fs::remove(praca() / "jeden.pdf");
 
     fs::create_directory(praca() / "klasa");
     const std::vector<std::string> argumenty = {"--liczba", "3", "--grupy=2", "--zadania",   "pole,trapez",
                                                 "--ziarno", "1", "-o",        "klasa/7b.pdf"};
     const Przebieg drugi = uruchom(argumenty);
     ASSERT_EQ(drugi.kod, 0) << drugi.bledy;
-    EXPECT_EQ(drugi.wyjscie, "klasa/7b.pdf\n");
+    EXPECT_EQ(drugi.wyjscie, "klasa/7b.pdf\nklasa/7b-klucz.pdf\n");
     const std::string siodma_b = wspolne::czytaj(praca() / "klasa" / "7b.pdf");
-    EXPECT_EQ(numery_w_kluczu(praca() / "klasa" / "7b.pdf").size(), 6u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "klasa" / "7b-klucz.pdf").size(), 6u);
     // Again over the old file: the same bytes.
     ASSERT_EQ(uruchom(argumenty).kod, 0);
     EXPECT_TRUE(wspolne::czytaj(praca() / "klasa" / "7b.pdf") == siodma_b);
@@ -91,7 +99,7 @@ TEST_F(Arkusz, PiszePlikITeSameArgumentyDajaTeSameBajty)
     const fs::path bezwzgledna = fs::absolute(praca() / "klasa" / "8a.pdf");
     const Przebieg trzeci = uruchom({"-o", bezwzgledna.string()});
     ASSERT_EQ(trzeci.kod, 0) << trzeci.bledy;
-    EXPECT_EQ(trzeci.wyjscie, bezwzgledna.string() + "\n");
+    EXPECT_EQ(trzeci.wyjscie, bezwzgledna.string() + "\n" + (praca() / "klasa" / "8a-klucz.pdf").string() + "\n");
     EXPECT_TRUE(wspolne::czytaj(bezwzgledna) == pierwszy);
 }
 
@@ -130,7 +138,7 @@ TEST_F(Arkusz, TrojkatyZFiltrow)
         argumenty.insert(argumenty.end(), {"--liczba", "4", "--grupy", "2"});
         const Przebieg w = uruchom(argumenty);
         ASSERT_EQ(w.kod, 0) << w.bledy;
-        const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
+        const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz-klucz.pdf");
         EXPECT_EQ(numery.size(), 8u);
         EXPECT_EQ(std::set<int>(numery.begin(), numery.end()).size(), 8u);
         for (const int numer : numery)
@@ -176,12 +184,12 @@ TEST_F(Arkusz, ZlagodzoneZasadyGrupWJednejLinii)
     const Przebieg maly = uruchom(
         {"--poziom", "1", "--grupy", "4", "--liczba", "8", "--zadania", "boki,pole,pitagoras,obwod", "--zamkniete"});
     ASSERT_EQ(maly.kod, 0) << maly.bledy;
-    EXPECT_EQ(maly.wyjscie, "arkusz.pdf\n");
+    EXPECT_EQ(maly.wyjscie, "arkusz.pdf\narkusz-klucz.pdf\n");
     EXPECT_EQ(maly.bledy.rfind("Za malo trojkatow na rownolegle grupy: ", 0), 0u) << maly.bledy;
     EXPECT_EQ(std::count(maly.bledy.begin(), maly.bledy.end(), '\n'), 1) << maly.bledy;
-    const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
+    const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz-klucz.pdf");
     EXPECT_EQ(numery.size(), 32u);
-    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
+    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz-klucz.pdf").string() + "' -");
     // Each task's letter in the table and before its solution, and the
     // mistakes behind wrong answers.
     const std::regex litera("(^| )[A-D]: ");
@@ -392,6 +400,7 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
          "cm",
          "--ziarno",
          "9"},
+        {"--klucz-w-arkuszu", "--liczba", "2"},
         {"--obwod-do", "150", "--roznoboczny", "--zadania", "trapez,rownoleglobok", "--liczba", "8", "--grupy", "4",
          "--tytul", "Zażółć gęślą jaźń", "--skala", "1.25"},
     };
@@ -403,8 +412,9 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
         argv.insert(argv.end(), argumenty.begin(), argumenty.end());
         const Przebieg pierwszy = wspolne::wykonaj(argv, folder.sciezka());
         ASSERT_EQ(pierwszy.kod, 0) << pierwszy.bledy;
-        const auto [tekst, kod] =
-            wspolne::uruchom("pdftotext -raw '" + (folder.sciezka() / "pierwszy.pdf").string() + "' -");
+        const bool w_arkuszu = std::find(argumenty.begin(), argumenty.end(), "--klucz-w-arkuszu") != argumenty.end();
+        const std::string klucz = w_arkuszu ? "pierwszy.pdf" : "pierwszy-klucz.pdf";
+        const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (folder.sciezka() / klucz).string() + "' -");
         ASSERT_EQ(kod, 0);
         const std::size_t od = tekst.find("trojkaty arkusz ");
         ASSERT_NE(od, std::string::npos) << tekst;
@@ -425,6 +435,11 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
         EXPECT_TRUE(wspolne::czytaj(folder.sciezka() / "drugi.pdf")
                     == wspolne::czytaj(folder.sciezka() / "pierwszy.pdf"))
             << linia;
+        if (!w_arkuszu) {
+            EXPECT_TRUE(wspolne::czytaj(folder.sciezka() / "drugi-klucz.pdf")
+                        == wspolne::czytaj(folder.sciezka() / klucz))
+                << linia;
+        }
     }
 }
 

@@ -330,7 +330,7 @@ class Przegladarka(unittest.TestCase):
         folder = tempfile.mkdtemp(dir=self.robocze)
         wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2",
                         "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
-                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", folder=folder)
+                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", "--klucz-w-arkuszu", folder=folder)
         self.assertEqual(wynik.returncode, 0, wynik.stderr)
         with open(os.path.join(folder, "arkusz.pdf"), "rb") as plik:
             oczekiwany = plik.read()

@@ -510,6 +510,9 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         wspolne::Folder folder;
         std::vector<std::string> argv = {PROGRAM, "arkusz", "--dane", std::string(ZRODLA) + "/Dane", "-o", "a.pdf"};
         argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+        // The page's sheet has its key at the end unless asked apart; the command line's, apart unless asked in.
+        if (std::find(p.opcje.begin(), p.opcje.end(), "--klucz") == p.opcje.end())
+            argv.emplace_back("--klucz-w-arkuszu");
         const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, folder.sciezka());
         const std::string o = get("/arkusz.pdf?" + p.zapytanie);
         const std::string k = get("/klucz.pdf?" + p.zapytanie);
