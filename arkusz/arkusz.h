@@ -77,6 +77,9 @@ struct UstawieniaArkusza {
     bool zamkniete = false;  // every task a choice of four answers, A-D
     // The command line that makes this very sheet again, for the key's first page ("": none).
     std::string polecenie;
+    // --numery: task i of group g made from wybrane[i * grupy + g], as many as
+    // liczba * grupy; empty for the seed's choice from `numery`.
+    std::vector<int> wybrane;
 };
 
 // The seed's own generator (splitmix64), the same on every platform and library.

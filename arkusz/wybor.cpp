@@ -532,6 +532,53 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
     return wynik;
 }
 
+// The teacher's own triangles, in order: each must serve its task, and no
+// task may come twice. "" or the one line that says which cannot and why.
+std::string z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u, Arkusz& arkusz)
+{
+    const std::size_t grup = static_cast<std::size_t>(u.grupy);
+    if (u.wybrane.size() != static_cast<std::size_t>(u.liczba) * grup)
+        return "Opcja --numery podaje "
+            + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
+            + ", a arkusz potrzebuje " + std::to_string(u.liczba * u.grupy) + " (" + std::to_string(u.liczba) + " x "
+            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy";
+    std::vector<Trojkat> pula;
+    for (const int numer : u.wybrane) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        // One triangle under two numbers would be one triangle twice on the sheet.
+        for (const Trojkat& t : pula) {
+            if (rozne_trojkaty(katalog, {t.numer, numer}).size() == 1)
+                return "Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
+                    + " maja te same boki: to jeden trojkat; podaj inny numer";
+        }
+        pula.push_back({numer, m, klasa(m)});
+    }
+    Losowanie los(static_cast<std::uint64_t>(u.ziarno));
+    const std::vector<Plan> p = plany(u, los);
+    std::set<std::string> zadania;
+    std::vector<std::vector<std::size_t>> pozycje(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        for (std::size_t g = 0; g < grup; ++g) {
+            const std::size_t k = i * grup + g;
+            const Trojkat& t = pula[k];
+            const std::string gdzie = "Trojkat nr " + std::to_string(t.numer) + " (zadanie " + std::to_string(i + 1)
+                + " grupy " + static_cast<char>('A' + g) + ", " + nazwa_rodzaju(p[i].rodzaj) + ")";
+            if (!nadaje_sie(t, p[i], u.poziom))
+                return gdzie
+                    + (p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                           ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
+                           : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom");
+            if (!zadania.insert(dane_zadania(zadanie_planu(t, p[i], u.poziom))).second)
+                return gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer";
+            pozycje[i].push_back(k);
+        }
+    }
+    Dobor wybor(pula, u, u.liczba, true);
+    arkusz = zlozony(u, wybor, p, pozycje, los);
+    arkusz.uwaga.clear();  // the teacher chose the groups' triangles: no rule to name
+    return "";
+}
+
 }  // namespace
 
 std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku)
@@ -541,6 +588,8 @@ std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& u
 
 std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz)
 {
+    if (!ustawienia.wybrane.empty())
+        return z_wybranych(katalog, ustawienia, arkusz);
     std::vector<Trojkat> pula = pula_arkusza(katalog, ustawienia);
     const std::string brak = za_malo(ustawienia, pula.size(), false);
     if (!brak.empty())

@@ -219,6 +219,36 @@ void ustaw_plik_klucza(Polecenie& p, const std::string& nazwa, const std::string
     zapytanie<ZapytanieArkusza>(p).klucz = nazwa_pliku(nazwa, wartosc);
 }
 
+// "5,17,57": triangle numbers, each once.
+std::vector<int> lista_numerow(const std::string& nazwa, const std::string& tekst)
+{
+    std::vector<int> wynik;
+    std::size_t od = 0;
+    while (od <= tekst.size()) {
+        const std::size_t przecinek = std::min(tekst.find(',', od), tekst.size());
+        const std::string numer = tekst.substr(od, przecinek - od);
+        if (numer.empty())
+            zle_argumenty("Opcja " + nazwa + " oczekuje numerow trojkatow po przecinku (np. 5,17,57), a podano "
+                          + widoczny(tekst));
+        const int n = numer_trojkata(numer);
+        if (std::find(wynik.begin(), wynik.end(), n) != wynik.end())
+            zle_argumenty("Trojkat nr " + std::to_string(n) + " podany dwa razy w opcji " + nazwa);
+        wynik.push_back(n);
+        od = przecinek + 1;
+    }
+    return wynik;
+}
+
+void ustaw_numery_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).numery = lista_numerow(nazwa, wartosc);
+}
+
+void ustaw_bez(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).bez = lista_numerow(nazwa, wartosc);
+}
+
 void ustaw_klucz_w_arkuszu(Polecenie& p, const std::string&, const std::string&)
 {
     zapytanie<ZapytanieArkusza>(p).klucz_w_arkuszu = true;
@@ -396,6 +426,12 @@ const Opcja TABELA_OPCJI[] = {
     {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
      "plik odpowiedzi (domyslnie obok arkusza: arkusz.pdf, arkusz-klucz.pdf)", "klucz odpowiedzi w osobnym pliku PDF",
+     nullptr},
+    {"--numery", "N1,N2,...", T, ARKUSZ, true, ustaw_numery_arkusza,
+     "zadania z tych trojkatow po kolei (zadanie 1 grup A, B..., potem zadanie 2...); liczba zadan "
+     "wynika z nich, filtry i poziom ich nie dotycza",
+     nullptr, nullptr},
+    {"--bez", "N1,N2,...", T, ARKUSZ, true, ustaw_bez, "bez tych trojkatow (np. z poprzedniego arkusza)", nullptr,
      nullptr},
     {"--klucz-w-arkuszu", nullptr, B, ARKUSZ, true, ustaw_klucz_w_arkuszu,
      "odpowiedzi na koncu arkusza, jeden plik (uwaga przy drukowaniu dla klasy)", nullptr, nullptr},

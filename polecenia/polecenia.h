@@ -87,6 +87,8 @@ struct ZapytanieArkusza {
     // --klucz-w-arkuszu: the command line's key at the end of the sheet; without
     // it (and --klucz) the command line names the key beside the sheet (klucz_obok).
     bool klucz_w_arkuszu = false;
+    std::vector<int> numery;  // --numery: the tasks' triangles, in order; empty for the seed's choice
+    std::vector<int> bez;     // --bez: triangles left out (with every entry of the same sides)
 };
 
 struct ZapytanieSerwera {

@@ -88,8 +88,19 @@ std::string polecenie_arkusza(const ZapytanieArkusza& z)
         const Opcja* o = opcje_filtrow().at(f.cecha);
         dodaj(o->nazwa, o->wartosc == nullptr ? "" : std::to_string(f.wartosc));
     }
+    const auto lista = [](const std::vector<int>& numery) {
+        std::string wynik;
+        for (const int n : numery)
+            wynik += (wynik.empty() ? "" : ",") + std::to_string(n);
+        return wynik;
+    };
+    if (!z.numery.empty())
+        dodaj("--numery", lista(z.numery));
+    if (!z.bez.empty())
+        dodaj("--bez", lista(z.bez));
     dodaj("--poziom", std::to_string(u.poziom));
-    dodaj("--liczba", std::to_string(u.liczba));
+    if (z.numery.empty())
+        dodaj("--liczba", std::to_string(u.liczba));
     dodaj("--grupy", std::to_string(u.grupy));
     if (!u.rodzaje.empty()) {
         std::string rodzaje;

@@ -467,4 +467,75 @@ TEST_F(Arkusz, PrzecinekDziesietnyIJednostkaWielkimiLiterami)
     }
 }
 
+// --numery: the teacher's triangles, task by task, each group in turn; --bez:
+// a sheet after a sheet, none of the first one's triangles (nor their
+// twins of the same sides). Bad lists: one line, status 2, nothing written.
+TEST_F(Arkusz, NumeryIBez)
+{
+    const struct {
+        std::vector<std::string> argumenty;
+        std::vector<int> w_kluczu;
+    } dobre[] = {
+        {{"--numery", "6,57", "--grupy", "2", "--zadania", "pole"}, {6, 57}},
+        {{"--numery", "5,17,57,100"}, {5, 17, 57, 100}},
+        {{"--numery", "13,6,21,57", "--grupy", "2", "--zadania", "obwod,pole"}, {13, 21, 6, 57}},
+    };
+    for (const auto& p : dobre) {
+        SCOPED_TRACE(p.argumenty[1]);
+        const Przebieg w = uruchom(p.argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_EQ(w.bledy, "");
+        EXPECT_EQ(numery_w_kluczu(praca() / "arkusz-klucz.pdf"), p.w_kluczu);
+    }
+    // A second sheet without the first one's triangles, or any of their sides.
+    ASSERT_EQ(uruchom({"--liczba", "10", "--grupy", "2", "--ziarno", "4", "-o", "pierwszy.pdf"}).kod, 0);
+    const std::vector<int> pierwsze = numery_w_kluczu(praca() / "pierwszy-klucz.pdf");
+    std::string bez;
+    for (const int n : pierwsze)
+        bez += (bez.empty() ? "" : ",") + std::to_string(n);
+    ASSERT_EQ(uruchom({"--liczba", "10", "--grupy", "2", "--ziarno", "4", "--bez", bez, "-o", "drugi.pdf"}).kod, 0);
+    const auto boki = [](int n) {
+        std::vector<std::int64_t> b = {trojkat(n).a(), trojkat(n).b(), trojkat(n).c()};
+        std::sort(b.begin(), b.end());
+        return b;
+    };
+    std::set<std::vector<std::int64_t>> uzyte;
+    for (const int n : pierwsze)
+        uzyte.insert(boki(n));
+    const std::vector<int> drugie = numery_w_kluczu(praca() / "drugi-klucz.pdf");
+    EXPECT_EQ(drugie.size(), 20u);
+    for (const int n : drugie)
+        EXPECT_EQ(uzyte.count(boki(n)), 0u) << "nr " << n << " was on the first sheet";
+
+    const struct {
+        std::vector<std::string> argumenty;
+        std::string w_komunikacie;
+    } zle[] = {
+        {{"--numery", "6,6"}, "Trojkat nr 6 podany dwa razy w opcji --numery"},
+        {{"--numery", "6,x"}, "Nieprawidlowy numer trojkata \"x\""},
+        {{"--numery", "6,974"}, "974"},
+        {{"--numery", "6,,7"}, "Opcja --numery oczekuje numerow trojkatow po przecinku"},
+        {{"--numery", "5,17,57", "--grupy", "2"}, "podaj wielokrotnosc 2 numerow"},
+        {{"--numery", "21", "--zadania", "trapez"}, "Trojkat nr 21 (zadanie 1 grupy A, trapez) nie da trapezu"},
+        {{"--numery", "7", "--poziom", "1", "--zadania", "wysokosci"}, "nie da calkowitych odpowiedzi poziomu 1"},
+        {{"--numery", "21,22", "--zadania", "pole"}, "Trojkaty nr 21 i 22 maja te same boki"},
+        {{"--numery", "5,17", "--bez", "17"}, "Opcje --numery i --bez wymieniaja ten sam trojkat"},
+        {{"--bez", "1,2,3", "--poziom", "1", "--liczba", "20"}, "zostalo: 18 trojkatow, potrzeba: 20"},
+        {{"--bez", "5,5"}, "Trojkat nr 5 podany dwa razy w opcji --bez"},
+    };
+    for (const auto& p : zle) {
+        SCOPED_TRACE(p.argumenty[1]);
+        fs::remove_all(praca() / "zle");
+        fs::create_directory(praca() / "zle");
+        std::vector<std::string> a = p.argumenty;
+        a.insert(a.end(), {"-o", "zle/a.pdf"});
+        const Przebieg w = uruchom(a);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_NE(w.bledy.find(p.w_komunikacie), std::string::npos) << w.bledy;
+        EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
+        EXPECT_TRUE(fs::is_empty(praca() / "zle"));
+    }
+}
+
 }  // namespace
