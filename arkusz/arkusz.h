@@ -38,6 +38,12 @@ const char* nazwa_rodzaju(RodzajZadania rodzaj);
 const char* etykieta_rodzaju(RodzajZadania rodzaj);
 // A comma list of task kinds. Returns "" or the one line that names the fault.
 std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
+constexpr std::size_t NAJWIECEJ_UCZNIOW = 40;
+constexpr std::size_t NAJDLUZSZE_NAZWISKO = 60;  // characters
+// The class list's text (UTF-8, one name a line; blank lines and the spaces
+// around a name skipped, a CR before a line end too). Returns "" or the one
+// line that names the fault and what is left.
+std::string czytaj_uczniow(const std::string& tekst, std::vector<std::string>& uczniowie);
 // --poziom's value. Returns "" or the one line that names the fault.
 std::string czytaj_poziom(const std::string& tekst, int& poziom);
 // The band of the longest side a level takes: from first to second, both included.
@@ -80,6 +86,9 @@ struct UstawieniaArkusza {
     // --numery: task i of group g made from wybrane[i * grupy + g], as many as
     // liczba * grupy; empty for the seed's choice from `numery`.
     std::vector<int> wybrane;
+    // --uczniowie: one copy of the sheet for each pupil, in order, groups in
+    // turn (A, B, A, B ...), the name in its field; empty: one copy a group.
+    std::vector<std::string> uczniowie;
 };
 
 // The seed's own generator (splitmix64), the same on every platform and library.
@@ -142,7 +151,8 @@ struct Arkusz {
     std::int64_t ziarno = 1;
     double skala_mm = 0;
     bool zamkniete = false;
-    std::string polecenie;  // UstawieniaArkusza::polecenie
+    std::string polecenie;               // UstawieniaArkusza::polecenie
+    std::vector<std::string> uczniowie;  // UstawieniaArkusza::uczniowie: pupil k has group k % grupy
     std::vector<Grupa> grupy;
     // "" or the one line that says which rule of parallel groups the pool
     // was too small for; the command writes it on standard error.

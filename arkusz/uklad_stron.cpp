@@ -107,7 +107,8 @@ private:
     double y_ = 0;
 };
 
-void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g)
+void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g,
+                    const std::string& uczen)
 {
     s.nowa_strona(MARGINES);
     s.wiersz(arkusz.tytul, MARGINES, 16, true).najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
@@ -124,6 +125,9 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     };
     const double y = MARGINES + 11;
     pole("Imię i nazwisko:", MARGINES, y, 112, MARGINES + 33);
+    // The pupil's own copy: the name on its line, shrunk to fit it.
+    if (!uczen.empty())
+        s.wiersz(uczen, MARGINES + 34, 11, false, y).najwieksza_szerokosc = 112 - MARGINES - 34;
     pole("Klasa:", 117, y, RAMKA_GRUPY_X - 5, 130);
     const double y2 = y + 8;
     pole("Data:", MARGINES, y2, 70, MARGINES + 12);
@@ -313,9 +317,9 @@ void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, cons
 // Rows fill a page before the next; what is left is shared among them, up
 // to a limit, so that figures and rooms grow rather than leave a gap.
 void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
-                   std::vector<Rzad> wszystkie)
+                   std::vector<Rzad> wszystkie, const std::string& uczen)
 {
-    naglowek_grupy(s, arkusz, uklad, g);
+    naglowek_grupy(s, arkusz, uklad, g, uczen);
     std::size_t i = 0;
     bool pierwsza = true;
     while (i < wszystkie.size()) {
@@ -410,7 +414,22 @@ std::vector<std::string> wiersze_polecenia(const std::string& polecenie)
     return wynik;
 }
 
-void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
+// The key names who has which group: "Grupa A: Anna Nowak, Celina ...".
+void kto_ma_ktora(Skladanie& s, const Arkusz& arkusz, const MiaraFigur& miara)
+{
+    for (std::size_t g = 0; g < arkusz.grupy.size() && !arkusz.uczniowie.empty(); ++g) {
+        std::string lista;
+        for (std::size_t k = g; k < arkusz.uczniowie.size(); k += arkusz.grupy.size())
+            lista += (lista.empty() ? "" : ", ") + arkusz.uczniowie[k];
+        WierszStrony& w = s.wiersz(lista.empty() ? "–" : lista, MARGINES, 9);
+        w.pogrubione = grupa_tekst(arkusz.grupy[g].litera) + ": ";
+        w.najwieksza_szerokosc = 0;
+        w.zawijanie = SZEROKOSC_TRESCI;
+        s.przesun(wysokosc_akapitu(miara, w) + 1);
+    }
+}
+
+void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
     const auto naglowek = [&](bool dalszy) {
         s.nowa_strona(MARGINES, true);
@@ -426,6 +445,8 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
             }
             s.przesun(9 - WIERSZ_POLECENIA);
         }
+        if (!dalszy)
+            kto_ma_ktora(s, arkusz, miara);
     };
     naglowek(false);
     for (const Grupa& g : arkusz.grupy) {
@@ -637,8 +658,14 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
     std::vector<StronaArkusza> wynik;
     Skladanie s(wynik);
     for (std::size_t g = 0; g < arkusz.grupy.size(); ++g)
-        zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], std::move(grupy[g]));
-    klucz(s, arkusz, uklad);
+        if (arkusz.uczniowie.empty())
+            zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], grupy[g], "");
+    // One copy a pupil, the groups in turn.
+    for (std::size_t k = 0; k < arkusz.uczniowie.size(); ++k) {
+        const std::size_t g = k % arkusz.grupy.size();
+        zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], grupy[g], arkusz.uczniowie[k]);
+    }
+    klucz(s, arkusz, uklad, miara);
     strony = std::move(wynik);
     return "";
 }

@@ -505,6 +505,7 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
     wynik.skala_mm = u.skala_mm;
     wynik.zamkniete = u.zamkniete;
     wynik.polecenie = u.polecenie;
+    wynik.uczniowie = u.uczniowie;
     for (int g = 0; g < u.grupy; ++g) {
         Grupa grupa;
         grupa.litera = static_cast<char>('A' + g);

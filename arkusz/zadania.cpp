@@ -207,6 +207,45 @@ std::string czytaj_poziom(const std::string& tekst, int& poziom)
     return "";
 }
 
+std::string czytaj_uczniow(const std::string& tekst, std::vector<std::string>& uczniowie)
+{
+    std::vector<std::string> wynik;
+    std::size_t od = 0, wiersz = 0;
+    while (od < tekst.size()) {
+        const std::size_t koniec = std::min(tekst.find('\n', od), tekst.size());
+        std::string linia = tekst.substr(od, koniec - od);
+        od = koniec + 1;
+        ++wiersz;
+        if (!linia.empty() && linia.back() == '\r')
+            linia.pop_back();
+        const std::size_t p = linia.find_first_not_of(" \t"), q = linia.find_last_not_of(" \t");
+        if (p == std::string::npos)
+            continue;
+        linia = linia.substr(p, q - p + 1);
+        std::size_t znakow = 0;
+        for (std::size_t i = 0; i < linia.size(); ++znakow) {
+            std::uint32_t kod = 0;
+            const std::size_t dlugosc = znak_utf8(linia, i, kod);
+            if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
+                return "Lista uczniow: wiersz " + std::to_string(wiersz)
+                    + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
+                    + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow");
+            i += dlugosc;
+        }
+        if (znakow > NAJDLUZSZE_NAZWISKO)
+            return "Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
+                + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO);
+        wynik.push_back(linia);
+    }
+    if (wynik.empty())
+        return "Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu";
+    if (wynik.size() > NAJWIECEJ_UCZNIOW)
+        return "Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
+            + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy";
+    uczniowie = wynik;
+    return "";
+}
+
 std::pair<int, int> boki_poziomu(int poziom)
 {
     switch (poziom) {

@@ -249,6 +249,11 @@ void ustaw_bez(Polecenie& p, const std::string& nazwa, const std::string& wartos
     zapytanie<ZapytanieArkusza>(p).bez = lista_numerow(nazwa, wartosc);
 }
 
+void ustaw_uczniow(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).uczniowie = nazwa_pliku(nazwa, wartosc);
+}
+
 void ustaw_klucz_w_arkuszu(Polecenie& p, const std::string&, const std::string&)
 {
     zapytanie<ZapytanieArkusza>(p).klucz_w_arkuszu = true;
@@ -433,6 +438,10 @@ const Opcja TABELA_OPCJI[] = {
      nullptr, nullptr},
     {"--bez", "N1,N2,...", T, ARKUSZ, true, ustaw_bez, "bez tych trojkatow (np. z poprzedniego arkusza)", nullptr,
      nullptr},
+    {"--uczniowie", "PLIK", T, ARKUSZ, true, ustaw_uczniow,
+     "lista klasy (UTF-8, jedno imie i nazwisko w wierszu, do 40): arkusz dla kazdego ucznia po kolei, z nazwiskiem, "
+     "grupy na zmiane A, B, A, B...; klucz mowi, kto ma ktora grupe",
+     nullptr, nullptr},
     {"--klucz-w-arkuszu", nullptr, B, ARKUSZ, true, ustaw_klucz_w_arkuszu,
      "odpowiedzi na koncu arkusza, jeden plik (uwaga przy drukowaniu dla klasy)", nullptr, nullptr},
     {"--punkty", "N", L, ARKUSZ, true, ustaw_punkty, "punkty za zadanie, od 1 do 20 (domyslnie 1)",

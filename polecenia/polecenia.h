@@ -89,6 +89,7 @@ struct ZapytanieArkusza {
     bool klucz_w_arkuszu = false;
     std::vector<int> numery;  // --numery: the tasks' triangles, in order; empty for the seed's choice
     std::vector<int> bez;     // --bez: triangles left out (with every entry of the same sides)
+    std::string uczniowie;    // --uczniowie: the class list's file, read into arkusz.uczniowie by the command line
 };
 
 struct ZapytanieSerwera {

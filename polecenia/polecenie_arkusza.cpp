@@ -119,6 +119,8 @@ std::string polecenie_arkusza(const ZapytanieArkusza& z)
         dodaj("--jednostka", u.uklad.jednostka);
     if (z.skala > 0)
         dodaj("--skala", tekst_skali(z.skala));
+    if (!z.uczniowie.empty())
+        dodaj("--uczniowie", z.uczniowie);
     // The key at the end of the sheet changes the sheet's bytes; its own file's name does not.
     if (z.klucz.empty())
         dodaj("--klucz-w-arkuszu", "");

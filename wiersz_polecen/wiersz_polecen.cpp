@@ -265,6 +265,21 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
     }
 }
 
+// --uczniowie: the class list read here, where files are read; a list that
+// cannot be read or used is a fault of what was asked (status 2).
+void uczniowie_z_pliku(ZapytanieArkusza& z)
+{
+    if (z.uczniowie.empty())
+        return;
+    std::string tresc;
+    const std::string blad = czytaj_plik(z.uczniowie, 64 * 1024, tresc);
+    if (!blad.empty())
+        zle_argumenty("Nie wczytano listy uczniow " + bez_sterujacych(z.uczniowie) + ": " + blad, Wskazowka::brak);
+    const std::string zla = czytaj_uczniow(tresc, z.arkusz.uczniowie);
+    if (!zla.empty())
+        zle_argumenty(zla + " (" + bez_sterujacych(z.uczniowie) + ")", Wskazowka::brak);
+}
+
 Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
 {
     Polecenie p;
@@ -282,8 +297,10 @@ Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
     }
     ustaw_pozycyjne(p, pozycyjne);
     // A sheet printed for the class must not hand out its answers.
-    if (r == Rodzaj::arkusz)
+    if (r == Rodzaj::arkusz) {
         klucz_obok(std::get<ZapytanieArkusza>(p.zapytanie));
+        uczniowie_z_pliku(std::get<ZapytanieArkusza>(p.zapytanie));
+    }
     return p;
 }
 

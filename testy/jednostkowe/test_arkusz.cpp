@@ -538,4 +538,66 @@ TEST_F(Arkusz, NumeryIBez)
     }
 }
 
+// A class list of 28 names: 28 copies in the list's order, each with its
+// pupil's name in the name field, the groups in turn; the key says who has
+// which group. Bad lists: one line, status 2, nothing written.
+TEST_F(Arkusz, ArkuszDlaKazdegoUcznia)
+{
+    std::vector<std::string> klasa;
+    for (int i = 1; i <= 28; ++i)
+        klasa.push_back((i % 2 ? "Zażółć " : "Anna Nowak-") + std::to_string(i));
+    std::string lista = "\n  ";  // blank lines and spaces around a name are no names
+    for (const std::string& u : klasa)
+        lista += u + (u == klasa[3] ? "\r\n" : "\n");
+    wspolne::zapisz(praca() / "7b.txt", lista + "\n");
+    const Przebieg w = uruchom({"--uczniowie", "7b.txt", "--grupy", "3", "-o", "7b.pdf"});
+    ASSERT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_EQ(w.wyjscie, "7b.pdf\n7b-klucz.pdf\n");
+    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "7b.pdf").string() + "' -");
+    ASSERT_EQ(kod, 0);
+    // Each copy's first page: "Imię i nazwisko: NAME" and its group's letter.
+    const std::regex naglowek("Imię i nazwisko: ([^\n]*?) Klasa:");
+    std::vector<std::string> imiona;
+    for (std::sregex_iterator i(tekst.begin(), tekst.end(), naglowek), koniec; i != koniec; ++i)
+        imiona.push_back((*i)[1]);
+    EXPECT_EQ(imiona, klasa);
+    const auto [klucz, kod_klucza] = wspolne::uruchom("pdftotext -raw '" + (praca() / "7b-klucz.pdf").string() + "' -");
+    ASSERT_EQ(kod_klucza, 0);
+    std::string oneline = klucz;
+    std::replace(oneline.begin(), oneline.end(), '\n', ' ');
+    for (std::size_t g = 0; g < 3; ++g) {
+        std::string grupa = std::string("Grupa ") + static_cast<char>('A' + g) + ": ";
+        for (std::size_t k = g; k < klasa.size(); k += 3)
+            grupa += (k == g ? "" : ", ") + klasa[k];
+        EXPECT_NE(oneline.find(grupa), std::string::npos) << grupa << " in " << oneline.substr(0, 900);
+    }
+    EXPECT_NE(klucz.find("--uczniowie 7b.txt"), std::string::npos);
+
+    wspolne::zapisz(praca() / "pusta.txt", "\n \n");
+    wspolne::zapisz(praca() / "zla.txt", "Anna\nB\xff\n");
+    wspolne::zapisz(praca() / "dluga.txt", "Anna\n" + std::string(61, 'x') + "\n");
+    std::string duzo;
+    for (int i = 0; i < 41; ++i)
+        duzo += "Uczen " + std::to_string(i) + "\n";
+    wspolne::zapisz(praca() / "duzo.txt", duzo);
+    const std::pair<const char*, const char*> zle[] = {
+        {"brak.txt", "Nie wczytano listy uczniow brak.txt"},
+        {"pusta.txt", "Lista uczniow jest pusta"},
+        {"zla.txt", "wiersz 2 nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad 1 ucznia"},
+        {"dluga.txt", "wiersz 2 ma 61 znakow, a nazwisko moze miec najwyzej 60"},
+        {"duzo.txt", "Lista uczniow ma 41 nazwisk, a arkusz przyjmuje najwyzej 40"},
+    };
+    for (const auto& [plik, komunikat] : zle) {
+        SCOPED_TRACE(plik);
+        fs::remove_all(praca() / "zle");
+        fs::create_directory(praca() / "zle");
+        const Przebieg z = uruchom({"--uczniowie", plik, "-o", "zle/a.pdf"});
+        EXPECT_EQ(z.kod, 2);
+        EXPECT_EQ(z.wyjscie, "");
+        EXPECT_NE(z.bledy.find(komunikat), std::string::npos) << z.bledy;
+        EXPECT_EQ(std::count(z.bledy.begin(), z.bledy.end(), '\n'), 1) << z.bledy;
+        EXPECT_TRUE(fs::is_empty(praca() / "zle"));
+    }
+}
+
 }  // namespace

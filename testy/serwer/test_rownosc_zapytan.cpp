@@ -58,6 +58,8 @@ std::string wartosc(const std::string& nazwa, std::mt19937& los)
         return od_do(12, 120);
     if (nazwa == "--numery")
         return jedno({"6,57,100", "5,17,57,100", "13,6", "6,57,100,300,500,700"});
+    if (nazwa == "--uczniowie")
+        return jedno({"7a.txt", "7b.txt"});  // not there: refused alike
     if (nazwa == "--bez")
         return jedno({"5,17", "6", "57,100,300"});
     return "";  // a flag
