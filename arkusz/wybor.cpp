@@ -352,26 +352,26 @@ std::string zrodlo(const UstawieniaArkusza& u, bool po_polsku)
     return "poziom " + std::to_string(u.poziom) + (po_polsku ? " i wybrane filtry zostawiają" : " i filtry");
 }
 
-// Within a group every triangle once, at one task every group its own.
-std::string za_malo(const UstawieniaArkusza& u, std::size_t w_puli, bool po_polsku)
+// Within a group every triangle once, at one task every group its own: the
+// refusal in the command line's letters and in the page's words.
+void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
 {
     const int potrzebne = std::max(u.liczba, u.grupy);
     const auto n = static_cast<std::int64_t>(w_puli);
     if (n >= potrzebne)
-        return "";
-    if (po_polsku)
-        return "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
-            + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
-            + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
-            + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
-            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
-            + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry")
-            + " albo mniej zadań lub grup.";
-    return "Za malo trojkatow na arkusz (" + zrodlo(u, false)
-        + ") - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
-        + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
-        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")";
+        return;
+    const std::string po_polsku = "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
+        + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
+        + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
+        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
+        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
+        + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
+    zle_argumenty("Za malo trojkatow na arkusz (" + zrodlo(u, false)
+                      + ") - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
+                      + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
+                      + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
+                      + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")",
+                  po_polsku, Wskazowka::brak);
 }
 
 // The kinds of the sheet's tasks in turn, and what each asks, drawn once a task.
@@ -533,24 +533,30 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
     return wynik;
 }
 
+// The refusal of a sheet for what was asked: status 2, no help to look at.
+[[noreturn]] void odmowa(const std::string& linia)
+{
+    throw Blad{KOD_ARGUMENTOW, linia};
+}
+
 // The teacher's own triangles, in order: each must serve its task, and no
-// task may come twice. "" or the one line that says which cannot and why.
-std::string z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u, Arkusz& arkusz)
+// task may come twice; else a Blad that says which cannot and why.
+Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
 {
     const std::size_t grup = static_cast<std::size_t>(u.grupy);
     if (u.wybrane.size() != static_cast<std::size_t>(u.liczba) * grup)
-        return "Opcja --numery podaje "
-            + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
-            + ", a arkusz potrzebuje " + std::to_string(u.liczba * u.grupy) + " (" + std::to_string(u.liczba) + " x "
-            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy";
+        odmowa("Opcja --numery podaje "
+               + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
+               + ", a arkusz potrzebuje " + std::to_string(u.liczba * u.grupy) + " (" + std::to_string(u.liczba) + " x "
+               + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy");
     std::vector<Trojkat> pula;
     for (const int numer : u.wybrane) {
         const Miary m = oblicz_boki_wys(katalog, numer);
         // One triangle under two numbers would be one triangle twice on the sheet.
         for (const Trojkat& t : pula) {
             if (rozne_trojkaty(katalog, {t.numer, numer}).size() == 1)
-                return "Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
-                    + " maja te same boki: to jeden trojkat; podaj inny numer";
+                odmowa("Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
+                       + " maja te same boki: to jeden trojkat; podaj inny numer");
         }
         pula.push_back({numer, m, klasa(m)});
     }
@@ -565,36 +571,34 @@ std::string z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u, Arku
             const std::string gdzie = "Trojkat nr " + std::to_string(t.numer) + " (zadanie " + std::to_string(i + 1)
                 + " grupy " + static_cast<char>('A' + g) + ", " + nazwa_rodzaju(p[i].rodzaj) + ")";
             if (!nadaje_sie(t, p[i], u.poziom))
-                return gdzie
-                    + (p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
-                           ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
-                           : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom");
+                odmowa(gdzie
+                       + (p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                              ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
+                              : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom"));
             if (!zadania.insert(dane_zadania(zadanie_planu(t, p[i], u.poziom))).second)
-                return gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer";
+                odmowa(gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer");
             pozycje[i].push_back(k);
         }
     }
     Dobor wybor(pula, u, u.liczba, true);
-    arkusz = zlozony(u, wybor, p, pozycje, los);
+    Arkusz arkusz = zlozony(u, wybor, p, pozycje, los);
     arkusz.uwaga.clear();  // the teacher chose the groups' triangles: no rule to name
-    return "";
+    return arkusz;
 }
 
 }  // namespace
 
-std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku)
+void sprawdz_liczbe_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
-    return za_malo(ustawienia, pula_arkusza(katalog, ustawienia).size(), po_polsku);
+    sprawdz_pule(ustawienia, pula_arkusza(katalog, ustawienia).size());
 }
 
-std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz)
+Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
     if (!ustawienia.wybrane.empty())
-        return z_wybranych(katalog, ustawienia, arkusz);
+        return z_wybranych(katalog, ustawienia);
     std::vector<Trojkat> pula = pula_arkusza(katalog, ustawienia);
-    const std::string brak = za_malo(ustawienia, pula.size(), false);
-    if (!brak.empty())
-        return brak;
+    sprawdz_pule(ustawienia, pula.size());
     std::stable_sort(pula.begin(), pula.end(),
                      [](const Trojkat& x, const Trojkat& y) { return x.m.obwod < y.m.obwod; });
     Losowanie los(static_cast<std::uint64_t>(ustawienia.ziarno));
@@ -602,18 +606,15 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
     const std::vector<Plan> p = plany(ustawienia, los);
     // Choices made earlier can leave a later task no triangle: then the
     // anchors are drawn again, and only after that the sheet refused.
-    for (int proba = 0; proba < PROB; ++proba) {
+    for (int proba = 0;; ++proba) {
         // The later tries let triangles serve other groups at other tasks.
         Dobor wybor(pula, ustawienia, ustawienia.liczba, proba >= PROB / 2);
         std::vector<std::vector<std::size_t>> pozycje(p.size());
         const Plan* bez = dobierz_wszystkie(wybor, pula, ustawienia, p, k, pozycje);
-        if (bez == nullptr) {
-            arkusz = zlozony(ustawienia, wybor, p, pozycje, los);
-            return "";
-        }
+        if (bez == nullptr)
+            return zlozony(ustawienia, wybor, p, pozycje, los);
         if (proba + 1 == PROB)
-            return nie_ma_zadan(pula, ustawienia, p, *bez);
+            odmowa(nie_ma_zadan(pula, ustawienia, p, *bez));
         k = kotwice(pula.size(), ustawienia, los);
     }
-    return "";
 }

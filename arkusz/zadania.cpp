@@ -152,7 +152,7 @@ const char* etykieta_rodzaju(RodzajZadania rodzaj)
     return opis(rodzaj).etykieta;
 }
 
-std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje)
+std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista)
 {
     std::vector<RodzajZadania> wynik;
     std::size_t p = 0;
@@ -168,13 +168,12 @@ std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>&
                 znane += std::string(znane.empty() ? "" : ", ") + o.nazwa;
                 nazwy.push_back(o.nazwa);
             }
-            return "Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")" + czy_chodzilo_o(nazwa, nazwy);
+            zle_argumenty("Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")" + czy_chodzilo_o(nazwa, nazwy));
         }
         wynik.push_back(znany->rodzaj);
         p = przecinek + 1;
     }
-    rodzaje = wynik;
-    return "";
+    return wynik;
 }
 
 std::uint64_t Losowanie::nastepna()
@@ -198,16 +197,15 @@ int Losowanie::ponizej(int n)
     return static_cast<int>(x % zakres);
 }
 
-std::string czytaj_poziom(const std::string& tekst, int& poziom)
+int czytaj_poziom(const std::string& tekst)
 {
     if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
-        return "Nieznany poziom \"" + tekst
-            + "\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do 100, 3: ponad 100)";
-    poziom = tekst[0] - '0';
-    return "";
+        zle_argumenty("Nieznany poziom \"" + tekst
+                      + "\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do 100, 3: ponad 100)");
+    return tekst[0] - '0';
 }
 
-std::string czytaj_uczniow(const std::string& tekst, std::vector<std::string>& uczniowie)
+std::vector<std::string> czytaj_uczniow(const std::string& tekst)
 {
     std::vector<std::string> wynik;
     std::size_t od = 0, wiersz = 0;
@@ -227,23 +225,26 @@ std::string czytaj_uczniow(const std::string& tekst, std::vector<std::string>& u
             std::uint32_t kod = 0;
             const std::size_t dlugosc = znak_utf8(linia, i, kod);
             if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
-                return "Lista uczniow: wiersz " + std::to_string(wiersz)
-                    + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
-                    + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow");
+                throw Blad{
+                    KOD_ARGUMENTOW,
+                    "Lista uczniow: wiersz " + std::to_string(wiersz)
+                        + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
+                        + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow")};
             i += dlugosc;
         }
         if (znakow > NAJDLUZSZE_NAZWISKO)
-            return "Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
-                + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO);
+            throw Blad{KOD_ARGUMENTOW,
+                       "Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
+                           + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO)};
         wynik.push_back(linia);
     }
     if (wynik.empty())
-        return "Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu";
+        throw Blad{KOD_ARGUMENTOW, "Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu"};
     if (wynik.size() > NAJWIECEJ_UCZNIOW)
-        return "Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
-            + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy";
-    uczniowie = wynik;
-    return "";
+        throw Blad{KOD_ARGUMENTOW,
+                   "Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
+                       + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy"};
+    return wynik;
 }
 
 std::pair<int, int> boki_poziomu(int poziom)

@@ -27,11 +27,19 @@ std::vector<Filtr>& filtry(Polecenie& p)
     return zapytanie<ZapytanieArkusza>(p).filtry;
 }
 
-Konstrukcje& konstrukcje(Polecenie& p)
+// What zapisz and rysuj show, and where their files go.
+Zestaw& zestaw(Polecenie& p)
 {
     if (auto* z = std::get_if<ZapytanieZapisu>(&p.zapytanie))
         return z->co;
     return zapytanie<ZapytanieRysunku>(p).co;
+}
+
+std::string& folder(Polecenie& p)
+{
+    if (auto* z = std::get_if<ZapytanieZapisu>(&p.zapytanie))
+        return z->katalog;
+    return zapytanie<ZapytanieRysunku>(p).katalog;
 }
 
 void ustaw_format(Polecenie& p, const std::string&, const std::string& nazwa)
@@ -178,14 +186,6 @@ UstawieniaArkusza& arkusz(Polecenie& p)
     return zapytanie<ZapytanieArkusza>(p).arkusz;
 }
 
-// A check of arkusz/ that gives its line: the line, which may repeat what was
-// typed, as the fault.
-void sprawdz(const std::string& blad)
-{
-    if (!blad.empty())
-        zle_argumenty(bez_sterujacych(blad));
-}
-
 // Each worksheet option sets its one field, within its bounds.
 void ustaw_liczbe_zadan(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
@@ -204,9 +204,7 @@ void ustaw_ziarno(Polecenie& p, const std::string& nazwa, const std::string& war
 
 void ustaw_rodzaje(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    const std::string blad = czytaj_rodzaje(wartosc, arkusz(p).rodzaje);
-    if (!blad.empty())
-        zle_argumenty(blad);
+    arkusz(p).rodzaje = czytaj_rodzaje(wartosc);
 }
 
 void ustaw_tytul(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -271,32 +269,33 @@ void ustaw_plik_arkusza(Polecenie& p, const std::string& nazwa, const std::strin
 
 void ustaw_poziom(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    sprawdz(czytaj_poziom(wartosc, arkusz(p).poziom));
+    arkusz(p).poziom = czytaj_poziom(wartosc);
 }
 
 void ustaw_punkty(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    sprawdz(czytaj_punkty(wartosc, arkusz(p).uklad.punkty));
+    arkusz(p).uklad.punkty = czytaj_punkty(wartosc);
 }
 
 void ustaw_miejsce(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    sprawdz(czytaj_miejsce(wartosc, arkusz(p).uklad.miejsce_mm));
+    arkusz(p).uklad.miejsce_mm = czytaj_miejsce(wartosc);
 }
 
 void ustaw_jednostke(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    sprawdz(czytaj_jednostke(wartosc, arkusz(p).uklad.jednostka));
+    arkusz(p).uklad.jednostka = czytaj_jednostke(wartosc);
 }
 
 void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    konstrukcje(p).podstawy = czytaj_podstawy(wartosc);
+    // Its triangle's number comes with the numbers after the options.
+    zestaw(p) = TrojkatZFigurami{0, czytaj_podstawy(wartosc)};
 }
 
 void ustaw_katalog(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    konstrukcje(p).katalog = wartosc;
+    folder(p) = wartosc;
 }
 
 void ustaw_adres(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -578,9 +577,10 @@ void sprawdz_liczbe_numerow(Rodzaj r, std::size_t numerow, bool z_podstawami)
                       + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
 }
 
-void sprawdz_rozne_numery(const Konstrukcje& k)
+void sprawdz_rozne_numery(const Zestaw& zestaw)
 {
-    if (k.numery.size() == 2 && k.numery[0] == k.numery[1])
+    const auto* dwa = std::get_if<DwaTrojkaty>(&zestaw);
+    if (dwa != nullptr && dwa->lewy == dwa->prawy)
         zle_argumenty("Numery N1 i N2 musza byc rozne", "Dwa trójkąty obok siebie muszą mieć różne numery.");
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -25,19 +26,29 @@ auto pola(const ZapytanieSzukania& z)
     return std::tie(z.filtry, z.format);
 }
 
-auto pola(const Konstrukcje& k)
+auto pola(const JedenTrojkat& z)
 {
-    return std::tie(k.numery, k.podstawy, k.katalog);
+    return std::tie(z.numer);
+}
+
+auto pola(const DwaTrojkaty& z)
+{
+    return std::tie(z.lewy, z.prawy);
+}
+
+auto pola(const TrojkatZFigurami& z)
+{
+    return std::tie(z.numer, z.podstawy);
 }
 
 auto pola(const ZapytanieZapisu& z)
 {
-    return std::tie(z.co, z.formaty);
+    return std::tie(z.co, z.formaty, z.katalog);
 }
 
 auto pola(const ZapytanieRysunku& z)
 {
-    return std::tie(z.co, z.skala, z.na_ekran);
+    return std::tie(z.co, z.skala, z.na_ekran, z.katalog);
 }
 
 auto pola(const ZapytanieArkusza& z)
@@ -95,6 +106,11 @@ private:
         if (moze)
             dodaj(*moze);
     }
+    template <class... T> void dodaj_zlozone(const std::variant<T...>& jeden)
+    {
+        dodaj(jeden.index());
+        std::visit([this](const auto& w) { this->dodaj(w); }, jeden);
+    }
     template <class T, std::size_t N> void dodaj_zlozone(const std::array<T, N>& tablica)
     {
         for (const T& x : tablica)
@@ -102,7 +118,7 @@ private:
     }
     template <class T> void dodaj_zlozone(const T& wartosc)
     {
-        std::apply([this](const auto&... pole) { (dodaj(pole), ...); }, pola(wartosc));
+        std::apply([this](const auto&... pole) { (this->dodaj(pole), ...); }, pola(wartosc));
     }
 
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
@@ -114,7 +130,15 @@ bool operator==(const Filtr& a, const Filtr& b)
 {
     return pola(a) == pola(b);
 }
-bool operator==(const Konstrukcje& a, const Konstrukcje& b)
+bool operator==(const JedenTrojkat& a, const JedenTrojkat& b)
+{
+    return pola(a) == pola(b);
+}
+bool operator==(const DwaTrojkaty& a, const DwaTrojkaty& b)
+{
+    return pola(a) == pola(b);
+}
+bool operator==(const TrojkatZFigurami& a, const TrojkatZFigurami& b)
 {
     return pola(a) == pola(b);
 }

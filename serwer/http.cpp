@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,10 +86,8 @@ using Zapamietane = std::variant<std::shared_ptr<const Wynik>, Gotowa>;
 
 std::size_t bajty(const Wynik& w)
 {
-    std::size_t n = sizeof(Zapytanie) + w.numery.size() * sizeof(int);
-    for (const Plik& p : w.pliki)
-        n += p.nazwa.size() + p.tresc.size();
-    return n;
+    return std::accumulate(w.pliki.begin(), w.pliki.end(), sizeof(Zapytanie) + w.numery.size() * sizeof(int),
+                           [](std::size_t n, const Plik& p) { return n + p.nazwa.size() + p.tresc.size(); });
 }
 
 std::size_t bajty(const AdresStrony& a)
@@ -257,10 +256,9 @@ struct Serwer {
 // The page made from its plan's results, all of them there.
 OdpowiedzStrony ulozona(const ZadanieHttp& z)
 {
-    std::vector<Wykonane> wyniki;
-    wyniki.reserve(z.wyniki.size());
-    for (const std::optional<Wykonane>& w : z.wyniki)
-        wyniki.push_back(*w);
+    std::vector<Wykonane> wyniki(z.wyniki.size());
+    std::transform(z.wyniki.begin(), z.wyniki.end(), wyniki.begin(),
+                   [](const std::optional<Wykonane>& w) { return *w; });
     return z.plan->odpowiedz(wyniki);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,8 +31,9 @@ struct SkrotHasla {
         const auto& a = std::get<AdresStrony>(k);
         std::uint64_t h = 0xcbf29ce484222325ULL;
         const auto dodaj = [&h](const std::string& t) {
-            for (const char c : t)
-                h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+            h = std::accumulate(t.begin(), t.end(), h, [](std::uint64_t w, char c) {
+                return (w ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+            });
             h = (h ^ t.size()) * 0x100000001b3ULL;  // the length ends each text
         };
         dodaj(a.sciezka);
@@ -87,7 +89,7 @@ public:
     }
 
     // What an entry costs beside its bytes: the map's node, the list's, the headers.
-    static constexpr std::size_t NARZUT = 256;
+    static constexpr std::size_t NARZUT = 1024;
 
 private:
     struct Wpis {

@@ -3,6 +3,7 @@
 // fuzz target; and the page's one catch.
 #include "serwer/strona.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,8 +60,8 @@ OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, c
                           const Parametry& parametry)
 {
     const Plan plan = zaplanuj(katalog, sciezka, parametry);
-    std::vector<Wykonane> wyniki;
-    for (const Zapytanie& z : plan.zapytania)
-        wyniki.push_back(wykonane(wykonaj, z));
+    std::vector<Wykonane> wyniki(plan.zapytania.size());
+    std::transform(plan.zapytania.begin(), plan.zapytania.end(), wyniki.begin(),
+                   [&](const Zapytanie& z) { return wykonane(wykonaj, z); });
     return plan.odpowiedz(wyniki);
 }

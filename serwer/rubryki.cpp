@@ -34,7 +34,9 @@ Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& n
         zly_parametr("Za dużo parametrów w adresie: " + std::to_string(parametry.size()) + ", najwyżej "
                      + std::to_string(NAJWIECEJ_PARAMETROW) + ".");
     Parametry wynik;
-    for (const auto& [nazwa, wartosc] : parametry) {
+    for (const auto& para : parametry) {
+        const std::string& nazwa = para.first;
+        const std::string& wartosc = para.second;
         const bool znany = na_liscie(nazwy, nazwa);
         const Opcja* f = z_filtrami ? rubryka(nazwa, SZUKAJ) : nullptr;
         if (!znany && !(f != nullptr && rubryka_filtru(*f)) && nazwa != powtarzalny)
@@ -119,7 +121,9 @@ Rubryki z_rubryk(Rodzaj r, const Parametry& p)
     Rubryki wynik;
     wynik.polecenie.rodzaj = r;
     wynik.polecenie.zapytanie = nowe_zapytanie(r);
-    for (const auto& [nazwa, wartosc] : p) {
+    for (const auto& para : p) {
+        const std::string& nazwa = para.first;
+        const std::string& wartosc = para.second;
         const Opcja* o = rubryka(nazwa, bit(r));
         if (o == nullptr)
             continue;

@@ -16,24 +16,24 @@ namespace {
 // that makes it.
 struct RodzajPliku {
     const char* rozszerzenie;
-    Zapytanie (*zapytanie)(const Konstrukcje& k);
+    Zapytanie (*zapytanie)(const Zestaw& k);
     const char* typ;
     const char* opis;
 };
 
-Zapytanie zapytanie_zir(const Konstrukcje& k)
+Zapytanie zapytanie_zir(const Zestaw& k)
 {
-    return ZapytanieZapisu{k, {FormatPliku::zir}};
+    return ZapytanieZapisu{k, {FormatPliku::zir}, ""};
 }
 
-Zapytanie zapytanie_ggb(const Konstrukcje& k)
+Zapytanie zapytanie_ggb(const Zestaw& k)
 {
-    return ZapytanieZapisu{k, {FormatPliku::ggb}};
+    return ZapytanieZapisu{k, {FormatPliku::ggb}, ""};
 }
 
-Zapytanie zapytanie_svg(const Konstrukcje& k)
+Zapytanie zapytanie_svg(const Zestaw& k)
 {
-    return ZapytanieRysunku{k, 0};
+    return ZapytanieRysunku{k, 0, false, ""};
 }
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
@@ -76,10 +76,8 @@ RubrykiKonstrukcji rubryki_konstrukcji(const Parametry& p)
 
 // What the files are made from: the triangle `numer` with a second one, or
 // with the three upper bases; each field a whole number, else its sentence in `bledy`.
-Konstrukcje konstrukcje(int numer, const RubrykiKonstrukcji& r, std::vector<std::string>& bledy)
+Zestaw konstrukcje(int numer, const RubrykiKonstrukcji& r, std::vector<std::string>& bledy)
 {
-    Konstrukcje k;
-    k.numery.push_back(numer);
     if (r.z_podstawami()) {
         std::array<int, 3> g{};
         for (int i = 0; i < 3; ++i) {
@@ -90,21 +88,22 @@ Konstrukcje konstrukcje(int numer, const RubrykiKonstrukcji& r, std::vector<std:
                 bledy.push_back(
                     zla_rubryka(ETYKIETY_PODSTAW[i], *r.g[i], "liczbę całkowitą (długość górnej podstawy)"));
         }
-        k.podstawy = g;
-    } else if (r.drugi) {
-        k.numery.push_back(numer_w_rubryce(*r.drugi, ETYKIETA_DRUGIEGO, bledy));
+        return TrojkatZFigurami{numer, g};
     }
-    return k;
+    if (r.drugi)
+        return DwaTrojkaty{numer, numer_w_rubryce(*r.drugi, ETYKIETA_DRUGIEGO, bledy)};
+    return JedenTrojkat{numer};
 }
 
-Parametry parametry_zapisu(const Konstrukcje& k)
+Parametry parametry_zapisu(const Zestaw& k)
 {
-    Parametry p = {{"numer", std::to_string(k.numery.at(0))}};
-    if (k.podstawy) {
+    const std::vector<int> numery = numery_zestawu(k);
+    Parametry p = {{"numer", std::to_string(numery.at(0))}};
+    if (const auto* z = std::get_if<TrojkatZFigurami>(&k)) {
         for (int i = 0; i < 3; ++i)
-            p.emplace_back("g" + std::to_string(i + 1), std::to_string((*k.podstawy)[i]));
-    } else if (k.numery.size() == 2) {
-        p.emplace_back("drugi", std::to_string(k.numery[1]));
+            p.emplace_back("g" + std::to_string(i + 1), std::to_string(z->podstawy[i]));
+    } else if (numery.size() == 2) {
+        p.emplace_back("drugi", std::to_string(numery[1]));
     }
     return p;
 }
@@ -115,7 +114,7 @@ std::string bez_rozszerzenia(const std::string& nazwa)
 }
 
 // The links to the files of the construction named so, in every kind.
-std::string odnosniki(const std::vector<std::string>& rdzenie, const Konstrukcje& k)
+std::string odnosniki(const std::vector<std::string>& rdzenie, const Zestaw& k)
 {
     const std::string q = html(zapytanie_adresu(parametry_zapisu(k)));
     std::string wynik = "<ul class=\"pliki\">\n";
@@ -143,8 +142,7 @@ std::string figura_trojkata(const Wykonane& rysunek, int numer)
     if (svg.compare(0, 5, "<?xml") == 0)
         svg.erase(0, svg.find('\n') + 1);
     return "<figure class=\"rysunek\">\n" + svg + "<figcaption>Pliki tego trójkąta\n"
-        + odnosniki({bez_rozszerzenia(plik.nazwa)}, Konstrukcje{{numer}, std::nullopt, ""})
-        + "</figcaption>\n</figure>\n";
+        + odnosniki({bez_rozszerzenia(plik.nazwa)}, JedenTrojkat{numer}) + "</figcaption>\n</figure>\n";
 }
 
 // One form of constructions: what was typed, and either the sentences of its
@@ -152,7 +150,7 @@ std::string figura_trojkata(const Wykonane& rysunek, int numer)
 struct Sekcja {
     bool podana = false;
     std::vector<std::string> bledy;
-    Konstrukcje k;
+    Zestaw k;
 };
 
 // The links to every file of the construction (the files were made, so a
@@ -240,7 +238,7 @@ Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie)
         zly_parametr("Podaj numer trójkąta w adresie, np. /trojkat?numer=57.");
     t->n = numer_z_adresu(*t->rubryki.numer);
     Plan plan;
-    plan.zapytania.emplace_back(ZapytanieRysunku{{{t->n}, std::nullopt, ""}, 0, true});
+    plan.zapytania.emplace_back(ZapytanieRysunku{JedenTrojkat{t->n}, 0, true, ""});
     RubrykiKonstrukcji para = t->rubryki;
     para.g = {};
     RubrykiKonstrukcji trzy = t->rubryki;
@@ -267,7 +265,7 @@ Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie)
     if (!r || !rubryki.numer)
         return bez_zapytan(nie_ma("/pobierz/" + nazwa));
     std::vector<std::string> bledy;
-    const Konstrukcje k = konstrukcje(numer_z_adresu(*rubryki.numer), rubryki, bledy);
+    const Zestaw k = konstrukcje(numer_z_adresu(*rubryki.numer), rubryki, bledy);
     if (!bledy.empty())
         return bez_zapytan(bledny_parametr(bledy));
     return {{r->zapytanie(k)}, false, [r, nazwa](const std::vector<Wykonane>& w) {

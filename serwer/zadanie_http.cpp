@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,11 +49,20 @@ const char* niejasna_dlugosc(MHD_Connection* polaczenie)
 
 // The parameters as the library reads them: split at '&' and the first '=',
 // '+' a space, then %XX decoded. Each with its length: a value may hold any
-// byte, and the page judges it. true: one holds a NUL (from %00).
+// byte, and the page judges it. true: one holds a NUL (from %00). More than
+// the page takes are only counted (as empty ones): the page refuses them by
+// their number, and thousands decoded would cost more than the request.
 bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
 {
+    std::size_t ile = static_cast<std::size_t>(std::count(zapytanie.begin(), zapytanie.end(), '&'));
+    if (!zapytanie.empty() && zapytanie.back() != '&')
+        ++ile;
+    if (ile > NAJWIECEJ_PARAMETROW) {
+        parametry.resize(ile);
+        return false;
+    }
     bool nul = false;
-    const auto odkoduj = [&nul](std::string t) {
+    const auto dekoduj = [&nul](std::string t) {
         std::replace(t.begin(), t.end(), '+', ' ');
         t.resize(MHD_http_unescape(&t[0]));
         nul = nul || t.find('\0') != std::string::npos;
@@ -60,12 +70,15 @@ bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
     };
     for (std::size_t od = 0; od < zapytanie.size();) {
         const std::size_t koniec = std::min(zapytanie.find('&', od), zapytanie.size());
-        const std::size_t rowna = zapytanie.find('=', od);
+        const auto rowna =
+            static_cast<std::size_t>(std::find(zapytanie.begin() + static_cast<std::ptrdiff_t>(od),
+                                               zapytanie.begin() + static_cast<std::ptrdiff_t>(koniec), '=')
+                                     - zapytanie.begin());
         if (rowna < koniec)
-            parametry.emplace_back(odkoduj(zapytanie.substr(od, rowna - od)),
-                                   odkoduj(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
+            parametry.emplace_back(dekoduj(zapytanie.substr(od, rowna - od)),
+                                   dekoduj(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
         else
-            parametry.emplace_back(odkoduj(zapytanie.substr(od, koniec - od)), "");
+            parametry.emplace_back(dekoduj(zapytanie.substr(od, koniec - od)), "");
         od = koniec + 1;
     }
     return nul;

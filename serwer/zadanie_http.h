@@ -15,8 +15,13 @@
 // A GET has no body; this is room for a short one sent by mistake.
 constexpr std::size_t NAJDLUZSZA_TRESC = 4096;
 // All a connection may hold: the request line, its headers, and the head of
-// the answer. A longer request line is 414, more headers 431.
-constexpr std::size_t PAMIEC_POLACZENIA = std::size_t{16} * 1024;
+// the answer. A longer request line is 414, more headers 431. Over 32 KiB
+// the library maps this memory for the connection alone (under it, it takes
+// it from malloc, whose bookkeeping touches a page of it at once): a
+// connection that has sent nothing costs well under a kilobyte, and the
+// memory goes back when it closes. After each request the library clears all
+// of it, so a connection kept open after an answer holds the whole 36 KiB.
+constexpr std::size_t PAMIEC_POLACZENIA = std::size_t{36} * 1024;
 
 struct ZadanieHttp {
     bool zaczete = false;                 // its head seen by odpowiedz_http

@@ -581,7 +581,7 @@ TEST_F(Arkusz, ArkuszDlaKazdegoUcznia)
         duzo += "Uczen " + std::to_string(i) + "\n";
     wspolne::zapisz(praca() / "duzo.txt", duzo);
     const std::pair<const char*, const char*> zle[] = {
-        {"brak.txt", "Nie wczytano listy uczniow brak.txt"},
+        {"brak.txt", "Nie wczytano listy uczniow \"brak.txt\": nie ma takiego pliku"},
         {"pusta.txt", "Lista uczniow jest pusta"},
         {"zla.txt", "wiersz 2 nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad 1 ucznia"},
         {"dluga.txt", "wiersz 2 ma 61 znakow, a nazwisko moze miec najwyzej 60"},

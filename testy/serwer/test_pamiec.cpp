@@ -122,14 +122,17 @@ TEST(KolejkaPlikow, APageIsNeverTurnedAwayForWaitingDownloads)
     constexpr std::size_t MIEJSC = 8;
     {
         Kolejka kolejka(1, MIEJSC);
+        std::atomic<bool> zaczety{false};
         ASSERT_TRUE(kolejka.dodaj(
             [&](bool) {
+                zaczety = true;
                 std::unique_lock<std::mutex> l(m);
                 cv.wait(l, [&] { return pusc; });
             },
             false));
-        // The first is taken by the thread (or waits for it): room for MIEJSC more, then one.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The first is being made: room for MIEJSC more, then none.
+        while (!zaczety)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto plik = [&](int i) {
             return [&, i](bool) {
                 const std::lock_guard<std::mutex> l(m);
@@ -170,19 +173,24 @@ TEST(KolejkaPlikow, WhatWaitsAtTheEndIsAnsweredAsEnding)
     bool pusc = false;
     std::atomic<int> konczace{0};
     std::atomic<bool> pierwszy_skonczony{false};
-    Kolejka kolejka(1);
+    std::atomic<bool> zaczety{false};
+    Kolejka kolejka(1, 1000000);  // full only when closing
     kolejka.dodaj(
         [&](bool) {
+            zaczety = true;
             std::unique_lock<std::mutex> l(m);
             cv.wait(l, [&] { return pusc; });
             pierwszy_skonczony = true;
         },
         false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!zaczety)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int i = 0; i < 3; ++i)
         kolejka.dodaj([&](bool koniec) { konczace += koniec ? 1 : 0; }, i == 0);
     std::thread konczy([&] { kolejka.zakoncz(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Closing once it refuses more (what it took meanwhile does nothing).
+    while (kolejka.dodaj([](bool) {}, false))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     {
         const std::lock_guard<std::mutex> l(m);
         pusc = true;
@@ -191,7 +199,6 @@ TEST(KolejkaPlikow, WhatWaitsAtTheEndIsAnsweredAsEnding)
     konczy.join();
     EXPECT_TRUE(pierwszy_skonczony);
     EXPECT_EQ(konczace, 3);
-    EXPECT_FALSE(kolejka.dodaj([](bool) {}, true));
 }
 
 }  // namespace
