@@ -380,14 +380,12 @@ std::vector<int> bez_wykluczonych(const Katalog& katalog, const std::vector<int>
         std::sort(b.begin(), b.end());
         return b;
     };
-    std::vector<std::array<int, 3>> wykluczone;
-    for (const int numer : bez)
-        wykluczone.push_back(boki(numer));
+    std::vector<std::array<int, 3>> wykluczone(bez.size());
+    std::transform(bez.begin(), bez.end(), wykluczone.begin(), boki);
     std::vector<int> wynik;
-    for (const int numer : numery) {
-        if (std::find(wykluczone.begin(), wykluczone.end(), boki(numer)) == wykluczone.end())
-            wynik.push_back(numer);
-    }
+    std::copy_if(numery.begin(), numery.end(), std::back_inserter(wynik), [&](int numer) {
+        return std::find(wykluczone.begin(), wykluczone.end(), boki(numer)) == wykluczone.end();
+    });
     return wynik;
 }
 

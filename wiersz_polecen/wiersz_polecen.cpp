@@ -286,7 +286,7 @@ void uczniowie_z_pliku(ZapytanieArkusza& z)
         zle_argumenty("Nie wczytano listy uczniow " + widoczny(z.uczniowie) + ": nie ma takiego pliku",
                       Wskazowka::brak);
     std::string tresc;
-    czytaj_plik(z.uczniowie, 64 * 1024, tresc);
+    czytaj_plik(z.uczniowie, std::size_t{64} * 1024, tresc);  // 40 names of 60 characters, with room
     z.arkusz.uczniowie = czytaj_uczniow(tresc);
 }
 
