@@ -48,7 +48,8 @@ auto pola(const ZapytanieZapisu& z)
 
 auto pola(const ZapytanieRysunku& z)
 {
-    return std::tie(z.co, z.skala, z.na_ekran, z.katalog);
+    return std::tie(z.co, z.skala, z.na_ekran, z.katalog, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
+                    z.wariant.bok);
 }
 
 auto pola(const ZapytanieArkusza& z)
