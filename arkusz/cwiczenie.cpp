@@ -35,6 +35,19 @@ bool odstep(char c)
     return c == ' ' || c == '\t';
 }
 
+// As a sheet's level 1 takes it: the drawn side of a task on the area, or
+// one whose height is whole (side a always is).
+char bok_na_poziomie_1(RodzajZadania rodzaj, const Miary& m, char wylosowany)
+{
+    if (rodzaj != RodzajZadania::wysokosc_z_pola && rodzaj != RodzajZadania::podstawa_z_pola)
+        return wylosowany;
+    for (const char bok : {wylosowany, wylosowany == 'c' ? 'b' : 'c'}) {
+        if (calkowite_odpowiedzi(RodzajZadania::wysokosc_z_pola, m, bok))
+            return bok;
+    }
+    return 'a';
+}
+
 }  // namespace
 
 bool operator==(const Dokladna& x, const Dokladna& y)
@@ -123,7 +136,7 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
         for (const int n : rozne_trojkaty(katalog, wszystkie)) {
             const Miary m = oblicz_boki_wys(katalog, n);
             const bool w_poziomie = najdluzszy == 0 || std::max({m.bok_a, m.bok_b, m.bok_c}) <= najdluzszy;
-            if (w_poziomie && (poziom != 1 || calkowite_odpowiedzi(rodzaj, m, w.bok)))
+            if (w_poziomie && (poziom != 1 || calkowite_odpowiedzi(rodzaj, m, bok_na_poziomie_1(rodzaj, m, w.bok))))
                 pula.push_back(n);
         }
         if (pula.empty())
@@ -131,6 +144,8 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
         numer = pula[static_cast<std::size_t>(los.ponizej(static_cast<int>(pula.size())))];
     }
     const Miary m = oblicz_boki_wys(katalog, numer);
+    if (poziom == 1)
+        w.bok = bok_na_poziomie_1(rodzaj, m, w.bok);
     if (rodzaj == RodzajZadania::trapez)
         w.gorna = 1 + los.ponizej(m.bok_a);
     return zadanie(rodzaj, numer, m, w);
