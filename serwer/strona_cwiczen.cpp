@@ -5,6 +5,7 @@
 #include "serwer/strona.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
