@@ -110,7 +110,7 @@ struct Ocena {
     bool podane = false;
     bool liczba = false;
     bool dobrze = false;
-    std::string html;
+    std::string zdanie;  // its paragraph
 };
 
 Ocena ocen(const WartoscPytana& w, const std::string* wpisane, const std::string& do_rozwiazania)
@@ -125,25 +125,26 @@ Ocena ocen(const WartoscPytana& w, const std::string* wpisane, const std::string
     const WpisanaDokladna jak = czytaj_dokladna(*wpisane, d);
     o.liczba = jak == WpisanaDokladna::dobra;
     if (jak == WpisanaDokladna::pusta) {
-        o.html = "<p class=\"blad\">" + nazwa + ": pole jest puste. Wpisz liczbę, np. 12, 9 3/5, 48/5 albo 9,6.</p>\n";
+        o.zdanie =
+            "<p class=\"blad\">" + nazwa + ": pole jest puste. Wpisz liczbę, np. 12, 9 3/5, 48/5 albo 9,6.</p>\n";
     } else if (jak == WpisanaDokladna::za_dluga) {
-        o.html = "<p class=\"blad\">" + nazwa + ": wpisano " + co
+        o.zdanie = "<p class=\"blad\">" + nazwa + ": wpisano " + co
             + ", a to za długa liczba (najwyżej 9 cyfr w każdej części). Sprawdź rachunek.</p>\n";
     } else if (!o.liczba) {
-        o.html = "<p class=\"blad\">" + nazwa + ": wpisano " + co
+        o.zdanie = "<p class=\"blad\">" + nazwa + ": wpisano " + co
             + ", a to nie jest liczba. Wpisz liczbę, np. 12, 9 3/5, 48/5 albo 9,6.</p>\n";
     } else if (d == w.wartosc) {
         o.dobrze = true;
-        o.html = "<p class=\"dobrze\"><strong>Dobrze</strong>: " + nazwa + " = " + html(w.tekst) + ".</p>\n";
+        o.zdanie = "<p class=\"dobrze\"><strong>Dobrze</strong>: " + nazwa + " = " + html(w.tekst) + ".</p>\n";
     } else {
         const auto p =
             std::find_if(w.pomylki.begin(), w.pomylki.end(), [&](const PomylkaWartosci& m) { return m.wartosc == d; });
         if (p != w.pomylki.end())
-            o.html = "<p class=\"pomylka\"><strong>Typowy błąd</strong>: " + nazwa + " = " + co + " to "
+            o.zdanie = "<p class=\"pomylka\"><strong>Typowy błąd</strong>: " + nazwa + " = " + co + " to "
                 + tekst_z_indeksami(p->opis) + ". Jak poprawić: policz ze wzoru " + tekst_z_indeksami(w.wzor)
                 + ".</p>\n";
         else
-            o.html = "<p class=\"pomylka\"><strong>Jeszcze nie</strong>: " + nazwa + " = " + co + ". Wskazówka: "
+            o.zdanie = "<p class=\"pomylka\"><strong>Jeszcze nie</strong>: " + nazwa + " = " + co + ". Wskazówka: "
                 + tekst_z_indeksami(w.wzor) + ". <a href=\"" + html(do_rozwiazania) + "\">Rozwiązanie</a></p>\n";
     }
     return o;
@@ -188,8 +189,9 @@ OdpowiedzStrony cwiczenie(const Cwiczenie& c, const Wykonane& figura)
     const bool zle = std::any_of(c.oceny.begin(), c.oceny.end(), [](const Ocena& o) { return o.podane && !o.liczba; });
     Adres nastepne = c.a;
     nastepne.ziarno = c.a.ziarno < NAJWIEKSZE_ZIARNO ? c.a.ziarno + 1 : 0;
-    std::string t = "<h1>" + html(tytul) + "</h1>\n<nav class=\"sasiedzi\"><a href=\"" + html(wybor_adres(c.a.numer))
-        + "\">‹ wybór zadań</a> <a href=\"" + html(adres(nastepne)) + "\" rel=\"next\">następne zadanie ›</a></nav>\n";
+    std::string t = "<h1>" + tekst_z_indeksami(tytul) + "</h1>\n<nav class=\"sasiedzi\"><a href=\""
+        + html(wybor_adres(c.a.numer)) + "\">‹ wybór zadań</a> <a href=\"" + html(adres(nastepne))
+        + "\" rel=\"next\">następne zadanie ›</a></nav>\n";
     t += "<p class=\"opis\">Trójkąt nr " + std::to_string(c.z.numer) + ", poziom " + std::to_string(c.a.poziom)
         + ", ziarno " + std::to_string(c.a.ziarno) + ".</p>\n<p class=\"pytanie\">" + tekst_z_indeksami(c.z.pytanie)
         + "</p>\n";
@@ -203,7 +205,7 @@ OdpowiedzStrony cwiczenie(const Cwiczenie& c, const Wykonane& figura)
     if (wyslane) {
         t += "<section class=\"oceny\">\n<h2>" + std::string(wszystkie ? "Dobrze" : "Sprawdzenie") + "</h2>\n";
         for (const Ocena& o : c.oceny)
-            t += o.html;
+            t += o.zdanie;
         t += "</section>\n";
     }
     if (c.rozwiazanie || wszystkie)
