@@ -41,11 +41,10 @@ char bok_na_poziomie_1(RodzajZadania rodzaj, const Miary& m, char wylosowany)
 {
     if (rodzaj != RodzajZadania::wysokosc_z_pola && rodzaj != RodzajZadania::podstawa_z_pola)
         return wylosowany;
-    for (const char bok : {wylosowany, wylosowany == 'c' ? 'b' : 'c'}) {
-        if (calkowite_odpowiedzi(RodzajZadania::wysokosc_z_pola, m, bok))
-            return bok;
-    }
-    return 'a';
+    const auto boki = {wylosowany, wylosowany == 'c' ? 'b' : 'c'};
+    const auto* bok = std::find_if(boki.begin(), boki.end(),
+                                   [&](char b) { return calkowite_odpowiedzi(RodzajZadania::wysokosc_z_pola, m, b); });
+    return bok == boki.end() ? 'a' : *bok;
 }
 
 }  // namespace
