@@ -79,7 +79,9 @@ public:
 
     template <class T> void dodaj(const T& wartosc)
     {
-        if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+        if constexpr (std::is_same_v<T, char>) {
+            dodaj(static_cast<unsigned char>(wartosc));
+        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
             const auto liczba = static_cast<std::int64_t>(wartosc);
             bajty(&liczba, sizeof liczba);
         } else if constexpr (std::is_floating_point_v<T>) {
