@@ -130,11 +130,12 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
     if (numer == 0) {
         std::vector<int> wszystkie(ROZMIAR_KATALOGU);
         std::iota(wszystkie.begin(), wszystkie.end(), 1);
-        const int najdluzszy = najdluzszy_bok_poziomu(poziom);
+        const auto [od, do_] = boki_poziomu(poziom);
         std::vector<int> pula;
         for (const int n : rozne_trojkaty(katalog, wszystkie)) {
             const Miary m = oblicz_boki_wys(katalog, n);
-            const bool w_poziomie = najdluzszy == 0 || std::max({m.bok_a, m.bok_b, m.bok_c}) <= najdluzszy;
+            const int najdluzszy = std::max({m.bok_a, m.bok_b, m.bok_c});
+            const bool w_poziomie = najdluzszy >= od && najdluzszy <= do_;
             if (w_poziomie && (poziom != 1 || calkowite_odpowiedzi(rodzaj, m, bok_na_poziomie_1(rodzaj, m, w.bok))))
                 pula.push_back(n);
         }

@@ -45,7 +45,7 @@ std::string tekst_z_indeksami(const std::string& tekst)
 
 struct Adres {
     int rodzaj = -1;
-    int poziom = 1;
+    int poziom = DOMYSLNY_POZIOM;
     int ziarno = 1;
     int numer = 0;
 };
@@ -241,7 +241,7 @@ Plan plan_wyboru_cwiczen(const Parametry& wejscie)
         }
         t += "</li>\n";
     }
-    t += "</ul>\n<p>Poziom 1: boki do 30 i odpowiedzi całkowite, 2: boki do 100, 3: cały katalog.</p>\n";
+    t += "</ul>\n<p>Najdłuższy bok na poziomie 1: do 30 (odpowiedzi całkowite), 2: od 31 do 100, 3: ponad 100.</p>\n";
     return bez_zapytan(strona(200, "Ćwiczenia", t));
 }
 

@@ -97,10 +97,9 @@ TEST(Cwiczenie, ZiarnoWybieraZadanieWPoziomie)
                 EXPECT_EQ(odpowiedzi_tekst(z), odpowiedzi_tekst(znow));
                 EXPECT_TRUE(z.wybory.empty());
                 EXPECT_EQ(roznych.count(z.numer), 1U) << z.numer;
-                const int najdluzszy = najdluzszy_bok_poziomu(poziom);
-                if (najdluzszy > 0) {
-                    EXPECT_LE(std::max({z.m.bok_a, z.m.bok_b, z.m.bok_c}), najdluzszy) << z.numer;
-                }
+                const auto [od, do_] = boki_poziomu(poziom);
+                const int najdluzszy = std::max({z.m.bok_a, z.m.bok_b, z.m.bok_c});
+                EXPECT_TRUE(najdluzszy >= od && najdluzszy <= do_) << z.numer;
                 if (poziom == 1) {
                     EXPECT_TRUE(calkowite_odpowiedzi(rodzaj, z.m, z.bok)) << z.numer;
                 }
