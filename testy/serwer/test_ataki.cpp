@@ -73,8 +73,10 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
     const auto dowolna = [](const std::string& cel) {
         return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: x\r\nIf-None-Match:  *\r\nConnection: close\r\n\r\n");
     };
-    for (const char* cel : {"/", "/?bok=25", "/trojkat?numer=57", "/styl.css", "/arkusz", "/arkusz.pdf?liczba=2",
-                            "/pobierz/trojkat_57_312.zir?numer=57&drugi=312", "/porownanie?numer=57&numer2=312"}) {
+    for (const char* cel :
+         {"/", "/?bok=25", "/trojkat?numer=57", "/styl.css", "/arkusz", "/arkusz.pdf?liczba=2",
+          "/pobierz/trojkat_57_312.zir?numer=57&drugi=312", "/cwiczenia?numer=57", "/porownanie?numer=57&numer2=312",
+          "/cwiczenie?rodzaj=pole&poziom=1&ziarno=3", "/cwiczenie?rodzaj=boki&poziom=2&ziarno=3&b=9%203%2F5&c=1"}) {
         SCOPED_TRACE(cel);
         const std::string nowa = dowolna(cel);
         EXPECT_EQ(status(nowa), 304);
@@ -102,8 +104,10 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
     EXPECT_NE(naglowek(get("/trojkat?numer=5"), "ETag"), naglowek(get("/trojkat?numer=57"), "ETag"));
     EXPECT_NE(naglowek(get("/porownanie?numer=5&numer2=57"), "ETag"),
               naglowek(get("/porownanie?numer=57&numer2=5"), "ETag"));
-    for (const char* cel :
-         {"/nie-ma", "/?bok=x", "/trojkat?numer=0", "/arkusz.pdf?liczba=41", "/porownanie?numer=57&numer2=57"}) {
+    EXPECT_NE(naglowek(get("/cwiczenie?rodzaj=pole&ziarno=1"), "ETag"),
+              naglowek(get("/cwiczenie?rodzaj=pole&ziarno=2"), "ETag"));
+    for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0", "/arkusz.pdf?liczba=41",
+                            "/cwiczenie?rodzaj=pole&P=x", "/cwiczenie?rodzaj=nie", "/porownanie?numer=57&numer2=57"}) {
         const std::string o = get(cel);
         EXPECT_GE(status(o), 400);
         EXPECT_EQ(status(dowolna(cel)), status(o)) << cel;
