@@ -173,6 +173,18 @@ std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
                   + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
 }
 
+FormatArkusza format_arkusza(const std::string& nazwa)
+{
+    if (nazwa == "moodle")
+        return FormatArkusza::moodle;
+    if (nazwa == "gift")
+        return FormatArkusza::gift;
+    if (nazwa != "pdf")
+        zle_argumenty("Nieznany format arkusza " + widoczny(nazwa) + " (pdf, moodle lub gift)"
+                      + czy_chodzilo_o(nazwa, {"pdf", "moodle", "gift"}));
+    return FormatArkusza::pdf;
+}
+
 void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     ZapytanieArkusza& z = zapytanie<ZapytanieArkusza>(p);
@@ -191,11 +203,17 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
         u.tytul = tytul(wartosc);
     } else if (nazwa == "--klucz") {
         z.klucz = nazwa_pliku(nazwa, wartosc);
+        z.opcje_stron.push_back(nazwa);
+    } else if (nazwa == "--format") {
+        z.format = format_arkusza(wartosc);
     } else if (nazwa == "--zamkniete") {
         u.zamkniete = true;
     } else if (nazwa == "-o") {
         z.plik = nazwa_pliku(nazwa, wartosc);
+        z.plik_podany = true;
     } else {
+        if (nazwa == "--punkty" || nazwa == "--miejsce")
+            z.opcje_stron.push_back(nazwa);
         // The texts may repeat what was typed.
         std::string blad;
         if (nazwa == "--poziom")
@@ -351,7 +369,10 @@ const Opcja TABELA_OPCJI[] = {
      "liczbę całkowitą od 0 do 2147483647"},
     {"--tytul", "T", T, ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)",
      "Tytuł", "tekst do 60 znaków bez znaków sterujących"},
-    {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
+    {"--format", "F", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "pdf (arkusz, domyslny), moodle (quiz Moodle XML) albo gift (quiz GIFT): te same zadania", nullptr, nullptr},
+    {"-o", "PLIK", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "plik arkusza (domyslnie arkusz.pdf, arkusz.xml albo arkusz.gift)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza,
      "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", "klucz odpowiedzi w osobnym pliku PDF", nullptr},
     {"--punkty", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)",

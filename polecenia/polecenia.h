@@ -5,6 +5,7 @@
 #pragma once
 
 #include "arkusz/arkusz.h"
+#include "arkusz/quiz.h"
 #include "bledy/blad.h"
 #include "eksport/eksport.h"
 #include "katalog/katalog.h"
@@ -78,12 +79,19 @@ struct ZapytanieRysunku {
     bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
 };
 
+// What arkusz writes: the PDF, or the sheet as a quiz to import into Moodle.
+enum class FormatArkusza { pdf, moodle, gift };
+
 struct ZapytanieArkusza {
     std::vector<Filtr> filtry;
     UstawieniaArkusza arkusz;  // its numery are filled from the filters when it is made
     double skala = 0;
     std::string plik = "arkusz.pdf";
-    std::string klucz;  // the key's own file, "" for the key at the end of the sheet
+    bool plik_podany = false;  // -o given: else a quiz's file is plik_quizu's
+    std::string klucz;         // the key's own file, "" for the key at the end of the sheet
+    FormatArkusza format = FormatArkusza::pdf;
+    std::vector<std::string>
+        opcje_stron;  // the options given that only some formats have (--klucz, --miejsce, --punkty)
 };
 
 struct ZapytanieSerwera {
@@ -196,6 +204,9 @@ struct Rozszerzenia {
     // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
     std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
                               std::string* uwaga) = nullptr;
+    // The sheet as a quiz (Moodle XML or GIFT), its figures drawn; `uwaga` as above.
+    std::string (*arkusz_quiz)(const Katalog&, const UstawieniaArkusza&, FormatQuizu, std::string& tresc,
+                               std::string* uwaga) = nullptr;
     std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
     // Serves the page until SIGINT or SIGTERM; "" then, or the line why it could not.
     std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;

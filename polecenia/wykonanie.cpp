@@ -376,10 +376,27 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
     return wynik;
 }
 
+namespace {
+
+// An option of the pages or of Moodle XML's grades that the format has not:
+// refused, so that nothing asked is left out unsaid.
+void sprawdz_opcje_formatu(const ZapytanieArkusza& z)
+{
+    if (z.format == FormatArkusza::pdf)
+        return;
+    const char* format = z.format == FormatArkusza::moodle ? "moodle" : "gift";
+    for (const std::string& opcja : z.opcje_stron)
+        if (opcja != "--punkty" || z.format == FormatArkusza::gift)
+            zle_argumenty("Opcja " + opcja + " nie ma znaczenia w formacie " + format);
+}
+
+}  // namespace
+
 std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
                                 std::string* uwaga)
 {
-    if (r.arkusz_pdf == nullptr)
+    sprawdz_opcje_formatu(z);
+    if (z.format == FormatArkusza::pdf ? r.arkusz_pdf == nullptr : r.arkusz_quiz == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
     UstawieniaArkusza u = z.arkusz;
     u.numery = wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry);
@@ -396,6 +413,14 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     const std::string za_malo = za_malo_trojkatow(katalog, u, false);
     if (!za_malo.empty())
         zle_argumenty(za_malo, za_malo_trojkatow(katalog, u, true), Wskazowka::brak);
+    if (z.format != FormatArkusza::pdf) {
+        const FormatQuizu f = z.format == FormatArkusza::moodle ? FormatQuizu::moodle : FormatQuizu::gift;
+        std::vector<Plik> pliki = {{z.plik_podany ? z.plik : plik_quizu(f), ""}};
+        const std::string blad = r.arkusz_quiz(katalog, u, f, pliki[0].tresc, uwaga);
+        if (!blad.empty())
+            throw Blad{KOD_ARGUMENTOW, blad};
+        return pliki;
+    }
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
     const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!blad.empty())

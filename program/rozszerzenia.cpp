@@ -5,6 +5,7 @@
 
 #if TROJKATY_Z_RYSUNKAMI
 #include "arkusz/arkusz.h"
+#include "arkusz/quiz.h"
 #include "rysunek/rysunek.h"
 #endif
 #if TROJKATY_Z_GEOGEBRA
@@ -61,6 +62,16 @@ std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, 
         throw Blad{KOD_PLIKU, std::string("Nie mozna utworzyc arkusza: ") + blad.what()};
     }
 }
+
+std::string quiz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, FormatQuizu format, std::string& tresc,
+                 std::string* uwaga)
+{
+    try {
+        return arkusz_quiz(katalog, ustawienia, format, tresc, uwaga);
+    } catch (const std::exception& blad) {
+        throw Blad{KOD_PLIKU, std::string("Nie mozna utworzyc quizu: ") + blad.what()};
+    }
+}
 #endif
 
 #if TROJKATY_Z_GEOGEBRA
@@ -94,6 +105,7 @@ int main(int argc, char** argv)
     program.rozszerzenia.rysunki = rysunki;
     program.rozszerzenia.rysunek_ekranu = rysunek_na_ekran;
     program.rozszerzenia.arkusz_pdf = arkusz;
+    program.rozszerzenia.arkusz_quiz = quiz;
 #endif
 #if TROJKATY_Z_GEOGEBRA
     program.rozszerzenia.pliki_ggb = geogebra;
