@@ -309,7 +309,8 @@ const OpisPolecenia TABELA_POLECEN[] = {
      Rodzaj::arkusz,
      {"[FILTRY] [OPCJE]", nullptr, nullptr},
      "arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
-     "ktore spelniaja wszystkie podane filtry\n"},
+     "ktore spelniaja wszystkie podane filtry, albo te same zadania\n"
+     "jako quiz do Moodle (--format moodle lub gift)\n"},
     {"serwer",
      Rodzaj::serwer,
      {"[--adres ADRES] [--port PORT] [OPCJE]", nullptr, nullptr},
@@ -369,8 +370,8 @@ const Opcja TABELA_OPCJI[] = {
      "liczbę całkowitą od 0 do 2147483647"},
     {"--tytul", "T", T, ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)",
      "Tytuł", "tekst do 60 znaków bez znaków sterujących"},
-    {"--format", "F", T, ARKUSZ, true, ustaw_opcje_arkusza,
-     "pdf (arkusz, domyslny), moodle (quiz Moodle XML) albo gift (quiz GIFT): te same zadania", nullptr, nullptr},
+    {"--format", "pdf|moodle|gift", T, ARKUSZ, true, ustaw_opcje_arkusza,
+     "pdf (arkusz, domyslny), moodle (quiz Moodle XML), gift (quiz GIFT): te same zadania", nullptr, nullptr},
     {"-o", "PLIK", T, ARKUSZ, true, ustaw_opcje_arkusza,
      "plik arkusza (domyslnie arkusz.pdf, arkusz.xml albo arkusz.gift)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza,

@@ -501,6 +501,9 @@ std::string klucz(const Zapytanie& zapytanie)
         k += " p" + std::to_string(u.uklad.punkty) + " m" + liczba(u.uklad.miejsce_mm) + " j" + u.uklad.jednostka + " k"
             + std::to_string(a->klucz.size()) + ":" + a->klucz;
         k += " t" + std::to_string(u.tytul.size()) + ":" + u.tytul;
+        // What the file is and its name: the PDF or a quiz, open or closed tasks, the level.
+        k += " f" + std::to_string(static_cast<int>(a->format)) + (u.zamkniete ? " zamkniete" : "") + " v"
+            + std::to_string(u.poziom) + " o" + (a->plik_podany ? a->plik : "");
     }
     return k;
 }

@@ -95,6 +95,14 @@ TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
         {Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 4, 6}, ""}, {FormatPliku::zir}}},
          Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 46, 0}, ""}, {FormatPliku::zir}}}},
     };
+    ZapytanieArkusza pdf, gift, zamkniete, poziom, plik;
+    gift.format = FormatArkusza::gift;
+    zamkniete.arkusz.zamkniete = true;
+    poziom.arkusz.poziom = 1;
+    plik.plik = "inny.pdf";
+    plik.plik_podany = true;
+    for (const ZapytanieArkusza& inne : {gift, zamkniete, poziom, plik})
+        EXPECT_NE(klucz(Zapytanie{pdf}), klucz(Zapytanie{inne}));
     for (const auto& [a, b] : ROZNE) {
         SCOPED_TRACE(klucz(a) + " | " + klucz(b));
         EXPECT_NE(klucz(a), klucz(b));
