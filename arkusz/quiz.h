@@ -40,8 +40,7 @@ std::string quiz_gift(const Arkusz& arkusz, const UkladStron& uklad,
                       const std::vector<std::vector<std::string>>& figury);
 
 // The quiz of the settings' worksheet, the same tasks as its PDF, each figure
-// drawn as an SVG (cairo and pango, in trojkaty_arkusz_pdf): "" and the text
-// in `tresc`, or the line that says why there is none. `uwaga` gets
-// Arkusz::uwaga.
+// drawn as an SVG (cairo and pango, in trojkaty_arkusz_pdf); uloz_arkusz's
+// Blad where there is none. `uwaga` gets Arkusz::uwaga.
 std::string arkusz_quiz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, FormatQuizu format,
-                        std::string& tresc, std::string* uwaga = nullptr);
+                        std::string* uwaga = nullptr);

@@ -3,12 +3,9 @@
 #include "arkusz/quiz.h"
 
 std::string arkusz_quiz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, FormatQuizu format,
-                        std::string& tresc, std::string* uwaga)
+                        std::string* uwaga)
 {
-    Arkusz arkusz;
-    const std::string blad = uloz_arkusz(katalog, ustawienia, arkusz);
-    if (!blad.empty())
-        return blad;
+    const Arkusz arkusz = uloz_arkusz(katalog, ustawienia);
     if (uwaga != nullptr)
         *uwaga = arkusz.uwaga;
     std::vector<std::vector<std::string>> figury;
@@ -27,7 +24,6 @@ std::string arkusz_quiz(const Katalog& katalog, const UstawieniaArkusza& ustawie
             figury.back().push_back(tresc_svg({{Punkt{}, r}}, r.szerokosc, r.wysokosc, EKRAN_PX_NA_MM));
         }
     }
-    tresc = format == FormatQuizu::moodle ? quiz_moodle(arkusz, ustawienia.uklad, figury)
-                                          : quiz_gift(arkusz, ustawienia.uklad, figury);
-    return "";
+    return format == FormatQuizu::moodle ? quiz_moodle(arkusz, ustawienia.uklad, figury)
+                                         : quiz_gift(arkusz, ustawienia.uklad, figury);
 }
