@@ -29,7 +29,7 @@ struct PytanieQuizu {
     const Zadanie* zadanie = nullptr;
 };
 
-const std::string MYSLNIK = "–";
+constexpr const char* MYSLNIK = "–";
 
 std::string z_jednostka_po(const std::string& nazwa, const std::string& jednostka)
 {
@@ -246,19 +246,14 @@ std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
 
 // --- GIFT -----------------------------------------------------------------------
 
-std::string gift_html(const std::string& tekst_html)
-{
-    return w_gift(tekst_html);
-}
-
 std::string odpowiedzi_gift(const Odpowiedzi& o, const std::string& rozwiazanie)
 {
     std::string wynik = o.liczbowa ? "{#" : "{";
     for (std::size_t i = 0; i < o.zapisy.size(); ++i)
         for (const std::string& z : o.zapisy[i])
             wynik += std::string(i == 0 ? "=" : "=%0%") + w_gift(z) + (o.liczbowa ? ":0" : "") + "#"
-                + gift_html(i == 0 ? "Dobrze." : html(o.uwagi[i - 1])) + " ";
-    return wynik + "####" + gift_html(rozwiazanie) + "}";
+                + w_gift(i == 0 ? "Dobrze." : html(o.uwagi[i - 1])) + " ";
+    return wynik + "####" + w_gift(rozwiazanie) + "}";
 }
 
 std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
@@ -266,13 +261,13 @@ std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
     const Zadanie& z = *p.zadanie;
     const std::string zrodlo = p.figura.empty() ? "" : "data:image/svg+xml;base64," + base64(p.figura);
     if (!z.wybory.empty()) {
-        std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + gift_html(tresc_html(p, zrodlo)) + "{";
+        std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + w_gift(tresc_html(p, zrodlo)) + "{";
         for (std::size_t i = 0; i < z.wybory.size(); ++i) {
             const bool dobra = static_cast<int>(i) == z.dobra;
             wynik += std::string(dobra ? "=" : "~") + w_gift(z.wybory[i].wartosc) + "#"
-                + gift_html(dobra ? "Dobrze." : html(z.wybory[i].blad)) + " ";
+                + w_gift(dobra ? "Dobrze." : html(z.wybory[i].blad)) + " ";
         }
-        return wynik + "####" + gift_html(kroki_html(p)) + "}\n\n";
+        return wynik + "####" + w_gift(kroki_html(p)) + "}\n\n";
     }
     // GIFT has no embedded answers: a question for each value asked.
     std::string wynik;
@@ -285,7 +280,7 @@ std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
         const std::string jednostka = z_jednostka_po(o.nazwa, uklad.jednostka);
         if (!jednostka.empty())
             tresc += "<p>" + html("Wynik podaj w" + jednostka + ", bez jednostki.") + "</p>";
-        wynik += "::" + w_gift(nazwa) + "::[html]" + gift_html(tresc) + odpowiedzi_gift(o, kroki_html(p)) + "\n\n";
+        wynik += "::" + w_gift(nazwa) + "::[html]" + w_gift(tresc) + odpowiedzi_gift(o, kroki_html(p)) + "\n\n";
     }
     return wynik;
 }
