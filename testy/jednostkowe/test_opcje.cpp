@@ -127,6 +127,25 @@ TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
              a.filtry = {{Cecha::prostokatny, 0}};
          })},
+        // The sheet's own triangles, those left out, the class, the key inside.
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
+             a.numery = {5, 17};
+         })},
+        {arkusz([](ZapytanieArkusza& a) {
+             a.numery = {5, 17};
+         }),
+         arkusz([](ZapytanieArkusza& a) {
+             a.numery = {17, 5};
+         })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.bez = {5}; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz_w_arkuszu = true; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.uczniowie = "7b.txt"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uczniowie = {"Ala Kot"}; })},
+        // A quiz with --miejsce is refused, one without it is not.
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; }), arkusz([](ZapytanieArkusza& a) {
+             a.format = FormatArkusza::gift;
+             a.opcje_stron = {"--miejsce"};
+         })},
     };
     for (const auto& [a, b] : ROZNE) {
         SCOPED_TRACE(std::to_string(a.index()) + " " + std::to_string(SkrotZapytania{}(a)));

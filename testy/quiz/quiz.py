@@ -40,6 +40,9 @@ PRZYPADKI = [
         ["--poziom", "1", "--zamkniete", "--grupy", "2"],
         ["--zadania", "wysokosci,wysokosc-z-pola,podstawa-z-pola,pole", "--grupy", "4", "--liczba", "4"],
         ["--zadania", "boki,trapez,rownoleglobok,pitagoras", "--zamkniete", "--grupy", "2", "--poziom", "2"],
+        # The teacher's triangles, and some left out: the quiz takes the sheet's.
+        ["--numery", "6,57,100,13,300,500", "--grupy", "3", "--zamkniete"],
+        ["--bez", "5,17,57", "--liczba", "5", "--poziom", "1", "--grupy", "2"],
     )
     for ziarno in (0, 7, 123, 2024)
 ]
@@ -288,6 +291,10 @@ class Quiz(unittest.TestCase):
             (["--klucz", "k.pdf", "--format", "moodle"], "Opcja --klucz nie ma znaczenia w formacie moodle"),
             (["--format", "gift", "--punkty", "2"], "Opcja --punkty nie ma znaczenia w formacie gift"),
             (["--format", "moodle", "--format", "gift"], "--format"),
+            # A quiz has no key to hand out and each pupil takes it alone; the
+            # class list is not read first (7b.txt is not there).
+            (["--format", "moodle", "--klucz-w-arkuszu"], "Opcja --klucz-w-arkuszu nie ma znaczenia w formacie moodle"),
+            (["--uczniowie", "7b.txt", "--format", "gift"], "Opcja --uczniowie nie ma znaczenia w formacie gift"),
         ]
         for argumenty, poczatek in przypadki:
             with self.subTest(argumenty=argumenty):
@@ -299,11 +306,13 @@ class Quiz(unittest.TestCase):
                 self.assertEqual(os.listdir(self.katalog), [])
 
     def test_o_i_pdf_domyslnie(self):
+        # The quiz alone, never the PDF's key beside it.
         wynik = uruchom(self.katalog, "--format", "gift", "-o", "q.txt", "--liczba", "2")
         self.assertEqual((wynik.returncode, wynik.stdout), (0, "q.txt\n"), wynik.stderr)
+        self.assertEqual(os.listdir(self.katalog), ["q.txt"])
         wynik = uruchom(self.katalog, "--format", "pdf", "--liczba", "2")
-        self.assertEqual((wynik.returncode, wynik.stdout), (0, "arkusz.pdf\n"), wynik.stderr)
-        self.assertEqual(sorted(os.listdir(self.katalog)), ["arkusz.pdf", "q.txt"])
+        self.assertEqual((wynik.returncode, wynik.stdout), (0, "arkusz.pdf\narkusz-klucz.pdf\n"), wynik.stderr)
+        self.assertEqual(sorted(os.listdir(self.katalog)), ["arkusz-klucz.pdf", "arkusz.pdf", "q.txt"])
 
 
 if __name__ == "__main__":
