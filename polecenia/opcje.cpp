@@ -454,7 +454,9 @@ const Opcja TABELA_OPCJI[] = {
     {"--tytul", "T", T, ARKUSZ, true, ustaw_tytul, "tytul arkusza (domyslnie Trojkaty z polskimi literami)", "Tytuł",
      "tekst do 60 znaków bez znaków sterujących"},
     {"--format", "pdf|moodle|gift", T, ARKUSZ, true, ustaw_format_arkusza,
-     "pdf (arkusz, domyslny), moodle (quiz Moodle XML), gift (quiz GIFT): te same zadania", nullptr, nullptr},
+     "pdf (arkusz, domyslny), moodle (quiz Moodle XML), gift (quiz GIFT): te same zadania; quiz bez "
+     "--klucz, --klucz-w-arkuszu, --uczniowie i --miejsce",
+     nullptr, nullptr},
     {"-o", "PLIK", T, ARKUSZ, true, ustaw_plik_arkusza,
      "plik arkusza (domyslnie arkusz.pdf, arkusz.xml albo arkusz.gift)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
