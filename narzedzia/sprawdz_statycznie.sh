@@ -36,8 +36,9 @@ if [ "${#zrodla[@]}" -eq 0 ]; then
   exit 1
 fi
 
-# The fences no compiler sees, over the folders the build lists.
+# The fences and the functions' length, over the folders the build lists.
 bash narzedzia/sprawdz_granice.sh "$budowa/foldery_programu.txt"
+bash narzedzia/dlugie_funkcje.sh "$budowa/foldery_programu.txt"
 
 # cppcheck 2.10 takes members read through a lambda or a pointer for unused ones.
 cppcheck --enable=warning,style,performance,portability --std=c++17 --quiet \
