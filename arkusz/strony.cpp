@@ -526,13 +526,26 @@ std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka)
 std::string sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
 {
     namespace fs = std::filesystem;
-    // One file under two names ("a.pdf", "./a.pdf", its absolute path) is still one file.
+    // One file under two names ("a.pdf", "./a.pdf", "tu/a.pdf" with tu a link
+    // to ".", /proc/self/cwd/a.pdf) is still one file: the folder with its
+    // links resolved, and the name (a link there is replaced, not followed).
     const auto pelna = [](const std::string& nazwa) {
         std::error_code blad;
-        const fs::path p = fs::absolute(fs::u8path(nazwa), blad);
-        return (blad ? fs::u8path(nazwa) : p).lexically_normal();
+        fs::path p = fs::absolute(fs::u8path(nazwa), blad);
+        if (blad)
+            p = fs::u8path(nazwa);
+        const fs::path folder = fs::weakly_canonical(p.parent_path(), blad);
+        return (blad ? p : folder / p.filename()).lexically_normal();
     };
-    if (pelna(klucz) == pelna(arkusz))
+    // Two names of one file that is there (a hard link, a folder mounted twice).
+    const auto jeden_plik = [&] {
+        std::error_code blad;
+        const fs::path k = fs::u8path(klucz);
+        const fs::path a = fs::u8path(arkusz);
+        return !fs::is_symlink(fs::symlink_status(k, blad)) && !fs::is_symlink(fs::symlink_status(a, blad))
+            && fs::equivalent(k, a, blad) && !blad;
+    };
+    if (pelna(klucz) == pelna(arkusz) || jeden_plik())
         return "Klucz i arkusz nie moga byc jednym plikiem: \"" + klucz + "\"";
     return "";
 }

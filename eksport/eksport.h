@@ -145,3 +145,7 @@ std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis);
 // all. Returns one line for each file not written:
 // "Nie zapisano pliku NAME: why".
 std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);
+// All the files into `folder` or none (a sheet and its key): a failure or a
+// signal leaves every old file as it was. Returns "" or the one line of the
+// file that could not be written, as zapisz_pliki gives it.
+std::string zapisz_pliki_razem(const std::vector<Plik>& pliki, const std::string& folder);

@@ -14,3 +14,13 @@ std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std:
     }
     return bledy;
 }
+
+std::string zapisz_pliki_razem(const std::vector<Plik>& pliki, const std::string& folder)
+{
+    std::vector<PlikDoZapisu> do_zapisu;
+    for (const Plik& plik : pliki)
+        do_zapisu.push_back({polacz_sciezki(folder, plik.nazwa), &plik.tresc});
+    std::size_t ktory = 0;
+    const std::string powod = zapisz_razem(do_zapisu, ktory);
+    return powod.empty() ? "" : "Nie zapisano pliku " + do_zapisu[ktory].sciezka + ": " + powod;
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Reads `sciezka` into `tresc` if it is a regular file of at most `limit`
 // bytes, without ever blocking on a pipe or a device. Returns "" or the
@@ -16,6 +17,17 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
 // synced before the rename and the folder after it. Returns "" or the
 // reason in plain-ASCII Polish.
 std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
+
+// One file of a save of several: its path and its bytes (kept by the caller).
+struct PlikDoZapisu {
+    std::string sciezka;
+    const std::string* tresc;
+};
+// All the files or none, as zapisz_plik puts one: each written and synced to a
+// temporary file beside its target first, then all renamed in one moment no
+// signal comes between; a rename that fails puts back the files the earlier
+// ones replaced. Returns "" or the reason, `ktory` naming the file it is about.
+std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory);
 
 // The folder the running program was started from, "" where the platform
 // cannot tell.

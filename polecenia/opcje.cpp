@@ -159,6 +159,20 @@ std::string tytul(const std::string& tekst)
     return tekst;
 }
 
+// -o and --klucz name a file: a name whose last step is empty, "." or ".."
+// names a folder, which the save would take for a file of the folder's name.
+std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
+{
+    const std::size_t ukosnik = tekst.rfind('/');
+    const std::string ostatni = ukosnik == std::string::npos ? tekst : tekst.substr(ukosnik + 1);
+    if (!ostatni.empty() && ostatni != "." && ostatni != "..")
+        return tekst;
+    const std::string przyklad =
+        ostatni.empty() ? bez_sterujacych(tekst) + (opcja == "-o" ? "arkusz.pdf" : "klucz.pdf") : "";
+    zle_argumenty("Opcja " + opcja + " oczekuje nazwy pliku, a " + widoczny(tekst) + " to nazwa katalogu"
+                  + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
+}
+
 void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     ZapytanieArkusza& z = zapytanie<ZapytanieArkusza>(p);
@@ -176,11 +190,11 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
     } else if (nazwa == "--tytul") {
         u.tytul = tytul(wartosc);
     } else if (nazwa == "--klucz") {
-        z.klucz = wartosc;
+        z.klucz = nazwa_pliku(nazwa, wartosc);
     } else if (nazwa == "--zamkniete") {
         u.zamkniete = true;
     } else if (nazwa == "-o") {
-        z.plik = wartosc;
+        z.plik = nazwa_pliku(nazwa, wartosc);
     } else {
         // The texts may repeat what was typed.
         std::string blad;

@@ -378,19 +378,15 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     case Rodzaj::rysuj:
         return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
     case Rodzaj::arkusz: {
-        // Each file whole or not at all, and the key never without its sheet: a
-        // sheet whose key could not be written is taken away again.
-        const auto& z = std::get<ZapytanieArkusza>(p.zapytanie);
-        const std::vector<Plik> pliki = pliki_arkusza(k, r, z, &uwaga);
-        const std::string arkusz = zapisz({pliki[0]}, "");
-        if (pliki.size() == 1)
-            return arkusz;
-        try {
-            return arkusz + zapisz({pliki[1]}, "");
-        } catch (const Blad& b) {
-            const bool usuniety = std::remove(z.plik.c_str()) == 0;
-            throw Blad{b.kod, b.komunikat + (usuniety ? "; arkusz " + z.plik + " usuniety" : ""), b.wskazowka};
-        }
+        // The sheet and its key together or not at all: a failure keeps both old files.
+        const std::vector<Plik> pliki = pliki_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie), &uwaga);
+        const std::string blad = zapisz_pliki_razem(pliki, "");
+        if (!blad.empty())
+            throw Blad{KOD_PLIKU, blad};
+        std::string nazwy;
+        for (const Plik& plik : pliki)
+            nazwy += plik.nazwa + "\n";
+        return nazwy;
     }
     case Rodzaj::serwer: {
         if (r.serwer == nullptr)
