@@ -12,7 +12,6 @@ NAJWIECEJ=80
 ZOSTAJA=(
   "arkusz/wybor.cpp uloz_arkusz"
   "arkusz/zamkniete.cpp pytanie"
-  "serwer/http.cpp odpowiedz_http"
 )
 
 lista=${1:?usage: dlugie_funkcje.sh BUILD/foldery_programu.txt}
