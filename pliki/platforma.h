@@ -8,10 +8,10 @@
 enum class Powod {
     brak_uprawnien,
     brak_miejsca,
-    jest_katalog,
+    jest_folder,
     tylko_do_odczytu,
     za_duzy_plik,
-    brak_katalogu,
+    brak_folderu,
     za_dluga_nazwa,
     petla_linkow,
     nieprawidlowa_nazwa,
@@ -82,7 +82,7 @@ private:
 
 // The reasons a catalogue file is not read.
 extern const char* const BRAK_PLIKU;
-extern const char* const PLIK_JEST_KATALOGIEM;
+extern const char* const PLIK_JEST_FOLDEREM;
 extern const char* const NIE_ZWYKLY_PLIK;
 extern const char* const BLAD_ODCZYTU;
 std::string za_duzy_plik(std::size_t limit);

@@ -26,13 +26,13 @@ using Deskryptor = Zasob<CechyDeskryptora>;
 // save or a read of a file or of standard output.
 const ZnanyKod ZNANE_KODY[] = {
     {EACCES, Powod::brak_uprawnien},      {EPERM, Powod::brak_uprawnien},        {ENOSPC, Powod::brak_miejsca},
-    {EDQUOT, Powod::brak_miejsca},        {EISDIR, Powod::jest_katalog},         {EROFS, Powod::tylko_do_odczytu},
-    {EFBIG, Powod::za_duzy_plik},         {EOVERFLOW, Powod::za_duzy_plik},      {ENOENT, Powod::brak_katalogu},
-    {ENOTDIR, Powod::brak_katalogu},      {ENAMETOOLONG, Powod::za_dluga_nazwa}, {ELOOP, Powod::petla_linkow},
+    {EDQUOT, Powod::brak_miejsca},        {EISDIR, Powod::jest_folder},          {EROFS, Powod::tylko_do_odczytu},
+    {EFBIG, Powod::za_duzy_plik},         {EOVERFLOW, Powod::za_duzy_plik},      {ENOENT, Powod::brak_folderu},
+    {ENOTDIR, Powod::brak_folderu},       {ENAMETOOLONG, Powod::za_dluga_nazwa}, {ELOOP, Powod::petla_linkow},
     {EINVAL, Powod::nieprawidlowa_nazwa}, {EILSEQ, Powod::nieprawidlowa_nazwa},  {EIO, Powod::blad_urzadzenia},
     {ENXIO, Powod::blad_urzadzenia},      {ENODEV, Powod::blad_urzadzenia},      {EMFILE, Powod::za_duzo_plikow},
     {ENFILE, Powod::za_duzo_plikow},      {ENOMEM, Powod::brak_pamieci},         {EBUSY, Powod::plik_zajety},
-    {ETXTBSY, Powod::plik_zajety},        {EAGAIN, Powod::chwilowo_niedostepne}, {ENOTEMPTY, Powod::jest_katalog},
+    {ETXTBSY, Powod::plik_zajety},        {EAGAIN, Powod::chwilowo_niedostepne}, {ENOTEMPTY, Powod::jest_folder},
     {EMLINK, Powod::brak_miejsca},        {EEXIST, Powod::nazwy_zajete},         {EXDEV, Powod::nieobslugiwane},
     {EOPNOTSUPP, Powod::nieobslugiwane},  {ESTALE, Powod::blad_sieci},           {ETIMEDOUT, Powod::blad_sieci},
     {ECONNRESET, Powod::blad_sieci},      {EPIPE, Powod::odbiorca_zamknal},      {EBADF, Powod::zamkniety_deskryptor},
@@ -138,7 +138,7 @@ std::string cel_do_zastapienia(const std::string& sciezka, const struct stat& st
     if (S_ISLNK(stary.st_mode) && ::stat(sciezka.c_str(), &wskazany) != 0)
         return "";
     if (S_ISDIR(wskazany.st_mode))
-        return powod_zapisu(Powod::jest_katalog);
+        return powod_zapisu(Powod::jest_folder);
     if (S_ISCHR(wskazany.st_mode) || S_ISBLK(wskazany.st_mode))
         return powod_zapisu(Powod::jest_urzadzenie);
     if (S_ISFIFO(wskazany.st_mode))
@@ -281,8 +281,8 @@ void synchronizuj_folder(const std::string& folder)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    const Deskryptor katalog(fd);
-    (void)::fsync(katalog.uchwyt());
+    const Deskryptor otwarty(fd);
+    (void)::fsync(otwarty.uchwyt());
 }
 
 }  // namespace
@@ -294,7 +294,7 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     if (::stat(sciezka.c_str(), &opis) != 0)
         return blad_otwarcia(errno);
     if (S_ISDIR(opis.st_mode))
-        return PLIK_JEST_KATALOGIEM;
+        return PLIK_JEST_FOLDEREM;
     if (!S_ISREG(opis.st_mode))
         return NIE_ZWYKLY_PLIK;
     if (static_cast<std::uintmax_t>(opis.st_size) > limit)

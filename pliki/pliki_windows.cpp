@@ -47,9 +47,9 @@ const ZnanyKod ZNANE_KODY[] = {
     {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca},
     {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
     {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik},
-    {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu},
-    {ERROR_FILE_NOT_FOUND, Powod::brak_katalogu},
-    {ERROR_DIRECTORY, Powod::brak_katalogu},
+    {ERROR_PATH_NOT_FOUND, Powod::brak_folderu},
+    {ERROR_FILE_NOT_FOUND, Powod::brak_folderu},
+    {ERROR_DIRECTORY, Powod::brak_folderu},
     {ERROR_FILENAME_EXCED_RANGE, Powod::za_dluga_nazwa},
     {ERROR_INVALID_NAME, Powod::nieprawidlowa_nazwa},
     {ERROR_INVALID_PARAMETER, Powod::nieprawidlowa_nazwa},
@@ -130,7 +130,7 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     if (atrybuty == INVALID_FILE_ATTRIBUTES)
         return BRAK_PLIKU;
     if ((atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return PLIK_JEST_KATALOGIEM;
+        return PLIK_JEST_FOLDEREM;
     const Uchwyt plik(CreateFileW(nazwa.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!plik.wazny())
@@ -174,7 +174,7 @@ std::string przygotuj(const std::string& sciezka, const std::string& tresc, Goto
     const DWORD atrybuty = GetFileAttributesW(g.cel.c_str());
     g.byl_stary = atrybuty != INVALID_FILE_ATTRIBUTES;
     if (g.byl_stary && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return powod_zapisu(Powod::jest_katalog);
+        return powod_zapisu(Powod::jest_folder);
     // The move would be denied anyway, with a reason that blames the folder.
     if (g.byl_stary && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0)
         return powod_zapisu(Powod::plik_tylko_do_odczytu);

@@ -218,7 +218,7 @@ void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc
 
 void ustaw_katalog(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    konstrukcje(p).katalog = wartosc;
+    konstrukcje(p).folder = wartosc;
 }
 
 void ustaw_adres(Polecenie& p, const std::string&, const std::string& wartosc)

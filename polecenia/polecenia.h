@@ -64,7 +64,7 @@ struct ZapytanieSzukania {
 struct Konstrukcje {
     std::vector<int> numery;
     std::optional<std::array<int, 3>> podstawy;
-    std::string katalog;  // the folder the files go to, "" the working one
+    std::string folder;  // the folder the files go to, "" the working one
 };
 
 struct ZapytanieZapisu {

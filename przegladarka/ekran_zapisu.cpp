@@ -66,7 +66,7 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
     case 'P':
     case 'p':
         try {
-            pokaz_bledy_zapisu(zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.co.katalog));
+            pokaz_bledy_zapisu(zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.co.folder));
         } catch (const Blad& b) {
             pokaz_bledy_zapisu({b.komunikat});  // the screens allowed only what a save takes
         }
