@@ -29,22 +29,20 @@ mapfile -t dlugie < <("$ctags" -x --_xformat='%{line} %{end} %{input} %{name}' -
   --languages=C,C++ --map-C++=+.h --kinds-C=f --kinds-C++=f -o - "${pliki[@]}" |
   awk -v n="$NAJWIECEJ" '$4 !~ /^__anon/ && $2 - $1 + 1 > n { print $3 " " $4 " " ($2 - $1 + 1) }')
 
+declare -A zostaje
+for z in "${ZOSTAJA[@]}"; do zostaje[$z]=1; done
 wynik=0
 for d in "${dlugie[@]}"; do
-  znana=0
-  for z in "${ZOSTAJA[@]}"; do [ "${d% *}" = "$z" ] && znana=1; done
-  if [ "$znana" -eq 0 ]; then
+  if [ -n "${zostaje[${d% *}]:-}" ]; then
+    unset "zostaje[${d% *}]"
+  else
     echo "dlugie_funkcje: ${d% *} has ${d##* } lines (at most $NAJWIECEJ)" >&2
     wynik=1
   fi
 done
-for z in "${ZOSTAJA[@]}"; do
-  jest=0
-  for d in "${dlugie[@]}"; do [ "${d% *}" = "$z" ] && jest=1; done
-  if [ "$jest" -eq 0 ]; then
-    echo "dlugie_funkcje: $z is no longer over $NAJWIECEJ lines: remove it from ZOSTAJA" >&2
-    wynik=1
-  fi
+for z in "${!zostaje[@]}"; do
+  echo "dlugie_funkcje: $z is no longer over $NAJWIECEJ lines: remove it from ZOSTAJA" >&2
+  wynik=1
 done
 [ "$wynik" -eq 0 ] && echo "dlugie_funkcje: no function over $NAJWIECEJ lines (${#pliki[@]} files, ${#ZOSTAJA[@]} still to split)"
 exit "$wynik"

@@ -1,8 +1,11 @@
 // Inside the files' folder only: what the file functions of both platforms share.
 #pragma once
 
+#include "pliki/pliki.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The reasons a failed save or read names, as the save screen shows them.
 enum class Powod {
@@ -86,3 +89,23 @@ extern const char* const PLIK_JEST_FOLDEREM;
 extern const char* const NIE_ZWYKLY_PLIK;
 extern const char* const BLAD_ODCZYTU;
 std::string za_duzy_plik(std::size_t limit);
+
+// The first step of a save of several files, on either platform: each
+// file's temporary made in order (`przygotuj`); at the first refusal those
+// made before are removed (`porzuc`) and the refusal returned, `ktory`
+// naming the file refused.
+template <typename Gotowy, typename Przygotuj, typename Porzuc>
+std::string przygotuj_wszystkie(const std::vector<PlikDoZapisu>& pliki, std::vector<Gotowy>& gotowe, std::size_t& ktory,
+                                Przygotuj przygotuj, Porzuc porzuc)
+{
+    gotowe.resize(pliki.size());
+    for (ktory = 0; ktory < pliki.size(); ++ktory) {
+        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
+        if (odmowa.empty())
+            continue;
+        for (std::size_t i = 0; i < ktory; ++i)
+            porzuc(gotowe[i]);
+        return odmowa;
+    }
+    return "";
+}

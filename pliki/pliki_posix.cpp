@@ -311,15 +311,11 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
 
 std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
-    std::vector<Gotowy> gotowe(pliki.size());
-    for (ktory = 0; ktory < pliki.size(); ++ktory) {
-        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
-        if (odmowa.empty())
-            continue;
-        for (std::size_t i = 0; i < ktory; ++i)
-            usun_swoj(gotowe[i].tymczasowy, gotowe[i].swoj);
+    std::vector<Gotowy> gotowe;
+    const std::string odmowa =
+        przygotuj_wszystkie(pliki, gotowe, ktory, przygotuj, [](const Gotowy& g) { usun_swoj(g.tymczasowy, g.swoj); });
+    if (!odmowa.empty())
         return odmowa;
-    }
     const int blad = podstaw(gotowe, ktory);
     if (blad != 0)
         return powod(blad);

@@ -251,15 +251,11 @@ DWORD podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 
 std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
-    std::vector<Gotowy> gotowe(pliki.size());
-    for (ktory = 0; ktory < pliki.size(); ++ktory) {
-        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
-        if (odmowa.empty())
-            continue;
-        for (std::size_t i = 0; i < ktory; ++i)
-            DeleteFileW(gotowe[i].tymczasowy.c_str());
+    std::vector<Gotowy> gotowe;
+    const std::string odmowa = przygotuj_wszystkie(pliki, gotowe, ktory, przygotuj,
+                                                   [](const Gotowy& g) { DeleteFileW(g.tymczasowy.c_str()); });
+    if (!odmowa.empty())
         return odmowa;
-    }
     const DWORD blad = podstaw(gotowe, ktory);
     return blad == 0 ? "" : powod(blad);
 }
