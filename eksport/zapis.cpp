@@ -3,6 +3,8 @@
 
 #include "pliki/pliki.h"
 
+#include <algorithm>
+
 std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder)
 {
     std::vector<std::string> bledy;
@@ -17,9 +19,10 @@ std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std:
 
 std::string zapisz_pliki_razem(const std::vector<Plik>& pliki, const std::string& folder)
 {
-    std::vector<PlikDoZapisu> do_zapisu;
-    for (const Plik& plik : pliki)
-        do_zapisu.push_back({polacz_sciezki(folder, plik.nazwa), &plik.tresc});
+    std::vector<PlikDoZapisu> do_zapisu(pliki.size());
+    std::transform(pliki.begin(), pliki.end(), do_zapisu.begin(), [&](const Plik& plik) {
+        return PlikDoZapisu{polacz_sciezki(folder, plik.nazwa), &plik.tresc};
+    });
     std::size_t ktory = 0;
     const std::string powod = zapisz_razem(do_zapisu, ktory);
     return powod.empty() ? "" : "Nie zapisano pliku " + do_zapisu[ktory].sciezka + ": " + powod;

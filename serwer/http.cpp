@@ -594,7 +594,7 @@ void* nowe_zadanie(void* /*cls*/, const char* adres, MHD_Connection* /*polaczeni
 bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
 {
     bool nul = false;
-    const auto odkoduj = [&nul](std::string t) {
+    const auto odkodowany = [&nul](std::string t) {
         std::replace(t.begin(), t.end(), '+', ' ');
         t.resize(MHD_http_unescape(&t[0]));
         nul = nul || t.find('\0') != std::string::npos;
@@ -604,10 +604,10 @@ bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
         const std::size_t koniec = std::min(zapytanie.find('&', od), zapytanie.size());
         const std::size_t rowna = zapytanie.find('=', od);
         if (rowna < koniec)
-            parametry.emplace_back(odkoduj(zapytanie.substr(od, rowna - od)),
-                                   odkoduj(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
+            parametry.emplace_back(odkodowany(zapytanie.substr(od, rowna - od)),
+                                   odkodowany(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
         else
-            parametry.emplace_back(odkoduj(zapytanie.substr(od, koniec - od)), "");
+            parametry.emplace_back(odkodowany(zapytanie.substr(od, koniec - od)), "");
         od = koniec + 1;
     }
     return nul;
