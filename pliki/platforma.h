@@ -109,3 +109,23 @@ std::string przygotuj_wszystkie(const std::vector<PlikDoZapisu>& pliki, std::vec
     }
     return "";
 }
+
+// The second step: the old file under each target but the last given a
+// second name (`kopia`; nothing can fail after the last move), then each
+// temporary moved over its target in order (`przenies`: 0 or the error)
+// until one fails. 0 or that error, `ktory` naming its file.
+template <typename Gotowy, typename Kopia, typename Przenies>
+auto przenies_kolejno(std::vector<Gotowy>& gotowe, std::size_t& ktory, Kopia kopia, Przenies przenies)
+    -> decltype(przenies(gotowe.front()))
+{
+    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
+        if (gotowe[i].byl_stary)
+            kopia(gotowe[i]);
+    }
+    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
+        const auto blad = przenies(gotowe[ktory]);
+        if (blad != 0)
+            return blad;
+    }
+    return 0;
+}

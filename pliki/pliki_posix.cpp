@@ -250,22 +250,17 @@ void cofnij(std::vector<Gotowy>& gotowe, std::size_t ktory)
 int podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 {
     const BezSygnalow bez_sygnalow;
-    // The last rename has nothing after it to fail: its old file needs no second name.
-    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
-        if (gotowe[i].byl_stary)
-            gotowe[i].kopia = kopia_starego(gotowe[i].sciezka);
-    }
-    int blad = 0;
-    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
-        Gotowy& g = gotowe[ktory];
-        if (::rename(g.tymczasowy.c_str(), g.sciezka.c_str()) != 0) {
-            blad = errno;
-            cofnij(gotowe, ktory);
-            break;
-        }
-        zapomnij_tymczasowy(g.tymczasowy);
-        g.tymczasowy.clear();
-    }
+    const int blad = przenies_kolejno(
+        gotowe, ktory, [](Gotowy& g) { g.kopia = kopia_starego(g.sciezka); },
+        [](Gotowy& g) {
+            if (::rename(g.tymczasowy.c_str(), g.sciezka.c_str()) != 0)
+                return errno;
+            zapomnij_tymczasowy(g.tymczasowy);
+            g.tymczasowy.clear();
+            return 0;
+        });
+    if (blad != 0)
+        cofnij(gotowe, ktory);
     for (const Gotowy& g : gotowe) {
         if (!g.kopia.empty())
             ::unlink(g.kopia.c_str());

@@ -216,20 +216,15 @@ std::wstring kopia_starego(const std::wstring& cel)
 // files the earlier ones replaced. 0 or the error, `ktory` naming its file.
 DWORD podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 {
-    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
-        if (gotowe[i].byl_stary)
-            gotowe[i].kopia = kopia_starego(gotowe[i].cel);
-    }
-    DWORD blad = 0;
-    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
-        Gotowy& g = gotowe[ktory];
-        // Write-through: the move is on disk when the call returns.
-        if (!MoveFileExW(g.tymczasowy.c_str(), g.cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            blad = GetLastError();
-            break;
-        }
-        g.tymczasowy.clear();
-    }
+    const DWORD blad = przenies_kolejno(
+        gotowe, ktory, [](Gotowy& g) { g.kopia = kopia_starego(g.cel); },
+        [](Gotowy& g) {
+            // Write-through: the move is on disk when the call returns.
+            if (!MoveFileExW(g.tymczasowy.c_str(), g.cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return GetLastError();
+            g.tymczasowy.clear();
+            return DWORD{0};
+        });
     for (std::size_t i = 0; blad != 0 && i < ktory; ++i) {
         Gotowy& g = gotowe[i];
         if (!g.kopia.empty()
