@@ -23,8 +23,8 @@ foreach(proba IN LISTS granice_proby)
   set_target_properties(${cel} PROPERTIES EXCLUDE_FROM_ALL ON)
   target_compile_definitions(${cel} PRIVATE WIDOCZNY="${widoczny}")
   add_test(NAME Granice.${nazwa} COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${cel})
-  # One build at a time in the one build tree.
-  set_tests_properties(Granice.${nazwa} PROPERTIES RESOURCE_LOCK budowa_granic TIMEOUT 120)
+  # One build at a time in the one build tree (cpack's tests build there too).
+  set_tests_properties(Granice.${nazwa} PROPERTIES RESOURCE_LOCK drzewo_budowy TIMEOUT 120)
   if(niewidoczny)
     target_compile_definitions(${cel} PRIVATE NIEWIDOCZNY="${niewidoczny}")
     string(REGEX REPLACE "([.+])" "\\\\\\1" wzor "${niewidoczny}")
