@@ -2,6 +2,8 @@
 // and the short solutions, all from the catalogue's own measures.
 #include "arkusz/arkusz.h"
 
+#include "znaczniki/znaczniki.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -155,9 +157,12 @@ std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>&
             std::find_if(RODZAJE.begin(), RODZAJE.end(), [&](const OpisRodzaju& o) { return nazwa == o.nazwa; });
         if (znany == RODZAJE.end()) {
             std::string znane;
-            for (const OpisRodzaju& o : RODZAJE)
+            std::vector<std::string> nazwy;
+            for (const OpisRodzaju& o : RODZAJE) {
                 znane += std::string(znane.empty() ? "" : ", ") + o.nazwa;
-            return "Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")";
+                nazwy.push_back(o.nazwa);
+            }
+            return "Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")" + czy_chodzilo_o(nazwa, nazwy);
         }
         wynik.push_back(znany->rodzaj);
         p = przecinek + 1;

@@ -21,7 +21,7 @@ std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
 // One file of a save of several: its path and its bytes (kept by the caller).
 struct PlikDoZapisu {
     std::string sciezka;
-    const std::string* tresc;
+    const std::string* tresc = nullptr;
 };
 // All the files or none, as zapisz_plik puts one: each written and synced to a
 // temporary file beside its target first, then all renamed in one moment no

@@ -202,19 +202,23 @@ struct Rozszerzenia {
 };
 
 // A command whose libraries may be missing from a program: its name, the
-// libraries and the extensions' program that has them; whether a program has
-// it is whether its part is set.
+// libraries and the extensions' program that has them, the Debian packages
+// and the CMake option that build it (cmake/czesci.cmake); whether a program
+// has it is whether its part is set.
 struct Rozszerzenie {
     const char* polecenie;
     const char* biblioteki;
     const char* program;
     bool (*wbudowane)(const Rozszerzenia&);
+    const char* pakiety;
+    const char* opcja;
 };
 // The command named so, or nullptr.
 const Rozszerzenie* rozszerzenie(const std::string& nazwa);
 // What a request needs beyond its command's name: zapisz's .ggb files.
 const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z);
-// "Polecenie ... jest niedostepne: program zbudowano bez bibliotek ..."
+// "Polecenie ... jest niedostepne: program zbudowano bez bibliotek ...", with
+// the packages to install and the command that builds it again.
 [[noreturn]] void niezbudowane(const Rozszerzenie& r);
 
 // The triangles a list or a search names, or the worksheet's filters let through.

@@ -3,6 +3,7 @@
 #include "wiersz_polecen/wiersz_polecen.h"
 
 #include "pliki/pliki.h"
+#include "znaczniki/znaczniki.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,40 @@ const char* const WERSJA = "trojkaty " TROJKATY_WERSJA "\n"
 
 // --- Parsing -------------------------------------------------------------
 
+std::string podobne_polecenie(const std::string& wpisane)
+{
+    std::vector<std::string> znane = {"help"};
+    for (const OpisPolecenia& o : POLECENIA) {
+        if (*o.nazwa != '\0')
+            znane.push_back(o.nazwa);
+    }
+    return czy_chodzilo_o(wpisane, znane);
+}
+
+// The command's own options first; then any, whose line says where it belongs.
+std::string podobna_opcja(const std::string& wpisana, Rodzaj r)
+{
+    std::vector<std::string> polecenia;
+    std::vector<std::string> wszystkie;
+    for (const Opcja& o : OPCJE) {
+        if ((o.polecenia & bit(r)) != 0)
+            polecenia.push_back(o.nazwa);
+        wszystkie.push_back(o.nazwa);
+    }
+    const std::string wlasna = czy_chodzilo_o(wpisana, polecenia);
+    return wlasna.empty() ? czy_chodzilo_o(wpisana, wszystkie) : wlasna;
+}
+
+std::string nieznana_opcja(const std::string& nazwa, Rodzaj r)
+{
+    return "Nieznana opcja " + widoczny(nazwa) + podobna_opcja(nazwa, r);
+}
+
+std::string nieznane_polecenie(const std::string& nazwa)
+{
+    return "Nieznane polecenie " + widoczny(nazwa) + podobne_polecenie(nazwa);
+}
+
 // One argument after the command: an option with its value, or a
 // positional one (empty nazwa).
 struct Argument {
@@ -153,7 +188,7 @@ std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
         const std::string nazwa = nazwa_opcji(tekst);
         const Opcja* o = opcja_polecenia(nazwa, r);
         if (o == nullptr)
-            zle_slowa("Nieznana opcja " + widoczny(nazwa));
+            zle_slowa(nieznana_opcja(nazwa, r));
         if ((o->polecenia & bit(r)) == 0) {
             if (r == Rodzaj::przegladarka)
                 zle_slowa("Opcja " + nazwa + " nalezy do polecen " + polecenia_opcji(*o)
@@ -209,7 +244,7 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
     switch (p.rodzaj) {
     case Rodzaj::przegladarka:
         if (!pozycyjne.empty())
-            zle_argumenty("Nieznane polecenie " + widoczny(pozycyjne[0]));
+            zle_argumenty(nieznane_polecenie(pozycyjne[0]));
         break;
     case Rodzaj::lista:
         zakres_listy(std::get<ZapytanieListy>(p.zapytanie), pozycyjne);
@@ -260,7 +295,7 @@ std::string pomoc_lub_wersja(int argc, char** argv)
             return pomoc_ogolna();
         const OpisPolecenia* o = znane_polecenie(argv[2]);
         if (o == nullptr)
-            zle_argumenty("Nieznane polecenie " + widoczny(argv[2]));
+            zle_argumenty(nieznane_polecenie(argv[2]));
         return pomoc_polecenia(o->rodzaj);
     }
     if (argc > 2)
@@ -293,13 +328,13 @@ Polecenie rozpoznaj(int argc, char** argv)
     if (!opcja(nazwa)) {
         const OpisPolecenia* o = znane_polecenie(nazwa);
         if (o == nullptr)
-            zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
+            zle_argumenty(nieznane_polecenie(nazwa));
         return polecenie(o->rodzaj, rozbierz(argc, argv, 2, o->rodzaj));
     }
     if (const OpisPolecenia* o = polecenie_za_opcjami(argc, argv)) {
         const Opcja* znana = znana_opcja(nazwa_opcji(nazwa));
         if (znana == nullptr)
-            zle_argumenty("Nieznana opcja " + widoczny(nazwa_opcji(nazwa)));
+            zle_argumenty(nieznana_opcja(nazwa_opcji(nazwa), o->rodzaj));
         if ((znana->polecenia & bit(o->rodzaj)) == 0)
             zle_argumenty("Opcja " + nazwa_opcji(nazwa) + " nie dotyczy polecenia " + o->nazwa);
         const std::string przyklad = "trojkaty " + std::string(o->nazwa) + " " + nazwa_opcji(nazwa);
