@@ -282,7 +282,7 @@ void synchronizuj_folder(const std::string& folder)
 
 }  // namespace
 
-std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
+std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {
     // Looked at before it is opened: opening a pipe or a device could block or act.
     struct stat opis { };
@@ -304,7 +304,7 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     return odczytaj(plik.uchwyt(), limit, static_cast<std::size_t>(std::min<std::uintmax_t>(rozmiar, limit)), tresc);
 }
 
-std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
+std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
     std::vector<Gotowy> gotowe;
     const std::string odmowa =
@@ -322,12 +322,6 @@ std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& kt
         zsynchronizowany = folder;
     }
     return "";
-}
-
-std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
-{
-    std::size_t ktory = 0;
-    return zapisz_razem({{sciezka, &tresc}}, ktory);
 }
 
 std::string folder_programu()
@@ -353,13 +347,13 @@ bool jest_folderem(const std::string& sciezka)
     return ::stat(sciezka.c_str(), &opis) == 0 && S_ISDIR(opis.st_mode);
 }
 
-std::string uruchom_zamiast(const std::string& sciezka, char** argv)
+std::string uruchomienie(const std::string& sciezka, char** argv)
 {
     ::execv(sciezka.c_str(), argv);
     return powod(errno);
 }
 
-std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
+std::string wypisanie(const std::string& tekst, bool nazwy_zapisanych)
 {
     // A closed descriptor 1 is /dev/null opened read-only (zajmij_standardowe_deskryptory): EBADF.
     const int blad = zapisz_wszystko(STDOUT_FILENO, tekst.data(), tekst.size());

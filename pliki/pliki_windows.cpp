@@ -123,7 +123,7 @@ void usun_swoj(Uchwyt& plik, const std::wstring& nazwa)
 
 }  // namespace
 
-std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
+std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {
     const std::wstring nazwa = szeroki(sciezka);
     const DWORD atrybuty = GetFileAttributesW(nazwa.c_str());
@@ -244,7 +244,7 @@ DWORD podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 
 }  // namespace
 
-std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
+std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
     std::vector<Gotowy> gotowe;
     const std::string odmowa = przygotuj_wszystkie(pliki, gotowe, ktory, przygotuj,
@@ -253,12 +253,6 @@ std::string zapisz_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& kt
         return odmowa;
     const DWORD blad = podstaw(gotowe, ktory);
     return blad == 0 ? "" : powod(blad);
-}
-
-std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
-{
-    std::size_t ktory = 0;
-    return zapisz_razem({{sciezka, &tresc}}, ktory);
 }
 
 std::string folder_programu()
@@ -284,7 +278,7 @@ bool jest_folderem(const std::string& sciezka)
 }
 
 // The extensions are not built for Windows.
-std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
+std::string uruchomienie(const std::string& /*sciezka*/, char** /*argv*/)
 {
     return "nie ma takiego pliku";
 }
@@ -292,7 +286,7 @@ std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
 // Windows has no such signals: a closed pipe already fails the write.
 void obsluz_sygnaly_polecenia() { }
 
-std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
+std::string wypisanie(const std::string& tekst, bool nazwy_zapisanych)
 {
     const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
     if (std::fflush(stdout) != 0 || !calosc) {

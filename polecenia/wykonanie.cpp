@@ -228,42 +228,33 @@ std::vector<int> wybrane(const Katalog& katalog, int od, int do_, const std::vec
     return numery;
 }
 
-// The save's inputs, as the save screen would have them, with its base rules;
-// or one triangle alone, for which the save screen has no file.
-Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k)
+// What a face made, checked by the save screen's rules: catalogue numbers,
+// two different triangles, bases that keep every measure within 32 bits.
+void sprawdz_zestaw(const Katalog& katalog, Rodzaj r, const Zestaw& zestaw)
 {
-    sprawdz_liczbe_numerow(r, k.numery.size(), k.podstawy.has_value());
-    sprawdz_rozne_numery(k);
-    Zapis z;
-    if (k.numery.size() == 1 && !k.podstawy) {
-        z.pamiec_1 = k.numery[0];  // one triangle
-        return z;
-    }
-    if (k.numery.size() == 2) {
-        z.pamiec_1 = k.numery[0];
-        z.pamiec_2 = k.numery[1];
-        return z;
-    }
-    z.pamiec_3 = k.numery.at(0);
-    z.g_podst = k.podstawy.value();
-    const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
+    for (const int numer : numery_zestawu(zestaw))
+        static_cast<void>(numer_trojkata(std::to_string(numer)));
+    sprawdz_rozne_numery(zestaw);
+    const auto* z = std::get_if<TrojkatZFigurami>(&zestaw);
+    if (z == nullptr)
+        return;
+    const Miary m = oblicz_boki_wys(katalog, z->numer);
     for (int i = 0; i < 3; ++i) {
-        const std::string g = std::to_string(z.g_podst[i]);
+        const std::string g = std::to_string(z->podstawy[i]);
         const std::string pole = "G" + std::to_string(i + 1);
         // A negative base makes a file, but no trapezoid to draw.
-        if (r == Rodzaj::rysuj && z.g_podst[i] < 0)
+        if (r == Rodzaj::rysuj && z->podstawy[i] < 0)
             zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
                               + " jest ujemna: nie ma takiego trapezu do narysowania",
                           "Górna podstawa " + pole + " = " + g
                               + " jest ujemna: takiego trapezu nie da się narysować (plik .zir i .ggb powstaje).",
                           Wskazowka::pomoc_ogolna);
-        if (!podstawa_dozwolona(m, i, z.g_podst[i]))
+        if (!podstawa_dozwolona(m, i, z->podstawy[i]))
             zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
-                              + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3),
+                              + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z->numer),
                           "Górna podstawa " + pole + " = " + g + " jest za duża: miary trapezu trójkąta nr "
-                              + std::to_string(z.pamiec_3) + " nie zmieściłyby się w liczbach 32-bitowych.");
+                              + std::to_string(z->numer) + " nie zmieściłyby się w liczbach 32-bitowych.");
     }
-    return z;
 }
 
 bool ma_rysunki(const Rozszerzenia& r)
@@ -353,18 +344,20 @@ void niezbudowane(const Rozszerzenie& r)
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
 {
     if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
-        const Zapis z = zapis(katalog, Rodzaj::rysuj, rys->co);
+        sprawdz_zestaw(katalog, Rodzaj::rysuj, rys->co);
         if (r.rysunki == nullptr || (rys->na_ekran && r.rysunek_ekranu == nullptr))
             niezbudowane(*rozszerzenie("rysuj"));
         if (rys->na_ekran) {
-            if (z.pamiec_1 < 0 || z.pamiec_2 >= 0)
+            const auto* jeden = std::get_if<JedenTrojkat>(&rys->co);
+            if (jeden == nullptr)
                 zle_argumenty("Na ekran rysuje sie jeden trojkat", Wskazowka::brak);
-            return {r.rysunek_ekranu(katalog, z.pamiec_1)};
+            return {r.rysunek_ekranu(katalog, jeden->numer)};
         }
-        return r.rysunki(katalog, z, rys->skala);
+        return r.rysunki(katalog, rys->co, rys->skala);
     }
     const auto& zap = std::get<ZapytanieZapisu>(zapytanie);
-    const Zapis z = zapis(katalog, Rodzaj::zapisz, zap.co);
+    const Zestaw& z = zap.co;
+    sprawdz_zestaw(katalog, Rodzaj::zapisz, z);
     std::vector<Plik> wynik;
     for (const FormatPliku f : zap.formaty) {
         if (f == FormatPliku::ggb && r.pliki_ggb == nullptr)
@@ -387,19 +380,12 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     // Whether the key goes apart follows from its name; the check needs both
     // names, so it is made here, for every face, before anything is drawn.
     u.uklad.osobny_klucz = !z.klucz.empty();
-    if (u.uklad.osobny_klucz) {
-        const std::string blad = sprawdz_plik_klucza(z.klucz, z.plik);
-        if (!blad.empty())
-            zle_argumenty(bez_sterujacych(blad));
-    }
+    if (u.uklad.osobny_klucz)
+        sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
-    const std::string za_malo = za_malo_trojkatow(katalog, u, false);
-    if (!za_malo.empty())
-        zle_argumenty(za_malo, za_malo_trojkatow(katalog, u, true), Wskazowka::brak);
+    sprawdz_liczbe_trojkatow(katalog, u);
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
-    const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
-    if (!blad.empty())
-        throw Blad{KOD_ARGUMENTOW, blad};
+    r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!u.uklad.osobny_klucz)
         pliki.pop_back();
     return pliki;
@@ -447,13 +433,13 @@ std::string klucz(const Zapytanie& zapytanie)
             wynik += " f" + std::to_string(static_cast<int>(x.cecha)) + "=" + std::to_string(x.wartosc);
         return wynik;
     };
-    const auto co = [](const Konstrukcje& k) {
+    const auto co = [](const Zestaw& zestaw) {
         std::string wynik;
-        for (int n : k.numery)
+        for (int n : numery_zestawu(zestaw))
             wynik += " " + std::to_string(n);
-        if (k.podstawy)
-            wynik += " g" + std::to_string((*k.podstawy)[0]) + "," + std::to_string((*k.podstawy)[1]) + ","
-                + std::to_string((*k.podstawy)[2]);
+        if (const auto* z = std::get_if<TrojkatZFigurami>(&zestaw))
+            wynik += " g" + std::to_string(z->podstawy[0]) + "," + std::to_string(z->podstawy[1]) + ","
+                + std::to_string(z->podstawy[2]);
         return wynik;
     };
     std::string k = std::to_string(zapytanie.index());

@@ -14,7 +14,8 @@
 // Texts go through pango in the figures' font, so they fill the boxes measured.
 void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie);
 
-// A surface to measure on whose fonts are a PDF page's (caller destroys).
+// A surface to measure on whose fonts are a PDF page's (caller destroys); a Blad
+// (status 1) with cairo's reason when it cannot be made.
 cairo_surface_t* powierzchnia_pomiaru();
 // Pango markup of a text at a font size in the layout's units: each subscript
 // smaller and lowered by a fixed part of the size, so an SVG can repeat it.

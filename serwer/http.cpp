@@ -105,7 +105,7 @@ private:
 bool rysunek_trojkata(const Zapytanie& z)
 {
     const auto* r = std::get_if<ZapytanieRysunku>(&z);
-    return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
+    return r != nullptr && std::holds_alternative<JedenTrojkat>(r->co);
 }
 
 // Answers kept by their requests (`klucz`): the catalogue never changes while the server

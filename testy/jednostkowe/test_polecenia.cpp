@@ -752,7 +752,7 @@ TEST(KonstrukcjeDoRysunku, TekstyMajaKotwiceZPlikuZir)
     ASSERT_EQ(katalog_programu().blad, "");
     const Katalog& katalog = katalog_programu().katalog;
     const std::regex kotwica(R"re(^<Text name="Text\d\d" +x="([-0-9.]+)" y="([-0-9.]+)">)re");
-    for (const Zapis& z : {DWA_TROJKATY, TROJKAT_57}) {
+    for (const Zestaw& z : {DWA_TROJKATY, TROJKAT_57}) {
         for (const Konstrukcja& k : konstrukcje(katalog, z)) {
             SCOPED_TRACE(k.nazwa_pliku);
             std::vector<std::pair<double, double>> z_pliku;
