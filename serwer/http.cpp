@@ -51,8 +51,13 @@ constexpr unsigned NAJWIECEJ_NAGLOWKOW = 100;
 // A GET has no body; this is room for a short one sent by mistake.
 constexpr std::size_t NAJDLUZSZA_TRESC = 4096;
 // All a connection may hold: the request line, its headers, and the head of
-// the answer. A longer request line is 414, more headers 431.
-constexpr std::size_t PAMIEC_POLACZENIA = std::size_t{16} * 1024;
+// the answer. A longer request line is 414, more headers 431. Over 32 KiB
+// the library maps this memory for the connection alone (under it, it takes
+// it from malloc, whose bookkeeping touches a page of it at once): a
+// connection that has sent nothing costs well under a kilobyte, and the
+// memory goes back when it closes. After each request the library clears all
+// of it, so a connection kept open after an answer holds the whole 36 KiB.
+constexpr std::size_t PAMIEC_POLACZENIA = std::size_t{36} * 1024;
 // Connections in all and from one address (a school behind one NAT address:
 // 30 pupils' browsers open up to 6 each).
 constexpr unsigned NAJWIECEJ_POLACZEN = 4096;
@@ -590,11 +595,20 @@ void* nowe_zadanie(void* /*cls*/, const char* adres, MHD_Connection* /*polaczeni
 
 // The parameters as the library reads them: split at '&' and the first '=',
 // '+' a space, then %XX decoded. Each with its length: a value may hold any
-// byte, and the page judges it. true: one holds a NUL (from %00).
+// byte, and the page judges it. true: one holds a NUL (from %00). More than
+// the page takes are only counted (as empty ones): the page refuses them by
+// their number, and thousands decoded would cost more than the request.
 bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
 {
+    std::size_t ile = static_cast<std::size_t>(std::count(zapytanie.begin(), zapytanie.end(), '&'));
+    if (!zapytanie.empty() && zapytanie.back() != '&')
+        ++ile;
+    if (ile > NAJWIECEJ_PARAMETROW) {
+        parametry.resize(ile);
+        return false;
+    }
     bool nul = false;
-    const auto odkodowany = [&nul](std::string t) {
+    const auto dekoduj = [&nul](std::string t) {
         std::replace(t.begin(), t.end(), '+', ' ');
         t.resize(MHD_http_unescape(&t[0]));
         nul = nul || t.find('\0') != std::string::npos;
@@ -602,12 +616,15 @@ bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
     };
     for (std::size_t od = 0; od < zapytanie.size();) {
         const std::size_t koniec = std::min(zapytanie.find('&', od), zapytanie.size());
-        const std::size_t rowna = zapytanie.find('=', od);
+        const auto rowna =
+            static_cast<std::size_t>(std::find(zapytanie.begin() + static_cast<std::ptrdiff_t>(od),
+                                               zapytanie.begin() + static_cast<std::ptrdiff_t>(koniec), '=')
+                                     - zapytanie.begin());
         if (rowna < koniec)
-            parametry.emplace_back(odkodowany(zapytanie.substr(od, rowna - od)),
-                                   odkodowany(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
+            parametry.emplace_back(dekoduj(zapytanie.substr(od, rowna - od)),
+                                   dekoduj(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
         else
-            parametry.emplace_back(odkodowany(zapytanie.substr(od, koniec - od)), "");
+            parametry.emplace_back(dekoduj(zapytanie.substr(od, koniec - od)), "");
         od = koniec + 1;
     }
     return nul;
