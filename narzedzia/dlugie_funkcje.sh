@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
 # No function over 80 lines in the program's code: every function (universal
 # ctags: from its first line to its closing brace) in the folders that CMake
-# lists (foldery_programu.txt in a configured build folder). Any other fails.
+# lists (foldery_programu.txt in a configured build folder). Any longer fails.
 #   bash narzedzia/dlugie_funkcje.sh BUILD/foldery_programu.txt
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 NAJWIECEJ=80
-# Still to be split by the work on their folders; each goes when it is, and a
-# name here that is no longer long fails, so the list cannot outlive them.
-ZOSTAJA=(
-  "arkusz/wybor.cpp uloz_arkusz"
-  "arkusz/zamkniete.cpp pytanie"
-)
-
 lista=${1:?usage: dlugie_funkcje.sh BUILD/foldery_programu.txt}
 ctags=$(command -v ctags-universal || command -v ctags || true)
 if [ -z "$ctags" ] || ! "$ctags" --version 2>/dev/null | grep -q 'Universal Ctags'; then
@@ -29,20 +22,10 @@ mapfile -t dlugie < <("$ctags" -x --_xformat='%{line} %{end} %{input} %{name}' -
   --languages=C,C++ --map-C++=+.h --kinds-C=f --kinds-C++=f -o - "${pliki[@]}" |
   awk -v n="$NAJWIECEJ" '$4 !~ /^__anon/ && $2 - $1 + 1 > n { print $3 " " $4 " " ($2 - $1 + 1) }')
 
-declare -A zostaje
-for z in "${ZOSTAJA[@]}"; do zostaje[$z]=1; done
 wynik=0
 for d in "${dlugie[@]}"; do
-  if [ -n "${zostaje[${d% *}]:-}" ]; then
-    unset "zostaje[${d% *}]"
-  else
-    echo "dlugie_funkcje: ${d% *} has ${d##* } lines (at most $NAJWIECEJ)" >&2
-    wynik=1
-  fi
-done
-for z in "${!zostaje[@]}"; do
-  echo "dlugie_funkcje: $z is no longer over $NAJWIECEJ lines: remove it from ZOSTAJA" >&2
+  echo "dlugie_funkcje: ${d% *} has ${d##* } lines (at most $NAJWIECEJ)" >&2
   wynik=1
 done
-[ "$wynik" -eq 0 ] && echo "dlugie_funkcje: no function over $NAJWIECEJ lines (${#pliki[@]} files, ${#ZOSTAJA[@]} still to split)"
+[ "$wynik" -eq 0 ] && echo "dlugie_funkcje: no function over $NAJWIECEJ lines (${#pliki[@]} files)"
 exit "$wynik"
