@@ -288,3 +288,36 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
     }
     return {wiersz};
 }
+
+// The same mistakes as the closed task's, for the value it asks; the open
+// task's other values have none of their own yet.
+std::vector<WartoscPytana> wartosci_pytane(const Zadanie& z)
+{
+    const Pytanie p = pytanie(z);
+    std::vector<WartoscPytana> wynik;
+    for (const Odpowiedz& o : z.odpowiedzi) {
+        WartoscPytana w;
+        w.nazwa = o.nazwa;
+        w.tekst = o.wartosc;
+        if (czytaj_dokladna(o.wartosc, w.wartosc) != WpisanaDokladna::dobra)
+            throw Blad{KOD_PLIKU, "Odpowiedz " + o.nazwa + " = " + o.wartosc + " nie jest liczba"};
+        // "b = √(a1² + ha²) = √(5² + 12²) = ...": the formula, before its numbers.
+        const std::string poczatek = o.nazwa + " = ";
+        const auto krok = std::find_if(z.rozwiazanie.begin(), z.rozwiazanie.end(), [&](const std::string& k) {
+            return k.compare(0, poczatek.size(), poczatek) == 0;
+        });
+        const std::string& linia = krok != z.rozwiazanie.end() ? *krok : z.rozwiazanie.front();
+        const std::size_t drugi = linia.find(" = ", linia.find(" = ") + 3);
+        w.wzor = linia.substr(0, drugi);
+        for (std::size_t i = 0; o.nazwa == p.nazwa && i < p.pomylki.size(); ++i) {
+            const Dokladna d{p.pomylki[i].wartosc.licznik, p.pomylki[i].wartosc.mianownik};
+            const bool nowa = d.licznik > 0 && !(d == w.wartosc)
+                && std::none_of(w.pomylki.begin(), w.pomylki.end(),
+                                [&](const PomylkaWartosci& juz) { return juz.wartosc == d; });
+            if (nowa)
+                w.pomylki.push_back({d, p.pomylki[i].opis});
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
+}

@@ -72,6 +72,10 @@ struct ZapytanieRysunku {
     double skala = 0;       // mm a unit, 0 for the largest that fits
     bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
     std::string folder;
+    // On a screen: the figure of a task of this kind (RodzajZadania) and
+    // variant on the triangle, as a worksheet shows it; -1 the triangle alone.
+    int zadanie = -1;
+    Wariant wariant = {};
 };
 
 struct ZapytanieArkusza {
@@ -195,6 +199,7 @@ bool spelnia(const Miary& m, const Filtr& filtr);
 struct Rozszerzenia {
     std::vector<Plik> (*rysunki)(const Katalog&, const Zestaw&, double skala) = nullptr;
     Plik (*rysunek_ekranu)(const Katalog&, int numer) = nullptr;
+    Plik (*figura_ekranu)(const Ksztalt&, const std::string& nazwa) = nullptr;
     // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
     void (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
                        std::string* uwaga) = nullptr;

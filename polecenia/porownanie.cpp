@@ -48,7 +48,8 @@ auto pola(const ZapytanieZapisu& z)
 
 auto pola(const ZapytanieRysunku& z)
 {
-    return std::tie(z.co, z.skala, z.na_ekran, z.folder);
+    return std::tie(z.co, z.skala, z.na_ekran, z.folder, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
+                    z.wariant.bok);
 }
 
 auto pola(const ZapytanieArkusza& z)
@@ -78,7 +79,9 @@ public:
 
     template <class T> void dodaj(const T& wartosc)
     {
-        if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+        if constexpr (std::is_same_v<T, char>) {
+            dodaj(static_cast<unsigned char>(wartosc));
+        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
             const auto liczba = static_cast<std::int64_t>(wartosc);
             bajty(&liczba, sizeof liczba);
         } else if constexpr (std::is_floating_point_v<T>) {

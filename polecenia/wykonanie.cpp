@@ -341,6 +341,22 @@ void niezbudowane(const Rozszerzenie& r)
                   Wskazowka::brak);
 }
 
+namespace {
+
+// A practice task's figure, made from the task as the sheet makes it.
+Plik figura_zadania(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieRysunku& rys, int numer)
+{
+    if (r.figura_ekranu == nullptr)
+        niezbudowane(*rozszerzenie("rysuj"));
+    if (rys.zadanie >= RODZAJOW_ZADAN)
+        zle_argumenty("Nieznany rodzaj zadania", Wskazowka::brak);
+    const Zadanie z =
+        zadanie(static_cast<RodzajZadania>(rys.zadanie), numer, oblicz_boki_wys(katalog, numer), rys.wariant);
+    return r.figura_ekranu(ksztalt(z), "zadanie_" + std::to_string(numer) + ".svg");
+}
+
+}  // namespace
+
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
 {
     if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
@@ -351,6 +367,8 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
             const auto* jeden = std::get_if<JedenTrojkat>(&rys->co);
             if (jeden == nullptr)
                 zle_argumenty("Na ekran rysuje sie jeden trojkat", Wskazowka::brak);
+            if (rys->zadanie >= 0)
+                return {figura_zadania(katalog, r, *rys, jeden->numer)};
             return {r.rysunek_ekranu(katalog, jeden->numer)};
         }
         return r.rysunki(katalog, rys->co, rys->skala);

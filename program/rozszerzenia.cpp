@@ -49,6 +49,7 @@ int main(int argc, char** argv)
 #if TROJKATY_Z_RYSUNKAMI
     program.rozszerzenia.rysunki = rysunki_zapisu;
     program.rozszerzenia.rysunek_ekranu = rysunek_ekranu;
+    program.rozszerzenia.figura_ekranu = figura_ekranu;
     program.rozszerzenia.arkusz_pdf = arkusz;
 #endif
 #if TROJKATY_Z_GEOGEBRA

@@ -105,6 +105,13 @@ TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
         // The triangle alone is not the triangle with bases of 0.
         {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(TrojkatZFigurami{57, {0, 0, 0}}, FormatPliku::zir)},
         {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, ""}}, rysunek(0)},
+        // A practice task's figure is not the triangle's, nor another variant's.
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 2}},
+         Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, ""}}},
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 4, {3, 1, 2, 'b'}}},
+         Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 4, {4, 1, 2, 'b'}}}},
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 7, {0, 1, 2, 'b'}}},
+         Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 7, {0, 1, 2, 'c'}}}},
         {Zapytanie{ZapytanieZapisu{JedenTrojkat{57}, {FormatPliku::zir}, "a"}},
          zapis(JedenTrojkat{57}, FormatPliku::zir)},
         {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(DwaTrojkaty{57, 0}, FormatPliku::zir)},
