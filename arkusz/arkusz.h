@@ -196,6 +196,15 @@ std::string dane_zadania(const Zadanie& zadanie);
 // The open task made closed: one value asked, the right one and three wrong
 // ones, each from a typical mistake on this triangle, in the seed's order.
 void zamknij(Zadanie& zadanie, Losowanie& los);
+// The value an open task's typical mistakes are about (the one its closed
+// form asks), its right value, and every distinct wrong value they give with
+// the key's words for it, the likeliest first (for a quiz's feedback).
+struct TypowePomylki {
+    std::string nazwa;  // b, L, P, hb ...
+    std::string dobra;
+    std::vector<Wybor> bledne;
+};
+TypowePomylki typowe_pomylki(const Zadanie& zadanie);
 // The letter of answer i: 'A' + i.
 char litera_wyboru(int i);
 // "A. 84     B. 168 ...": the line of choices under a closed task's question;

@@ -234,6 +234,22 @@ Pytanie pytanie(const Zadanie& z)
 
 }  // namespace
 
+TypowePomylki typowe_pomylki(const Zadanie& z)
+{
+    const Pytanie p = pytanie(z);
+    TypowePomylki wynik{p.nazwa, tekst(p.dobra), {}};
+    std::vector<Liczba> juz = {p.dobra};
+    for (const Pomylka& pomylka : p.pomylki) {
+        const bool nowa = pomylka.wartosc.licznik > 0
+            && std::none_of(juz.begin(), juz.end(), [&](const Liczba& x) { return x == pomylka.wartosc; });
+        if (nowa) {
+            juz.push_back(pomylka.wartosc);
+            wynik.bledne.push_back({tekst(pomylka.wartosc), pomylka.opis});
+        }
+    }
+    return wynik;
+}
+
 char litera_wyboru(int i)
 {
     return static_cast<char>('A' + i);

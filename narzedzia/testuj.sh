@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 bash narzedzia/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
-  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck universal-ctags g++-mingw-w64-x86-64 strace \
   dpkg-dev lintian mandoc libmicrohttpd-dev nginx-light systemd chromium chromium-driver python3-selenium \
   libzip-dev geogebra xvfb xauth
 
@@ -24,6 +24,11 @@ if [ ! -f "$budowy/npm/node_modules/axe-core/axe.min.js" ]; then
   npm install --silent --no-audit --no-fund --prefix "$budowy/npm" axe-core@4
 fi
 export TROJKATY_AXE=$PWD/$budowy/npm/node_modules/axe-core/axe.min.js
+# gift-pegjs, the GIFT parser the quizzes' test reads every GIFT file with.
+if [ ! -f "$budowy/npm/node_modules/gift-pegjs/package.json" ]; then
+  npm install --silent --no-audit --no-fund --prefix "$budowy/npm" gift-pegjs@1
+fi
+export TROJKATY_NODE_MODULES=$PWD/$budowy/npm/node_modules
 
 # Every part asked for: one whose libraries went missing stops here rather
 # than leaving its tests out.

@@ -43,12 +43,12 @@ auto pola(const TrojkatZFigurami& z)
 
 auto pola(const ZapytanieZapisu& z)
 {
-    return std::tie(z.co, z.formaty, z.katalog);
+    return std::tie(z.co, z.formaty, z.folder);
 }
 
 auto pola(const ZapytanieRysunku& z)
 {
-    return std::tie(z.co, z.skala, z.na_ekran, z.katalog, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
+    return std::tie(z.co, z.skala, z.na_ekran, z.folder, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
                     z.wariant.bok);
 }
 
@@ -57,7 +57,8 @@ auto pola(const ZapytanieArkusza& z)
     const UstawieniaArkusza& u = z.arkusz;
     return std::tie(z.filtry, u.numery, u.liczba, u.rodzaje, u.grupy, u.ziarno, u.tytul, u.skala_mm, u.uklad.punkty,
                     u.uklad.miejsce_mm, u.uklad.jednostka, u.uklad.osobny_klucz, u.poziom, u.zamkniete, z.skala, z.plik,
-                    z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie);
+                    z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie, z.format, z.plik_podany,
+                    z.opcje_stron);
 }
 
 auto pola(const ZapytanieSerwera& z)

@@ -389,6 +389,19 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
 
 namespace {
 
+// An option only the PDF has (its pages, its key, a copy for each pupil), or
+// the points in GIFT, which has no grades: refused, so that nothing asked is
+// left out unsaid.
+void sprawdz_opcje_formatu(const ZapytanieArkusza& z)
+{
+    if (z.format == FormatArkusza::pdf)
+        return;
+    const char* format = z.format == FormatArkusza::moodle ? "moodle" : "gift";
+    for (const std::string& opcja : z.opcje_stron)
+        if (opcja != "--punkty" || z.format == FormatArkusza::gift)
+            zle_argumenty("Opcja " + opcja + " nie ma znaczenia w formacie " + format);
+}
+
 // The numbers but those left out, and but any with the same three sides as one left out.
 std::vector<int> bez_wykluczonych(const Katalog& katalog, const std::vector<int>& numery, const std::vector<int>& bez)
 {
@@ -412,7 +425,8 @@ std::vector<int> bez_wykluczonych(const Katalog& katalog, const std::vector<int>
 std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
                                 std::string* uwaga)
 {
-    if (r.arkusz_pdf == nullptr)
+    sprawdz_opcje_formatu(z);
+    if (z.format == FormatArkusza::pdf ? r.arkusz_pdf == nullptr : r.arkusz_quiz == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
     UstawieniaArkusza u = z.arkusz;
     u.numery = bez_wykluczonych(katalog, wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry), z.bez);
@@ -432,13 +446,18 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
         u.liczba = static_cast<int>(z.numery.size()) / u.grupy;
     }
     // Whether the key goes apart follows from its name; the check needs both
-    // names, so it is made here, for every face, before anything is drawn.
-    u.uklad.osobny_klucz = !z.klucz.empty();
+    // names, so it is made here, for every face, before anything is drawn. A
+    // quiz has no key of its own: the name klucz_obok gave it is not used.
+    u.uklad.osobny_klucz = z.format == FormatArkusza::pdf && !z.klucz.empty();
     if (u.uklad.osobny_klucz)
         sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
     if (u.wybrane.empty())
         sprawdz_liczbe_trojkatow(katalog, u);
+    if (z.format != FormatArkusza::pdf) {
+        const FormatQuizu f = z.format == FormatArkusza::moodle ? FormatQuizu::moodle : FormatQuizu::gift;
+        return {{z.plik_podany ? z.plik : plik_quizu(f), r.arkusz_quiz(katalog, u, f, uwaga)}};
+    }
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
     r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!u.uklad.osobny_klucz)

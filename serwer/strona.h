@@ -104,3 +104,6 @@ Plan plan_arkusza(const Parametry& wejscie, bool klucz);
 // checked (strona_cwiczen.cpp).
 Plan plan_wyboru_cwiczen(const Parametry& wejscie);
 Plan plan_cwiczenia(const KatalogStron& katalog, const Parametry& wejscie);
+// The same sheet as a quiz (FormatArkusza::moodle or gift), as
+// `trojkaty arkusz --format` writes it; the fields only the PDF has are left out.
+Plan plan_quizu(const Parametry& wejscie, FormatArkusza format);

@@ -277,7 +277,8 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
 // cannot be read or used is a fault of what was asked (status 2).
 void uczniowie_z_pliku(ZapytanieArkusza& z)
 {
-    if (z.uczniowie.empty())
+    // A quiz refuses the option (pliki_arkusza): its file is not read first.
+    if (z.uczniowie.empty() || z.format != FormatArkusza::pdf)
         return;
     // A list not there is a wrong name typed (status 2); one there that
     // cannot be read, a fault of the file (pliki/'s status 1).
@@ -426,9 +427,9 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     const Katalog k = wczytaj_katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).folder);
     case Rodzaj::rysuj:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).folder);
     case Rodzaj::arkusz: {
         // The sheet and its key together or not at all: a failure keeps both old files.
         const std::vector<Plik> pliki = pliki_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie), &uwaga);

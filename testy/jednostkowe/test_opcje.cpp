@@ -123,8 +123,35 @@ TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.rodzaje = {RodzajZadania::pole}; })},
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz = "klucz.pdf"; })},
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.tytul = "Klasa 7"; })},
+        // A quiz is not the PDF, and -o arkusz.pdf given names the quiz's file.
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; })},
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::moodle; }),
+         arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; })},
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; }), arkusz([](ZapytanieArkusza& a) {
+             a.format = FormatArkusza::gift;
+             a.plik_podany = true;
+         })},
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
              a.filtry = {{Cecha::prostokatny, 0}};
+         })},
+        // The sheet's own triangles, those left out, the class, the key inside.
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
+             a.numery = {5, 17};
+         })},
+        {arkusz([](ZapytanieArkusza& a) {
+             a.numery = {5, 17};
+         }),
+         arkusz([](ZapytanieArkusza& a) {
+             a.numery = {17, 5};
+         })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.bez = {5}; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz_w_arkuszu = true; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.uczniowie = "7b.txt"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uczniowie = {"Ala Kot"}; })},
+        // A quiz with --miejsce is refused, one without it is not.
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; }), arkusz([](ZapytanieArkusza& a) {
+             a.format = FormatArkusza::gift;
+             a.opcje_stron = {"--miejsce"};
          })},
     };
     for (const auto& [a, b] : ROZNE) {

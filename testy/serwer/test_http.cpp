@@ -557,6 +557,52 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
     }
 }
 
+// The form's two quizzes and the files `trojkaty arkusz --format` writes for
+// the same choices; the fields only the PDF has (the room, the key apart,
+// and in GIFT the points) are left out, as the command line without them.
+TEST_F(Serwer, QuizzesAreByteForByteThoseOfTheCommandLine)
+{
+    struct Przypadek {
+        std::string zapytanie;
+        std::vector<std::string> opcje;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"", {}},
+        {"liczba=4&grupy=2&ziarno=5&zamkniete=tak&tytul=A%7Bb%7D%3A%23",
+         {"--liczba", "4", "--grupy", "2", "--ziarno", "5", "--zamkniete", "--tytul", "A{b}:#"}},
+        {"zadanie=wysokosci&zadanie=pole&jednostka=cm&skala=2&ziarno=9",
+         {"--zadania", "wysokosci,pole", "--jednostka", "cm", "--skala", "2", "--ziarno", "9"}},
+    };
+    const struct {
+        const char* format;
+        const char* adres;
+        const char* typ;
+    } FORMATY[] = {{"moodle", "/arkusz.xml", "application/xml; charset=utf-8"},
+                   {"gift", "/arkusz.gift", "text/plain; charset=utf-8"}};
+    for (const Przypadek& p : PRZYPADKI) {
+        for (const auto& f : FORMATY) {
+            SCOPED_TRACE(p.zapytanie + " " + f.format);
+            wspolne::Folder folder;
+            std::vector<std::string> argv = {PROGRAM,    "arkusz", "--dane", std::string(ZRODLA) + "/Dane",
+                                             "--format", f.format, "-o",     "q"};
+            argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+            ASSERT_EQ(wspolne::wykonaj(argv, folder.sciezka()).kod, 0);
+            // The PDF's own fields do not stop a quiz.
+            const std::string o = get(std::string(f.adres) + "?miejsce=40&klucz=tak&punkty=2&" + p.zapytanie);
+            const std::string bez_pol = get(std::string(f.adres) + "?" + p.zapytanie);
+            EXPECT_EQ(status(bez_pol), 200);
+            EXPECT_EQ(naglowek(bez_pol, "Content-Type"), f.typ);
+            EXPECT_EQ(naglowek(bez_pol, "Content-Disposition"),
+                      std::string("attachment; filename=\"") + (f.adres + 1) + "\"");
+            EXPECT_TRUE(tresc(bez_pol) == wspolne::czytaj(folder.sciezka() / "q")) << "differs from the command line";
+            if (std::string(f.format) == "gift")
+                EXPECT_TRUE(tresc(o) == tresc(bez_pol));
+            else
+                EXPECT_NE(tresc(o).find("<defaultgrade>2</defaultgrade>"), std::string::npos);
+        }
+    }
+}
+
 // The measures table of a triangle's page.
 std::string miary(const std::string& odpowiedz)
 {
