@@ -124,6 +124,10 @@ struct Wariant {
     char bok = 'b';  // wysokosc_z_pola, podstawa_z_pola: the side a, b or c
 };
 
+// What the seed asks first of a task of this kind, drawn in the sheet's order
+// (a sheet and a practice task draw it alike).
+Wariant wylosuj_wariant(RodzajZadania rodzaj, Losowanie& los);
+
 // One task: its triangle, the extra numbers the seed chose, its question,
 // answers and solution steps.
 struct Zadanie {

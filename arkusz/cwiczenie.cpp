@@ -117,16 +117,7 @@ WpisanaDokladna czytaj_dokladna(const std::string& tekst, Dokladna& wynik)
 Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer)
 {
     Losowanie los(static_cast<std::uint64_t>(ziarno));
-    // What is asked first, as uloz_arkusz draws it for a task.
-    Wariant w;
-    if (rodzaj == RodzajZadania::wysokosc_z_pola)
-        w.bok = static_cast<char>('b' + los.ponizej(2));
-    else if (rodzaj == RodzajZadania::podstawa_z_pola)
-        w.bok = static_cast<char>('a' + los.ponizej(3));
-    else if (rodzaj == RodzajZadania::rownoleglobok || rodzaj == RodzajZadania::pitagoras)
-        w.nad = 1 + los.ponizej(2);
-    if (rodzaj == RodzajZadania::pitagoras)
-        w.pytany = los.ponizej(3);
+    Wariant w = wylosuj_wariant(rodzaj, los);
     if (numer == 0) {
         std::vector<int> wszystkie(ROZMIAR_KATALOGU);
         std::iota(wszystkie.begin(), wszystkie.end(), 1);

@@ -314,6 +314,20 @@ std::string zadania_tekst(const std::vector<int>& pozycje)
 
 }  // namespace
 
+Wariant wylosuj_wariant(RodzajZadania rodzaj, Losowanie& los)
+{
+    Wariant w;
+    if (rodzaj == RodzajZadania::wysokosc_z_pola)
+        w.bok = static_cast<char>('b' + los.ponizej(2));
+    else if (rodzaj == RodzajZadania::podstawa_z_pola)
+        w.bok = static_cast<char>('a' + los.ponizej(3));
+    else if (rodzaj == RodzajZadania::rownoleglobok || rodzaj == RodzajZadania::pitagoras)
+        w.nad = 1 + los.ponizej(2);
+    if (rodzaj == RodzajZadania::pitagoras)
+        w.pytany = los.ponizej(3);
+    return w;
+}
+
 std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& numery)
 {
     std::set<std::array<int, 3>> widziane;
@@ -385,16 +399,8 @@ std::vector<Plan> plany(const UstawieniaArkusza& u, Losowanie& los)
     std::vector<Plan> wynik(static_cast<std::size_t>(u.liczba));
     for (std::size_t i = 0; i < wynik.size(); ++i) {
         const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
-        Wariant& w = wynik[i].wariant;
         wynik[i].rodzaj = rodzaj;
-        if (rodzaj == RodzajZadania::wysokosc_z_pola)
-            w.bok = static_cast<char>('b' + los.ponizej(2));
-        else if (rodzaj == RodzajZadania::podstawa_z_pola)
-            w.bok = static_cast<char>('a' + los.ponizej(3));
-        else if (rodzaj == RodzajZadania::rownoleglobok || rodzaj == RodzajZadania::pitagoras)
-            w.nad = 1 + los.ponizej(2);
-        if (rodzaj == RodzajZadania::pitagoras)
-            w.pytany = los.ponizej(3);
+        wynik[i].wariant = wylosuj_wariant(rodzaj, los);
     }
     return wynik;
 }
