@@ -225,25 +225,33 @@ std::vector<std::string> czytaj_uczniow(const std::string& tekst)
             std::uint32_t kod = 0;
             const std::size_t dlugosc = znak_utf8(linia, i, kod);
             if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
-                throw Blad{
-                    KOD_ARGUMENTOW,
+                zle_argumenty(
                     "Lista uczniow: wiersz " + std::to_string(wiersz)
                         + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
-                        + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow")};
+                        + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow"),
+                    "Lista klasy: wiersz " + std::to_string(wiersz)
+                        + " ma znak, którego nie ma w tekście (sterujący albo nie UTF-8).",
+                    Wskazowka::brak);
             i += dlugosc;
         }
         if (znakow > NAJDLUZSZE_NAZWISKO)
-            throw Blad{KOD_ARGUMENTOW,
-                       "Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
-                           + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO)};
+            zle_argumenty("Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
+                              + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO),
+                          "Lista klasy: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
+                              + " znaków, a imię i nazwisko może mieć najwyżej " + std::to_string(NAJDLUZSZE_NAZWISKO)
+                              + ".",
+                          Wskazowka::brak);
         wynik.push_back(linia);
     }
     if (wynik.empty())
-        throw Blad{KOD_ARGUMENTOW, "Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu"};
+        zle_argumenty("Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu",
+                      "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu.", Wskazowka::brak);
     if (wynik.size() > NAJWIECEJ_UCZNIOW)
-        throw Blad{KOD_ARGUMENTOW,
-                   "Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
-                       + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy"};
+        zle_argumenty("Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
+                          + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy",
+                      "Lista klasy ma " + std::to_string(wynik.size()) + " wierszy z nazwiskami, a arkusz przyjmuje "
+                          + "najwyżej " + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klasę na dwie listy.",
+                      Wskazowka::brak);
     return wynik;
 }
 

@@ -1,13 +1,112 @@
 // The worksheet's form and its files: the sheet, and its key apart, made by
 // the same request as `trojkaty arkusz` with the same choices.
 #include "serwer/strona.h"
+#include "znaczniki/znaczniki.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The class list's text box: the names as `--uczniowie` reads them from its
+// file, under the name that file has in the key's line.
+const char* const UCZNIOWIE = "uczniowie";
+const char* const PLIK_UCZNIOW = "uczniowie.txt";
+
+// The fields with a few values are choices; the first is the default.
+struct Wybor {
+    const char* nazwa;
+    std::vector<std::pair<const char*, const char*>> wartosci;  // value sent, words shown
+};
+const Wybor WYBORY[] = {
+    {"poziom",
+     {{"2", "2: najdłuższy bok od 31 do 100"},
+      {"1", "1: boki do 30, wyniki całkowite"},
+      {"3", "3: najdłuższy bok ponad 100"}}},
+    {"grupy", {{"1", "1"}, {"2", "2 (A, B)"}, {"3", "3 (A–C)"}, {"4", "4 (A–D)"}}},
+    {"jednostka", {{"", "bez jednostki"}, {"cm", "cm"}, {"mm", "mm"}, {"dm", "dm"}, {"m", "m"}}},
+};
+
+const Wybor* wybor(const Opcja& o)
+{
+    for (const Wybor& w : WYBORY) {
+        if (o.nazwa + 2 == std::string(w.nazwa))
+            return &w;
+    }
+    return nullptr;
+}
+
+// A choice's list, in the order of the values, with the typed value chosen
+// (else the default); a refused one stays marked.
+std::string lista_wyboru(const Opcja& o, const Wybor& w, const Parametry& p, const std::vector<std::string>& odrzucone)
+{
+    // A unit in any case is that unit ("CM" is cm).
+    std::string wpisane = parametr(p, w.nazwa) == nullptr ? "" : *parametr(p, w.nazwa);
+    std::transform(wpisane.begin(), wpisane.end(), wpisane.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::vector<std::pair<const char*, const char*>> wartosci = w.wartosci;
+    std::sort(wartosci.begin(), wartosci.end(),
+              [](const auto& a, const auto& b) { return std::string(a.first) < std::string(b.first); });
+    const bool znane = std::any_of(wartosci.begin(), wartosci.end(), [&](const auto& v) { return wpisane == v.first; });
+    const std::string wybrane = znane ? wpisane : w.wartosci.front().first;
+    const bool zle = std::find(odrzucone.begin(), odrzucone.end(), w.nazwa) != odrzucone.end();
+    std::string wynik = "<span class=\"pole\"><label for=\"" + std::string(w.nazwa) + "\">" + o.etykieta
+        + "</label> <select id=\"" + w.nazwa + "\" name=\"" + w.nazwa + "\"" + (zle ? " aria-invalid=\"true\"" : "")
+        + ">";
+    for (const auto& [wartosc, slowa] : wartosci)
+        wynik += std::string("<option value=\"") + wartosc + "\"" + (wybrane == wartosc ? " selected" : "") + ">"
+            + slowa + "</option>";
+    return wynik + "</select></span>\n";
+}
+
+// Where the key goes: apart by default, at the end of the sheet only when chosen.
+std::string wybor_klucza(const Opcja& w_arkuszu, const Parametry& p)
+{
+    const bool na_koncu = parametr(p, w_arkuszu.nazwa + 2) != nullptr;
+    const auto radio = [&](const char* wartosc, bool zaznaczone, const std::string& slowa) {
+        return std::string("<span class=\"pole\"><label><input type=\"radio\" name=\"") + (w_arkuszu.nazwa + 2)
+            + "\" value=\"" + wartosc + "\"" + (zaznaczone ? " checked" : "") + "> " + slowa + "</label></span>\n";
+    };
+    return "<fieldset><legend>Klucz odpowiedzi</legend>\n"
+        + radio("", !na_koncu, "w osobnym pliku (przycisk „Pobierz klucz odpowiedzi”)")
+        + radio("tak", na_koncu, w_arkuszu.etykieta) + "</fieldset>\n";
+}
+
+// The class list typed: one copy for each name, as `arkusz --uczniowie`.
+void czytaj_liste_klasy(const Parametry& p, Rubryki& r)
+{
+    const std::string* lista = parametr(p, UCZNIOWIE);
+    if (lista == nullptr)
+        return;
+    ZapytanieArkusza& z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
+    const std::optional<std::string> blad = odmowa(
+        [&] {
+            z.arkusz.uczniowie = czytaj_uczniow(*lista);
+            z.uczniowie = PLIK_UCZNIOW;
+            z.opcje_stron.emplace_back("--uczniowie");
+        },
+        [](const Blad& b) { return slowami_strony(b); });
+    if (blad) {
+        r.bledy.push_back(*blad);
+        r.odrzucone.emplace_back(UCZNIOWIE);
+    }
+}
+
+std::string pole_listy_klasy(const Parametry& p, const std::vector<std::string>& odrzucone)
+{
+    const std::string* lista = parametr(p, UCZNIOWIE);
+    const bool zle = std::find(odrzucone.begin(), odrzucone.end(), UCZNIOWIE) != odrzucone.end();
+    return "<fieldset><legend>Lista klasy (puste: jeden arkusz na grupę)</legend>\n"
+           "<span class=\"pole\"><label for=\"uczniowie\">Imię i nazwisko w każdym wierszu (najwyżej 40 "
+           "uczniów, każdy do 60 znaków): arkusz dla każdego, grupy na zmianę</label>\n"
+           "<textarea id=\"uczniowie\" name=\"uczniowie\" rows=\"6\" cols=\"40\""
+        + std::string(zle ? " aria-invalid=\"true\"" : "") + ">"
+        + (lista ? w_znacznikach(*lista, {Odstepy::zostaja, true}) : "") + "</textarea></span>\n</fieldset>\n";
+}
 
 // The worksheet's own fields: its options that the table gives a label.
 bool rubryka_arkusza(const Opcja& o)
@@ -22,6 +121,7 @@ Parametry parametry_arkusza(const Parametry& wejscie)
         if (rubryka_arkusza(o))
             nazwy.emplace_back(o.nazwa + 2);
     }
+    nazwy.emplace_back(UCZNIOWIE);
     return przyjete(wejscie, nazwy, true, "zadanie");
 }
 
@@ -45,6 +145,7 @@ Rubryki rubryki_arkusza(const Parametry& p)
         else
             nieznany = true;
     }
+    czytaj_liste_klasy(p, r);
     if (nieznany)
         r.bledy.push_back("Rodzaje zadań to tylko pola do zaznaczenia na formularzu; adres podał „" + zaznaczone
                           + "”.");
@@ -64,12 +165,16 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
         zadania += kratka("zadanie", nazwa, zaznaczone, etykieta_rodzaju(rodzaj));
     }
     std::string rubryki;
-    const char* etykieta_klucza = "";
+    std::string klucz;
     for (const Opcja& o : OPCJE) {
-        if (rubryka_arkusza(o))
+        if (!rubryka_arkusza(o) || klucz_osobno(o))
+            continue;
+        if (std::string(o.nazwa) == "--klucz-w-arkuszu")
+            klucz = wybor_klucza(o, p);
+        else if (const Wybor* w = wybor(o))
+            rubryki += lista_wyboru(o, *w, p, r.odrzucone);
+        else
             rubryki += rubryka_opcji(o, p, "", r.odrzucone);
-        if (rubryka_arkusza(o) && klucz_osobno(o))
-            etykieta_klucza = o.etykieta;
     }
     const std::string tresc =
         "<h1>Arkusz zadań</h1>\n<p>Plik PDF (A4) z zadaniami, rysunkami i odpowiedziami: ten sam, "
@@ -77,15 +182,14 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
         + komunikaty_html(komunikaty)
         + "<form method=\"get\" action=\"/arkusz.pdf\">\n<fieldset><legend>Trójkąty</legend>\n" + filtry
         + "</fieldset>\n<fieldset><legend>Rodzaje zadań (bez wyboru: wszystkie po kolei)</legend>\n" + zadania
-        + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + rubryki
-        + "</fieldset>\n<button type=\"submit\">Pobierz arkusz (PDF)</button>\n"
+        + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + rubryki + "</fieldset>\n" + klucz
+        + pole_listy_klasy(p, r.odrzucone)
+        + "<button type=\"submit\">Pobierz arkusz (PDF)</button>\n"
           "<button type=\"submit\" formaction=\"/klucz.pdf\">Pobierz klucz odpowiedzi (PDF)</button>\n"
           "<button type=\"submit\" formaction=\"/arkusz.xml\">Pobierz quiz do Moodle (Moodle XML)</button>\n"
           "<button type=\"submit\" formaction=\"/arkusz.gift\">Pobierz quiz do Moodle (GIFT)</button>\n"
-          "<p>Bez zaznaczenia „"
-        + etykieta_klucza
-        + "” klucz jest na końcu arkusza. Drugi przycisk daje sam klucz (ten sam plik, co "
-          "<code>trojkaty arkusz --klucz klucz.pdf</code>). Quiz ma te same zadania, odpowiedzi klucza i "
+          "<p>Arkusz jest bez klucza, jak z <code>trojkaty arkusz</code>; drugi przycisk daje sam klucz (ten "
+          "sam plik, co <code>trojkaty arkusz --klucz klucz.pdf</code>). Quiz ma te same zadania, odpowiedzi klucza i "
           "typowe pomyłki z komentarzem (<code>trojkaty arkusz --format moodle</code> albo "
           "<code>gift</code>); miejsca na obliczenia i klucza w nim nie ma, a w GIFT także punktów.</p>\n"
           "</form>\n";
@@ -138,6 +242,9 @@ Plan plan_quizu(const Parametry& wejscie, FormatArkusza format)
             const ZapytanieArkusza domyslne;
             z.format = format;
             z.klucz.clear();
+            z.klucz_w_arkuszu = false;
+            z.uczniowie.clear();
+            z.arkusz.uczniowie.clear();
             z.arkusz.uklad.miejsce_mm = domyslne.arkusz.uklad.miejsce_mm;
             if (format == FormatArkusza::gift)
                 z.arkusz.uklad.punkty = domyslne.arkusz.uklad.punkty;
@@ -154,8 +261,10 @@ Plan plan_arkusza(const Parametry& wejscie, bool klucz)
     return plan_pliku_arkusza(
         wejscie,
         [klucz](ZapytanieArkusza& z) {
+            // The key apart unless the sheet is to hold it; the key's own file always apart.
             if (klucz)
-                z.klucz = "klucz.pdf";
+                z.klucz_w_arkuszu = false;
+            z.klucz = z.klucz_w_arkuszu ? "" : "klucz.pdf";
         },
         klucz ? 1 : 0, "application/pdf", klucz ? "/klucz.pdf" : "/arkusz.pdf");
 }

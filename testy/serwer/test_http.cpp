@@ -480,10 +480,34 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
     struct Przypadek {
         std::string zapytanie;
         std::vector<std::string> opcje;
-        std::string odmowa;  // the page's words, "" for a sheet made
+        std::string odmowa;          // the page's words, "" for a sheet made
+        std::string uczniowie = {};  // the class list's file for --uczniowie, typed in the form's text box
     };
+    // The text box sends its lines with CR LF; the file has them with LF.
+    const std::string KLASA = "Anna Nowak\nJan Kowalski\n  Zofia Żak-Wiśniewska \n\nPiotr Ęą\n";
+    const std::string KLASA_W_ADRESIE =
+        "Anna%20Nowak%0D%0AJan%20Kowalski%0D%0A%20%20Zofia%20%C5%BBak-Wi%C5%9Bniewska%20%0D%0A%0D%0APiotr%20"
+        "%C4%98%C4%85";
+    const std::string DLUGIE = std::string(61, 'x');
     const Przypadek PRZYPADKI[] = {
         {"", {}, ""},
+        // The form's choices as they are sent: the defaults selected, the key apart.
+        {"poziom=2&grupy=1&jednostka=&klucz-w-arkuszu=", {}, ""},
+        {"poziom=1&grupy=3&jednostka=cm&zadanie=pole&ziarno=4",
+         {"--poziom", "1", "--grupy", "3", "--jednostka", "cm", "--zadania", "pole", "--ziarno", "4"},
+         ""},
+        {"klucz-w-arkuszu=tak&grupy=2&skala=1%2C5", {"--klucz-w-arkuszu", "--grupy", "2", "--skala", "1,5"}, ""},
+        {"grupy=2&liczba=2&uczniowie=" + KLASA_W_ADRESIE, {"--grupy", "2", "--liczba", "2"}, "", KLASA},
+        {"klucz-w-arkuszu=tak&liczba=2&uczniowie=" + KLASA_W_ADRESIE,
+         {"--klucz-w-arkuszu", "--liczba", "2"},
+         "",
+         KLASA},
+        {"uczniowie=" + DLUGIE,
+         {},
+         "Lista klasy: wiersz 1 ma 61 znaków, a imię i nazwisko może mieć najwyżej 60.",
+         DLUGIE},
+        {"uczniowie=%0D%0A%20%0D%0A", {}, "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu.", "\n \n"},
+        {"uczniowie=A%01", {}, "Lista klasy: wiersz 1 ma znak, którego nie ma w tekście", "A\x01"},
         {"prostokatny=tak&obwod-do=600&zadanie=boki&zadanie=pole&liczba=2&grupy=2&ziarno=7"
          "&tytul=Klasa%207b%3A%20tr%C3%B3jk%C4%85ty",
          {"--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2", "--grupy", "2", "--ziarno",
@@ -523,9 +547,11 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         wspolne::Folder folder;
         std::vector<std::string> argv = {PROGRAM, "arkusz", "--dane", std::string(ZRODLA) + "/Dane", "-o", "a.pdf"};
         argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
-        // The page's sheet has its key at the end unless asked apart; the command line's, apart unless asked in.
-        if (std::find(p.opcje.begin(), p.opcje.end(), "--klucz") == p.opcje.end())
-            argv.emplace_back("--klucz-w-arkuszu");
+        if (!p.uczniowie.empty()) {
+            wspolne::zapisz(folder.sciezka() / "uczniowie.txt", p.uczniowie);
+            argv.insert(argv.end(), {"--uczniowie", "uczniowie.txt"});
+        }
+        const bool na_koncu = std::find(p.opcje.begin(), p.opcje.end(), "--klucz-w-arkuszu") != p.opcje.end();
         const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, folder.sciezka());
         const std::string o = get("/arkusz.pdf?" + p.zapytanie);
         const std::string k = get("/klucz.pdf?" + p.zapytanie);
@@ -548,8 +574,9 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         // The key alone, whether or not the sheet leaves it out.
         EXPECT_EQ(status(k), 200);
         EXPECT_EQ(naglowek(k, "Content-Disposition"), "attachment; filename=\"klucz.pdf\"");
-        if (std::find(p.opcje.begin(), p.opcje.end(), "--klucz") != p.opcje.end()) {
-            const std::string klucz = wspolne::czytaj(folder.sciezka() / "k.pdf");
+        if (!na_koncu) {
+            const bool nazwany = std::find(p.opcje.begin(), p.opcje.end(), "--klucz") != p.opcje.end();
+            const std::string klucz = wspolne::czytaj(folder.sciezka() / (nazwany ? "k.pdf" : "a-klucz.pdf"));
             EXPECT_EQ(klucz.compare(0, 5, "%PDF-"), 0);
             EXPECT_TRUE(tresc(k) == klucz) << "the key differs: " << tresc(k).size() << " bytes, not " << klucz.size();
             EXPECT_FALSE(tresc(k) == tresc(o));

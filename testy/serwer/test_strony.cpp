@@ -485,15 +485,24 @@ TEST(StronyArkusz, TheFormsChoicesBecomeTheWorksheetsRequest)
     EXPECT_EQ(a.plik, "arkusz.pdf");
 }
 
-// With its checkbox the key is apart, named by the page whatever the value
-// sent; /klucz.pdf gives the key of the same choices, checked or not.
+// The key is apart by default, named by the page whatever an old address's
+// `klucz` sends; at the end of the sheet only when chosen; /klucz.pdf gives
+// the key of the same choices, whichever is chosen.
 TEST(StronyArkusz, TheKeyApartAsAFileOfItsOwn)
 {
     Zastepstwo z{{}, "", {{"arkusz.pdf", "arkusz"}, {"klucz.pdf", "klucz"}}, {}};
     const auto ostatni = [&] { return std::get<ZapytanieArkusza>(z.zapytania.back()); };
     const OdpowiedzStrony bez = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "4"}});
     EXPECT_EQ(bez.tresc, "arkusz");
-    EXPECT_EQ(ostatni().klucz, "");
+    EXPECT_EQ(ostatni().klucz, "klucz.pdf");
+    for (const Parametry& p :
+         {Parametry{{"klucz-w-arkuszu", "tak"}}, Parametry{{"klucz-w-arkuszu", "tak"}, {"klucz", "tak"}}}) {
+        EXPECT_EQ(odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", p).tresc, "arkusz");
+        EXPECT_EQ(ostatni().klucz, "");
+        EXPECT_EQ(odpowiedz(STRONY, z.wykonaj(), "/klucz.pdf", p).tresc, "klucz");
+        EXPECT_EQ(ostatni().klucz, "klucz.pdf");
+        EXPECT_FALSE(ostatni().klucz_w_arkuszu);
+    }
 
     const OdpowiedzStrony arkusz =
         odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "4"}, {"klucz", "../../etc/passwd"}});
@@ -510,10 +519,36 @@ TEST(StronyArkusz, TheKeyApartAsAFileOfItsOwn)
         EXPECT_EQ(ostatni().arkusz.liczba, 4);
     }
 
-    // The form: the checkbox, kept checked, and the second button.
+    // The form: the key apart chosen, "at the end" kept when chosen, and the second button.
     const OdpowiedzStrony formularz = odpowiedz(STRONY, z.wykonaj(), "/arkusz", {{"klucz", "tak"}});
-    EXPECT_NE(formularz.tresc.find("name=\"klucz\" value=\"tak\" checked"), std::string::npos);
+    EXPECT_NE(formularz.tresc.find("name=\"klucz-w-arkuszu\" value=\"\" checked"), std::string::npos);
+    EXPECT_EQ(formularz.tresc.find("name=\"klucz\""), std::string::npos);
+    EXPECT_NE(odpowiedz(STRONY, z.wykonaj(), "/arkusz", {{"klucz-w-arkuszu", "tak"}})
+                  .tresc.find("name=\"klucz-w-arkuszu\" value=\"tak\" checked"),
+              std::string::npos);
     EXPECT_NE(formularz.tresc.find("formaction=\"/klucz.pdf\""), std::string::npos);
+    // Level, groups and unit are choices with today's defaults selected; a
+    // value no choice has is refused and marked.
+    const auto lista = [](const std::string& strona, const std::string& nazwa) {
+        const std::size_t od = strona.find("<select id=\"" + nazwa + "\"");
+        return od == std::string::npos ? std::string() : strona.substr(od, strona.find("</select>", od) - od);
+    };
+    const struct {
+        const char* nazwa;
+        const char* wybrane;
+    } WYBRANE[] = {{"poziom", "2"}, {"grupy", "1"}, {"jednostka", ""}};
+    for (const auto& w : WYBRANE)
+        EXPECT_NE(lista(formularz.tresc, w.nazwa).find("value=\"" + std::string(w.wybrane) + "\" selected"),
+                  std::string::npos)
+            << w.nazwa;
+    const OdpowiedzStrony zly = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"poziom", "7"}, {"jednostka", "CM"}});
+    EXPECT_EQ(zly.status, 400);
+    EXPECT_NE(lista(zly.tresc, "poziom").find("aria-invalid"), std::string::npos);
+    EXPECT_NE(lista(zly.tresc, "jednostka").find("value=\"cm\" selected"), std::string::npos);
+    // The class list kept as typed.
+    EXPECT_NE(odpowiedz(STRONY, z.wykonaj(), "/arkusz", {{"uczniowie", "Ala <b>\r\nOla"}})
+                  .tresc.find(">Ala &lt;b&gt;\r\nOla</textarea>"),
+              std::string::npos);
     // The quizzes' buttons, one a format.
     EXPECT_NE(formularz.tresc.find("formaction=\"/arkusz.xml\""), std::string::npos);
     EXPECT_NE(formularz.tresc.find("formaction=\"/arkusz.gift\""), std::string::npos);
