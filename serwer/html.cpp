@@ -26,14 +26,16 @@ button { margin: 0.2em 0.8em 0.2em 0; }
 .pomylka { border: 1px solid #850; padding: 0.3em 0.6em; }
 .pytanie { font-size: 1.1em; }
 form.odpowiedzi input { font-size: 1.1em; }
-input[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
+input[aria-invalid="true"], select[aria-invalid="true"], textarea[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
 figure.rysunek { margin: 0.5em 0; }
 .porownanie { display: flex; flex-wrap: wrap; gap: 0 2em; }
 .porownanie section { flex: 1 1 20em; min-width: 0; }
 figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px solid #ddd; }
-input, select, button { max-width: 100%; box-sizing: border-box; }
+input, select, textarea, button { max-width: 100%; box-sizing: border-box; }
+textarea { display: block; margin: 0.2em 0; }
+select, textarea { font: inherit; }
 @media (max-width: 40em) {
   body { padding: 0 0.5em; }
   header a { display: inline-block; margin: 0.2em 1em 0.2em 0; }

@@ -17,18 +17,21 @@ namespace {
 const char* const UCZNIOWIE = "uczniowie";
 const char* const PLIK_UCZNIOW = "uczniowie.txt";
 
-// The fields with a few values are choices; the first is the default.
+// The fields with a few values are choices, shown in order, with the
+// command line's default chosen.
 struct Wybor {
     const char* nazwa;
+    const char* domyslna;
     std::vector<std::pair<const char*, const char*>> wartosci;  // value sent, words shown
 };
 const Wybor WYBORY[] = {
     {"poziom",
-     {{"2", "2: najdłuższy bok od 31 do 100"},
-      {"1", "1: boki do 30, wyniki całkowite"},
+     "2",
+     {{"1", "1: boki do 30, wyniki całkowite"},
+      {"2", "2: najdłuższy bok od 31 do 100"},
       {"3", "3: najdłuższy bok ponad 100"}}},
-    {"grupy", {{"1", "1"}, {"2", "2 (A, B)"}, {"3", "3 (A–C)"}, {"4", "4 (A–D)"}}},
-    {"jednostka", {{"", "bez jednostki"}, {"cm", "cm"}, {"mm", "mm"}, {"dm", "dm"}, {"m", "m"}}},
+    {"grupy", "1", {{"1", "1"}, {"2", "2 (A, B)"}, {"3", "3 (A–C)"}, {"4", "4 (A–D)"}}},
+    {"jednostka", "", {{"", "bez jednostki"}, {"mm", "mm"}, {"cm", "cm"}, {"dm", "dm"}, {"m", "m"}}},
 };
 
 const Wybor* wybor(const Opcja& o)
@@ -40,7 +43,7 @@ const Wybor* wybor(const Opcja& o)
     return nullptr;
 }
 
-// A choice's list, in the order of the values, with the typed value chosen
+// A choice's list with the typed value chosen
 // (else the default); a refused one stays marked.
 std::string lista_wyboru(const Opcja& o, const Wybor& w, const Parametry& p, const std::vector<std::string>& odrzucone)
 {
@@ -48,11 +51,9 @@ std::string lista_wyboru(const Opcja& o, const Wybor& w, const Parametry& p, con
     std::string wpisane = parametr(p, w.nazwa) == nullptr ? "" : *parametr(p, w.nazwa);
     std::transform(wpisane.begin(), wpisane.end(), wpisane.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    std::vector<std::pair<const char*, const char*>> wartosci = w.wartosci;
-    std::sort(wartosci.begin(), wartosci.end(),
-              [](const auto& a, const auto& b) { return std::string(a.first) < std::string(b.first); });
+    const auto& wartosci = w.wartosci;
     const bool znane = std::any_of(wartosci.begin(), wartosci.end(), [&](const auto& v) { return wpisane == v.first; });
-    const std::string wybrane = znane ? wpisane : w.wartosci.front().first;
+    const std::string wybrane = znane ? wpisane : w.domyslna;
     const bool zle = std::find(odrzucone.begin(), odrzucone.end(), w.nazwa) != odrzucone.end();
     std::string wynik = "<span class=\"pole\"><label for=\"" + std::string(w.nazwa) + "\">" + o.etykieta
         + "</label> <select id=\"" + w.nazwa + "\" name=\"" + w.nazwa + "\"" + (zle ? " aria-invalid=\"true\"" : "")
@@ -101,11 +102,11 @@ std::string pole_listy_klasy(const Parametry& p, const std::vector<std::string>&
     const std::string* lista = parametr(p, UCZNIOWIE);
     const bool zle = std::find(odrzucone.begin(), odrzucone.end(), UCZNIOWIE) != odrzucone.end();
     return "<fieldset><legend>Lista klasy (puste: jeden arkusz na grupę)</legend>\n"
-           "<span class=\"pole\"><label for=\"uczniowie\">Imię i nazwisko w każdym wierszu (najwyżej 40 "
+           "<label for=\"uczniowie\">Imię i nazwisko w każdym wierszu (najwyżej 40 "
            "uczniów, każdy do 60 znaków): arkusz dla każdego, grupy na zmianę</label>\n"
            "<textarea id=\"uczniowie\" name=\"uczniowie\" rows=\"6\" cols=\"40\""
         + std::string(zle ? " aria-invalid=\"true\"" : "") + ">"
-        + (lista ? w_znacznikach(*lista, {Odstepy::zostaja, true}) : "") + "</textarea></span>\n</fieldset>\n";
+        + (lista ? w_znacznikach(*lista, {Odstepy::zostaja, true}) : "") + "</textarea>\n</fieldset>\n";
 }
 
 // The worksheet's own fields: its options that the table gives a label.

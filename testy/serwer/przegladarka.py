@@ -20,7 +20,7 @@ import unittest
 
 try:
     from selenium import webdriver
-    from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.webdriver.support.ui import Select, WebDriverWait
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.common.exceptions import WebDriverException
@@ -33,6 +33,10 @@ ZRZUTY = sys.argv[3] if len(sys.argv) > 3 else None
 if not shutil.which("chromium") or not shutil.which("chromedriver"):
     print("chromium or chromedriver not installed: the browser test is skipped")
     sys.exit(77)
+
+
+# The worksheet form with its choices and its class list refused.
+ZLY_ARKUSZ = "arkusz.pdf?poziom=7&grupy=2&jednostka=CM&klucz-w-arkuszu=tak&uczniowie=Ala%0D%0A" + "x" * 61
 
 
 def program(*argumenty, folder=None):
@@ -274,7 +278,7 @@ class Przegladarka(unittest.TestCase):
         self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
         try:
-            for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc", "cwiczenia",
+            for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc", "cwiczenia", ZLY_ARKUSZ,
                             "cwiczenie?rodzaj=trapez&poziom=3&ziarno=3&P=1&L=x&rozwiazanie=1",
                             "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=12345678901234567890"):
                 with self.subTest(sciezka=sciezka):
@@ -330,7 +334,7 @@ class Przegladarka(unittest.TestCase):
                 for sciezka in ("", "?bok=25&strona=2", "?numer=57", "?bok=abc", "?bok-do=%C5%BC%FF%01&bok-od=x",
                                 "arkusz.pdf?bok=5&liczba=40", "arkusz?klucz=tak", "trojkat?numer=57",
                                 "trojkat?numer=57&drugi=312", "trojkat?numer=57&g1=4&g2=4&g3=6", "trojkat?numer=0",
-                                "arkusz", "arkusz.pdf?liczba=99", "nie-ma", "porownanie?numer=57&numer2=312",
+                                "arkusz", "arkusz.pdf?liczba=99", ZLY_ARKUSZ, "nie-ma", "porownanie?numer=57&numer2=312",
                                 "porownanie?numer=57", "cwiczenia", "cwiczenia?numer=57",
                                 "cwiczenie?rodzaj=boki&poziom=1&ziarno=1",
                                 "cwiczenie?rodzaj=boki&poziom=1&ziarno=1&b=x&c=",
@@ -387,58 +391,66 @@ class Przegladarka(unittest.TestCase):
             finally:
                 self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
-    def test_4_worksheet_through_the_form(self):
-        self.otworz()
-        self.przegladarka.find_element(By.LINK_TEXT, "Arkusz zadań").click()
-        self.pole("prostokatny").click()
-        self.pole("obwod-do").send_keys("600")
-        for rodzaj in ("boki", "pole"):
-            self.przegladarka.find_element(By.CSS_SELECTOR, f"input[name=zadanie][value={rodzaj}]").click()
-        for nazwa, wartosc in (("liczba", "2"), ("grupy", "2"), ("ziarno", "7"), ("tytul", "Klasa 7b: trójkąty")):
-            self.pole(nazwa).send_keys(wartosc)
-        folder = tempfile.mkdtemp(dir=self.robocze)
-        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2",
-                        "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
-                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", "--klucz-w-arkuszu", folder=folder)
-        self.assertEqual(wynik.returncode, 0, wynik.stderr)
-        with open(os.path.join(folder, "arkusz.pdf"), "rb") as plik:
-            oczekiwany = plik.read()
-        sciezka = os.path.join(self.pobrane, "arkusz.pdf")
+    def pobierz_przyciskiem(self, przycisk, nazwa):
+        sciezka = os.path.join(self.pobrane, nazwa)
         if os.path.exists(sciezka):
             os.remove(sciezka)
-        self.wyslij(self.pole("tytul"), nowa_strona=False)  # a download: the page stays
+        przycisk.click()  # a download: the page stays
         koniec = time.time() + 60
         while time.time() < koniec and (not os.path.exists(sciezka) or os.path.exists(sciezka + ".crdownload")):
             time.sleep(0.1)
         with open(sciezka, "rb") as plik:
-            self.assertEqual(plik.read(), oczekiwany)
+            return plik.read()
 
-        # The key apart: the sheet without it, and the key by the second button, as arkusz --klucz writes them.
-        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2",
-                        "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
-                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", "--klucz", "klucz.pdf", folder=folder)
+    def test_4_worksheet_through_the_form(self):
+        self.otworz()
+        self.przegladarka.find_element(By.LINK_TEXT, "Arkusz zadań").click()
+        # Today's defaults chosen: level 2, one group, no unit, the key apart.
+        for nazwa, wartosc in (("poziom", "2"), ("grupy", "1"), ("jednostka", "")):
+            self.assertEqual(Select(self.pole(nazwa)).first_selected_option.get_attribute("value"), wartosc)
+        self.assertTrue(self.przegladarka.find_element(
+            By.CSS_SELECTOR, "input[name=klucz-w-arkuszu][value='']").is_selected())
+        self.pole("prostokatny").click()
+        self.pole("obwod-do").send_keys("600")
+        for rodzaj in ("boki", "pole"):
+            self.przegladarka.find_element(By.CSS_SELECTOR, f"input[name=zadanie][value={rodzaj}]").click()
+        for nazwa, wartosc in (("liczba", "2"), ("ziarno", "7"), ("tytul", "Klasa 7b: trójkąty")):
+            self.pole(nazwa).send_keys(wartosc)
+        Select(self.pole("grupy")).select_by_value("2")
+        Select(self.pole("jednostka")).select_by_value("cm")
+        opcje = ["--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2", "--grupy", "2",
+                 "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--jednostka", "cm", "--dane",
+                 os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf"]
+        folder = tempfile.mkdtemp(dir=self.robocze)
+        # The key apart, as a default `arkusz` writes it: the sheet, and the key by the second button.
+        wynik = program("arkusz", *opcje, folder=folder)
         self.assertEqual(wynik.returncode, 0, wynik.stderr)
-        self.pole("klucz").click()
         przyciski = self.przegladarka.find_elements(By.CSS_SELECTOR, "button[type=submit]")
-        for przycisk, nazwa in ((przyciski[0], "arkusz.pdf"), (przyciski[1], "klucz.pdf")):
-            with self.subTest(plik=nazwa):
-                sciezka = os.path.join(self.pobrane, nazwa)
-                if os.path.exists(sciezka):
-                    os.remove(sciezka)
-                przycisk.click()
-                koniec = time.time() + 60
-                while time.time() < koniec and (not os.path.exists(sciezka)
-                                                or os.path.exists(sciezka + ".crdownload")):
-                    time.sleep(0.1)
-                with open(sciezka, "rb") as pobrany, open(os.path.join(folder, nazwa), "rb") as plik:
-                    self.assertEqual(pobrany.read(), plik.read())
+        for przycisk, nazwa, plik in ((przyciski[0], "arkusz.pdf", "arkusz.pdf"),
+                                      (przyciski[1], "klucz.pdf", "arkusz-klucz.pdf")):
+            with self.subTest(plik=nazwa), open(os.path.join(folder, plik), "rb") as oczekiwany:
+                self.assertEqual(self.pobierz_przyciskiem(przycisk, nazwa), oczekiwany.read())
+
+        # The key at the end, chosen, and the class list typed: arkusz --klucz-w-arkuszu --uczniowie.
+        self.przegladarka.find_element(By.CSS_SELECTOR, "input[name=klucz-w-arkuszu][value=tak]").click()
+        self.pole("uczniowie").send_keys("Anna Nowak\nJan Kowalski\nZofia Żak\n")
+        with open(os.path.join(folder, "uczniowie.txt"), "w", encoding="utf-8") as plik:
+            plik.write("Anna Nowak\nJan Kowalski\nZofia Żak\n")
+        wynik = program("arkusz", *opcje, "--klucz-w-arkuszu", "--uczniowie", "uczniowie.txt", folder=folder)
+        self.assertEqual(wynik.returncode, 0, wynik.stderr)
+        with open(os.path.join(folder, "arkusz.pdf"), "rb") as oczekiwany:
+            self.assertEqual(self.pobierz_przyciskiem(przyciski[0], "arkusz.pdf"), oczekiwany.read())
         if ZRZUTY:
             self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_arkusz.png"))
+        self.pole("uczniowie").clear()
 
         # A choice the command line refuses: the page's words, the form kept.
         self.blad_w_slowach_strony("liczba", "41", "Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 "
                                    "do 40, a wpisano „41”.", "arkusz", "--liczba", "41")
         self.assertEqual(self.pole("tytul").get_attribute("value"), "Klasa 7b: trójkąty")
+        self.assertEqual(Select(self.pole("grupy")).first_selected_option.get_attribute("value"), "2")
+        self.assertTrue(self.przegladarka.find_element(
+            By.CSS_SELECTOR, "input[name=klucz-w-arkuszu][value=tak]").is_selected())
         if ZRZUTY:
             self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_blad.png"))
 

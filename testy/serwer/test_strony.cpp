@@ -594,7 +594,7 @@ TEST(StronyBledy, EveryRefusedFieldIsToldInItsOwnWords)
          {"Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 do 40, a wpisano „41”.",
           "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „x”.",
           "Pole „Punkty za zadanie (1 do 20)” przyjmuje liczbę całkowitą od 1 do 20, a wpisano „0”.",
-          "Pole „Jednostka (cm, mm, dm, m; puste: bez)” przyjmuje cm, mm, dm albo m (puste: bez jednostki), a "
+          "Pole „Jednostka” przyjmuje cm, mm, dm albo m (puste: bez jednostki), a "
           "wpisano „km”."},
          {"bok", "liczba", "punkty", "jednostka"}},
         {"/arkusz.pdf",
