@@ -40,8 +40,9 @@ constexpr unsigned POLACZEN_Z_ADRESU = 256;
 // The cache of finished answers: every table page (49 of 7 KiB, 0.4 MiB), the
 // default worksheet and its key (34 and 28 KB; 40 tasks in 4 groups is 150
 // KB) and over a hundred triangles looked at (a page of 4 KB and its
-// figure). Sized so that the server, its libraries and fonts (about 20 MiB
-// once a sheet is drawn) stay within 24 MiB with it full.
+// figure). Its libraries and fonts take the server to about 20 MiB once a
+// sheet is drawn: with this full it holds about 24 MiB (a smaller one loses
+// a class's sheet to a flood of large ones, the least recently used out).
 constexpr std::size_t BAJTOW_PAMIECI = std::size_t{2} * 1024 * 1024;
 
 // 64-bit FNV-1a, twice with different starts: an ETag of 32 hex digits.
