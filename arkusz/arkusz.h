@@ -25,8 +25,10 @@ enum class RodzajZadania {
 };
 
 constexpr int RODZAJOW_ZADAN = 9;
-// --poziom: 1 small whole numbers, 2 sides up to 100, 3 the whole catalogue.
+// --poziom: bands of the longest side, 1 up to 30 with whole answers, 2 from
+// 31 to 100, 3 over 100; 0 (no band) only for triangles chosen by number.
 constexpr int NAJWYZSZY_POZIOM = 3;
+constexpr int DOMYSLNY_POZIOM = 2;
 constexpr int NAJWIECEJ_ZADAN = 40;
 constexpr int NAJWIECEJ_GRUP = 4;
 constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
@@ -37,10 +39,16 @@ const char* nazwa_rodzaju(RodzajZadania rodzaj);
 const char* etykieta_rodzaju(RodzajZadania rodzaj);
 // A comma list of task kinds; a Blad names the fault.
 std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista);
+constexpr std::size_t NAJWIECEJ_UCZNIOW = 40;
+constexpr std::size_t NAJDLUZSZE_NAZWISKO = 60;  // characters
+// The class list's text (UTF-8, one name a line; blank lines and the spaces
+// around a name skipped, a CR before a line end too); a Blad names the fault
+// and what is left.
+std::vector<std::string> czytaj_uczniow(const std::string& tekst);
 // --poziom's value; a Blad names the fault.
 int czytaj_poziom(const std::string& tekst);
-// The longest side a level allows (0: any).
-int najdluzszy_bok_poziomu(int poziom);
+// The band of the longest side a level takes: from first to second, both included.
+std::pair<int, int> boki_poziomu(int poziom);
 
 // How the pages look, beyond the tasks: points, room to work, units.
 constexpr int NAJWIECEJ_PUNKTOW = 20;
@@ -72,8 +80,16 @@ struct UstawieniaArkusza {
     std::string tytul = "Trójkąty";
     double skala_mm = 0;  // 0: each figure as large as its place allows
     UkladStron uklad;
-    int poziom = NAJWYZSZY_POZIOM;
+    int poziom = DOMYSLNY_POZIOM;
     bool zamkniete = false;  // every task a choice of four answers, A-D
+    // The command line that makes this very sheet again, for the key's first page ("": none).
+    std::string polecenie;
+    // --numery: task i of group g made from wybrane[i * grupy + g], as many as
+    // liczba * grupy; empty for the seed's choice from `numery`.
+    std::vector<int> wybrane;
+    // --uczniowie: one copy of the sheet for each pupil, in order, groups in
+    // turn (A, B, A, B ...), the name in its field; empty: one copy a group.
+    std::vector<std::string> uczniowie;
 };
 
 // The seed's own generator (splitmix64), the same on every platform and library.
@@ -114,7 +130,7 @@ struct Zadanie {
     RodzajZadania rodzaj = RodzajZadania::boki;
     int numer = 0;  // catalogue number
     Miary m;
-    int gorna = 0;  // trapez: the upper base g, 1..a
+    int gorna = 0;  // trapez: the upper base g, a / 3 .. a (a quarter to a half of the lower base g + a)
     int nad = 1;    // rownoleglobok, pitagoras: made of the right triangle over a1 (1) or a2 (2)
     int pytany = 2;
     char bok = 'b';
@@ -136,6 +152,8 @@ struct Arkusz {
     std::int64_t ziarno = 1;
     double skala_mm = 0;
     bool zamkniete = false;
+    std::string polecenie;               // UstawieniaArkusza::polecenie
+    std::vector<std::string> uczniowie;  // UstawieniaArkusza::uczniowie: pupil k has group k % grupy
     std::vector<Grupa> grupy;
     // "" or the one line that says which rule of parallel groups the pool
     // was too small for; the command writes it on standard error.
@@ -152,17 +170,26 @@ std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& 
 void sprawdz_liczbe_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia);
 
 // The worksheet the settings and the seed give: the smallest triangles (by
-// perimeter) that give every task of the sheet its own triangle, and at each
-// task the groups' triangles of one kind, of a size within 1.5 times and with
-// answers of one form, as far as the pool allows. Too few distinct triangles
-// are sprawdz_liczbe_trojkatow's Blad.
+// perimeter) of the level's band that give every task of the sheet its own
+// triangle and no task twice (dane_zadania), at each task the groups'
+// triangles of one kind, of a size within 1.1 (else 1.5) times and with
+// answers of one form, as far as the pool allows, their totals within 10 %
+// and the larger triangle of a task going round the groups. Level 1 gives
+// whole answers or no sheet. Too few distinct triangles are
+// sprawdz_liczbe_trojkatow's Blad; too few for a kind of task, or a chosen
+// triangle that cannot serve its task, a Blad that says which.
 Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia);
 
 // The task of one kind for one triangle, with its answers and solution.
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant);
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int nad);
+// The right triangle of side a1 (nad 1) or a2 (2) as the figure names it: "ADC", "ADB".
+std::string trojkat_prostokatny(int nad);
 // Whether every answer of the task is a whole number.
 bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok);
+// What a pupil is given and asked, whatever triangle gave it ("rownoleglobok 24 45 51"):
+// two tasks with the same are the same task. A trapezoid's upper base is left out.
+std::string dane_zadania(const Zadanie& zadanie);
 
 // --- Closed tasks (zamkniete.cpp) -----------------------------------------
 

@@ -1,21 +1,36 @@
-// The seed's choice of triangles: the smallest that give every task of the
-// sheet its own triangle, and at each task the groups' triangles parallel
-// (one kind, a size within 1.5 times, answers of one form) as far as the
-// pool allows.
+// The seed's choice of triangles: the smallest of the level's band that give
+// every task of the sheet its own triangle and no task twice, at each task
+// the groups' triangles parallel (one kind, a size within 1.1 or 1.5 times,
+// answers of one form) as far as the pool allows, and the groups equal in
+// work over the sheet.
 #include "arkusz/arkusz.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <functional>
 #include <iterator>
+#include <numeric>
 #include <set>
 
 namespace {
 
-// The rules of parallel groups, given up in the order of KOLEJNE when the
-// pool is too small for them.
-enum Zasada : unsigned { KLASA = 1, OBWOD = 2, FORMA = 4, CALKOWITE = 8 };
-constexpr unsigned WSZYSTKIE_ZASADY = KLASA | OBWOD | FORMA | CALKOWITE;
-constexpr unsigned KOLEJNE[] = {WSZYSTKIE_ZASADY, WSZYSTKIE_ZASADY & ~KLASA, FORMA | CALKOWITE, FORMA, 0};
+// The rules of parallel groups at a task, given up in the order of KOLEJNE
+// when the pool is too small for them; the perimeters' band first tight.
+enum Zasada : unsigned { KLASA = 1, OBWOD = 2, FORMA = 4 };
+constexpr unsigned WSZYSTKIE_ZASADY = KLASA | OBWOD | FORMA;
+struct Etap {
+    unsigned zasady;
+    int licznik, mianownik;  // partners' perimeters within licznik / mianownik times
+};
+constexpr Etap KOLEJNE[] = {{WSZYSTKIE_ZASADY, 11, 10},
+                            {WSZYSTKIE_ZASADY, 3, 2},
+                            {WSZYSTKIE_ZASADY & ~KLASA, 11, 10},
+                            {WSZYSTKIE_ZASADY & ~KLASA, 3, 2},
+                            {FORMA, 1, 1},
+                            {0, 1, 1}};
+// Fresh draws of the anchors' order before a sheet is refused.
+constexpr int PROB = 12;
 
 struct Trojkat {
     int numer = 0;
@@ -50,43 +65,103 @@ char bok_zadania(RodzajZadania rodzaj, const Miary& m, char wylosowany, int pozi
     return bok == boki.end() ? 'a' : *bok;
 }
 
+// What a task asks, the same in every group: its kind and the seed's numbers.
+struct Plan {
+    RodzajZadania rodzaj = RodzajZadania::boki;
+    Wariant wariant;
+};
+
+// The task a triangle gives for a plan (the trapezoid's upper base aside,
+// which the task's identity leaves out).
+Zadanie zadanie_planu(const Trojkat& t, const Plan& p, int poziom)
+{
+    Wariant w = p.wariant;
+    w.bok = bok_zadania(p.rodzaj, t.m, w.bok, poziom);
+    w.gorna = t.m.bok_a;
+    return zadanie(p.rodzaj, t.numer, t.m, w);
+}
+
+// Whether a triangle may serve the plan at all: a real scalene trapezoid
+// needs b != c, level 1 whole answers.
+bool nadaje_sie(const Trojkat& t, const Plan& p, int poziom)
+{
+    if (p.rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c)
+        return false;
+    return poziom != 1 || calkowite_odpowiedzi(p.rodzaj, t.m, bok_zadania(p.rodzaj, t.m, p.wariant.bok, poziom));
+}
+
+// The groups' running totals: perimeters, and how often each had a task's larger triangle.
+struct Rownowaga {
+    std::vector<std::int64_t> obwody;
+    std::vector<int> wieksze;
+    int limit = 0;  // the most tasks a group may have the larger triangle at
+};
+
+// The group whose triangle is larger than every other group's at a task
+// (ties have none), or the number of groups.
+std::size_t jedyny_najwiekszy(const std::vector<int>& obwody)
+{
+    const auto najwiekszy = std::max_element(obwody.begin(), obwody.end());
+    const bool jedyny = std::count(obwody.begin(), obwody.end(), *najwiekszy) == 1;
+    return jedyny ? static_cast<std::size_t>(najwiekszy - obwody.begin()) : obwody.size();
+}
+
+// How far an assignment of a task's perimeters to the groups leaves them
+// from equal: first the tasks over the limit, then the totals' spread.
+std::pair<int, std::int64_t> koszt(const Rownowaga& r, const std::vector<int>& obwody)
+{
+    const std::size_t jedyny = jedyny_najwiekszy(obwody);
+    int ponad = 0;
+    std::int64_t od = INT64_MAX, do_ = 0;
+    for (std::size_t g = 0; g < obwody.size(); ++g) {
+        const int wieksze = r.wieksze[g] + (g == jedyny ? 1 : 0);
+        ponad += std::max(0, wieksze - r.limit);
+        od = std::min(od, r.obwody[g] + obwody[g]);
+        do_ = std::max(do_, r.obwody[g] + obwody[g]);
+    }
+    return {ponad, do_ - od};
+}
+
+void dodaj(Rownowaga& r, const std::vector<int>& obwody)
+{
+    const std::size_t jedyny = jedyny_najwiekszy(obwody);
+    for (std::size_t g = 0; g < obwody.size(); ++g) {
+        r.obwody[g] += obwody[g];
+        r.wieksze[g] += g == jedyny ? 1 : 0;
+    }
+}
+
 class Dobor {
 public:
-    Dobor(std::vector<Trojkat> pula, const UstawieniaArkusza& u)
-        : pula_(std::move(pula)),
+    Dobor(const std::vector<Trojkat>& pula, const UstawieniaArkusza& u, int zadan, bool powtarzaj)
+        : pula_(pula),
           u_(u),
           grupy_(static_cast<std::size_t>(u.grupy)),
           uzyty_(pula_.size(), false),
           // Reused across groups (never within one) only when the pool is short.
-          wolno_powtarzac_(pula_.size() < static_cast<std::size_t>(u.liczba) * static_cast<std::size_t>(u.grupy))
+          wolno_powtarzac_(powtarzaj
+                           || pula_.size() < static_cast<std::size_t>(u.liczba) * static_cast<std::size_t>(u.grupy))
     {
+        rownowaga_.obwody.assign(grupy_.size(), 0);
+        rownowaga_.wieksze.assign(grupy_.size(), 0);
+        // A fair share and a fifth of the tasks more: 70 % with two groups, 45 % with four.
+        const int g = u.grupy;
+        rownowaga_.limit = std::max((zadan + g - 1) / g, zadan * (5 + g) / (5 * g));
     }
 
-    // The triangles of position i, one a group (indices into the pool); false when none fit even with no rule.
-    bool pozycja(RodzajZadania rodzaj, char bok, const std::vector<std::size_t>& kotwice,
-                 std::vector<std::size_t>& wynik)
+    // The triangles of a task, one a group (indices into the pool); false when none fit even with no rule.
+    bool pozycja(const Plan& plan, const std::vector<std::size_t>& kotwice, std::vector<std::size_t>& wynik)
     {
-        rodzaj_ = rodzaj;
-        bok_ = bok;
-        for (const unsigned zasady : KOLEJNE) {
+        plan_ = plan;
+        for (const Etap& etap : KOLEJNE) {
             // Anchors not yet on the sheet first; the others only where reuse is allowed.
             for (int runda = 0; runda < (wolno_powtarzac_ ? 2 : 1); ++runda) {
                 for (const std::size_t kotwica : kotwice) {
-                    if (uzyty_[kotwica] != (runda == 1))
+                    if (uzyty_[kotwica] != (runda == 1) || !mozliwy(kotwica))
                         continue;
-                    if ((zasady & CALKOWITE) && u_.poziom == 1 && !forma(kotwica))
-                        continue;
-                    const int obwod = pula_[kotwica].m.obwod;
-                    // Smaller triangles first: the band below the anchor, then the one above.
-                    const std::pair<int, int> pasma[] = {{(2 * obwod + 2) / 3, obwod}, {obwod, obwod * 3 / 2}};
-                    for (const auto& [od, do_] : pasma) {
-                        if (dobierz(zasady, kotwica, (zasady & OBWOD) ? od : 0, (zasady & OBWOD) ? do_ : INT32_MAX,
-                                    wynik)) {
-                            zapamietaj(wynik);
-                            return true;
-                        }
-                        if (!(zasady & OBWOD))
-                            break;
+                    if (z_kotwica(etap, kotwica, wynik)) {
+                        zapamietaj(wynik);
+                        return true;
                     }
                 }
             }
@@ -97,47 +172,69 @@ public:
     bool forma(std::size_t i) const
     {
         const Miary& m = pula_[i].m;
-        return calkowite_odpowiedzi(rodzaj_, m, bok_zadania(rodzaj_, m, bok_, u_.poziom));
+        return calkowite_odpowiedzi(plan_.rodzaj, m, bok_zadania(plan_.rodzaj, m, plan_.wariant.bok, u_.poziom));
     }
 
     const Trojkat& trojkat(std::size_t i) const { return pula_[i]; }
+    const Rownowaga& rownowaga() const { return rownowaga_; }
 
 private:
-    bool wolny(std::size_t c, std::size_t g) const
+    bool mozliwy(std::size_t c) const
     {
-        return grupy_[g].count(c) == 0 && (wolno_powtarzac_ || !uzyty_[c]);
+        return nadaje_sie(pula_[c], plan_, u_.poziom) && (wolno_powtarzac_ || !uzyty_[c])
+            && zadania_.count(dane(c)) == 0;
+    }
+    std::string dane(std::size_t c) const { return dane_zadania(zadanie_planu(pula_[c], plan_, u_.poziom)); }
+
+    // Smaller triangles first: the band below the anchor, then the one above.
+    bool z_kotwica(const Etap& etap, std::size_t kotwica, std::vector<std::size_t>& wynik)
+    {
+        const std::int64_t obwod = pula_[kotwica].m.obwod;
+        if (!(etap.zasady & OBWOD))
+            return dobierz(etap.zasady, kotwica, 0, INT32_MAX, wynik);
+        const std::int64_t ponizej = (obwod * etap.mianownik + etap.licznik - 1) / etap.licznik;
+        const std::int64_t powyzej = obwod * etap.licznik / etap.mianownik;
+        return dobierz(etap.zasady, kotwica, static_cast<int>(ponizej), static_cast<int>(obwod), wynik)
+            || dobierz(etap.zasady, kotwica, static_cast<int>(obwod), static_cast<int>(powyzej), wynik);
+    }
+
+    // The candidates for a task beside its anchor: within the band, allowed
+    // by the rules, each giving a task of its own.
+    std::vector<std::size_t> kandydaci(unsigned zasady, std::size_t kotwica, int od, int do_) const
+    {
+        const Trojkat& k = pula_[kotwica];
+        const bool forma_kotwicy = forma(kotwica);
+        std::vector<std::size_t> wynik = {kotwica};
+        std::set<std::string> dane_kandydatow = {dane(kotwica)};
+        for (std::size_t c = 0; c < pula_.size() && wynik.size() < 64; ++c) {
+            const Trojkat& t = pula_[c];
+            if (t.m.obwod > do_)
+                break;  // the pool goes by perimeter
+            if (c == kotwica || t.m.obwod < od || !mozliwy(c))
+                continue;
+            if (((zasady & KLASA) && t.klasa != k.klasa) || ((zasady & FORMA) && forma(c) != forma_kotwicy))
+                continue;
+            if (dane_kandydatow.insert(dane(c)).second)
+                wynik.push_back(c);
+        }
+        // Triangles not yet on the sheet first.
+        std::stable_partition(wynik.begin() + 1, wynik.end(), [&](std::size_t c) { return !uzyty_[c]; });
+        return wynik;
     }
 
     // One triangle a group among those the rules allow with the anchor, by
     // augmenting paths (each group's own earlier triangles excluded).
     bool dobierz(unsigned zasady, std::size_t kotwica, int od, int do_, std::vector<std::size_t>& wynik)
     {
-        const Trojkat& k = pula_[kotwica];
-        const bool forma_kotwicy = forma(kotwica);
-        std::vector<std::size_t> kandydaci = {kotwica};
-        for (std::size_t c = 0; c < pula_.size() && kandydaci.size() < 64; ++c) {
-            const Trojkat& t = pula_[c];
-            if (t.m.obwod > do_)
-                break;  // the pool goes by perimeter
-            if (c == kotwica || t.m.obwod < od)
-                continue;
-            if ((zasady & KLASA) && t.klasa != k.klasa)
-                continue;
-            if (((zasady & FORMA) && forma(c) != forma_kotwicy)
-                || ((zasady & CALKOWITE) && u_.poziom == 1 && !forma(c)))
-                continue;
-            if (!wolno_powtarzac_ && uzyty_[c])
-                continue;
-            kandydaci.push_back(c);
-        }
-        // Triangles not yet on the sheet first.
-        std::stable_partition(kandydaci.begin() + 1, kandydaci.end(), [&](std::size_t c) { return !uzyty_[c]; });
-        std::vector<int> wlasciciel(kandydaci.size(), -1);
+        const std::vector<std::size_t> k = kandydaci(zasady, kotwica, od, do_);
+        if (k.size() < grupy_.size())
+            return false;
+        std::vector<int> wlasciciel(k.size(), -1);
         std::vector<std::size_t> przydzial(grupy_.size());
         std::vector<bool> odwiedzony;
         const std::function<bool(std::size_t)> probuj = [&](std::size_t g) {
-            for (std::size_t j = 0; j < kandydaci.size(); ++j) {
-                if (odwiedzony[j] || !wolny(kandydaci[j], g))
+            for (std::size_t j = 0; j < k.size(); ++j) {
+                if (odwiedzony[j] || grupy_[g].count(k[j]) > 0)
                     continue;
                 odwiedzony[j] = true;
                 if (wlasciciel[j] < 0 || probuj(static_cast<std::size_t>(wlasciciel[j]))) {
@@ -149,31 +246,61 @@ private:
             return false;
         };
         for (std::size_t g = 0; g < grupy_.size(); ++g) {
-            odwiedzony.assign(kandydaci.size(), false);
+            odwiedzony.assign(k.size(), false);
             if (!probuj(g))
                 return false;
         }
         wynik.clear();
         for (std::size_t g = 0; g < grupy_.size(); ++g)
-            wynik.push_back(kandydaci[przydzial[g]]);
+            wynik.push_back(k[przydzial[g]]);
+        rozdziel(wynik);
         return true;
+    }
+
+    // The task's triangles among the groups so that they stay equal in work:
+    // of the orders each group may take, the one that leaves them nearest.
+    void rozdziel(std::vector<std::size_t>& wynik) const
+    {
+        std::vector<std::size_t> kolejnosc = wynik;
+        std::sort(kolejnosc.begin(), kolejnosc.end());
+        std::pair<int, std::int64_t> najlepszy = {INT_MAX, INT64_MAX};
+        do {
+            bool wolno = true;
+            std::vector<int> obwody;
+            for (std::size_t g = 0; g < kolejnosc.size(); ++g) {
+                wolno = wolno && grupy_[g].count(kolejnosc[g]) == 0;
+                obwody.push_back(pula_[kolejnosc[g]].m.obwod);
+            }
+            if (!wolno)
+                continue;
+            const auto k = koszt(rownowaga_, obwody);
+            if (k < najlepszy) {
+                najlepszy = k;
+                wynik = kolejnosc;
+            }
+        } while (std::next_permutation(kolejnosc.begin(), kolejnosc.end()));
     }
 
     void zapamietaj(const std::vector<std::size_t>& wynik)
     {
+        std::vector<int> obwody;
         for (std::size_t g = 0; g < wynik.size(); ++g) {
             grupy_[g].insert(wynik[g]);
             uzyty_[wynik[g]] = true;
+            zadania_.insert(dane(wynik[g]));
+            obwody.push_back(pula_[wynik[g]].m.obwod);
         }
+        dodaj(rownowaga_, obwody);
     }
 
-    std::vector<Trojkat> pula_;
+    const std::vector<Trojkat>& pula_;
     const UstawieniaArkusza& u_;
     std::vector<std::set<std::size_t>> grupy_;
     std::vector<bool> uzyty_;
     bool wolno_powtarzac_;
-    RodzajZadania rodzaj_ = RodzajZadania::boki;
-    char bok_ = 'b';
+    std::set<std::string> zadania_;  // the tasks on the sheet, by what a pupil is given
+    Rownowaga rownowaga_;
+    Plan plan_;
 };
 
 // "zadaniu 3", "zadaniach 2, 5"
@@ -203,17 +330,26 @@ std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& 
 
 namespace {
 
-// The pool: the distinct triangles within the level's longest side.
+// The pool: the distinct triangles whose longest side is in the level's band.
 std::vector<Trojkat> pula_arkusza(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
-    const int najdluzszy = najdluzszy_bok_poziomu(ustawienia.poziom);
+    const auto [od, do_] = boki_poziomu(ustawienia.poziom);
     std::vector<Trojkat> pula;
     for (const int numer : rozne_trojkaty(katalog, ustawienia.numery)) {
         const Miary m = oblicz_boki_wys(katalog, numer);
-        if (najdluzszy == 0 || std::max({m.bok_a, m.bok_b, m.bok_c}) <= najdluzszy)
+        const int najdluzszy = std::max({m.bok_a, m.bok_b, m.bok_c});
+        if (najdluzszy >= od && najdluzszy <= do_)
             pula.push_back({numer, m, klasa(m)});
     }
     return pula;
+}
+
+// "poziom 2 i filtry", or the filters alone with no level's band.
+std::string zrodlo(const UstawieniaArkusza& u, bool po_polsku)
+{
+    if (u.poziom == 0)
+        return po_polsku ? "wybrane filtry zostawiają" : "filtry";
+    return "poziom " + std::to_string(u.poziom) + (po_polsku ? " i wybrane filtry zostawiają" : " i filtry");
 }
 
 // Within a group every triangle once, at one task every group its own: the
@@ -224,18 +360,230 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
     const auto n = static_cast<std::int64_t>(w_puli);
     if (n >= potrzebne)
         return;
-    const std::string po_polsku = "Za mało trójkątów na arkusz: poziom " + std::to_string(u.poziom)
-        + " i wybrane filtry zostawiają " + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów")
-        + ", a arkusz potrzebuje " + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
+    const std::string po_polsku = "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
+        + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
+        + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
         + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
         + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
-        + (u.poziom < 3 ? " Poluzuj filtry, wybierz wyższy poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
-    zle_argumenty("Za malo trojkatow na arkusz (poziom " + std::to_string(u.poziom)
-                      + " i filtry) - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
+        + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
+    zle_argumenty("Za malo trojkatow na arkusz (" + zrodlo(u, false)
+                      + ") - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
                       + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
                       + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
                       + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")",
                   po_polsku, Wskazowka::brak);
+}
+
+// The kinds of the sheet's tasks in turn, and what each asks, drawn once a task.
+std::vector<Plan> plany(const UstawieniaArkusza& u, Losowanie& los)
+{
+    std::vector<RodzajZadania> rodzaje = u.rodzaje;
+    if (rodzaje.empty()) {
+        for (int r = 0; r < RODZAJOW_ZADAN; ++r)
+            rodzaje.push_back(static_cast<RodzajZadania>(r));
+    }
+    std::vector<Plan> wynik(static_cast<std::size_t>(u.liczba));
+    for (std::size_t i = 0; i < wynik.size(); ++i) {
+        const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
+        Wariant& w = wynik[i].wariant;
+        wynik[i].rodzaj = rodzaj;
+        if (rodzaj == RodzajZadania::wysokosc_z_pola)
+            w.bok = static_cast<char>('b' + los.ponizej(2));
+        else if (rodzaj == RodzajZadania::podstawa_z_pola)
+            w.bok = static_cast<char>('a' + los.ponizej(3));
+        else if (rodzaj == RodzajZadania::rownoleglobok || rodzaj == RodzajZadania::pitagoras)
+            w.nad = 1 + los.ponizej(2);
+        if (rodzaj == RodzajZadania::pitagoras)
+            w.pytany = los.ponizej(3);
+    }
+    return wynik;
+}
+
+// The anchors of the tasks: the smallest triangles, twice as many as the
+// sheet's tasks, in the seed's order; then, for a task none of them can
+// serve, the rest of the pool from the smallest.
+std::vector<std::size_t> kotwice(std::size_t w_puli, const UstawieniaArkusza& u, Losowanie& los)
+{
+    const std::size_t wszystkich = static_cast<std::size_t>(u.liczba) * static_cast<std::size_t>(u.grupy);
+    const std::size_t losowanych = std::min(w_puli, 2 * wszystkich);
+    std::vector<std::size_t> wynik(w_puli);
+    std::iota(wynik.begin(), wynik.end(), std::size_t{0});
+    for (std::size_t i = losowanych; i > 1; --i)
+        std::swap(wynik[i - 1], wynik[static_cast<std::size_t>(los.ponizej(static_cast<int>(i)))]);
+    return wynik;
+}
+
+// Why no sheet: the kind of task the pool could not serve, how many
+// different tasks of it the pool gives, and what to change.
+std::string nie_ma_zadan(const std::vector<Trojkat>& pula, const UstawieniaArkusza& u, const std::vector<Plan>& p,
+                         const Plan& brak)
+{
+    std::set<std::string> rozne;
+    for (const Trojkat& t : pula) {
+        if (nadaje_sie(t, brak, u.poziom))
+            rozne.insert(dane_zadania(zadanie_planu(t, brak, u.poziom)));
+    }
+    const auto zadan = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
+    const bool wysokosc = brak.rodzaj == RodzajZadania::wysokosci || brak.rodzaj == RodzajZadania::wysokosc_z_pola;
+    const std::string warunek = u.poziom == 1 && wysokosc ? " z calkowitymi odpowiedziami"
+        : brak.rodzaj == RodzajZadania::trapez            ? " (trapez z trojkata o b rozne od c)"
+                                                          : "";
+    return std::string("Za malo trojkatow do zadan ") + nazwa_rodzaju(brak.rodzaj) + warunek + " (" + zrodlo(u, false)
+        + ") - roznych zadan: " + std::to_string(rozne.size()) + ", potrzeba: " + std::to_string(zadan * u.grupy) + " ("
+        + z_liczebnikiem(zadan, "zadanie", "zadania", "zadan") + " x "
+        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "); zmien " + (u.poziom == 1 ? "poziom na 2, " : "")
+        + "filtry, rodzaje zadan albo liczbe zadan lub grup";
+}
+
+// The tasks with the fewest triangles to serve them choose first, before the
+// others take those triangles; then each task its groups' triangles.
+// Returns the plan no triangles could be found for, or nullptr.
+const Plan* dobierz_wszystkie(Dobor& wybor, const std::vector<Trojkat>& pula, const UstawieniaArkusza& u,
+                              const std::vector<Plan>& p, const std::vector<std::size_t>& k,
+                              std::vector<std::vector<std::size_t>>& pozycje)
+{
+    std::vector<std::size_t> kolejnosc(p.size());
+    std::vector<std::size_t> mozliwych(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        kolejnosc[i] = i;
+        mozliwych[i] = static_cast<std::size_t>(
+            std::count_if(pula.begin(), pula.end(), [&](const Trojkat& t) { return nadaje_sie(t, p[i], u.poziom); }));
+    }
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&](std::size_t x, std::size_t y) { return mozliwych[x] < mozliwych[y]; });
+    for (const std::size_t i : kolejnosc) {
+        if (!wybor.pozycja(p[i], k, pozycje[i]))
+            return &p[i];
+    }
+    return nullptr;
+}
+
+// Which rule each task broke, and the sheet's equal work, for the line on standard error.
+std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vector<std::vector<std::size_t>>& pozycje,
+                  int poziom)
+{
+    const char* const OPISY[] = {"rozne rodzaje trojkatow", "obwody rozne ponad 1,5 raza",
+                                 "odpowiedzi calkowite obok ulamkow"};
+    std::vector<int> zlamane[3];
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::set<int> klasy, formy;
+        int najmniejszy = INT32_MAX, najwiekszy = 0;
+        for (const std::size_t c : pozycje[i]) {
+            const Trojkat& t = wybor.trojkat(c);
+            klasy.insert(t.klasa);
+            formy.insert(
+                calkowite_odpowiedzi(p[i].rodzaj, t.m, bok_zadania(p[i].rodzaj, t.m, p[i].wariant.bok, poziom)));
+            najmniejszy = std::min(najmniejszy, t.m.obwod);
+            najwiekszy = std::max(najwiekszy, t.m.obwod);
+        }
+        const bool zlamana[3] = {klasy.size() > 1, !podobne_obwody(najmniejszy, najwiekszy), formy.size() > 1};
+        for (int r = 0; r < 3; ++r) {
+            if (zlamana[r])
+                zlamane[r].push_back(static_cast<int>(i) + 1);
+        }
+    }
+    std::string wynik;
+    for (int r = 0; r < 3; ++r) {
+        if (!zlamane[r].empty())
+            wynik += std::string(wynik.empty() ? "" : "; ") + OPISY[r] + " w " + zadania_tekst(zlamane[r]);
+    }
+    const Rownowaga& r = wybor.rownowaga();
+    const auto [od, do_] = std::minmax_element(r.obwody.begin(), r.obwody.end());
+    if (10 * *do_ > 11 * *od)
+        wynik += std::string(wynik.empty() ? "" : "; ") + "sumy obwodow grup rozne ponad 10 %";
+    if (*std::max_element(r.wieksze.begin(), r.wieksze.end()) > r.limit)
+        wynik += std::string(wynik.empty() ? "" : "; ") + "wiekszy trojkat zadania za czesto w jednej grupie";
+    return wynik.empty() ? "" : "Za malo trojkatow na rownolegle grupy: " + wynik;
+}
+
+Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector<Plan>& p,
+               const std::vector<std::vector<std::size_t>>& pozycje, Losowanie& los)
+{
+    Arkusz wynik;
+    wynik.tytul = u.tytul;
+    wynik.ziarno = u.ziarno;
+    wynik.skala_mm = u.skala_mm;
+    wynik.zamkniete = u.zamkniete;
+    wynik.polecenie = u.polecenie;
+    wynik.uczniowie = u.uczniowie;
+    for (int g = 0; g < u.grupy; ++g) {
+        Grupa grupa;
+        grupa.litera = static_cast<char>('A' + g);
+        wynik.grupy.push_back(grupa);
+    }
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        for (std::size_t g = 0; g < pozycje[i].size(); ++g) {
+            const Trojkat& t = wybor.trojkat(pozycje[i][g]);
+            Wariant w = p[i].wariant;
+            w.bok = bok_zadania(p[i].rodzaj, t.m, w.bok, u.poziom);
+            // A real trapezoid: the upper base from a quarter to a half of the lower one.
+            if (p[i].rodzaj == RodzajZadania::trapez) {
+                const int od = (t.m.bok_a + 2) / 3;
+                w.gorna = od + los.ponizej(t.m.bok_a - od + 1);
+            }
+            Zadanie z = zadanie(p[i].rodzaj, t.numer, t.m, w);
+            if (u.zamkniete)
+                zamknij(z, los);
+            wynik.grupy[g].zadania.push_back(std::move(z));
+        }
+    }
+    // Nothing is parallel on a sheet of one group.
+    if (u.grupy > 1)
+        wynik.uwaga = uwaga(wybor, p, pozycje, u.poziom);
+    return wynik;
+}
+
+// The refusal of a sheet for what was asked: status 2, no help to look at.
+[[noreturn]] void odmowa(const std::string& linia)
+{
+    throw Blad{KOD_ARGUMENTOW, linia};
+}
+
+// The teacher's own triangles, in order: each must serve its task, and no
+// task may come twice; else a Blad that says which cannot and why.
+Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
+{
+    const std::size_t grup = static_cast<std::size_t>(u.grupy);
+    if (u.wybrane.size() != static_cast<std::size_t>(u.liczba) * grup)
+        odmowa("Opcja --numery podaje "
+               + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
+               + ", a arkusz potrzebuje " + std::to_string(u.liczba * u.grupy) + " (" + std::to_string(u.liczba) + " x "
+               + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy");
+    std::vector<Trojkat> pula;
+    for (const int numer : u.wybrane) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        // One triangle under two numbers would be one triangle twice on the sheet.
+        for (const Trojkat& t : pula) {
+            if (rozne_trojkaty(katalog, {t.numer, numer}).size() == 1)
+                odmowa("Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
+                       + " maja te same boki: to jeden trojkat; podaj inny numer");
+        }
+        pula.push_back({numer, m, klasa(m)});
+    }
+    Losowanie los(static_cast<std::uint64_t>(u.ziarno));
+    const std::vector<Plan> p = plany(u, los);
+    std::set<std::string> zadania;
+    std::vector<std::vector<std::size_t>> pozycje(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        for (std::size_t g = 0; g < grup; ++g) {
+            const std::size_t k = i * grup + g;
+            const Trojkat& t = pula[k];
+            const std::string gdzie = "Trojkat nr " + std::to_string(t.numer) + " (zadanie " + std::to_string(i + 1)
+                + " grupy " + static_cast<char>('A' + g) + ", " + nazwa_rodzaju(p[i].rodzaj) + ")";
+            if (!nadaje_sie(t, p[i], u.poziom))
+                odmowa(gdzie
+                       + (p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                              ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
+                              : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom"));
+            if (!zadania.insert(dane_zadania(zadanie_planu(t, p[i], u.poziom))).second)
+                odmowa(gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer");
+            pozycje[i].push_back(k);
+        }
+    }
+    Dobor wybor(pula, u, u.liczba, true);
+    Arkusz arkusz = zlozony(u, wybor, p, pozycje, los);
+    arkusz.uwaga.clear();  // the teacher chose the groups' triangles: no rule to name
+    return arkusz;
 }
 
 }  // namespace
@@ -247,120 +595,26 @@ void sprawdz_liczbe_trojkatow(const Katalog& katalog, const UstawieniaArkusza& u
 
 Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
+    if (!ustawienia.wybrane.empty())
+        return z_wybranych(katalog, ustawienia);
     std::vector<Trojkat> pula = pula_arkusza(katalog, ustawienia);
     sprawdz_pule(ustawienia, pula.size());
     std::stable_sort(pula.begin(), pula.end(),
                      [](const Trojkat& x, const Trojkat& y) { return x.m.obwod < y.m.obwod; });
-    std::vector<RodzajZadania> rodzaje = ustawienia.rodzaje;
-    if (rodzaje.empty()) {
-        for (int r = 0; r < RODZAJOW_ZADAN; ++r)
-            rodzaje.push_back(static_cast<RodzajZadania>(r));
-    }
     Losowanie los(static_cast<std::uint64_t>(ustawienia.ziarno));
-    // The anchors of the tasks: the smallest triangles, twice as many as the
-    // sheet's tasks, in the seed's order.
-    const std::size_t wszystkich =
-        static_cast<std::size_t>(ustawienia.liczba) * static_cast<std::size_t>(ustawienia.grupy);
-    std::vector<std::size_t> kotwice(std::min(pula.size(), 2 * wszystkich));
-    for (std::size_t i = 0; i < kotwice.size(); ++i)
-        kotwice[i] = i;
-    for (std::size_t i = kotwice.size(); i > 1; --i)
-        std::swap(kotwice[i - 1], kotwice[static_cast<std::size_t>(los.ponizej(static_cast<int>(i)))]);
-
-    const std::size_t liczba = static_cast<std::size_t>(ustawienia.liczba);
-    Dobor wybor(pula, ustawienia);
-    std::vector<std::vector<std::size_t>> pozycje(liczba);  // [task][group]
-    // What a task asks is the same in every group: drawn once a task.
-    std::vector<Wariant> warianty(liczba);
-    for (std::size_t i = 0; i < liczba; ++i) {
-        const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
-        Wariant& w = warianty[i];
-        if (rodzaj == RodzajZadania::wysokosc_z_pola)
-            w.bok = static_cast<char>('b' + los.ponizej(2));
-        else if (rodzaj == RodzajZadania::podstawa_z_pola)
-            w.bok = static_cast<char>('a' + los.ponizej(3));
-        else if (rodzaj == RodzajZadania::rownoleglobok || rodzaj == RodzajZadania::pitagoras)
-            w.nad = 1 + los.ponizej(2);
-        if (rodzaj == RodzajZadania::pitagoras)
-            w.pytany = los.ponizej(3);
+    std::vector<std::size_t> k = kotwice(pula.size(), ustawienia, los);
+    const std::vector<Plan> p = plany(ustawienia, los);
+    // Choices made earlier can leave a later task no triangle: then the
+    // anchors are drawn again, and only after that the sheet refused.
+    for (int proba = 0;; ++proba) {
+        // The later tries let triangles serve other groups at other tasks.
+        Dobor wybor(pula, ustawienia, ustawienia.liczba, proba >= PROB / 2);
+        std::vector<std::vector<std::size_t>> pozycje(p.size());
+        const Plan* bez = dobierz_wszystkie(wybor, pula, ustawienia, p, k, pozycje);
+        if (bez == nullptr)
+            return zlozony(ustawienia, wybor, p, pozycje, los);
+        if (proba + 1 == PROB)
+            odmowa(nie_ma_zadan(pula, ustawienia, p, *bez));
+        k = kotwice(pula.size(), ustawienia, los);
     }
-    // On level 1 the tasks with the fewest triangles of whole answers choose
-    // first, before the others take those triangles.
-    std::vector<std::size_t> kolejnosc(liczba);
-    std::vector<std::size_t> calkowitych(liczba, pula.size());
-    for (std::size_t i = 0; i < liczba; ++i) {
-        kolejnosc[i] = i;
-        const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
-        if (ustawienia.poziom == 1)
-            calkowitych[i] = static_cast<std::size_t>(std::count_if(pula.begin(), pula.end(), [&](const Trojkat& t) {
-                return calkowite_odpowiedzi(rodzaj, t.m, bok_zadania(rodzaj, t.m, warianty[i].bok, 1));
-            }));
-    }
-    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
-                     [&](std::size_t x, std::size_t y) { return calkowitych[x] < calkowitych[y]; });
-    bool dobrano = true;
-    for (std::size_t k = 0; k < liczba && dobrano; ++k) {
-        const std::size_t i = kolejnosc[k];
-        dobrano = wybor.pozycja(rodzaje[i % rodzaje.size()], warianty[i].bok, kotwice, pozycje[i]);
-    }
-    if (!dobrano) {
-        // Choices made earlier can leave a later task no triangle: then every
-        // group the pool's triangles in turn, shifted by one a group.
-        for (std::size_t i = 0; i < liczba; ++i) {
-            pozycje[i].clear();
-            for (std::size_t g = 0; g < static_cast<std::size_t>(ustawienia.grupy); ++g)
-                pozycje[i].push_back(kotwice[(i + g) % kotwice.size()] % pula.size());
-        }
-    }
-
-    Arkusz wynik;
-    wynik.tytul = ustawienia.tytul;
-    wynik.ziarno = ustawienia.ziarno;
-    wynik.skala_mm = ustawienia.skala_mm;
-    wynik.zamkniete = ustawienia.zamkniete;
-    for (int g = 0; g < ustawienia.grupy; ++g) {
-        Grupa grupa;
-        grupa.litera = static_cast<char>('A' + g);
-        wynik.grupy.push_back(grupa);
-    }
-    // Which rule each task broke, for the line on standard error.
-    const char* const OPISY[] = {"rozne rodzaje trojkatow", "obwody rozne ponad 1,5 raza",
-                                 "odpowiedzi calkowite obok ulamkow", "ulamki mimo poziomu 1"};
-    std::vector<int> zlamane[4];
-    for (std::size_t i = 0; i < liczba; ++i) {
-        const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
-        std::set<int> klasy, formy;
-        int najmniejszy = INT32_MAX, najwiekszy = 0;
-        bool ulamki = false;
-        for (std::size_t g = 0; g < pozycje[i].size(); ++g) {
-            const Trojkat& t = wybor.trojkat(pozycje[i][g]);
-            Wariant w = warianty[i];
-            w.bok = bok_zadania(rodzaj, t.m, w.bok, ustawienia.poziom);
-            if (rodzaj == RodzajZadania::trapez)
-                w.gorna = 1 + los.ponizej(t.m.bok_a);
-            Zadanie z = zadanie(rodzaj, t.numer, t.m, w);
-            if (ustawienia.zamkniete)
-                zamknij(z, los);
-            wynik.grupy[g].zadania.push_back(std::move(z));
-            const bool calkowite = calkowite_odpowiedzi(rodzaj, t.m, w.bok);
-            klasy.insert(t.klasa);
-            formy.insert(calkowite ? 1 : 0);
-            ulamki = ulamki || !calkowite;
-            najmniejszy = std::min(najmniejszy, t.m.obwod);
-            najwiekszy = std::max(najwiekszy, t.m.obwod);
-        }
-        const bool zlamana[4] = {klasy.size() > 1, !podobne_obwody(najmniejszy, najwiekszy), formy.size() > 1,
-                                 ustawienia.poziom == 1 && ulamki};
-        for (int r = 0; r < 4; ++r) {
-            if (zlamana[r])
-                zlamane[r].push_back(static_cast<int>(i) + 1);
-        }
-    }
-    for (int r = 0; r < 4; ++r) {
-        if (!zlamane[r].empty())
-            wynik.uwaga += std::string(wynik.uwaga.empty() ? "" : "; ") + OPISY[r] + " w " + zadania_tekst(zlamane[r]);
-    }
-    if (!wynik.uwaga.empty())
-        wynik.uwaga = "Za malo trojkatow na rownolegle grupy: " + wynik.uwaga;
-    return wynik;
 }

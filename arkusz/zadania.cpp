@@ -98,7 +98,7 @@ void pitagorasa(Zadanie& z)
     const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, bok = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
     const std::string nazwy[] = {x, "ha", przeciw};
     const std::string& pytany = nazwy[z.pytany];
-    z.pytanie = "Oblicz " + pytany + " w trójkącie prostokątnym o bokach " + x + ", ha i " + przeciw + ".";
+    z.pytanie = "Oblicz długość boku " + pytany + " trójkąta prostokątnego " + trojkat_prostokatny(z.nad) + ".";
     if (z.pytany == 2) {
         z.odpowiedzi = {{przeciw, t(bok)}};
         z.rozwiazanie = {pitagoras(przeciw.c_str(), x.c_str(), static_cast<int>(dol), m.wys_ha, static_cast<int>(bok))};
@@ -126,7 +126,7 @@ void z_pola(Zadanie& z)
                          + t(dlugosc) + " = " + ulamek_tekst(wysokosc)};
     } else {
         z.pytanie = "Pole trójkąta ABC jest równe " + pole + ", a wysokość " + h + " = " + ulamek_tekst(wysokosc)
-            + ". Oblicz bok " + bok + ".";
+            + ". Oblicz długość boku " + bok + ".";
         z.odpowiedzi = {odpowiedz(bok.c_str(), dlugosc)};
         const std::string dzielnik = wysokosc.licznik == 0 ? t(wysokosc.calosc) : "(" + niewlasciwy(wysokosc) + ")";
         z.rozwiazanie = {bok + " = 2P / " + h + " = 2 · " + pole + " / " + dzielnik + " = " + dwa_p + " / " + dzielnik
@@ -135,6 +135,12 @@ void z_pola(Zadanie& z)
 }
 
 }  // namespace
+
+std::string trojkat_prostokatny(int nad)
+{
+    // C, D, B on the base, A above D: a1 = CD, a2 = DB.
+    return nad == 1 ? "ADC" : "ADB";
+}
 
 const char* nazwa_rodzaju(RodzajZadania rodzaj)
 {
@@ -195,13 +201,96 @@ int czytaj_poziom(const std::string& tekst)
 {
     if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
         zle_argumenty("Nieznany poziom \"" + tekst
-                      + "\" (1: boki do 30 i odpowiedzi calkowite, 2: boki do 100, 3: caly katalog)");
+                      + "\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do 100, 3: ponad 100)");
     return tekst[0] - '0';
 }
 
-int najdluzszy_bok_poziomu(int poziom)
+std::vector<std::string> czytaj_uczniow(const std::string& tekst)
 {
-    return poziom == 1 ? 30 : poziom == 2 ? 100 : 0;
+    std::vector<std::string> wynik;
+    std::size_t od = 0, wiersz = 0;
+    while (od < tekst.size()) {
+        const std::size_t koniec = std::min(tekst.find('\n', od), tekst.size());
+        std::string linia = tekst.substr(od, koniec - od);
+        od = koniec + 1;
+        ++wiersz;
+        if (!linia.empty() && linia.back() == '\r')
+            linia.pop_back();
+        const std::size_t p = linia.find_first_not_of(" \t"), q = linia.find_last_not_of(" \t");
+        if (p == std::string::npos)
+            continue;
+        linia = linia.substr(p, q - p + 1);
+        std::size_t znakow = 0;
+        for (std::size_t i = 0; i < linia.size(); ++znakow) {
+            std::uint32_t kod = 0;
+            const std::size_t dlugosc = znak_utf8(linia, i, kod);
+            if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
+                throw Blad{
+                    KOD_ARGUMENTOW,
+                    "Lista uczniow: wiersz " + std::to_string(wiersz)
+                        + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
+                        + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow")};
+            i += dlugosc;
+        }
+        if (znakow > NAJDLUZSZE_NAZWISKO)
+            throw Blad{KOD_ARGUMENTOW,
+                       "Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
+                           + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO)};
+        wynik.push_back(linia);
+    }
+    if (wynik.empty())
+        throw Blad{KOD_ARGUMENTOW, "Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu"};
+    if (wynik.size() > NAJWIECEJ_UCZNIOW)
+        throw Blad{KOD_ARGUMENTOW,
+                   "Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
+                       + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy"};
+    return wynik;
+}
+
+std::pair<int, int> boki_poziomu(int poziom)
+{
+    switch (poziom) {
+    case 1:
+        return {1, 30};
+    case 2:
+        return {31, 100};
+    case 3:
+        return {101, std::numeric_limits<int>::max()};
+    default:
+        return {1, std::numeric_limits<int>::max()};
+    }
+}
+
+std::string dane_zadania(const Zadanie& z)
+{
+    const Miary& m = z.m;
+    const auto liczby = [&](std::initializer_list<std::int64_t> l) {
+        std::string wynik = nazwa_rodzaju(z.rodzaj);
+        for (const std::int64_t x : l)
+            wynik += " " + t(x);
+        return wynik;
+    };
+    const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, ramie = z.nad == 1 ? m.bok_b : m.bok_c;
+    switch (z.rodzaj) {
+    case RodzajZadania::boki:
+    case RodzajZadania::obwod:
+        return liczby({m.bok_a1, m.bok_a2, m.wys_ha});
+    case RodzajZadania::pole:
+    case RodzajZadania::wysokosci:
+    case RodzajZadania::trapez:
+        return liczby({m.bok_a, m.bok_b, m.bok_c, m.wys_ha});
+    case RodzajZadania::rownoleglobok:
+        return liczby({dol, m.wys_ha, ramie});
+    case RodzajZadania::pitagoras:
+        return liczby({dol, m.wys_ha, ramie, z.pytany});
+    case RodzajZadania::wysokosc_z_pola:
+    case RodzajZadania::podstawa_z_pola:
+        break;
+    }
+    // The area, the side named and its length or the height onto it.
+    const Ulamek h = wysokosc_na(m, z.bok);
+    return liczby({std::int64_t{m.bok_a} * m.wys_ha}) + " " + z.bok + " "
+        + (z.rodzaj == RodzajZadania::wysokosc_z_pola ? t(dlugosc_boku(m, z.bok)) : ulamek_tekst(h));
 }
 
 bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok)

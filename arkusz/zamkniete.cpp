@@ -3,6 +3,8 @@
 // on the task's page and in the key.
 #include "arkusz/arkusz.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -49,111 +51,185 @@ struct Pomylka {
     std::string opis;
 };
 
-// What the closed task asks: the question, the value's name, the right value,
-// how many of the open solution's steps lead to it, and the mistakes that
-// may give the wrong answers, the likeliest first.
+// What the closed task asks: the question in the exam's words, the value's
+// name, the right value, how many of the open solution's steps lead to it,
+// the numbers the task and its figure give (never a wrong answer), and the
+// mistakes a pupil makes from them, the likeliest first.
 struct Pytanie {
     std::string pytanie;
     std::string nazwa;
     Liczba dobra;
     std::size_t krokow = 0;  // 0: all of them
+    std::vector<std::int64_t> dane;
     std::vector<Pomylka> pomylki;
 };
 
-Pytanie pytanie(const Zadanie& z)
+// The whole root of n where there is one, else 0.
+std::int64_t dokladny_pierwiastek(std::int64_t n)
+{
+    const std::int64_t p = pierwiastek(n);
+    return p > 0 && p * p == n ? p : 0;
+}
+
+// b from a1 and ha, shown; c is not.
+Pytanie pytanie_o_bok(const Miary& m)
+{
+    const std::int64_t a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha, kwadraty = a1 * a1 + ha * ha;
+    Pytanie p{"Długość boku b jest równa", "b", liczba(m.bok_b), 1, {a1, a2, ha}, {}};
+    p.pomylki = {{liczba(a1 + ha), "b = a1 + ha zamiast pierwiastka z sumy kwadratów"},
+                 {liczba(kwadraty), "suma kwadratów bez pierwiastka"},
+                 {liczba(m.bok_c), "odcinek a2 zamiast a1 (wyszedł bok c)"},
+                 {liczba(dokladny_pierwiastek(std::abs(ha * ha - a1 * a1))), "różnica kwadratów zamiast sumy"},
+                 {liczba(kwadraty, 2), "połowa sumy kwadratów zamiast pierwiastka"},
+                 {liczba(a2 + ha), "odcinek a2 zamiast a1 i suma zamiast pierwiastka"}};
+    return p;
+}
+
+Pytanie pytanie_o_obwod(const Miary& m)
+{
+    const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha;
+    Pytanie p{"Obwód trójkąta jest równy", "L", liczba(a + b + c), 0, {a1, a2, ha}, {}};
+    p.pomylki = {{liczba(a + b), "obwód bez boku c"},
+                 {liczba(a + c), "obwód bez boku b"},
+                 {liczba(a + a1 + a2 + 2 * ha), "boki b i c jako a1 + ha i a2 + ha zamiast pierwiastka"},
+                 {liczba(b + c), "obwód bez podstawy a"},
+                 {liczba(a + b + c + ha), "do obwodu dodana wysokość ha"}};
+    return p;
+}
+
+// The figure gives a, ha, b and c.
+Pytanie pytanie_o_pole(const Miary& m)
+{
+    const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha;
+    Pytanie p{"Pole trójkąta jest równe", "P", liczba(a * ha, 2), 0, {a, b, c, ha}, {}};
+    p.pomylki = {{liczba(a * ha), "pole bez dzielenia przez 2"},
+                 {liczba(a * b, 2), "bok b zamiast wysokości ha"},
+                 {liczba(a * c, 2), "bok c zamiast wysokości ha"},
+                 {liczba(b * c, 2), "boki b i c wzięte za podstawę i wysokość"},
+                 {liczba(a + b + c), "obwód zamiast pola"}};
+    return p;
+}
+
+Pytanie pytanie_o_wysokosc(const Miary& m)
+{
+    const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha, dwa_p = a * ha;
+    Pytanie p{"Wysokość hb trójkąta jest równa", "hb", liczba(dwa_p, b), 2, {a, b, c, ha}, {}};
+    p.pomylki = {{liczba(dwa_p, 2 * b), "hb = P / b zamiast 2P / b"},
+                 {liczba(2 * dwa_p, b), "pole bez dzielenia przez 2, potem 2P / b"},
+                 {liczba(dwa_p, c), "2P / c zamiast 2P / b"},
+                 {liczba(ha * b, a), "hb = ha · b / a: proporcja odwrócona"},
+                 {liczba(dwa_p, 2 * c), "P / c zamiast 2P / b"}};
+    return p;
+}
+
+// The figure gives the bases g + a and g, the legs b and c, the height ha.
+Pytanie pytanie_o_trapez(const Zadanie& z)
 {
     const Miary& m = z.m;
-    const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha;
-    const std::int64_t dwa_p = a * ha;
-    Pytanie p;
-    p.pytanie = z.pytanie;
+    const std::int64_t g = z.gorna, dolna = g + m.bok_a, ha = m.wys_ha, b = m.bok_b, c = m.bok_c;
+    Pytanie p{"Pole trapezu jest równe", "P", liczba((dolna + g) * ha, 2), 1, {g, dolna, b, c, ha}, {}};
+    p.pomylki = {{liczba((dolna + g) * ha), "pole bez dzielenia przez 2"},
+                 {liczba(dolna * ha, 2), "pominięta górna podstawa"},
+                 {liczba((dolna - g) * ha, 2), "różnica podstaw zamiast sumy"},
+                 {liczba((dolna + g) * std::max(b, c), 2), "ramię zamiast wysokości"},
+                 {liczba(dolna * ha), "pole prostokąta o dolnej podstawie"}};
+    return p;
+}
+
+// The figure gives the side on the base, the height and the slanted side.
+Pytanie pytanie_o_rownoleglobok(const Zadanie& z)
+{
+    const Miary& m = z.m;
+    const std::int64_t bok = z.nad == 1 ? m.bok_a1 : m.bok_a2, ramie = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
+    Pytanie p{"Pole równoległoboku jest równe", "P", liczba(bok * ha), 1, {bok, ramie, ha}, {}};
+    p.pomylki = {{liczba(bok * ha, 2), "pole podzielone przez 2 jak w trójkącie"},
+                 {liczba(bok * ramie), "bok ukośny zamiast wysokości"},
+                 {liczba(2 * (bok + ramie)), "obwód zamiast pola"},
+                 {liczba(ramie * ha), "bok ukośny zamiast podstawy"},
+                 {liczba(bok * ramie, 2), "bok ukośny zamiast wysokości i pole podzielone przez 2"}};
+    return p;
+}
+
+// Two sides of the right triangle given, the third asked.
+Pytanie pytanie_pitagorasa(const Zadanie& z)
+{
+    const Miary& m = z.m;
+    const std::int64_t x = z.nad == 1 ? m.bok_a1 : m.bok_a2, przeciw = z.nad == 1 ? m.bok_b : m.bok_c;
+    const std::int64_t ha = m.wys_ha, boki[] = {x, ha, przeciw};
+    const std::string& nazwa = z.odpowiedzi.front().nazwa;
+    Pytanie p{"Trójkąt " + trojkat_prostokatny(z.nad) + " jest prostokątny. Długość boku " + nazwa + " jest równa",
+              nazwa,
+              liczba(boki[z.pytany]),
+              0,
+              {},
+              {}};
+    if (z.pytany == 2) {
+        p.dane = {x, ha};
+        p.pomylki = {{liczba(x + ha), "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów"},
+                     {liczba(x * x + ha * ha), "suma kwadratów bez pierwiastka"},
+                     {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), "różnica kwadratów zamiast sumy"},
+                     {liczba(x * x + ha * ha, 2), "połowa sumy kwadratów zamiast pierwiastka"}};
+        return p;
+    }
+    const std::int64_t druga = z.pytany == 0 ? ha : x;
+    p.dane = {przeciw, druga};
+    p.pomylki = {{liczba(przeciw - druga), "różnica boków zamiast pierwiastka z różnicy kwadratów"},
+                 {liczba(przeciw * przeciw - druga * druga), "różnica kwadratów bez pierwiastka"},
+                 {liczba(przeciw + druga), "suma boków zamiast pierwiastka z różnicy kwadratów"},
+                 {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), "suma kwadratów zamiast różnicy"},
+                 {liczba(przeciw * przeciw - druga * druga, 2), "połowa różnicy kwadratów zamiast pierwiastka"}};
+    return p;
+}
+
+// The area and a side (or the height onto it) given in the question.
+Pytanie pytanie_z_pola(const Zadanie& z)
+{
+    const Miary& m = z.m;
+    const std::string bok(1, z.bok), h = "h" + bok;
+    const std::int64_t dlugosc = z.bok == 'a' ? m.bok_a : z.bok == 'b' ? m.bok_b : m.bok_c;
+    const std::int64_t dwa_p = std::int64_t{m.bok_a} * m.wys_ha;
+    // The height 2P / side exactly; the side is 2P / height.
+    const bool wysokosc = z.rodzaj == RodzajZadania::wysokosc_z_pola;
+    const Liczba dobra = wysokosc ? liczba(dwa_p, dlugosc) : liczba(dlugosc);
+    const Liczba dana = wysokosc ? liczba(dlugosc) : liczba(dwa_p, dlugosc);
+    const std::string wynik = wysokosc ? h : bok, dzielnik = wysokosc ? bok : h;
+    const std::string wstep = z.pytanie.substr(0, z.pytanie.find(". Oblicz") + 2);
+    Pytanie p{wstep + (wysokosc ? "Wysokość " + h : "Długość boku " + bok) + " jest równa", wynik, dobra, 0, {}, {}};
+    // The area is half of 2P, given whole only where it is.
+    if (dwa_p % 2 == 0)
+        p.dane.push_back(dwa_p / 2);
+    if (dana.mianownik == 1)
+        p.dane.push_back(dana.licznik);
+    p.pomylki = {
+        {razy(dobra, 1, 2), wynik + " = P / " + dzielnik + " zamiast 2P / " + dzielnik},
+        {razy(dobra, 1, 4), "pole podzielone przez 2 zamiast pomnożone"},
+        {razy(dobra, 2), "pole pomnożone przez 2 dwa razy"},
+        {liczba(dana.licznik, dana.mianownik * dwa_p), wynik + " = " + dzielnik + " / 2P zamiast 2P / " + dzielnik}};
+    return p;
+}
+
+Pytanie pytanie(const Zadanie& z)
+{
     switch (z.rodzaj) {
     case RodzajZadania::boki:
-        p = {"Oblicz długość boku b trójkąta ABC.", "b", liczba(b), 1, {}};
-        p.pomylki = {{liczba(a1 + ha), "b = a1 + ha zamiast pierwiastka z sumy kwadratów"},
-                     {liczba(a1 * a1 + ha * ha), "suma kwadratów bez pierwiastka"},
-                     {liczba(c), "odcinek a2 zamiast a1 (wyszedł bok c)"}};
-        break;
+        return pytanie_o_bok(z.m);
     case RodzajZadania::obwod:
-        p = {z.pytanie, "L", liczba(a + b + c), 0, {}};
-        p.pomylki = {{liczba(a + b), "obwód bez boku c"},
-                     {liczba(a + c), "obwód bez boku b"},
-                     {liczba(a + a1 + a2 + 2 * ha), "boki b i c jako a1 + ha i a2 + ha zamiast pierwiastka"},
-                     {liczba(b + c), "obwód bez podstawy a"}};
-        break;
+        return pytanie_o_obwod(z.m);
     case RodzajZadania::pole:
-        p = {z.pytanie, "P", liczba(dwa_p, 2), 0, {}};
-        p.pomylki = {{liczba(dwa_p), "pole bez dzielenia przez 2"},
-                     {liczba(a1 * ha, 2), "odcinek a1 wzięty za całą podstawę a"},
-                     {liczba(a2 * ha, 2), "odcinek a2 wzięty za całą podstawę a"},
-                     {liczba(a * b, 2), "bok b zamiast wysokości ha"}};
-        break;
+        return pytanie_o_pole(z.m);
     case RodzajZadania::wysokosci:
-        p = {"Oblicz wysokość hb trójkąta ABC.", "hb", liczba(dwa_p, b), 2, {}};
-        p.pomylki = {{liczba(dwa_p, 2 * b), "hb = P / b zamiast 2P / b"},
-                     {liczba(2 * dwa_p, b), "pole bez dzielenia przez 2, potem 2P / b"},
-                     {liczba(dwa_p, c), "2P / c zamiast 2P / b"},
-                     {liczba(dwa_p, a), "2P / a zamiast 2P / b"}};
-        break;
-    case RodzajZadania::trapez: {
-        const std::int64_t g = z.gorna, dolna = g + a;
-        p = {"Oblicz pole P trapezu ABCD.", "P", liczba((dolna + g) * ha, 2), 1, {}};
-        p.pomylki = {{liczba((dolna + g) * ha), "pole bez dzielenia przez 2"},
-                     {liczba((a + g) * ha, 2), "podstawa a trójkąta wzięta za całą dolną podstawę"},
-                     {liczba(dolna * ha, 2), "pominięta górna podstawa"}};
-        break;
-    }
-    case RodzajZadania::rownoleglobok: {
-        const std::int64_t bok = z.nad == 1 ? a1 : a2, ramie = z.nad == 1 ? b : c;
-        p = {"Oblicz pole P równoległoboku ABCD.", "P", liczba(bok * ha), 1, {}};
-        p.pomylki = {{liczba(bok * ha, 2), "pole podzielone przez 2 jak w trójkącie"},
-                     {liczba(bok * ramie), "bok ukośny zamiast wysokości"},
-                     {liczba(a * ha), "cała podstawa a trójkąta zamiast boku równoległoboku"},
-                     {liczba(2 * (bok + ramie)), "obwód zamiast pola"}};
-        break;
-    }
-    case RodzajZadania::pitagoras: {
-        const std::int64_t x = z.nad == 1 ? a1 : a2, przeciw = z.nad == 1 ? b : c;
-        const std::int64_t boki[] = {x, ha, przeciw};
-        const std::int64_t dobra = boki[z.pytany];
-        p = {z.pytanie, z.odpowiedzi.front().nazwa, liczba(dobra), 0, {}};
-        if (z.pytany == 2) {
-            p.pomylki = {{liczba(x + ha), "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów"},
-                         {liczba(x * x + ha * ha), "suma kwadratów bez pierwiastka"}};
-            const std::int64_t roznica = pierwiastek(ha * ha - x * x);
-            if (roznica > 0 && roznica * roznica == ha * ha - x * x)
-                p.pomylki.push_back({liczba(roznica), "różnica kwadratów zamiast sumy"});
-        } else {
-            const std::int64_t druga = z.pytany == 0 ? ha : x;
-            p.pomylki = {{liczba(przeciw - druga), "różnica boków zamiast pierwiastka z różnicy kwadratów"},
-                         {liczba(przeciw * przeciw - druga * druga), "różnica kwadratów bez pierwiastka"},
-                         {liczba(przeciw + druga), "suma boków zamiast pierwiastka z różnicy kwadratów"}};
-            const std::int64_t suma = pierwiastek(przeciw * przeciw + druga * druga);
-            if (suma * suma == przeciw * przeciw + druga * druga)
-                p.pomylki.push_back({liczba(suma), "suma kwadratów zamiast różnicy"});
-        }
-        break;
-    }
+        return pytanie_o_wysokosc(z.m);
+    case RodzajZadania::trapez:
+        return pytanie_o_trapez(z);
+    case RodzajZadania::rownoleglobok:
+        return pytanie_o_rownoleglobok(z);
+    case RodzajZadania::pitagoras:
+        return pytanie_pitagorasa(z);
     case RodzajZadania::wysokosc_z_pola:
-    case RodzajZadania::podstawa_z_pola: {
-        const std::string bok(1, z.bok), h = "h" + bok;
-        const std::int64_t dlugosc = z.bok == 'a' ? a : z.bok == 'b' ? b : c;
-        // The height 2P / side exactly; the side is 2P / height.
-        const bool wysokosc = z.rodzaj == RodzajZadania::wysokosc_z_pola;
-        const Liczba dobra = wysokosc ? liczba(dwa_p, dlugosc) : liczba(dlugosc);
-        const std::string wynik = wysokosc ? h : bok, dzielnik = wysokosc ? bok : h;
-        p = {z.pytanie, wynik, dobra, 0, {}};
-        p.pomylki = {{razy(dobra, 1, 2), wynik + " = P / " + dzielnik + " zamiast 2P / " + dzielnik},
-                     {razy(dobra, 1, 4), "pole podzielone przez 2 zamiast pomnożone"},
-                     {razy(dobra, 2), "pole pomnożone przez 2 dwa razy"}};
+    case RodzajZadania::podstawa_z_pola:
         break;
     }
-    }
-    // Enough wrong answers for any triangle, should its own mistakes coincide.
-    p.pomylki.push_back({razy(p.dobra, 2), "wynik pomnożony przez 2"});
-    p.pomylki.push_back({razy(p.dobra, 1, 2), "wynik podzielony przez 2"});
-    p.pomylki.push_back({razy(p.dobra, 4), "wynik pomnożony przez 4"});
-    return p;
+    return pytanie_z_pola(z);
 }
 
 }  // namespace
@@ -168,12 +244,15 @@ void zamknij(Zadanie& z, Losowanie& los)
     const Pytanie p = pytanie(z);
     std::vector<Pomylka> cztery = {{p.dobra, ""}};
     for (const Pomylka& pomylka : p.pomylki) {
-        bool nowa = pomylka.wartosc.licznik > 0;
+        // Never a number the task gives: a pupil would pick it for being there.
+        bool nowa = pomylka.wartosc.licznik > 0
+            && std::none_of(p.dane.begin(), p.dane.end(), [&](std::int64_t d) { return pomylka.wartosc == liczba(d); });
         for (const Pomylka& juz : cztery)
             nowa = nowa && !(juz.wartosc == pomylka.wartosc);
         if (nowa && cztery.size() < 4)
             cztery.push_back(pomylka);
     }
+
     // Fisher-Yates: each order equally likely.
     for (int i = 3; i > 0; --i)
         std::swap(cztery[static_cast<std::size_t>(i)], cztery[static_cast<std::size_t>(los.ponizej(i + 1))]);

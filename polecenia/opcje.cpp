@@ -102,8 +102,8 @@ template <Cecha C> void ustaw_filtr(Polecenie& p, const std::string& nazwa, cons
     dodaj_filtr(p, C, nazwa, wartosc);
 }
 
-// Millimetres a unit: a positive decimal number ("0.5", "2"), point as
-// separator. Read digit by digit: the library's readers of doubles set the
+// Millimetres a unit: a positive decimal number ("0.5", "0,5", "2"), point
+// or the Polish comma as separator. Read digit by digit: the library's readers of doubles set the
 // rounding mode, which would bring the maths library into the program.
 double skala(const std::string& tekst)
 {
@@ -114,7 +114,7 @@ double skala(const std::string& tekst)
     int cyfr = 0;
     bool dobra = !tekst.empty();
     for (const char c : tekst) {
-        if (c == '.' && !kropka) {
+        if ((c == '.' || c == ',') && !kropka) {
             kropka = true;
         } else if (c >= '0' && c <= '9' && ++cyfr <= 12) {
             (kropka ? ulamek : calosc) = (kropka ? ulamek : calosc) * 10 + (c - '0');
@@ -215,6 +215,46 @@ void ustaw_tytul(Polecenie& p, const std::string&, const std::string& wartosc)
 void ustaw_plik_klucza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     zapytanie<ZapytanieArkusza>(p).klucz = nazwa_pliku(nazwa, wartosc);
+}
+
+// "5,17,57": triangle numbers, each once.
+std::vector<int> lista_numerow(const std::string& nazwa, const std::string& tekst)
+{
+    std::vector<int> wynik;
+    std::size_t od = 0;
+    while (od <= tekst.size()) {
+        const std::size_t przecinek = std::min(tekst.find(',', od), tekst.size());
+        const std::string numer = tekst.substr(od, przecinek - od);
+        if (numer.empty())
+            zle_argumenty("Opcja " + nazwa + " oczekuje numerow trojkatow po przecinku (np. 5,17,57), a podano "
+                          + widoczny(tekst));
+        const int n = numer_trojkata(numer);
+        if (std::find(wynik.begin(), wynik.end(), n) != wynik.end())
+            zle_argumenty("Trojkat nr " + std::to_string(n) + " podany dwa razy w opcji " + nazwa);
+        wynik.push_back(n);
+        od = przecinek + 1;
+    }
+    return wynik;
+}
+
+void ustaw_numery_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).numery = lista_numerow(nazwa, wartosc);
+}
+
+void ustaw_bez(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).bez = lista_numerow(nazwa, wartosc);
+}
+
+void ustaw_uczniow(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).uczniowie = nazwa_pliku(nazwa, wartosc);
+}
+
+void ustaw_klucz_w_arkuszu(Polecenie& p, const std::string&, const std::string&)
+{
+    zapytanie<ZapytanieArkusza>(p).klucz_w_arkuszu = true;
 }
 
 void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
@@ -375,9 +415,9 @@ const Opcja TABELA_OPCJI[] = {
      "podstawa-z-pola (domyslnie wszystkie po kolei)",
      nullptr, nullptr},
     {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_poziom,
-     "1: kazdy bok do 30 i odpowiedzi calkowite, gdzie rodzaj zadania pozwala; 2: boki do 100; "
-     "3: caly katalog (domyslny); filtry zawezaja poziom",
-     "Poziom (1: boki do 30 i wyniki całkowite, 2: boki do 100, 3: cały katalog)", "1, 2 albo 3"},
+     "najdluzszy bok 1: do 30 i odpowiedzi calkowite (albo odmowa); 2: od 31 do 100 (domyslny); "
+     "3: ponad 100; filtry zawezaja poziom",
+     "Poziom (1: boki do 30 i wyniki całkowite, 2: najdłuższy bok od 31 do 100, 3: ponad 100)", "1, 2 albo 3"},
     {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_zamkniete,
      "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)",
      "zadania zamknięte (odpowiedzi A–D)", nullptr},
@@ -389,7 +429,20 @@ const Opcja TABELA_OPCJI[] = {
      "tekst do 60 znaków bez znaków sterujących"},
     {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
-     "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", "klucz odpowiedzi w osobnym pliku PDF", nullptr},
+     "plik odpowiedzi (domyslnie obok arkusza: arkusz.pdf, arkusz-klucz.pdf)", "klucz odpowiedzi w osobnym pliku PDF",
+     nullptr},
+    {"--numery", "N1,N2,...", T, ARKUSZ, true, ustaw_numery_arkusza,
+     "zadania z tych trojkatow po kolei (zadanie 1 grup A, B..., potem zadanie 2...); liczba zadan "
+     "wynika z nich, filtry i poziom ich nie dotycza",
+     nullptr, nullptr},
+    {"--bez", "N1,N2,...", T, ARKUSZ, true, ustaw_bez, "bez tych trojkatow (np. z poprzedniego arkusza)", nullptr,
+     nullptr},
+    {"--uczniowie", "PLIK", T, ARKUSZ, true, ustaw_uczniow,
+     "lista klasy (UTF-8, jedno imie i nazwisko w wierszu, do 40): arkusz dla kazdego ucznia po kolei, z nazwiskiem, "
+     "grupy na zmiane A, B, A, B...; klucz mowi, kto ma ktora grupe",
+     nullptr, nullptr},
+    {"--klucz-w-arkuszu", nullptr, B, ARKUSZ, true, ustaw_klucz_w_arkuszu,
+     "odpowiedzi na koncu arkusza, jeden plik (uwaga przy drukowaniu dla klasy)", nullptr, nullptr},
     {"--punkty", "N", L, ARKUSZ, true, ustaw_punkty, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
      "Punkty za zadanie (1 do 20)", "liczbę całkowitą od 1 do 20"},
     {"--miejsce", "MM", L, ARKUSZ, true, ustaw_miejsce,
@@ -405,7 +458,7 @@ const Opcja TABELA_OPCJI[] = {
     {"--skala", "MM", T, RYSUJ | ARKUSZ, true, ustaw_skale,
      "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)",
      "Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)",
-     "liczbę dodatnią do 1000, z kropką (np. 0.5)"},
+     "liczbę dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5)"},
     {"--adres", "ADRES", T, SERWER, true, ustaw_adres,
      "adres, pod ktorym strona jest dostepna (domyslnie 127.0.0.1: tylko ten komputer)", nullptr, nullptr},
     {"--port", "PORT", L, SERWER, true, ustaw_port, "port strony, od 0 do 65535 (domyslnie 8080; 0: dowolny wolny)",

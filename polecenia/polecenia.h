@@ -80,6 +80,12 @@ struct ZapytanieArkusza {
     double skala = 0;
     std::string plik = "arkusz.pdf";
     std::string klucz;  // the key's own file, "" for the key at the end of the sheet
+    // --klucz-w-arkuszu: the command line's key at the end of the sheet; without
+    // it (and --klucz) the command line names the key beside the sheet (klucz_obok).
+    bool klucz_w_arkuszu = false;
+    std::vector<int> numery;  // --numery: the tasks' triangles, in order; empty for the seed's choice
+    std::vector<int> bez;     // --bez: triangles left out (with every entry of the same sides)
+    std::string uczniowie;    // --uczniowie: the class list's file, read into arkusz.uczniowie by the command line
 };
 
 struct ZapytanieSerwera {
@@ -223,6 +229,14 @@ std::vector<int> wybrane(const Katalog& katalog, const Zapytanie& z);
 std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery);
 // The files of zapisz or rysuj, made but not written.
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
+// The key's file beside the sheet's: "arkusz.pdf" gives "arkusz-klucz.pdf".
+std::string plik_klucza_obok(const std::string& plik);
+// The command line's default: the key apart, under plik_klucza_obok, unless
+// --klucz names it or --klucz-w-arkuszu keeps it in the sheet (both: refused).
+void klucz_obok(ZapytanieArkusza& z);
+// "trojkaty arkusz --poziom 2 ... --ziarno 77": the line that makes the
+// request's sheet again, byte for byte (its files' names aside).
+std::string polecenie_arkusza(const ZapytanieArkusza& z);
 // The worksheet's PDF, made but not written, under its request's name, then
 // with --klucz its key; `uwaga` gets the rules of parallel groups the pool was
 // too small for.

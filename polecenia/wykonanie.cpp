@@ -369,21 +369,58 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
     return wynik;
 }
 
+namespace {
+
+// The numbers but those left out, and but any with the same three sides as one left out.
+std::vector<int> bez_wykluczonych(const Katalog& katalog, const std::vector<int>& numery, const std::vector<int>& bez)
+{
+    const auto boki = [&](int numer) {
+        const Miary m = oblicz_boki_wys(katalog, numer);
+        std::array<int, 3> b = {m.bok_a, m.bok_b, m.bok_c};
+        std::sort(b.begin(), b.end());
+        return b;
+    };
+    std::vector<std::array<int, 3>> wykluczone(bez.size());
+    std::transform(bez.begin(), bez.end(), wykluczone.begin(), boki);
+    std::vector<int> wynik;
+    std::copy_if(numery.begin(), numery.end(), std::back_inserter(wynik), [&](int numer) {
+        return std::find(wykluczone.begin(), wykluczone.end(), boki(numer)) == wykluczone.end();
+    });
+    return wynik;
+}
+
+}  // namespace
+
 std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
                                 std::string* uwaga)
 {
     if (r.arkusz_pdf == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
     UstawieniaArkusza u = z.arkusz;
-    u.numery = wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry);
+    u.numery = bez_wykluczonych(katalog, wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry), z.bez);
     u.skala_mm = z.skala;
+    u.polecenie = polecenie_arkusza(z);
+    if (!z.numery.empty()) {
+        // The teacher's triangles: one a task a group, filters and level's band aside.
+        if (z.numery.size() % static_cast<std::size_t>(u.grupy) != 0)
+            zle_argumenty(
+                "Opcja --numery podaje "
+                + z_liczebnikiem(static_cast<std::int64_t>(z.numery.size()), "trojkat", "trojkaty", "trojkatow")
+                + ", a kazda z " + std::to_string(u.grupy) + " grup dostaje tyle samo zadan: podaj " + "wielokrotnosc "
+                + std::to_string(u.grupy) + " numerow");
+        u.wybrane = bez_wykluczonych(katalog, z.numery, z.bez);
+        if (u.wybrane.size() != z.numery.size())
+            zle_argumenty("Opcje --numery i --bez wymieniaja ten sam trojkat");
+        u.liczba = static_cast<int>(z.numery.size()) / u.grupy;
+    }
     // Whether the key goes apart follows from its name; the check needs both
     // names, so it is made here, for every face, before anything is drawn.
     u.uklad.osobny_klucz = !z.klucz.empty();
     if (u.uklad.osobny_klucz)
         sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
-    sprawdz_liczbe_trojkatow(katalog, u);
+    if (u.wybrane.empty())
+        sprawdz_liczbe_trojkatow(katalog, u);
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
     r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!u.uklad.osobny_klucz)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -272,6 +273,23 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
     }
 }
 
+// --uczniowie: the class list read here, where files are read; a list that
+// cannot be read or used is a fault of what was asked (status 2).
+void uczniowie_z_pliku(ZapytanieArkusza& z)
+{
+    if (z.uczniowie.empty())
+        return;
+    // A list not there is a wrong name typed (status 2); one there that
+    // cannot be read, a fault of the file (pliki/'s status 1).
+    std::error_code blad;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(z.uczniowie), blad))
+        zle_argumenty("Nie wczytano listy uczniow " + widoczny(z.uczniowie) + ": nie ma takiego pliku",
+                      Wskazowka::brak);
+    std::string tresc;
+    czytaj_plik(z.uczniowie, std::size_t{64} * 1024, tresc);  // 40 names of 60 characters, with room
+    z.arkusz.uczniowie = czytaj_uczniow(tresc);
+}
+
 Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
 {
     Polecenie p;
@@ -288,6 +306,11 @@ Polecenie polecenie(Rodzaj r, const std::vector<Argument>& argumenty)
             return p;
     }
     ustaw_pozycyjne(p, pozycyjne);
+    // A sheet printed for the class must not hand out its answers.
+    if (r == Rodzaj::arkusz) {
+        klucz_obok(std::get<ZapytanieArkusza>(p.zapytanie));
+        uczniowie_z_pliku(std::get<ZapytanieArkusza>(p.zapytanie));
+    }
     return p;
 }
 

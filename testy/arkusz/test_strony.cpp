@@ -57,6 +57,7 @@ Arkusz arkusz(std::vector<int> numery, int liczba, int grupy, double skala_mm = 
 {
     UstawieniaArkusza u;
     u.numery = std::move(numery);
+    u.poziom = 0;  // the triangles as given, no level's band
     u.liczba = liczba;
     u.grupy = grupy;
     u.skala_mm = skala_mm;
@@ -116,6 +117,9 @@ void sprawdz_strone(const StronaArkusza& s)
     for (const MiejsceFigury& f : s.figury)
         ramki.push_back(f.ramka);
     ramki.insert(ramki.end(), s.miejsca_na_obliczenia.begin(), s.miejsca_na_obliczenia.end());
+    // Room to work in: a frame beside a figure is never a narrow strip.
+    for (const Ramka& r : s.miejsca_na_obliczenia)
+        EXPECT_GE(r.szerokosc, 40 - 1e-9) << opis(r);
     for (std::size_t i = 0; i < ramki.size(); ++i) {
         const Ramka& r = ramki[i];
         EXPECT_GE(r.x, MARGINES - 1e-9) << opis(r);
@@ -199,8 +203,8 @@ TEST(StronyArkusza, MiejscePodaneIDlugiArkuszWypelniaStrony)
             for (std::size_t i = pierwsze[g]; i < pierwsze[g + 1]; ++i) {
                 sprawdz_strone(s[i]);
                 EXPECT_FALSE(s[i].klucz);
-                // Each task's question, figure and room on the same page.
-                EXPECT_EQ(s[i].figury.size(), s[i].miejsca_na_obliczenia.size());
+                // Each task's question, figure and room on the same page; no room asked, no frame.
+                EXPECT_EQ(miejsce > 0 ? s[i].figury.size() : 0u, s[i].miejsca_na_obliczenia.size());
                 EXPECT_EQ(std::count_if(s[i].wiersze.begin(), s[i].wiersze.end(),
                                         [](const WierszStrony& w) { return w.zawijanie > 0; }),
                           static_cast<std::ptrdiff_t>(s[i].figury.size()));
@@ -209,6 +213,8 @@ TEST(StronyArkusza, MiejscePodaneIDlugiArkuszWypelniaStrony)
                     EXPECT_GE(r.wysokosc, miejsce - 1e-9);
                     najnizej = std::max(najnizej, r.y + r.wysokosc);
                 }
+                for (const MiejsceFigury& f : s[i].figury)
+                    najnizej = std::max(najnizej, f.ramka.y + f.ramka.wysokosc);
                 zadan += static_cast<int>(s[i].figury.size());
                 // A page ends only where the next row would not fit.
                 if (i + 1 < pierwsze[g + 1]) {

@@ -43,32 +43,101 @@ Arkusz ulozony(const UstawieniaArkusza& u)
     return a;
 }
 
-// Which rules the sheet breaks at which task, by the model; and the sheet's
-// own promises that hold always: every group its own triangle at a task, no
-// triangle twice in a group.
-std::map<std::string, std::set<int>> zlamane_zasady(const Arkusz& a, int poziom)
+// What a pupil is given and asked in a task, by the model: two tasks with
+// the same are one task, whatever triangle gave them.
+std::vector<std::int64_t> dane_modelu(const Zadanie& z)
 {
-    std::map<std::string, std::set<int>> wynik;
+    const Trojkat& t = trojkat(z.numer);
+    const std::int64_t k = static_cast<std::int64_t>(z.rodzaj) * 1000;
+    const std::int64_t dol = z.nad == 1 ? t.a1 : t.a2, ramie = z.nad == 1 ? t.b() : t.c();
+    switch (z.rodzaj) {
+    case RodzajZadania::boki:
+    case RodzajZadania::obwod:
+        return {k, t.a1, t.a2, t.ha};
+    case RodzajZadania::pole:
+    case RodzajZadania::wysokosci:
+        return {k, t.a(), t.b(), t.c(), t.ha};
+    case RodzajZadania::trapez:
+        return {k, z.gorna, z.gorna + t.a(), t.b(), t.c(), t.ha};
+    case RodzajZadania::rownoleglobok:
+        return {k, dol, t.ha, ramie};
+    case RodzajZadania::pitagoras:
+        return {k, dol, t.ha, ramie, z.pytany};
+    default: {
+        const std::int64_t bok = z.bok == 'a' ? t.a() : z.bok == 'b' ? t.b() : t.c();
+        // The area, the side and its length (the height follows from them).
+        return {k + (z.rodzaj == RodzajZadania::podstawa_z_pola ? 1 : 0), t.a() * t.ha, z.bok, bok};
+    }
+    }
+}
+
+// The group that has a task's larger triangle (none where the largest tie).
+int z_wiekszym(const Arkusz& a, std::size_t i)
+{
+    std::vector<std::int64_t> obwody;
+    for (const Grupa& g : a.grupy)
+        obwody.push_back(trojkat(g.zadania[i].numer).obwod());
+    const auto najwiekszy = std::max_element(obwody.begin(), obwody.end());
+    if (std::count(obwody.begin(), obwody.end(), *najwiekszy) > 1)
+        return -1;
+    return static_cast<int>(najwiekszy - obwody.begin());
+}
+
+// The sheet's promises that hold always: every group its own triangle at a
+// task, no triangle twice in a group, no task twice on the sheet, real
+// trapezoids, level 1 whole answers.
+void sprawdz_obietnice(const Arkusz& a, int poziom)
+{
+    std::set<std::vector<std::int64_t>> zadania;
     for (const Grupa& g : a.grupy) {
         std::set<int> numery;
-        for (const Zadanie& z : g.zadania)
+        for (std::size_t i = 0; i < g.zadania.size(); ++i) {
+            const Zadanie& z = g.zadania[i];
             EXPECT_TRUE(numery.insert(z.numer).second) << "nr " << z.numer << " twice in group " << g.litera;
+            EXPECT_TRUE(zadania.insert(dane_modelu(z)).second)
+                << "task " << g.litera << i + 1 << " (nr " << z.numer << ") repeats another task of the sheet";
+            if (z.rodzaj == RodzajZadania::trapez) {
+                const Trojkat& t = trojkat(z.numer);
+                EXPECT_NE(t.b(), t.c()) << "nr " << z.numer << ": a scalene trapezoid with equal legs";
+                // The upper base from a quarter to three quarters of the lower one, g + a.
+                EXPECT_GE(4 * z.gorna, z.gorna + t.a()) << "nr " << z.numer << ", g = " << z.gorna;
+                EXPECT_LE(4 * z.gorna, 3 * (z.gorna + t.a())) << "nr " << z.numer << ", g = " << z.gorna;
+            }
+            if (poziom == 1) {
+                EXPECT_FALSE(ulamki(z)) << odpowiedzi_tekst(z) << ", nr " << z.numer;
+                EXPECT_EQ(z.pytanie.find('/'), std::string::npos) << z.pytanie;
+            }
+        }
     }
-    for (std::size_t i = 0; i < a.grupy[0].zadania.size(); ++i) {
+}
+
+// Which rules the sheet breaks at which task, by the model, and whether the
+// groups are equal in work over the sheet.
+std::map<std::string, std::set<int>> zlamane_zasady(const Arkusz& a, int poziom)
+{
+    sprawdz_obietnice(a, poziom);
+    std::map<std::string, std::set<int>> wynik;
+    const std::size_t zadan = a.grupy[0].zadania.size();
+    std::vector<std::int64_t> sumy(a.grupy.size(), 0);
+    std::vector<int> wieksze(a.grupy.size(), 0);
+    for (std::size_t i = 0; i < zadan; ++i) {
         std::set<int> numery;
         std::set<std::pair<int, bool>> rodzaje;
         std::set<bool> formy;
         std::int64_t najmniejszy = INT64_MAX, najwiekszy = 0;
-        for (const Grupa& g : a.grupy) {
-            const Zadanie& z = g.zadania[i];
+        for (std::size_t g = 0; g < a.grupy.size(); ++g) {
+            const Zadanie& z = a.grupy[g].zadania[i];
             EXPECT_TRUE(numery.insert(z.numer).second) << "nr " << z.numer << " twice at task " << i + 1;
             const Trojkat& t = trojkat(z.numer);
             rodzaje.insert(rodzaj_trojkata(t));
             formy.insert(ulamki(z));
             najmniejszy = std::min(najmniejszy, t.obwod());
             najwiekszy = std::max(najwiekszy, t.obwod());
+            sumy[g] += t.obwod();
             EXPECT_EQ(z.rodzaj, a.grupy[0].zadania[i].rodzaj);
         }
+        if (z_wiekszym(a, i) >= 0)
+            ++wieksze[static_cast<std::size_t>(z_wiekszym(a, i))];
         const int numer = static_cast<int>(i) + 1;
         if (rodzaje.size() > 1)
             wynik["rozne rodzaje trojkatow"].insert(numer);
@@ -76,9 +145,18 @@ std::map<std::string, std::set<int>> zlamane_zasady(const Arkusz& a, int poziom)
             wynik["obwody rozne ponad 1,5 raza"].insert(numer);
         if (formy.size() > 1)
             wynik["odpowiedzi calkowite obok ulamkow"].insert(numer);
-        if (poziom == 1 && formy.count(true) > 0)
-            wynik["ulamki mimo poziomu 1"].insert(numer);
     }
+    if (a.grupy.size() < 2)
+        return {};  // nothing to be parallel
+    const auto [od, do_] = std::minmax_element(sumy.begin(), sumy.end());
+    if (10 * *do_ > 11 * *od)
+        wynik["sumy obwodow grup rozne ponad 10 %"];
+    // 70 % with two groups, 45 % with four (a fifth over the fair share), at
+    // least the fair share itself.
+    const auto g = static_cast<int>(a.grupy.size()), n = static_cast<int>(zadan);
+    const int limit = std::max((n + g - 1) / g, n * (5 + g) / (5 * g));
+    if (*std::max_element(wieksze.begin(), wieksze.end()) > limit)
+        wynik["wiekszy trojkat zadania za czesto w jednej grupie"];
     return wynik;
 }
 
@@ -86,14 +164,17 @@ std::map<std::string, std::set<int>> zlamane_zasady(const Arkusz& a, int poziom)
 std::string uwaga_modelu(const std::map<std::string, std::set<int>>& zlamane)
 {
     const char* const KOLEJNOSC[] = {"rozne rodzaje trojkatow", "obwody rozne ponad 1,5 raza",
-                                     "odpowiedzi calkowite obok ulamkow", "ulamki mimo poziomu 1"};
+                                     "odpowiedzi calkowite obok ulamkow", "sumy obwodow grup rozne ponad 10 %",
+                                     "wiekszy trojkat zadania za czesto w jednej grupie"};
     std::string wynik;
     for (const char* zasada : KOLEJNOSC) {
         const auto it = zlamane.find(zasada);
         if (it == zlamane.end())
             continue;
-        wynik += std::string(wynik.empty() ? "" : "; ") + zasada
-            + (it->second.size() == 1 ? " w zadaniu " : " w zadaniach ");
+        wynik += std::string(wynik.empty() ? "" : "; ") + zasada;
+        if (it->second.empty())
+            continue;
+        wynik += it->second.size() == 1 ? " w zadaniu " : " w zadaniach ";
         std::string numery;
         for (const int n : it->second)
             numery += (numery.empty() ? "" : ", ") + std::to_string(n);
@@ -102,26 +183,82 @@ std::string uwaga_modelu(const std::map<std::string, std::set<int>>& zlamane)
     return wynik.empty() ? "" : "Za malo trojkatow na rownolegle grupy: " + wynik;
 }
 
-// Over the whole catalogue every rule holds, for any number of tasks and groups.
-TEST(RownolegleGrupy, ZCalegoKataloguKazdaZasadaDlaWieluZiaren)
+// How many triangles of a level's band can serve a kind of task at all, by
+// the model: level 1 whole answers (heights only from whole hb and hc),
+// a trapezoid only from b != c.
+std::int64_t mozliwych(int poziom, RodzajZadania rodzaj)
 {
-    for (const int grupy : {2, 3, 4}) {
-        for (std::int64_t ziarno = 1; ziarno <= 60; ++ziarno) {
-            UstawieniaArkusza u;
-            u.numery = wszystkie_numery();
-            u.grupy = grupy;
-            u.liczba = static_cast<int>(6 + (ziarno * 7) % 35);
-            u.ziarno = ziarno;
-            const Arkusz a = ulozony(u);
-            const auto zlamane = zlamane_zasady(a, u.poziom);
-            EXPECT_TRUE(zlamane.empty()) << uwaga_modelu(zlamane) << " (seed " << ziarno << ", groups " << grupy << ")";
-            EXPECT_EQ(a.uwaga, "");
+    std::int64_t n = 0;
+    for (const int numer : rozne_trojkaty(katalog(), wszystkie_numery())) {
+        const Trojkat& t = trojkat(numer);
+        const std::int64_t bok = std::max({t.a(), t.b(), t.c()});
+        if (bok < boki_poziomu(poziom).first || bok > boki_poziomu(poziom).second)
+            continue;
+        const bool wysokosci = t.hb().find('/') == std::string::npos && t.hc().find('/') == std::string::npos;
+        if ((rodzaj == RodzajZadania::trapez && t.b() == t.c())
+            || (poziom == 1 && rodzaj == RodzajZadania::wysokosci && !wysokosci))
+            continue;
+        ++n;
+    }
+    return n;
+}
+
+// Over the whole catalogue every rule holds at every level, for seeds 1 to
+// 10, 1 to 4 groups and many lengths; a level 1 sheet the band cannot give
+// whole is refused with one line whose count is the model's.
+TEST(RownolegleGrupy, ZCalegoKataloguKazdaZasadaNaKazdymPoziomie)
+{
+    int odmow = 0;
+    for (const int poziom : {1, 2, 3}) {
+        for (const int grupy : {1, 2, 3, 4}) {
+            for (std::int64_t ziarno = 1; ziarno <= 10; ++ziarno) {
+                UstawieniaArkusza u;
+                u.numery = wszystkie_numery();
+                u.poziom = poziom;
+                u.grupy = grupy;
+                u.liczba = poziom == 1 ? static_cast<int>(1 + ziarno % 5) : static_cast<int>(6 + (ziarno * 7) % 35);
+                u.ziarno = ziarno;
+                SCOPED_TRACE("level " + std::to_string(poziom) + ", seed " + std::to_string(ziarno) + ", "
+                             + std::to_string(u.liczba) + " x " + std::to_string(grupy));
+                Arkusz a;
+                const Blad odmowa = rzucony([&] { a = uloz_arkusz(katalog(), u); });
+                const std::string& blad = odmowa.komunikat;
+                if (!blad.empty()) {
+                    EXPECT_EQ(odmowa.kod, 2);
+                    ++odmow;
+                    EXPECT_EQ(poziom, 1) << blad;
+                    EXPECT_EQ(blad.find('\n'), std::string::npos);
+                    // "... do zadan wysokosci ... - jest ich: 2, potrzeba: 3 ..."
+                    bool znany = false;
+                    for (const auto r : {RodzajZadania::wysokosci, RodzajZadania::trapez}) {
+                        const std::string nazwa = std::string("do zadan ") + nazwa_rodzaju(r) + " ";
+                        if (blad.find(nazwa) == std::string::npos)
+                            continue;
+                        znany = true;
+                        EXPECT_NE(blad.find("roznych zadan: " + std::to_string(mozliwych(poziom, r)) + ","),
+                                  std::string::npos)
+                            << blad;
+                    }
+                    EXPECT_TRUE(znany) << blad;
+                    EXPECT_NE(blad.find("zmien poziom na 2"), std::string::npos) << blad;
+                    continue;
+                }
+                // Level 1's 21 triangles may leave a rule to give up, and the line says which.
+                const auto zlamane = zlamane_zasady(a, u.poziom);
+                EXPECT_EQ(a.uwaga, uwaga_modelu(zlamane));
+                if (poziom > 1) {
+                    EXPECT_TRUE(zlamane.empty()) << uwaga_modelu(zlamane);
+                }
+            }
         }
     }
+    // Heights need whole hb and hc: two triangles of level 1 have them, so three groups are refused.
+    EXPECT_GT(odmow, 0);
+    EXPECT_EQ(mozliwych(1, RodzajZadania::wysokosci), 2);
 }
 
 // Small pools: a rule is given up only where the pool is too small, and the
-// line names exactly the tasks that break each rule; the promises hold.
+// line names exactly the rules broken; the promises hold.
 TEST(RownolegleGrupy, MalaPulaMowiKtoraZasadeZlagodzono)
 {
     struct Przypadek {
@@ -132,12 +269,13 @@ TEST(RownolegleGrupy, MalaPulaMowiKtoraZasadeZlagodzono)
         std::vector<RodzajZadania> rodzaje;
     };
     const Przypadek przypadki[] = {
-        {20, 3, 8, 4, {}},
-        {0, 1, 8, 4, {}},
-        {0, 1, 20, 2, {}},
-        {0, 1, 21, 4, {RodzajZadania::wysokosci}},
+        {20, 1, 4, 2, {RodzajZadania::pole, RodzajZadania::obwod}},
+        {0, 1, 8, 4, {RodzajZadania::boki, RodzajZadania::pole, RodzajZadania::pitagoras}},
+        {0, 1, 20, 2, {RodzajZadania::boki, RodzajZadania::obwod, RodzajZadania::pole, RodzajZadania::pitagoras}},
+        {0, 1, 1, 2, {RodzajZadania::wysokosci}},
         {0, 2, 40, 4, {RodzajZadania::wysokosci, RodzajZadania::wysokosc_z_pola}},
-        {15, 3, 4, 4, {RodzajZadania::pole}},
+        {15, 1, 2, 2, {RodzajZadania::pole}},
+        {0, 1, 6, 1, {}},
     };
     bool cos_zlagodzono = false;
     for (const Przypadek& p : przypadki) {
@@ -167,6 +305,62 @@ TEST(RownolegleGrupy, MalaPulaMowiKtoraZasadeZlagodzono)
     EXPECT_TRUE(cos_zlagodzono) << "the cases are meant to be too small for some rule";
 }
 
+// The larger triangle of a task goes round the groups, and the totals stay
+// within 10 %, also on long sheets where one group used to take it 14 to 19
+// times in 20.
+TEST(RownolegleGrupy, WiekszyTrojkatNaZmiane)
+{
+    for (const int grupy : {2, 4}) {
+        for (std::int64_t ziarno = 1; ziarno <= 10; ++ziarno) {
+            UstawieniaArkusza u;
+            u.numery = wszystkie_numery();
+            u.liczba = 20;
+            u.grupy = grupy;
+            u.ziarno = ziarno;
+            const Arkusz a = ulozony(u);
+            std::vector<int> wieksze(static_cast<std::size_t>(grupy), 0);
+            for (std::size_t i = 0; i < 20; ++i) {
+                if (z_wiekszym(a, i) >= 0)
+                    ++wieksze[static_cast<std::size_t>(z_wiekszym(a, i))];
+            }
+            for (const int n : wieksze)
+                EXPECT_LE(n, grupy == 2 ? 14 : 9) << "seed " << ziarno << ", " << grupy << " groups";
+        }
+    }
+}
+
+// The sheets where a task came twice: a parallelogram three times, an area
+// task word for word twice, one closed task in two groups.
+TEST(RownolegleGrupy, ZadnegoZadaniaDwaRazy)
+{
+    const struct {
+        std::vector<RodzajZadania> rodzaje;
+        int liczba, grupy;
+        std::int64_t ziarno;
+        bool zamkniete;
+    } przypadki[] = {
+        {{RodzajZadania::trapez, RodzajZadania::rownoleglobok}, 30, 2, 2, false},
+        {{}, 40, 1, 1, false},
+        {{RodzajZadania::wysokosc_z_pola, RodzajZadania::podstawa_z_pola, RodzajZadania::pitagoras}, 40, 4, 3, false},
+        {{}, 20, 2, 5, true},
+    };
+    for (const auto& p : przypadki) {
+        for (const int poziom : {2, 3}) {
+            UstawieniaArkusza u;
+            u.numery = wszystkie_numery();
+            u.poziom = poziom;
+            u.rodzaje = p.rodzaje;
+            u.liczba = p.liczba;
+            u.grupy = p.grupy;
+            u.ziarno = p.ziarno;
+            u.zamkniete = p.zamkniete;
+            SCOPED_TRACE(std::to_string(p.liczba) + " x " + std::to_string(p.grupy) + ", level "
+                         + std::to_string(poziom));
+            sprawdz_obietnice(ulozony(u), poziom);
+        }
+    }
+}
+
 // As many triangles as tasks a group and groups: every arrangement must be a
 // Latin square, which choosing task by task can miss; the sheet still keeps
 // its promises.
@@ -175,6 +369,8 @@ TEST(RownolegleGrupy, KwadratLacinskiZCzterechTrojkatow)
     for (std::int64_t ziarno = 0; ziarno < 40; ++ziarno) {
         UstawieniaArkusza u;
         u.numery = {1, 2, 3, 5};
+        u.poziom = 1;
+        u.rodzaje = {RodzajZadania::boki, RodzajZadania::obwod, RodzajZadania::pole, RodzajZadania::wysokosc_z_pola};
         u.liczba = 4;
         u.grupy = 4;
         u.ziarno = ziarno;
@@ -200,10 +396,15 @@ std::int64_t pod_pierwiastkiem(const Zadanie& z)
 
 TEST(MaleLiczby, DomyslnyArkuszBierzeNajmniejszeTrojkaty)
 {
+    // Smallest first within the default level's band, sides 31 to 100.
     const std::vector<int> rozne = rozne_trojkaty(katalog(), wszystkie_numery());
     std::vector<std::int64_t> obwody;
-    for (const int numer : rozne)
-        obwody.push_back(trojkat(numer).obwod());
+    for (const int numer : rozne) {
+        const Trojkat& t = trojkat(numer);
+        const std::int64_t bok = std::max({t.a(), t.b(), t.c()});
+        if (bok >= 31 && bok <= 100)
+            obwody.push_back(t.obwod());
+    }
     std::sort(obwody.begin(), obwody.end());
     std::set<std::vector<int>> arkusze;
     for (std::int64_t ziarno = 0; ziarno < 200; ++ziarno) {
@@ -214,6 +415,7 @@ TEST(MaleLiczby, DomyslnyArkuszBierzeNajmniejszeTrojkaty)
         std::vector<int> numery;
         for (const Zadanie& z : a.grupy[0].zadania) {
             EXPECT_LE(pod_pierwiastkiem(z), 10000) << "nr " << z.numer << " seed " << ziarno;
+            EXPECT_GE(std::max({trojkat(z.numer).a(), trojkat(z.numer).b(), trojkat(z.numer).c()}), 31);
             // Among the smallest: twice the sheet's tasks, and partners within 1.5 times.
             EXPECT_LE(2 * trojkat(z.numer).obwod(), 3 * obwody[2 * 6 - 1]) << "nr " << z.numer;
             numery.push_back(z.numer);
@@ -289,20 +491,67 @@ TEST(Poziomy, FiltryZawezajaPoziomAZaMaloToJednaLinia)
     EXPECT_EQ(sprawdzenie().po_polsku, ulozenie().po_polsku);
     EXPECT_EQ(sprawdzenie().po_polsku,
               "Za mało trójkątów na arkusz: poziom 1 i wybrane filtry zostawiają 21 różnych trójkątów, a arkusz "
-              "potrzebuje 22 trójkątów (22 zadania w grupie, 1 grupa). Poluzuj filtry, wybierz wyższy poziom albo "
+              "potrzebuje 22 trójkątów (22 zadania w grupie, 1 grupa). Poluzuj filtry, wybierz inny poziom albo "
               "mniej zadań lub grup.");
     u.liczba = 21;
     EXPECT_EQ(sprawdzenie().kod, 0);
+    // Level 3 is a band too: triangle 1 (sides up to 30) is not in it, 973 is.
     u.poziom = 3;
-    u.numery = {1};
+    u.numery = {1, 973};
     u.liczba = 5;
     EXPECT_EQ(sprawdzenie().po_polsku,
               "Za mało trójkątów na arkusz: poziom 3 i wybrane filtry zostawiają 1 różny trójkąt, a arkusz "
-              "potrzebuje 5 trójkątów (5 zadań w grupie, 1 grupa). Poluzuj filtry albo mniej zadań lub grup.");
+              "potrzebuje 5 trójkątów (5 zadań w grupie, 1 grupa). Poluzuj filtry, wybierz inny poziom albo mniej "
+              "zadań lub grup.");
+    // Triangles chosen by number take no band.
+    u.poziom = 0;
+    EXPECT_EQ(sprawdzenie().komunikat,
+              "Za malo trojkatow na arkusz (filtry) - zostalo: 2 trojkaty, potrzeba: 5 trojkatow (5 zadan w grupie, "
+              "1 grupa)");
+}
+
+// The numbers a closed task and its figure give, by the model, as written.
+std::set<std::string> podane(const Zadanie& z)
+{
+    const Trojkat& t = trojkat(z.numer);
+    const std::int64_t dol = z.nad == 1 ? t.a1 : t.a2, ramie = z.nad == 1 ? t.b() : t.c();
+    std::vector<std::int64_t> liczby;
+    switch (z.rodzaj) {
+    case RodzajZadania::boki:
+    case RodzajZadania::obwod:
+        liczby = {t.a1, t.a2, t.ha};
+        break;
+    case RodzajZadania::pole:
+    case RodzajZadania::wysokosci:
+        liczby = {t.a(), t.b(), t.c(), t.ha};
+        break;
+    case RodzajZadania::trapez:
+        liczby = {z.gorna, z.gorna + t.a(), t.b(), t.c(), t.ha};
+        break;
+    case RodzajZadania::rownoleglobok:
+        liczby = {dol, t.ha, ramie};
+        break;
+    case RodzajZadania::pitagoras:
+        liczby = {dol, t.ha, ramie};  // the asked one is the right answer anyway
+        break;
+    default: {
+        const std::int64_t bok = z.bok == 'a' ? t.a() : z.bok == 'b' ? t.b() : t.c();
+        liczby = {bok};
+        std::set<std::string> wynik = {wspolne::wysokosc(t.a() * t.ha, bok), wspolne::wysokosc(t.a() * t.ha, 2)};
+        for (const std::int64_t x : liczby)
+            wynik.insert(std::to_string(x));
+        return wynik;
+    }
+    }
+    std::set<std::string> wynik;
+    for (const std::int64_t x : liczby)
+        wynik.insert(std::to_string(x));
+    return wynik;
 }
 
 // A closed task of every kind and variant on every triangle: four different
-// answers, the right one the open task's, each wrong one named in the key.
+// answers, the right one the open task's, each wrong one named in the key,
+// never a number the task gives, never a rule no pupil meets; the exam's words.
 TEST(ZadaniaZamkniete, CzteryRozneOdpowiedziIKazdaPomylkaWKluczu)
 {
     std::array<int, 4> litery{};
@@ -332,6 +581,8 @@ TEST(ZadaniaZamkniete, CzteryRozneOdpowiedziIKazdaPomylkaWKluczu)
                     EXPECT_TRUE(wartosci.insert(wybor.wartosc).second) << wybor.wartosc;
                     EXPECT_EQ(wybor.blad.empty(), static_cast<int>(i) == z.dobra);
                     if (!wybor.blad.empty()) {
+                        EXPECT_EQ(podane(z).count(wybor.wartosc), 0u) << wybor.wartosc << " is given: " << wybor.blad;
+                        EXPECT_EQ(wybor.blad.find("wynik "), std::string::npos) << wybor.blad;
                         const std::string w_kluczu = std::string(1, litera_wyboru(static_cast<int>(i))) + ". "
                             + wybor.wartosc + " – " + wybor.blad;
                         EXPECT_NE(std::find(z.rozwiazanie.begin(), z.rozwiazanie.end(), w_kluczu), z.rozwiazanie.end())
@@ -340,6 +591,8 @@ TEST(ZadaniaZamkniete, CzteryRozneOdpowiedziIKazdaPomylkaWKluczu)
                         EXPECT_NE(wybor.wartosc, "0");
                     }
                 }
+                EXPECT_NE(z.pytanie.find(" jest równ"), std::string::npos) << z.pytanie;
+                EXPECT_EQ(z.pytanie.find("Oblicz"), std::string::npos) << z.pytanie;
                 // The right answer is one of the open task's answers, the first one.
                 const Odpowiedz& dobra = otwarte.odpowiedzi.front();
                 EXPECT_EQ(z.wybory[static_cast<std::size_t>(z.dobra)].wartosc, dobra.wartosc);
@@ -378,7 +631,7 @@ TEST(ZadaniaZamkniete, PomylkiTrojkataSzostego)
         RodzajZadania rodzaj;
         std::set<std::string> wartosci;
     } przypadki[] = {
-        {RodzajZadania::pole, {"84", "168", "30", "54"}},                          // without halving, a1 or a2 for a
+        {RodzajZadania::pole, {"84", "168", "91", "105"}},                         // without halving, b or c for ha
         {RodzajZadania::obwod, {"42", "27", "29", "52"}},                          // a side left out, b as a1 + ha
         {RodzajZadania::boki, {"13", "17", "169", "15"}},                          // a1 + ha, no root, c for b
         {RodzajZadania::wysokosci, {"12 12/13", "6 6/13", "25 11/13", "11 1/5"}},  // P / b, 4P / b, 2P / c

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -187,7 +188,7 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
          {"b = √(a1² + ha²) = √(5² + 12²) = √169 = 13"},
          2,
          'b',
-         "Oblicz b w trójkącie prostokątnym o bokach a1, ha i b."},
+         "Oblicz długość boku b trójkąta prostokątnego ADC."},
         {RodzajZadania::pitagoras, 0, 2, {"a2 = √(c² − ha²) = √(15² − 12²) = √81 = 9"}, 0, 'b', ""},
         {RodzajZadania::pitagoras, 0, 1, {"ha = √(b² − a1²) = √(13² − 5²) = √144 = 12"}, 1, 'b', ""},
         {RodzajZadania::wysokosc_z_pola,
@@ -204,7 +205,7 @@ TEST(ZadaniaArkusza, RozwiazaniaTrojkataSzostego)
          {"c = 2P / hc = 2 · 84 / (56/5) = 168 / (56/5) = 15"},
          2,
          'c',
-         "Pole trójkąta ABC jest równe 84, a wysokość hc = 11 1/5. Oblicz bok c."},
+         "Pole trójkąta ABC jest równe 84, a wysokość hc = 11 1/5. Oblicz długość boku c."},
         {RodzajZadania::podstawa_z_pola, 0, 1, {"a = 2P / ha = 2 · 84 / 12 = 168 / 12 = 14"}, 2, 'a', ""},
     };
     for (const WzorZadania& w : wzory) {
@@ -345,6 +346,7 @@ TEST(WyborTrojkatow, ZiarnoWybieraTrojkatyRazNaArkusz)
     for (std::int64_t ziarno : {0, 1, 2, 3, 17, 1000, 2147483647}) {
         UstawieniaArkusza u;
         u.numery = wszystkie_numery();
+        u.poziom = 3;  // 800 triangles: enough for 160 tasks without reuse
         u.liczba = 40;
         u.grupy = 4;
         u.ziarno = ziarno;
@@ -361,7 +363,7 @@ TEST(WyborTrojkatow, ZiarnoWybieraTrojkatyRazNaArkusz)
                 EXPECT_EQ(z.rodzaj, WSZYSTKIE[i % WSZYSTKIE.size()]);
                 EXPECT_TRUE(uzyte.insert(boki(trojkat(z.numer))).second) << "nr " << z.numer << " seed " << ziarno;
                 if (z.rodzaj == RodzajZadania::trapez) {
-                    EXPECT_GE(z.gorna, 1);
+                    EXPECT_GE(3 * z.gorna, z.m.bok_a);
                     EXPECT_LE(z.gorna, z.m.bok_a);
                 }
                 EXPECT_TRUE(z.nad == 1 || z.nad == 2);
@@ -387,6 +389,7 @@ TEST(WyborTrojkatow, TylkoZFiltrowIWszystkieGdyJestIchTyle)
     // 21 and 22 count once: five numbers, four triangles, four tasks.
     UstawieniaArkusza u;
     u.numery = {6, 21, 22, 57, 100};
+    u.poziom = 0;  // chosen by number: no level's band
     u.liczba = 2;
     u.grupy = 2;
     u.rodzaje = {RodzajZadania::pole};
@@ -404,8 +407,9 @@ TEST(WyborTrojkatow, TylkoZFiltrowIWszystkieGdyJestIchTyle)
         EXPECT_EQ(numery, (std::set<int>{6, 21, 57, 100}));
     }
     // Three tasks in two groups from four triangles: one serves both groups,
-    // at different tasks.
+    // at different tasks of different kinds (the same area twice would be one task twice).
     u.liczba = 3;
+    u.rodzaje = {RodzajZadania::pole, RodzajZadania::obwod};
     for (std::int64_t ziarno = 1; ziarno <= 20; ++ziarno) {
         u.ziarno = ziarno;
         const Arkusz a = ulozony(u);
@@ -420,13 +424,13 @@ TEST(WyborTrojkatow, TylkoZFiltrowIWszystkieGdyJestIchTyle)
     }
     u.liczba = 5;
     EXPECT_EQ(rzucony([&] { uloz_arkusz(katalog(), u); }).komunikat,
-              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: 4 trojkaty, "
+              "Za malo trojkatow na arkusz (filtry) - zostalo: 4 trojkaty, "
               "potrzeba: 5 trojkatow (5 zadan w grupie, 2 grupy)");
     u.numery.clear();
     u.grupy = 1;
     u.liczba = 1;
     EXPECT_EQ(rzucony([&] { uloz_arkusz(katalog(), u); }).komunikat,
-              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: 0 trojkatow, "
+              "Za malo trojkatow na arkusz (filtry) - zostalo: 0 trojkatow, "
               "potrzeba: 1 trojkat (1 zadanie w grupie, 1 grupa)");
 }
 
@@ -492,9 +496,11 @@ TEST(OpcjeArkusza, Poziom)
             EXPECT_EQ(b.komunikat.rfind("Nieznany poziom \"" + tekst + "\"", 0), 0u) << b.komunikat;
         }
     }
-    EXPECT_EQ(najdluzszy_bok_poziomu(1), 30);
-    EXPECT_EQ(najdluzszy_bok_poziomu(2), 100);
-    EXPECT_EQ(najdluzszy_bok_poziomu(3), 0);
+    // Bands of the longest side that meet and do not overlap.
+    EXPECT_EQ(boki_poziomu(1), std::make_pair(1, 30));
+    EXPECT_EQ(boki_poziomu(2), std::make_pair(31, 100));
+    EXPECT_EQ(boki_poziomu(3).first, 101);
+    EXPECT_EQ(boki_poziomu(3).second, std::numeric_limits<int>::max());
 }
 
 // The one plural rule: 1, then 2-4 but 12-14, then the rest.

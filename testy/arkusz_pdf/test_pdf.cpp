@@ -536,6 +536,7 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
         UstawieniaArkusza u;
         u.numery.assign(rozne.begin() + static_cast<std::ptrdiff_t>(poczatek),
                         rozne.begin() + static_cast<std::ptrdiff_t>(poczatek + NA_ARKUSZ));
+        u.poziom = 0;  // the triangles as given, no level's band
         u.liczba = 40;
         u.grupy = 4;
         u.ziarno = static_cast<std::int64_t>(od);
@@ -558,8 +559,9 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
 }
 
 // The default sheet (six tasks, four groups) with the real figures, any unit
-// and any seed: one page a group, every figure at least 40 mm on its longer
-// side with labels of 9 pt or more, a room to work under or beside each task.
+// and any seed: one or two pages a group, every figure at least 40 mm on its
+// longer side with labels of 9 pt or more, a room to work under each task or
+// beside it at least 40 mm wide.
 class JednaStronaGrupy : public testing::TestWithParam<const char*> { };
 
 TEST_P(JednaStronaGrupy, DlaKazdegoZiarna)
@@ -578,21 +580,24 @@ TEST_P(JednaStronaGrupy, DlaKazdegoZiarna)
         ASSERT_NO_THROW(strony = uloz_strony(a, u.uklad, miara));
         const auto arkusza =
             std::count_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return !s.klucz; });
-        ASSERT_EQ(arkusza, 4);
-        for (std::size_t g = 0; g < 4; ++g) {
-            ASSERT_EQ(strony[g].figury.size(), 6u);
-            for (const MiejsceFigury& f : strony[g].figury) {
+        // A room beside a figure at least 40 mm wide takes more of a page
+        // than the 22 mm strips did: a group may go on to a second page.
+        EXPECT_LE(arkusza, 8);
+        std::size_t figur = 0;
+        for (std::size_t s = 0; s < static_cast<std::size_t>(arkusza); ++s) {
+            figur += strony[s].figury.size();
+            for (const MiejsceFigury& f : strony[s].figury) {
                 const Punkt obrys = rozmiar_obrysu(f.ksztalt);
                 EXPECT_GE(std::max(obrys.x, obrys.y) * f.skala, NAJMNIEJSZY_DLUZSZY_BOK_MM - 1e-6);
                 for (const Napis& n : f.rysunek.napisy)
                     EXPECT_GE(n.rozmiar, NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT - 1e-9) << n.tekst;
             }
-            ASSERT_EQ(strony[g].miejsca_na_obliczenia.size(), 6u);
-            // 22 mm: the room beside a figure where the group is set tight.
-            for (const Ramka& r : strony[g].miejsca_na_obliczenia)
-                EXPECT_TRUE(r.wysokosc >= MIEJSCE_NAJMNIEJSZE - 1e-9 && r.szerokosc >= 22 - 1e-9)
+            ASSERT_EQ(strony[s].miejsca_na_obliczenia.size(), strony[s].figury.size());
+            for (const Ramka& r : strony[s].miejsca_na_obliczenia)
+                EXPECT_TRUE(r.wysokosc >= MIEJSCE_NAJMNIEJSZE - 1e-9 && r.szerokosc >= 40 - 1e-9)
                     << r.szerokosc << " x " << r.wysokosc;
         }
+        EXPECT_EQ(figur, 24u);
     }
 }
 

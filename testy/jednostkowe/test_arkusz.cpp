@@ -64,23 +64,31 @@ protected:
 
 TEST_F(Arkusz, PiszePlikITeSameArgumentyDajaTeSameBajty)
 {
+    // Two files by default: the sheet printed for the class holds no answers.
     const Przebieg w = uruchom({});
     ASSERT_EQ(w.kod, 0) << w.bledy;
-    EXPECT_EQ(w.wyjscie, "arkusz.pdf\n");
+    EXPECT_EQ(w.wyjscie, "arkusz.pdf\narkusz-klucz.pdf\n");
     EXPECT_EQ(w.bledy, "");
-    EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf"}));
+    EXPECT_EQ(nazwy(), (std::set<std::string>{"arkusz.pdf", "arkusz-klucz.pdf"}));
     const std::string pierwszy = wspolne::czytaj(praca() / "arkusz.pdf");
     EXPECT_EQ(pierwszy.rfind("%PDF-", 0), 0u);
-    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz.pdf").size(), 6u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz.pdf").size(), 0u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "arkusz-klucz.pdf").size(), 6u);
+    // One file where asked: the key at the end of the sheet.
+    const Przebieg jeden = uruchom({"--klucz-w-arkuszu", "-o", "jeden.pdf"});
+    ASSERT_EQ(jeden.kod, 0) << jeden.bledy;
+    EXPECT_EQ(jeden.wyjscie, "jeden.pdf\n");
+    EXPECT_EQ(numery_w_kluczu(praca() / "jeden.pdf").size(), 6u);
+    fs::remove(praca() / "jeden.pdf");
 
     fs::create_directory(praca() / "klasa");
     const std::vector<std::string> argumenty = {"--liczba", "3", "--grupy=2", "--zadania",   "pole,trapez",
                                                 "--ziarno", "1", "-o",        "klasa/7b.pdf"};
     const Przebieg drugi = uruchom(argumenty);
     ASSERT_EQ(drugi.kod, 0) << drugi.bledy;
-    EXPECT_EQ(drugi.wyjscie, "klasa/7b.pdf\n");
+    EXPECT_EQ(drugi.wyjscie, "klasa/7b.pdf\nklasa/7b-klucz.pdf\n");
     const std::string siodma_b = wspolne::czytaj(praca() / "klasa" / "7b.pdf");
-    EXPECT_EQ(numery_w_kluczu(praca() / "klasa" / "7b.pdf").size(), 6u);
+    EXPECT_EQ(numery_w_kluczu(praca() / "klasa" / "7b-klucz.pdf").size(), 6u);
     // Again over the old file: the same bytes.
     ASSERT_EQ(uruchom(argumenty).kod, 0);
     EXPECT_TRUE(wspolne::czytaj(praca() / "klasa" / "7b.pdf") == siodma_b);
@@ -91,7 +99,7 @@ TEST_F(Arkusz, PiszePlikITeSameArgumentyDajaTeSameBajty)
     const fs::path bezwzgledna = fs::absolute(praca() / "klasa" / "8a.pdf");
     const Przebieg trzeci = uruchom({"-o", bezwzgledna.string()});
     ASSERT_EQ(trzeci.kod, 0) << trzeci.bledy;
-    EXPECT_EQ(trzeci.wyjscie, bezwzgledna.string() + "\n");
+    EXPECT_EQ(trzeci.wyjscie, bezwzgledna.string() + "\n" + (praca() / "klasa" / "8a-klucz.pdf").string() + "\n");
     EXPECT_TRUE(wspolne::czytaj(bezwzgledna) == pierwszy);
 }
 
@@ -114,12 +122,14 @@ TEST_F(Arkusz, TrojkatyZFiltrow)
         std::vector<std::string> filtry;
         std::function<bool(const Trojkat&)> warunek;
     } przypadki[] = {
-        {{"--bok-do", "30"}, [](const Trojkat& t) { return najdluzszy(t) <= 30; }},
-        {{"--obwod-od", "700", "--rozwartokatny"},
+        {{"--bok-do", "30", "--poziom", "1"}, [](const Trojkat& t) { return najdluzszy(t) <= 30; }},
+        {{"--obwod-od", "700", "--rozwartokatny", "--poziom", "3"},
          [](const Trojkat& t) { return t.obwod() >= 700 && ponad_prosty(t) > 0; }},
         {{"--ostrokatny", "--roznoboczny", "--bok-do", "60"},
          [](const Trojkat& t) {
-             return ponad_prosty(t) < 0 && t.a() != t.b() && t.b() != t.c() && t.a() != t.c() && najdluzszy(t) <= 60;
+             // The default level: the longest side from 31.
+             return ponad_prosty(t) < 0 && t.a() != t.b() && t.b() != t.c() && t.a() != t.c() && najdluzszy(t) <= 60
+                 && najdluzszy(t) >= 31;
          }},
     };
     for (const auto& p : przypadki) {
@@ -128,7 +138,7 @@ TEST_F(Arkusz, TrojkatyZFiltrow)
         argumenty.insert(argumenty.end(), {"--liczba", "4", "--grupy", "2"});
         const Przebieg w = uruchom(argumenty);
         ASSERT_EQ(w.kod, 0) << w.bledy;
-        const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
+        const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz-klucz.pdf");
         EXPECT_EQ(numery.size(), 8u);
         EXPECT_EQ(std::set<int>(numery.begin(), numery.end()).size(), 8u);
         for (const int numer : numery)
@@ -144,17 +154,18 @@ TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
         const Trojkat& t = trojkat(numer);
         std::vector<std::int64_t> boki = {t.a(), t.b(), t.c()};
         std::sort(boki.begin(), boki.end());
-        if (t.ha == 12)
+        // The default level's band: the longest side from 31 to 100.
+        if (t.ha == 12 && boki[2] >= 31 && boki[2] <= 100)
             rozne.insert(boki);
     }
     ASSERT_GT(rozne.size(), 4u);
-    ASSERT_LT(rozne.size(), 20u);
+    ASSERT_LT(rozne.size(), 10u);
     const Przebieg w = uruchom({"--ha", "12", "--liczba", "20", "--grupy", "2"});
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(w.wyjscie, "");
-    // 5 to 19 all take the third form.
+    // 5 to 9 all take the third form.
     EXPECT_EQ(w.bledy,
-              "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: " + std::to_string(rozne.size())
+              "Za malo trojkatow na arkusz (poziom 2 i filtry) - zostalo: " + std::to_string(rozne.size())
                   + " trojkatow, potrzeba: 20 trojkatow (20 zadan w grupie, 2 grupy)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
     // Level 1 leaves 21 triangles of different sides.
@@ -170,14 +181,15 @@ TEST_F(Arkusz, ZaMaloTrojkatowMowiIleZnaleziono)
 // that says which rule was given up; the full catalogue needs none.
 TEST_F(Arkusz, ZlagodzoneZasadyGrupWJednejLinii)
 {
-    const Przebieg maly = uruchom({"--bok-do", "20", "--grupy", "4", "--liczba", "8", "--zamkniete"});
+    const Przebieg maly = uruchom(
+        {"--poziom", "1", "--grupy", "4", "--liczba", "8", "--zadania", "boki,pole,pitagoras,obwod", "--zamkniete"});
     ASSERT_EQ(maly.kod, 0) << maly.bledy;
-    EXPECT_EQ(maly.wyjscie, "arkusz.pdf\n");
+    EXPECT_EQ(maly.wyjscie, "arkusz.pdf\narkusz-klucz.pdf\n");
     EXPECT_EQ(maly.bledy.rfind("Za malo trojkatow na rownolegle grupy: ", 0), 0u) << maly.bledy;
     EXPECT_EQ(std::count(maly.bledy.begin(), maly.bledy.end(), '\n'), 1) << maly.bledy;
-    const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz.pdf");
+    const std::vector<int> numery = numery_w_kluczu(praca() / "arkusz-klucz.pdf");
     EXPECT_EQ(numery.size(), 32u);
-    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
+    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz-klucz.pdf").string() + "' -");
     // Each task's letter in the table and before its solution, and the
     // mistakes behind wrong answers.
     const std::regex litera("(^| )[A-D]: ");
@@ -204,7 +216,7 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"--ziarno", "99999999999"}, 2, "Nieprawidlowa wartosc opcji --ziarno"},
         {{"--zadania", "pole,kolo"}, 2, "Nieznany rodzaj zadania \"kolo\""},
         {{"--zadania="}, 2, "Brak wartosci opcji --zadania"},
-        {{"--poziom", "4"}, 2, "Nieznany poziom \"4\" (1: boki do 30"},
+        {{"--poziom", "4"}, 2, "Nieznany poziom \"4\" (najdluzszy bok 1: do 30"},
         {{"--poziom", "x"}, 2, "Nieznany poziom \"x\""},
         {{"--poziom", "1", "--poziom", "2"}, 2, "podana wiecej niz raz"},
         {{"--zamkniete=tak"}, 2, "--zamkniete"},
@@ -356,6 +368,236 @@ TEST_F(Arkusz, KluczWOsobnymPliku)
     const std::string pierwszy = wspolne::czytaj(praca() / "klucz.pdf");
     ASSERT_EQ(uruchom(w_cm).kod, 0);
     EXPECT_TRUE(wspolne::czytaj(praca() / "klucz.pdf") == pierwszy);
+}
+
+// The key's first page names the line that makes the sheet again: pasted
+// into a shell (its broken lines and quotes as printed), it writes the same
+// bytes, whatever the filters, title, scale, unit or kinds.
+TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
+{
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki"))
+        GTEST_SKIP() << "built without cairo and pango";
+    const std::vector<std::vector<std::string>> przypadki = {
+        {},
+        {"--poziom", "1", "--grupy", "3", "--liczba", "3", "--zadania", "boki,pole,pitagoras", "--ziarno", "77"},
+        {"--bok-od",
+         "10",
+         "--prostokatny",
+         "--poziom",
+         "3",
+         "--grupy",
+         "2",
+         "--tytul",
+         "Klasa 7b: it's \"ok\" $HOME",
+         "--skala",
+         "0.25",
+         "--zamkniete",
+         "--punkty",
+         "2",
+         "--miejsce",
+         "0",
+         "--jednostka",
+         "cm",
+         "--ziarno",
+         "9"},
+        {"--klucz-w-arkuszu", "--liczba", "2"},
+        {"--obwod-do", "150", "--roznoboczny", "--zadania", "trapez,rownoleglobok", "--liczba", "8", "--grupy", "4",
+         "--tytul", "Zażółć gęślą jaźń", "--skala", "1.25"},
+    };
+    for (const auto& argumenty : przypadki) {
+        SCOPED_TRACE(argumenty.empty() ? "" : argumenty[0]);
+        wspolne::Folder folder;
+        folder.skopiuj_katalog();
+        std::vector<std::string> argv = {PROGRAM, "arkusz", "-o", "pierwszy.pdf"};
+        argv.insert(argv.end(), argumenty.begin(), argumenty.end());
+        const Przebieg pierwszy = wspolne::wykonaj(argv, folder.sciezka());
+        ASSERT_EQ(pierwszy.kod, 0) << pierwszy.bledy;
+        const bool w_arkuszu = std::find(argumenty.begin(), argumenty.end(), "--klucz-w-arkuszu") != argumenty.end();
+        const std::string klucz = w_arkuszu ? "pierwszy.pdf" : "pierwszy-klucz.pdf";
+        const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (folder.sciezka() / klucz).string() + "' -");
+        ASSERT_EQ(kod, 0);
+        const std::size_t od = tekst.find("trojkaty arkusz ");
+        ASSERT_NE(od, std::string::npos) << tekst;
+        std::size_t koniec = tekst.find('\n', od);
+        while (koniec != std::string::npos && tekst[koniec - 1] == '\\')
+            koniec = tekst.find('\n', koniec + 1);
+        const std::string linia = tekst.substr(od, koniec - od);
+        // Every option given is named (filters and all).
+        for (const std::string& a : argumenty) {
+            if (a.rfind("--", 0) == 0) {
+                EXPECT_NE(linia.find(a), std::string::npos) << a << " in " << linia;
+            }
+        }
+        const Przebieg drugi = wspolne::wykonaj(
+            {"sh", "-c", std::string(PROGRAM) + linia.substr(std::string("trojkaty").size()) + " -o drugi.pdf"},
+            folder.sciezka());
+        ASSERT_EQ(drugi.kod, 0) << drugi.bledy << linia;
+        EXPECT_TRUE(wspolne::czytaj(folder.sciezka() / "drugi.pdf")
+                    == wspolne::czytaj(folder.sciezka() / "pierwszy.pdf"))
+            << linia;
+        if (!w_arkuszu) {
+            EXPECT_TRUE(wspolne::czytaj(folder.sciezka() / "drugi-klucz.pdf")
+                        == wspolne::czytaj(folder.sciezka() / klucz))
+                << linia;
+        }
+    }
+}
+
+// A Polish decimal comma in the scale and a unit in any case are what the
+// teacher meant: the same bytes as the point and the small letters.
+TEST_F(Arkusz, PrzecinekDziesietnyIJednostkaWielkimiLiterami)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pary = {
+        {{"--skala", "1,5", "--jednostka", "CM"}, {"--skala", "1.5", "--jednostka", "cm"}},
+        {{"--skala", "0,75", "--jednostka", "Mm"}, {"--skala", "0.75", "--jednostka", "mm"}},
+    };
+    for (const auto& [wpisane, wzor] : pary) {
+        SCOPED_TRACE(wpisane[1] + " " + wpisane[3]);
+        std::vector<std::string> a = wpisane, b = wzor;
+        a.insert(a.end(), {"-o", "a.pdf"});
+        b.insert(b.end(), {"-o", "b.pdf"});
+        ASSERT_EQ(uruchom(a).kod, 0);
+        ASSERT_EQ(uruchom(b).kod, 0);
+        EXPECT_TRUE(wspolne::czytaj(praca() / "a.pdf") == wspolne::czytaj(praca() / "b.pdf"));
+    }
+    for (const char* zla : {"1,5,0", "1.5,0", ",", "1,5x"}) {
+        const Przebieg w = uruchom({"--skala", zla, "-o", "c.pdf"});
+        EXPECT_EQ(w.kod, 2) << zla;
+        EXPECT_NE(w.bledy.find("Nieprawidlowa skala"), std::string::npos) << w.bledy;
+    }
+}
+
+// --numery: the teacher's triangles, task by task, each group in turn; --bez:
+// a sheet after a sheet, none of the first one's triangles (nor their
+// twins of the same sides). Bad lists: one line, status 2, nothing written.
+TEST_F(Arkusz, NumeryIBez)
+{
+    const struct {
+        std::vector<std::string> argumenty;
+        std::vector<int> w_kluczu;
+    } dobre[] = {
+        {{"--numery", "6,57", "--grupy", "2", "--zadania", "pole"}, {6, 57}},
+        {{"--numery", "5,17,57,100"}, {5, 17, 57, 100}},
+        {{"--numery", "13,6,21,57", "--grupy", "2", "--zadania", "obwod,pole"}, {13, 21, 6, 57}},
+    };
+    for (const auto& p : dobre) {
+        SCOPED_TRACE(p.argumenty[1]);
+        const Przebieg w = uruchom(p.argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        EXPECT_EQ(w.bledy, "");
+        EXPECT_EQ(numery_w_kluczu(praca() / "arkusz-klucz.pdf"), p.w_kluczu);
+    }
+    // A second sheet without the first one's triangles, or any of their sides.
+    ASSERT_EQ(uruchom({"--liczba", "10", "--grupy", "2", "--ziarno", "4", "-o", "pierwszy.pdf"}).kod, 0);
+    const std::vector<int> pierwsze = numery_w_kluczu(praca() / "pierwszy-klucz.pdf");
+    std::string bez;
+    for (const int n : pierwsze)
+        bez += (bez.empty() ? "" : ",") + std::to_string(n);
+    ASSERT_EQ(uruchom({"--liczba", "10", "--grupy", "2", "--ziarno", "4", "--bez", bez, "-o", "drugi.pdf"}).kod, 0);
+    const auto boki = [](int n) {
+        std::vector<std::int64_t> b = {trojkat(n).a(), trojkat(n).b(), trojkat(n).c()};
+        std::sort(b.begin(), b.end());
+        return b;
+    };
+    std::set<std::vector<std::int64_t>> uzyte;
+    for (const int n : pierwsze)
+        uzyte.insert(boki(n));
+    const std::vector<int> drugie = numery_w_kluczu(praca() / "drugi-klucz.pdf");
+    EXPECT_EQ(drugie.size(), 20u);
+    for (const int n : drugie)
+        EXPECT_EQ(uzyte.count(boki(n)), 0u) << "nr " << n << " was on the first sheet";
+
+    const struct {
+        std::vector<std::string> argumenty;
+        std::string w_komunikacie;
+    } zle[] = {
+        {{"--numery", "6,6"}, "Trojkat nr 6 podany dwa razy w opcji --numery"},
+        {{"--numery", "6,x"}, "Nieprawidlowy numer trojkata \"x\""},
+        {{"--numery", "6,974"}, "974"},
+        {{"--numery", "6,,7"}, "Opcja --numery oczekuje numerow trojkatow po przecinku"},
+        {{"--numery", "5,17,57", "--grupy", "2"}, "podaj wielokrotnosc 2 numerow"},
+        {{"--numery", "21", "--zadania", "trapez"}, "Trojkat nr 21 (zadanie 1 grupy A, trapez) nie da trapezu"},
+        {{"--numery", "7", "--poziom", "1", "--zadania", "wysokosci"}, "nie da calkowitych odpowiedzi poziomu 1"},
+        {{"--numery", "21,22", "--zadania", "pole"}, "Trojkaty nr 21 i 22 maja te same boki"},
+        {{"--numery", "5,17", "--bez", "17"}, "Opcje --numery i --bez wymieniaja ten sam trojkat"},
+        {{"--bez", "1,2,3", "--poziom", "1", "--liczba", "20"}, "zostalo: 18 trojkatow, potrzeba: 20"},
+        {{"--bez", "5,5"}, "Trojkat nr 5 podany dwa razy w opcji --bez"},
+    };
+    for (const auto& p : zle) {
+        SCOPED_TRACE(p.argumenty[1]);
+        fs::remove_all(praca() / "zle");
+        fs::create_directory(praca() / "zle");
+        std::vector<std::string> a = p.argumenty;
+        a.insert(a.end(), {"-o", "zle/a.pdf"});
+        const Przebieg w = uruchom(a);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_NE(w.bledy.find(p.w_komunikacie), std::string::npos) << w.bledy;
+        EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
+        EXPECT_TRUE(fs::is_empty(praca() / "zle"));
+    }
+}
+
+// A class list of 28 names: 28 copies in the list's order, each with its
+// pupil's name in the name field, the groups in turn; the key says who has
+// which group. Bad lists: one line, status 2, nothing written.
+TEST_F(Arkusz, ArkuszDlaKazdegoUcznia)
+{
+    std::vector<std::string> klasa;
+    for (int i = 1; i <= 28; ++i)
+        klasa.push_back((i % 2 ? "Zażółć " : "Anna Nowak-") + std::to_string(i));
+    std::string lista = "\n  ";  // blank lines and spaces around a name are no names
+    for (const std::string& u : klasa)
+        lista += u + (u == klasa[3] ? "\r\n" : "\n");
+    wspolne::zapisz(praca() / "7b.txt", lista + "\n");
+    const Przebieg w = uruchom({"--uczniowie", "7b.txt", "--grupy", "3", "-o", "7b.pdf"});
+    ASSERT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_EQ(w.wyjscie, "7b.pdf\n7b-klucz.pdf\n");
+    const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "7b.pdf").string() + "' -");
+    ASSERT_EQ(kod, 0);
+    // Each copy's first page: "Imię i nazwisko: NAME" and its group's letter.
+    const std::regex naglowek("Imię i nazwisko: ([^\n]*?) Klasa:");
+    std::vector<std::string> imiona;
+    for (std::sregex_iterator i(tekst.begin(), tekst.end(), naglowek), koniec; i != koniec; ++i)
+        imiona.push_back((*i)[1]);
+    EXPECT_EQ(imiona, klasa);
+    const auto [klucz, kod_klucza] = wspolne::uruchom("pdftotext -raw '" + (praca() / "7b-klucz.pdf").string() + "' -");
+    ASSERT_EQ(kod_klucza, 0);
+    std::string oneline = klucz;
+    std::replace(oneline.begin(), oneline.end(), '\n', ' ');
+    for (std::size_t g = 0; g < 3; ++g) {
+        std::string grupa = std::string("Grupa ") + static_cast<char>('A' + g) + ": ";
+        for (std::size_t k = g; k < klasa.size(); k += 3)
+            grupa += (k == g ? "" : ", ") + klasa[k];
+        EXPECT_NE(oneline.find(grupa), std::string::npos) << grupa << " in " << oneline.substr(0, 900);
+    }
+    EXPECT_NE(klucz.find("--uczniowie 7b.txt"), std::string::npos);
+
+    wspolne::zapisz(praca() / "pusta.txt", "\n \n");
+    wspolne::zapisz(praca() / "zla.txt", "Anna\nB\xff\n");
+    wspolne::zapisz(praca() / "dluga.txt", "Anna\n" + std::string(61, 'x') + "\n");
+    std::string duzo;
+    for (int i = 0; i < 41; ++i)
+        duzo += "Uczen " + std::to_string(i) + "\n";
+    wspolne::zapisz(praca() / "duzo.txt", duzo);
+    const std::pair<const char*, const char*> zle[] = {
+        {"brak.txt", "Nie wczytano listy uczniow \"brak.txt\": nie ma takiego pliku"},
+        {"pusta.txt", "Lista uczniow jest pusta"},
+        {"zla.txt", "wiersz 2 nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad 1 ucznia"},
+        {"dluga.txt", "wiersz 2 ma 61 znakow, a nazwisko moze miec najwyzej 60"},
+        {"duzo.txt", "Lista uczniow ma 41 nazwisk, a arkusz przyjmuje najwyzej 40"},
+    };
+    for (const auto& [plik, komunikat] : zle) {
+        SCOPED_TRACE(plik);
+        fs::remove_all(praca() / "zle");
+        fs::create_directory(praca() / "zle");
+        const Przebieg z = uruchom({"--uczniowie", plik, "-o", "zle/a.pdf"});
+        EXPECT_EQ(z.kod, 2);
+        EXPECT_EQ(z.wyjscie, "");
+        EXPECT_NE(z.bledy.find(komunikat), std::string::npos) << z.bledy;
+        EXPECT_EQ(std::count(z.bledy.begin(), z.bledy.end(), '\n'), 1) << z.bledy;
+        EXPECT_TRUE(fs::is_empty(praca() / "zle"));
+    }
 }
 
 }  // namespace

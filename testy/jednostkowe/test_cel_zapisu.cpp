@@ -48,7 +48,7 @@ struct Zapis {
 const Zapis ZAPISY[] = {
     {{"zapisz", "1", "2"}, "trojkat_1_2.zir", false},
     {{"rysuj", "1", "2"}, "trojkat_1_2.svg", true},
-    {{"arkusz", "-o", "arkusz.pdf"}, "arkusz.pdf", true},
+    {{"arkusz", "-o", "arkusz.pdf", "--klucz-w-arkuszu"}, "arkusz.pdf", true},
 };
 
 bool jest_rozszerzenie()

@@ -837,7 +837,7 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         {{"rysuj", "57", "--skala", "0"}, 2, "Nieprawidlowa skala \"0\""},
         {{"rysuj", "57", "--skala", "-1"}, 2, "Nieprawidlowa skala \"-1\""},
         {{"rysuj", "57", "--skala", "nan"}, 2, "Nieprawidlowa skala \"nan\""},
-        {{"rysuj", "57", "--skala", "1,5"}, 2, "Nieprawidlowa skala \"1,5\""},
+        {{"rysuj", "57", "--skala", "1,5,0"}, 2, "Nieprawidlowa skala \"1,5,0\""},  // a comma is a decimal point, once
         {{"rysuj", "57", "--skala", "1", "--skala", "2"}, 2, "wiecej niz raz"},
         {{"zapisz", "57", "312", "--skala", "1"}, 2, "nie dotyczy polecenia zapisz"},
         {{"zapisz", "1", "2", "--katalog", "brak"},

@@ -325,12 +325,12 @@ class Przegladarka(unittest.TestCase):
         self.pole("obwod-do").send_keys("600")
         for rodzaj in ("boki", "pole"):
             self.przegladarka.find_element(By.CSS_SELECTOR, f"input[name=zadanie][value={rodzaj}]").click()
-        for nazwa, wartosc in (("liczba", "4"), ("grupy", "2"), ("ziarno", "7"), ("tytul", "Klasa 7b: trójkąty")):
+        for nazwa, wartosc in (("liczba", "2"), ("grupy", "2"), ("ziarno", "7"), ("tytul", "Klasa 7b: trójkąty")):
             self.pole(nazwa).send_keys(wartosc)
         folder = tempfile.mkdtemp(dir=self.robocze)
-        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4",
+        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2",
                         "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
-                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", folder=folder)
+                        os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", "--klucz-w-arkuszu", folder=folder)
         self.assertEqual(wynik.returncode, 0, wynik.stderr)
         with open(os.path.join(folder, "arkusz.pdf"), "rb") as plik:
             oczekiwany = plik.read()
@@ -345,7 +345,7 @@ class Przegladarka(unittest.TestCase):
             self.assertEqual(plik.read(), oczekiwany)
 
         # The key apart: the sheet without it, and the key by the second button, as arkusz --klucz writes them.
-        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4",
+        wynik = program("arkusz", "--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2",
                         "--grupy", "2", "--ziarno", "7", "--tytul", "Klasa 7b: trójkąty", "--dane",
                         os.path.join(ZRODLA, "Dane"), "-o", "arkusz.pdf", "--klucz", "klucz.pdf", folder=folder)
         self.assertEqual(wynik.returncode, 0, wynik.stderr)

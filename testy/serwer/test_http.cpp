@@ -474,14 +474,14 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
     };
     const Przypadek PRZYPADKI[] = {
         {"", {}, ""},
-        {"prostokatny=tak&obwod-do=600&zadanie=boki&zadanie=pole&liczba=4&grupy=2&ziarno=7"
+        {"prostokatny=tak&obwod-do=600&zadanie=boki&zadanie=pole&liczba=2&grupy=2&ziarno=7"
          "&tytul=Klasa%207b%3A%20tr%C3%B3jk%C4%85ty",
-         {"--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "4", "--grupy", "2", "--ziarno",
+         {"--prostokatny", "--obwod-do", "600", "--zadania", "boki,pole", "--liczba", "2", "--grupy", "2", "--ziarno",
           "7", "--tytul", "Klasa 7b: trójkąty"},
          ""},
-        {"bok-od=10&bok-do=40&roznoboczny=tak&ostrokatny=tak&zadanie=trapez&zadanie=wysokosci&liczba=%2B3&ziarno=123"
+        {"bok-od=10&bok-do=100&roznoboczny=tak&ostrokatny=tak&zadanie=trapez&zadanie=wysokosci&liczba=%2B3&ziarno=123"
          "&tytul=Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84&grupy=&skala=1.5",
-         {"--bok-od", "10", "--bok-do", "40", "--roznoboczny", "--ostrokatny", "--zadania", "trapez,wysokosci",
+         {"--bok-od", "10", "--bok-do", "100", "--roznoboczny", "--ostrokatny", "--zadania", "trapez,wysokosci",
           "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń", "--skala", "1.5"},
          ""},
         // The key apart: the sheet without it, and the key's own file.
@@ -497,12 +497,12 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
          "b”."},
         {"bok=5&liczba=40",
          {"--bok", "5", "--liczba", "40"},
-         "Za mało trójkątów na arkusz: poziom 3 i wybrane filtry zostawiają 2 różne trójkąty, a arkusz potrzebuje 40 "
-         "trójkątów (40 zadań w grupie, 1 grupa). Poluzuj filtry albo mniej zadań lub grup."},
-        {"bok=5&poziom=2&liczba=3",
-         {"--bok", "5", "--poziom", "2", "--liczba", "3"},
+         "Za mało trójkątów na arkusz: poziom 2 i wybrane filtry zostawiają 0 różnych trójkątów, a arkusz potrzebuje "
+         "40 trójkątów (40 zadań w grupie, 1 grupa). Poluzuj filtry, wybierz inny poziom albo mniej zadań lub grup."},
+        {"bok=5&poziom=1&liczba=3",
+         {"--bok", "5", "--poziom", "1", "--liczba", "3"},
          "zostawiają 2 różne trójkąty, a arkusz potrzebuje 3 trójkątów (3 zadania w grupie, 1 grupa). Poluzuj filtry, "
-         "wybierz wyższy poziom albo mniej zadań lub grup."},
+         "wybierz inny poziom albo mniej zadań lub grup."},
         {"zadanie=kwadrat", {"--zadania", "kwadrat"}, "adres podał „kwadrat”"},
     };
     for (const Przypadek& p : PRZYPADKI) {
@@ -510,6 +510,9 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
         wspolne::Folder folder;
         std::vector<std::string> argv = {PROGRAM, "arkusz", "--dane", std::string(ZRODLA) + "/Dane", "-o", "a.pdf"};
         argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+        // The page's sheet has its key at the end unless asked apart; the command line's, apart unless asked in.
+        if (std::find(p.opcje.begin(), p.opcje.end(), "--klucz") == p.opcje.end())
+            argv.emplace_back("--klucz-w-arkuszu");
         const wspolne::Przebieg przebieg = wspolne::wykonaj(argv, folder.sciezka());
         const std::string o = get("/arkusz.pdf?" + p.zapytanie);
         const std::string k = get("/klucz.pdf?" + p.zapytanie);

@@ -97,16 +97,16 @@ TEST(PamiecOdpowiedzi, RequestsAreKeptByTheirValue)
 {
     PamiecOdpowiedzi<std::string> pamiec(1 << 20);
     ZapytanieArkusza a;
-    a.arkusz.poziom = 2;
-    pamiec.dodaj(Zapytanie{a}, "poziom 2", 10);
+    a.arkusz.poziom = 1;  // not the default level
+    pamiec.dodaj(Zapytanie{a}, "poziom 1", 10);
     ZapytanieArkusza ten_sam;
-    ten_sam.arkusz.poziom = 2;
-    EXPECT_EQ(pamiec.znajdz(Zapytanie{ten_sam}), std::optional<std::string>("poziom 2"));
+    ten_sam.arkusz.poziom = 1;
+    EXPECT_EQ(pamiec.znajdz(Zapytanie{ten_sam}), std::optional<std::string>("poziom 1"));
     ZapytanieArkusza inny = ten_sam;
     inny.arkusz.zamkniete = true;
     EXPECT_FALSE(pamiec.znajdz(Zapytanie{inny}));
     EXPECT_FALSE(pamiec.znajdz(Zapytanie{ZapytanieArkusza{}}));
-    EXPECT_FALSE(pamiec.znajdz(adres("/arkusz.pdf", {{"poziom", "2"}})));
+    EXPECT_FALSE(pamiec.znajdz(adres("/arkusz.pdf", {{"poziom", "1"}})));
 }
 
 // The queue with one thread held by a first file: the downloads' line fills

@@ -56,6 +56,12 @@ std::string wartosc(const std::string& nazwa, std::mt19937& los)
         return od_do(5, 30);
     if (nazwa == "--obwod" || nazwa == "--pole")
         return od_do(12, 120);
+    if (nazwa == "--numery")
+        return jedno({"6,57,100", "5,17,57,100", "13,6", "6,57,100,300,500,700"});
+    if (nazwa == "--uczniowie")
+        return jedno({"7a.txt", "7b.txt"});  // not there: refused alike
+    if (nazwa == "--bez")
+        return jedno({"5,17", "6", "57,100,300"});
     return "";  // a flag
 }
 
@@ -102,7 +108,7 @@ std::string odpowiedz(const Opcje& opcje)
     }
     const wspolne::Przebieg p = wspolne::wykonaj(argv, folder.sciezka());
     std::string wynik = std::to_string(p.kod) + "\n" + p.bledy;
-    for (const char* plik : {"arkusz.pdf", "klucz.pdf"}) {
+    for (const char* plik : {"arkusz.pdf", "klucz.pdf", "arkusz-klucz.pdf"}) {
         if (std::filesystem::exists(folder.sciezka() / plik))
             wynik += "\n" + std::string(plik) + "\n" + wspolne::czytaj(folder.sciezka() / plik);
     }

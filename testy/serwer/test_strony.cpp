@@ -224,9 +224,9 @@ TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
          "Pole „Tytuł” przyjmuje tekst do 60 znaków bez znaków sterujących, a wpisano „Klasa\xEF\xBF\xBD"
          "7”."},
         {"/arkusz.pdf",
-         {{"skala", "0,5"}},
+         {{"skala", "0,5,1"}},
          "Pole „Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)” przyjmuje liczbę "
-         "dodatnią do 1000, z kropką (np. 0.5), a wpisano „0,5”."},
+         "dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5), a wpisano „0,5,1”."},
         {"/arkusz.pdf", {{"jednostka", "km"}}, "przyjmuje cm, mm, dm albo m (puste: bez jednostki), a wpisano „km”."},
         {"/arkusz.pdf", {{"zadanie", "boki"}, {"zadanie", "kąty"}}, "adres podał „boki,kąty”"},
     };

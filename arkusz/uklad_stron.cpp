@@ -18,11 +18,9 @@ constexpr double ODSTEP_KOLUMN = 6;
 constexpr double KOLUMNA = (SZEROKOSC_TRESCI - ODSTEP_KOLUMN) / 2;
 constexpr double ODSTEP = 2;            // between a question, its figure and its room
 constexpr double MIEDZY_ZADANIAMI = 3;  // between rows of tasks
-// Room beside a figure narrower than this is too narrow to write in (a few short lines).
-constexpr double NAJWEZSZE_MIEJSCE_OBOK = 25;
-// A group that would take a second page even with the least room draws its
-// figures' labels at the smallest size and lets the room beside narrow to this.
-constexpr double NAJWEZSZE_MIEJSCE_OBOK_CIASNO = 22;
+// Room beside a figure narrower than this is too narrow to work in (a
+// Pythagoras line with its squares): the room goes under the figure instead.
+constexpr double NAJWEZSZE_MIEJSCE_OBOK = 40;
 // What a row may grow to fill its page: more is left blank at the foot.
 constexpr double NAJWIECEJ_WZROSTU = 40;
 constexpr double PYTANIE_PT = 11;
@@ -36,6 +34,9 @@ constexpr double LITERA_PT = 40;
 constexpr double RAMKA_GRUPY_X = STRONA_SZEROKOSC - MARGINES - 28;
 
 constexpr double WIERSZ_KLUCZA = 5.5;
+// The key's command line: 8 pt lines of at most this many characters fit the width.
+constexpr std::size_t ZNAKOW_POLECENIA = 100;
+constexpr double WIERSZ_POLECENIA = 4;
 constexpr double WIERSZ_ROZWIAZANIA = 4.5;
 constexpr double PO_ODPOWIEDZI = 1.5;
 constexpr double NAGLOWEK_GRUPY_W_KLUCZU = 8;
@@ -106,7 +107,8 @@ private:
     double y_ = 0;
 };
 
-void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g)
+void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g,
+                    const std::string& uczen)
 {
     s.nowa_strona(MARGINES);
     s.wiersz(arkusz.tytul, MARGINES, 16, true).najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
@@ -123,6 +125,9 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     };
     const double y = MARGINES + 11;
     pole("Imię i nazwisko:", MARGINES, y, 112, MARGINES + 33);
+    // The pupil's own copy: the name on its line, shrunk to fit it.
+    if (!uczen.empty())
+        s.wiersz(uczen, MARGINES + 34, 11, false, y).najwieksza_szerokosc = 112 - MARGINES - 34;
     pole("Klasa:", 117, y, RAMKA_GRUPY_X - 5, 130);
     const double y2 = y + 8;
     pole("Data:", MARGINES, y2, 70, MARGINES + 12);
@@ -166,10 +171,9 @@ struct Komorka {
     bool cala_szerokosc = false;
     bool obok = false;    // the room beside the figure, not under it
     double wysokosc = 0;  // the least the place needs
-    double najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK;
 
     double szerokosc() const { return cala_szerokosc ? SZEROKOSC_TRESCI : KOLUMNA; }
-    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - najwezsze_obok : szerokosc(); }
+    double szerokosc_figury() const { return obok ? szerokosc() - ODSTEP - NAJWEZSZE_MIEJSCE_OBOK : szerokosc(); }
     // The box the figure may fill, for a place `wysokosc_miejsca` tall.
     std::pair<double, double> pole_figury(double wysokosc_miejsca, double miejsce) const
     {
@@ -305,22 +309,25 @@ void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, cons
         const double fy = gora + (dol - gora - k.rysunek.wysokosc) / 2;
         s.strona().figury.push_back({k.ksztalt, k.rysunek, {fx, fy, k.rysunek.szerokosc, k.rysunek.wysokosc}, k.skala});
         const double mx = fx + k.rysunek.szerokosc + ODSTEP;
-        s.strona().miejsca_na_obliczenia.push_back({mx, gora, x + k.szerokosc() - mx, dol - gora});
+        if (uklad.miejsce_mm > 0)
+            s.strona().miejsca_na_obliczenia.push_back({mx, gora, x + k.szerokosc() - mx, dol - gora});
     } else {
         const double fx = x + (k.szerokosc() - k.rysunek.szerokosc) / 2;
         s.strona().figury.push_back(
             {k.ksztalt, k.rysunek, {fx, gora, k.rysunek.szerokosc, k.rysunek.wysokosc}, k.skala});
         const double my = gora + k.rysunek.wysokosc + ODSTEP;
-        s.strona().miejsca_na_obliczenia.push_back({x, my, k.szerokosc(), dol - my});
+        // --miejsce 0: no room asked, no frame (not even a line).
+        if (uklad.miejsce_mm > 0)
+            s.strona().miejsca_na_obliczenia.push_back({x, my, k.szerokosc(), dol - my});
     }
 }
 
 // Rows fill a page before the next; what is left is shared among them, up
 // to a limit, so that figures and rooms grow rather than leave a gap.
 void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
-                   std::vector<Rzad> wszystkie)
+                   std::vector<Rzad> wszystkie, const std::string& uczen)
 {
-    naglowek_grupy(s, arkusz, uklad, g);
+    naglowek_grupy(s, arkusz, uklad, g, uczen);
     std::size_t i = 0;
     bool pierwsza = true;
     while (i < wszystkie.size()) {
@@ -389,7 +396,48 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
     }
 }
 
-void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
+// A command line in lines a shell takes as one: broken only at spaces outside
+// quotes, each line but the last ending in a backslash (pango would break "--bok-od" at its hyphen).
+std::vector<std::string> wiersze_polecenia(const std::string& polecenie)
+{
+    std::vector<std::string> wynik(1);
+    std::string slowo;
+    bool w_cudzyslowie = false;
+    const auto dodaj_slowo = [&] {
+        if (!wynik.back().empty() && wynik.back().size() + 1 + slowo.size() > ZNAKOW_POLECENIA) {
+            wynik.back() += " \\";
+            wynik.emplace_back();
+        }
+        wynik.back() += (wynik.back().empty() ? "" : " ") + slowo;
+        slowo.clear();
+    };
+    for (const char c : polecenie) {
+        w_cudzyslowie = w_cudzyslowie != (c == '\'');
+        if (c == ' ' && !w_cudzyslowie)
+            dodaj_slowo();
+        else
+            slowo += c;
+    }
+    dodaj_slowo();
+    return wynik;
+}
+
+// The key names who has which group: "Grupa A: Anna Nowak, Celina ...".
+void kto_ma_ktora(Skladanie& s, const Arkusz& arkusz, const MiaraFigur& miara)
+{
+    for (std::size_t g = 0; g < arkusz.grupy.size() && !arkusz.uczniowie.empty(); ++g) {
+        std::string lista;
+        for (std::size_t k = g; k < arkusz.uczniowie.size(); k += arkusz.grupy.size())
+            lista += (lista.empty() ? "" : ", ") + arkusz.uczniowie[k];
+        WierszStrony& w = s.wiersz(lista.empty() ? "–" : lista, MARGINES, 9);
+        w.pogrubione = grupa_tekst(arkusz.grupy[g].litera) + ": ";
+        w.najwieksza_szerokosc = 0;
+        w.zawijanie = SZEROKOSC_TRESCI;
+        s.przesun(wysokosc_akapitu(miara, w) + 1);
+    }
+}
+
+void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
     const auto naglowek = [&](bool dalszy) {
         s.nowa_strona(MARGINES, true);
@@ -397,6 +445,16 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
         s.przesun(9);
         s.wiersz(arkusz.tytul + " – ziarno " + std::to_string(arkusz.ziarno), MARGINES, 10);
         s.przesun(9);
+        // The line that makes this sheet again, on the first page only.
+        if (!dalszy && !arkusz.polecenie.empty()) {
+            for (const std::string& wiersz : wiersze_polecenia(arkusz.polecenie)) {
+                s.wiersz(wiersz, MARGINES, 8).najwieksza_szerokosc = SZEROKOSC_TRESCI;
+                s.przesun(WIERSZ_POLECENIA);
+            }
+            s.przesun(9 - WIERSZ_POLECENIA);
+        }
+        if (!dalszy)
+            kto_ma_ktora(s, arkusz, miara);
     };
     naglowek(false);
     for (const Grupa& g : arkusz.grupy) {
@@ -453,10 +511,8 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
-        if (ciasno) {
+        if (ciasno)
             k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
-            k.najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK_CIASNO;
-        }
         if (!najmniejsza_komorka(k, arkusz, uklad, miara)) {
             if (ciasno)
                 return false;
@@ -521,10 +577,14 @@ double czytaj_miejsce(const std::string& tekst)
 
 std::string czytaj_jednostke(const std::string& tekst)
 {
+    // "CM" and "Cm" are cm: the case of a unit is no fault of the teacher's.
+    std::string male = tekst;
+    std::transform(male.begin(), male.end(), male.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     const auto znane = {"cm", "mm", "dm", "m"};
-    if (std::none_of(znane.begin(), znane.end(), [&](const char* znana) { return tekst == znana; }))
+    if (std::none_of(znane.begin(), znane.end(), [&](const char* znana) { return male == znana; }))
         zle_argumenty("Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)");
-    return tekst;
+    return male;
 }
 
 void sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
@@ -596,7 +656,13 @@ std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& u
     std::vector<StronaArkusza> wynik;
     Skladanie s(wynik);
     for (std::size_t g = 0; g < arkusz.grupy.size(); ++g)
-        zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], std::move(grupy[g]));
-    klucz(s, arkusz, uklad);
+        if (arkusz.uczniowie.empty())
+            zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], grupy[g], "");
+    // One copy a pupil, the groups in turn.
+    for (std::size_t k = 0; k < arkusz.uczniowie.size(); ++k) {
+        const std::size_t g = k % arkusz.grupy.size();
+        zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], grupy[g], arkusz.uczniowie[k]);
+    }
+    klucz(s, arkusz, uklad, miara);
     return wynik;
 }
