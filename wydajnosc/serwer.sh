@@ -162,8 +162,9 @@ pamiec() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print r, h}' "/proc/$se
   done
   # A new worksheet's processor time: the server's for sheets it has not
   # made yet (a seed each, one at a time) beside `trojkaty arkusz` writing the
-  # same sheets, both as the user + system time of their processes, in turns
-  # first; the server's bytes checked against the command line's.
+  # same sheets (the key at the end, as the page's), both as the user +
+  # system time of their processes, in turns first; the server's bytes
+  # checked against the command line's.
   python3 - "$adres" "$serwer_pid" build-bench-serwer/trojkaty "$robocze" "$powtorzenia" <<'PY'
 import os, resource, statistics, subprocess, sys, urllib.request
 adres, pid, program, folder, rund = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
@@ -171,6 +172,9 @@ hz, N = os.sysconf("SC_CLK_TCK"), 20
 def takty():
     pola = open("/proc/%s/stat" % pid).read().rsplit(")", 1)[1].split()
     return int(pola[11]) + int(pola[12])
+# The page's sheet has its key at the end, as --klucz-w-arkuszu.
+def arkusz(z):
+    return [program, "arkusz", "-o", folder + "/a.pdf", "--klucz-w-arkuszu", "--ziarno", str(z)]
 def serwer(ziarna):
     przed = takty()
     for z in ziarna:
@@ -179,8 +183,7 @@ def serwer(ziarna):
 def polecenie(ziarna):
     r0 = resource.getrusage(resource.RUSAGE_CHILDREN)
     for z in ziarna:
-        subprocess.run([program, "arkusz", "-o", folder + "/a.pdf", "--ziarno", str(z)], check=True,
-                       stdout=subprocess.DEVNULL)
+        subprocess.run(arkusz(z), check=True, stdout=subprocess.DEVNULL)
     r1 = resource.getrusage(resource.RUSAGE_CHILDREN)
     return (r1.ru_utime + r1.ru_stime - r0.ru_utime - r0.ru_stime) / len(ziarna)
 rundy = []
@@ -192,7 +195,7 @@ for r in range(rund):
         p = polecenie(ziarna); s = serwer(ziarna)
     rundy.append((s, p))
 z = 50000 + 100 * rund
-subprocess.run([program, "arkusz", "-o", folder + "/a.pdf", "--ziarno", str(z)], check=True, stdout=subprocess.DEVNULL)
+subprocess.run(arkusz(z), check=True, stdout=subprocess.DEVNULL)
 rowne = urllib.request.urlopen("%sarkusz.pdf?ziarno=%d" % (adres, z)).read() == open(folder + "/a.pdf", "rb").read()
 m = statistics.median
 print("new worksheets (default choices, a seed each, %d a round): serwer %.0f us, trojkaty arkusz %.0f us"
