@@ -196,6 +196,15 @@ std::string dane_zadania(const Zadanie& zadanie);
 // The open task made closed: one value asked, the right one and three wrong
 // ones, each from a typical mistake on this triangle, in the seed's order.
 void zamknij(Zadanie& zadanie, Losowanie& los);
+// The value an open task's typical mistakes are about (the one its closed
+// form asks), its right value, and every distinct wrong value they give with
+// the key's words for it, the likeliest first (for a quiz's feedback).
+struct TypowePomylki {
+    std::string nazwa;  // b, L, P, hb ...
+    std::string dobra;
+    std::vector<Wybor> bledne;
+};
+TypowePomylki typowe_pomylki(const Zadanie& zadanie);
 // The letter of answer i: 'A' + i.
 char litera_wyboru(int i);
 // "A. 84     B. 168 ...": the line of choices under a closed task's question;
@@ -206,6 +215,43 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie);
 std::string odpowiedzi_tekst(const Zadanie& zadanie);
 // "Pole trójkąta": how the key names the task.
 std::string opis_w_kluczu(const Zadanie& zadanie);
+
+// --- Practice, one task at a time (cwiczenie.cpp) -------------------------
+
+// An exact number: licznik / mianownik in lowest terms, mianownik > 0.
+struct Dokladna {
+    std::int64_t licznik = 0;
+    std::int64_t mianownik = 1;
+};
+bool operator==(const Dokladna& x, const Dokladna& y);
+
+// An answer as typed: "9 3/5", "48/5", "9.6" and "9,6" (blanks around
+// allowed) are one number. A part of more than 9 digits is za_dluga.
+enum class WpisanaDokladna { dobra, pusta, nie_liczba, za_dluga };
+WpisanaDokladna czytaj_dokladna(const std::string& tekst, Dokladna& wynik);
+
+// A typical mistake: the value it gives on this triangle, in the key's words.
+struct PomylkaWartosci {
+    Dokladna wartosc;
+    std::string opis;
+};
+
+// One value an open task asks: its name and the key's text of it, exact; the
+// formula its solution starts from; the closed task's mistakes that give
+// another value (doubling and halving the answer left out).
+struct WartoscPytana {
+    std::string nazwa;
+    std::string tekst;
+    Dokladna wartosc;
+    std::string wzor;
+    std::vector<PomylkaWartosci> pomylki;
+};
+std::vector<WartoscPytana> wartosci_pytane(const Zadanie& otwarte);
+
+// The open task of that kind and level the seed gives, as a sheet draws it:
+// the variant, then a distinct triangle within the level (on level 1 one of
+// whole answers); on triangle `numer` when it is not 0 (any level).
+Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer = 0);
 
 // --- Pages, in millimetres from the page's top left corner ----------------
 

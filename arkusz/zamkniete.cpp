@@ -234,6 +234,22 @@ Pytanie pytanie(const Zadanie& z)
 
 }  // namespace
 
+TypowePomylki typowe_pomylki(const Zadanie& z)
+{
+    const Pytanie p = pytanie(z);
+    TypowePomylki wynik{p.nazwa, tekst(p.dobra), {}};
+    std::vector<Liczba> juz = {p.dobra};
+    for (const Pomylka& pomylka : p.pomylki) {
+        const bool nowa = pomylka.wartosc.licznik > 0
+            && std::none_of(juz.begin(), juz.end(), [&](const Liczba& x) { return x == pomylka.wartosc; });
+        if (nowa) {
+            juz.push_back(pomylka.wartosc);
+            wynik.bledne.push_back({tekst(pomylka.wartosc), pomylka.opis});
+        }
+    }
+    return wynik;
+}
+
 char litera_wyboru(int i)
 {
     return static_cast<char>('A' + i);
@@ -287,4 +303,37 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
             (i == 0 ? "" : "      ") + std::string(1, litera_wyboru(static_cast<int>(i))) + "." + twarda + wartosc;
     }
     return {wiersz};
+}
+
+// The same mistakes as the closed task's, for the value it asks; the open
+// task's other values have none of their own yet.
+std::vector<WartoscPytana> wartosci_pytane(const Zadanie& z)
+{
+    const Pytanie p = pytanie(z);
+    std::vector<WartoscPytana> wynik;
+    for (const Odpowiedz& o : z.odpowiedzi) {
+        WartoscPytana w;
+        w.nazwa = o.nazwa;
+        w.tekst = o.wartosc;
+        if (czytaj_dokladna(o.wartosc, w.wartosc) != WpisanaDokladna::dobra)
+            throw Blad{KOD_PLIKU, "Odpowiedz " + o.nazwa + " = " + o.wartosc + " nie jest liczba"};
+        // "b = √(a1² + ha²) = √(5² + 12²) = ...": the formula, before its numbers.
+        const std::string poczatek = o.nazwa + " = ";
+        const auto krok = std::find_if(z.rozwiazanie.begin(), z.rozwiazanie.end(), [&](const std::string& k) {
+            return k.compare(0, poczatek.size(), poczatek) == 0;
+        });
+        const std::string& linia = krok != z.rozwiazanie.end() ? *krok : z.rozwiazanie.front();
+        const std::size_t drugi = linia.find(" = ", linia.find(" = ") + 3);
+        w.wzor = linia.substr(0, drugi);
+        for (std::size_t i = 0; o.nazwa == p.nazwa && i < p.pomylki.size(); ++i) {
+            const Dokladna d{p.pomylki[i].wartosc.licznik, p.pomylki[i].wartosc.mianownik};
+            const bool nowa = d.licznik > 0 && !(d == w.wartosc)
+                && std::none_of(w.pomylki.begin(), w.pomylki.end(),
+                                [&](const PomylkaWartosci& juz) { return juz.wartosc == d; });
+            if (nowa)
+                w.pomylki.push_back({d, p.pomylki[i].opis});
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
 }

@@ -24,6 +24,11 @@ if [ ! -f "$budowy/npm/node_modules/axe-core/axe.min.js" ]; then
   npm install --silent --no-audit --no-fund --prefix "$budowy/npm" axe-core@4
 fi
 export TROJKATY_AXE=$PWD/$budowy/npm/node_modules/axe-core/axe.min.js
+# gift-pegjs, the GIFT parser the quizzes' test reads every GIFT file with.
+if [ ! -f "$budowy/npm/node_modules/gift-pegjs/package.json" ]; then
+  npm install --silent --no-audit --no-fund --prefix "$budowy/npm" gift-pegjs@1
+fi
+export TROJKATY_NODE_MODULES=$PWD/$budowy/npm/node_modules
 
 # Every part asked for: one whose libraries went missing stops here rather
 # than leaving its tests out.

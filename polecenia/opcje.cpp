@@ -181,6 +181,18 @@ std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
                   + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
 }
 
+FormatArkusza czytaj_format_arkusza(const std::string& nazwa)
+{
+    if (nazwa == "moodle")
+        return FormatArkusza::moodle;
+    if (nazwa == "gift")
+        return FormatArkusza::gift;
+    if (nazwa != "pdf")
+        zle_argumenty("Nieznany format arkusza " + widoczny(nazwa) + " (pdf, moodle lub gift)"
+                      + czy_chodzilo_o(nazwa, {"pdf", "moodle", "gift"}));
+    return FormatArkusza::pdf;
+}
+
 UstawieniaArkusza& arkusz(Polecenie& p)
 {
     return zapytanie<ZapytanieArkusza>(p).arkusz;
@@ -212,9 +224,12 @@ void ustaw_tytul(Polecenie& p, const std::string&, const std::string& wartosc)
     arkusz(p).tytul = tytul(wartosc);
 }
 
+// The options only some formats have are noted, for pliki_arkusza to refuse
+// where the format has not got them.
 void ustaw_plik_klucza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     zapytanie<ZapytanieArkusza>(p).klucz = nazwa_pliku(nazwa, wartosc);
+    zapytanie<ZapytanieArkusza>(p).opcje_stron.push_back(nazwa);
 }
 
 // "5,17,57": triangle numbers, each once.
@@ -250,11 +265,13 @@ void ustaw_bez(Polecenie& p, const std::string& nazwa, const std::string& wartos
 void ustaw_uczniow(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     zapytanie<ZapytanieArkusza>(p).uczniowie = nazwa_pliku(nazwa, wartosc);
+    zapytanie<ZapytanieArkusza>(p).opcje_stron.push_back(nazwa);
 }
 
-void ustaw_klucz_w_arkuszu(Polecenie& p, const std::string&, const std::string&)
+void ustaw_klucz_w_arkuszu(Polecenie& p, const std::string& nazwa, const std::string&)
 {
     zapytanie<ZapytanieArkusza>(p).klucz_w_arkuszu = true;
+    zapytanie<ZapytanieArkusza>(p).opcje_stron.push_back(nazwa);
 }
 
 void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
@@ -265,6 +282,12 @@ void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
 void ustaw_plik_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     zapytanie<ZapytanieArkusza>(p).plik = nazwa_pliku(nazwa, wartosc);
+    zapytanie<ZapytanieArkusza>(p).plik_podany = true;
+}
+
+void ustaw_format_arkusza(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).format = czytaj_format_arkusza(wartosc);
 }
 
 void ustaw_poziom(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -272,14 +295,16 @@ void ustaw_poziom(Polecenie& p, const std::string&, const std::string& wartosc)
     arkusz(p).poziom = czytaj_poziom(wartosc);
 }
 
-void ustaw_punkty(Polecenie& p, const std::string&, const std::string& wartosc)
+void ustaw_punkty(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     arkusz(p).uklad.punkty = czytaj_punkty(wartosc);
+    zapytanie<ZapytanieArkusza>(p).opcje_stron.push_back(nazwa);
 }
 
-void ustaw_miejsce(Polecenie& p, const std::string&, const std::string& wartosc)
+void ustaw_miejsce(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     arkusz(p).uklad.miejsce_mm = czytaj_miejsce(wartosc);
+    zapytanie<ZapytanieArkusza>(p).opcje_stron.push_back(nazwa);
 }
 
 void ustaw_jednostke(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -368,7 +393,8 @@ const OpisPolecenia TABELA_POLECEN[] = {
      Rodzaj::arkusz,
      {"[FILTRY] [OPCJE]", nullptr, nullptr},
      "arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
-     "ktore spelniaja wszystkie podane filtry\n"},
+     "ktore spelniaja wszystkie podane filtry, albo te same zadania\n"
+     "jako quiz do Moodle (--format moodle lub gift)\n"},
     {"serwer",
      Rodzaj::serwer,
      {"[--adres ADRES] [--port PORT] [OPCJE]", nullptr, nullptr},
@@ -427,7 +453,12 @@ const Opcja TABELA_OPCJI[] = {
      "Ziarno (ten sam numer, ten sam arkusz)", "liczbę całkowitą od 0 do 2147483647"},
     {"--tytul", "T", T, ARKUSZ, true, ustaw_tytul, "tytul arkusza (domyslnie Trojkaty z polskimi literami)", "Tytuł",
      "tekst do 60 znaków bez znaków sterujących"},
-    {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
+    {"--format", "pdf|moodle|gift", T, ARKUSZ, true, ustaw_format_arkusza,
+     "pdf (arkusz, domyslny), moodle (quiz Moodle XML), gift (quiz GIFT): te same zadania; quiz bez "
+     "--klucz, --klucz-w-arkuszu, --uczniowie i --miejsce",
+     nullptr, nullptr},
+    {"-o", "PLIK", T, ARKUSZ, true, ustaw_plik_arkusza,
+     "plik arkusza (domyslnie arkusz.pdf, arkusz.xml albo arkusz.gift)", nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
      "plik odpowiedzi (domyslnie obok arkusza: arkusz.pdf, arkusz-klucz.pdf)", "klucz odpowiedzi w osobnym pliku PDF",
      nullptr},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "arkusz/arkusz.h"
+#include "arkusz/quiz.h"
 #include "bledy/blad.h"
 #include "eksport/eksport.h"
 #include "katalog/katalog.h"
@@ -72,20 +73,32 @@ struct ZapytanieRysunku {
     double skala = 0;       // mm a unit, 0 for the largest that fits
     bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
     std::string katalog;
+    // On a screen: the figure of a task of this kind (RodzajZadania) and
+    // variant on the triangle, as a worksheet shows it; -1 the triangle alone.
+    int zadanie = -1;
+    Wariant wariant = {};
 };
+
+// What arkusz writes: the PDF, or the sheet as a quiz to import into Moodle.
+enum class FormatArkusza { pdf, moodle, gift };
 
 struct ZapytanieArkusza {
     std::vector<Filtr> filtry;
     UstawieniaArkusza arkusz;  // its numery are filled from the filters when it is made
     double skala = 0;
     std::string plik = "arkusz.pdf";
-    std::string klucz;  // the key's own file, "" for the key at the end of the sheet
+    bool plik_podany = false;  // -o given: else a quiz's file is plik_quizu's
+    std::string klucz;         // the key's own file, "" for the key at the end of the sheet
     // --klucz-w-arkuszu: the command line's key at the end of the sheet; without
     // it (and --klucz) the command line names the key beside the sheet (klucz_obok).
     bool klucz_w_arkuszu = false;
     std::vector<int> numery;  // --numery: the tasks' triangles, in order; empty for the seed's choice
     std::vector<int> bez;     // --bez: triangles left out (with every entry of the same sides)
     std::string uczniowie;    // --uczniowie: the class list's file, read into arkusz.uczniowie by the command line
+    FormatArkusza format = FormatArkusza::pdf;
+    // The options given that only the PDF has (--klucz, --klucz-w-arkuszu,
+    // --uczniowie, --miejsce) or Moodle XML and the PDF (--punkty).
+    std::vector<std::string> opcje_stron;
 };
 
 struct ZapytanieSerwera {
@@ -195,9 +208,12 @@ bool spelnia(const Miary& m, const Filtr& filtr);
 struct Rozszerzenia {
     std::vector<Plik> (*rysunki)(const Katalog&, const Zestaw&, double skala) = nullptr;
     Plik (*rysunek_ekranu)(const Katalog&, int numer) = nullptr;
+    Plik (*figura_ekranu)(const Ksztalt&, const std::string& nazwa) = nullptr;
     // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
     void (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
                        std::string* uwaga) = nullptr;
+    // The sheet as a quiz (Moodle XML or GIFT), its figures drawn; `uwaga` as above.
+    std::string (*arkusz_quiz)(const Katalog&, const UstawieniaArkusza&, FormatQuizu, std::string* uwaga) = nullptr;
     std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
     // Serves the page until SIGINT or SIGTERM; a Blad (status 1) when it could not.
     void (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;

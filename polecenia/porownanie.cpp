@@ -48,7 +48,8 @@ auto pola(const ZapytanieZapisu& z)
 
 auto pola(const ZapytanieRysunku& z)
 {
-    return std::tie(z.co, z.skala, z.na_ekran, z.katalog);
+    return std::tie(z.co, z.skala, z.na_ekran, z.katalog, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
+                    z.wariant.bok);
 }
 
 auto pola(const ZapytanieArkusza& z)
@@ -56,7 +57,8 @@ auto pola(const ZapytanieArkusza& z)
     const UstawieniaArkusza& u = z.arkusz;
     return std::tie(z.filtry, u.numery, u.liczba, u.rodzaje, u.grupy, u.ziarno, u.tytul, u.skala_mm, u.uklad.punkty,
                     u.uklad.miejsce_mm, u.uklad.jednostka, u.uklad.osobny_klucz, u.poziom, u.zamkniete, z.skala, z.plik,
-                    z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie);
+                    z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie, z.format, z.plik_podany,
+                    z.opcje_stron);
 }
 
 auto pola(const ZapytanieSerwera& z)
@@ -78,7 +80,9 @@ public:
 
     template <class T> void dodaj(const T& wartosc)
     {
-        if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+        if constexpr (std::is_same_v<T, char>) {
+            dodaj(static_cast<unsigned char>(wartosc));
+        } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
             const auto liczba = static_cast<std::int64_t>(wartosc);
             bajty(&liczba, sizeof liczba);
         } else if constexpr (std::is_floating_point_v<T>) {

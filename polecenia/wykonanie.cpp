@@ -341,6 +341,22 @@ void niezbudowane(const Rozszerzenie& r)
                   Wskazowka::brak);
 }
 
+namespace {
+
+// A practice task's figure, made from the task as the sheet makes it.
+Plik figura_zadania(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieRysunku& rys, int numer)
+{
+    if (r.figura_ekranu == nullptr)
+        niezbudowane(*rozszerzenie("rysuj"));
+    if (rys.zadanie >= RODZAJOW_ZADAN)
+        zle_argumenty("Nieznany rodzaj zadania", Wskazowka::brak);
+    const Zadanie z =
+        zadanie(static_cast<RodzajZadania>(rys.zadanie), numer, oblicz_boki_wys(katalog, numer), rys.wariant);
+    return r.figura_ekranu(ksztalt(z), "zadanie_" + std::to_string(numer) + ".svg");
+}
+
+}  // namespace
+
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
 {
     if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
@@ -351,6 +367,8 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
             const auto* jeden = std::get_if<JedenTrojkat>(&rys->co);
             if (jeden == nullptr)
                 zle_argumenty("Na ekran rysuje sie jeden trojkat", Wskazowka::brak);
+            if (rys->zadanie >= 0)
+                return {figura_zadania(katalog, r, *rys, jeden->numer)};
             return {r.rysunek_ekranu(katalog, jeden->numer)};
         }
         return r.rysunki(katalog, rys->co, rys->skala);
@@ -370,6 +388,19 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
 }
 
 namespace {
+
+// An option only the PDF has (its pages, its key, a copy for each pupil), or
+// the points in GIFT, which has no grades: refused, so that nothing asked is
+// left out unsaid.
+void sprawdz_opcje_formatu(const ZapytanieArkusza& z)
+{
+    if (z.format == FormatArkusza::pdf)
+        return;
+    const char* format = z.format == FormatArkusza::moodle ? "moodle" : "gift";
+    for (const std::string& opcja : z.opcje_stron)
+        if (opcja != "--punkty" || z.format == FormatArkusza::gift)
+            zle_argumenty("Opcja " + opcja + " nie ma znaczenia w formacie " + format);
+}
 
 // The numbers but those left out, and but any with the same three sides as one left out.
 std::vector<int> bez_wykluczonych(const Katalog& katalog, const std::vector<int>& numery, const std::vector<int>& bez)
@@ -394,7 +425,8 @@ std::vector<int> bez_wykluczonych(const Katalog& katalog, const std::vector<int>
 std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieArkusza& z,
                                 std::string* uwaga)
 {
-    if (r.arkusz_pdf == nullptr)
+    sprawdz_opcje_formatu(z);
+    if (z.format == FormatArkusza::pdf ? r.arkusz_pdf == nullptr : r.arkusz_quiz == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
     UstawieniaArkusza u = z.arkusz;
     u.numery = bez_wykluczonych(katalog, wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry), z.bez);
@@ -414,13 +446,18 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
         u.liczba = static_cast<int>(z.numery.size()) / u.grupy;
     }
     // Whether the key goes apart follows from its name; the check needs both
-    // names, so it is made here, for every face, before anything is drawn.
-    u.uklad.osobny_klucz = !z.klucz.empty();
+    // names, so it is made here, for every face, before anything is drawn. A
+    // quiz has no key of its own: the name klucz_obok gave it is not used.
+    u.uklad.osobny_klucz = z.format == FormatArkusza::pdf && !z.klucz.empty();
     if (u.uklad.osobny_klucz)
         sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
     if (u.wybrane.empty())
         sprawdz_liczbe_trojkatow(katalog, u);
+    if (z.format != FormatArkusza::pdf) {
+        const FormatQuizu f = z.format == FormatArkusza::moodle ? FormatQuizu::moodle : FormatQuizu::gift;
+        return {{z.plik_podany ? z.plik : plik_quizu(f), r.arkusz_quiz(katalog, u, f, uwaga)}};
+    }
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
     r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!u.uklad.osobny_klucz)

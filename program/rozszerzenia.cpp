@@ -5,6 +5,7 @@
 
 #if TROJKATY_Z_RYSUNKAMI
 #include "arkusz/arkusz.h"
+#include "arkusz/quiz.h"
 #include "rysunek/rysunek.h"
 #endif
 #if TROJKATY_Z_GEOGEBRA
@@ -25,6 +26,13 @@ void arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::st
     // Another font than the one the pages are measured for would spoil them unseen.
     sprawdz_czcionke_arkusza();
     arkusz_pdf(katalog, ustawienia, pdf, klucz, uwaga);
+}
+
+std::string quiz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, FormatQuizu format, std::string* uwaga)
+{
+    // The figures are measured with the sheet's font too.
+    sprawdz_czcionke_arkusza();
+    return arkusz_quiz(katalog, ustawienia, format, uwaga);
 }
 #endif
 
@@ -49,7 +57,9 @@ int main(int argc, char** argv)
 #if TROJKATY_Z_RYSUNKAMI
     program.rozszerzenia.rysunki = rysunki_zapisu;
     program.rozszerzenia.rysunek_ekranu = rysunek_ekranu;
+    program.rozszerzenia.figura_ekranu = figura_ekranu;
     program.rozszerzenia.arkusz_pdf = arkusz;
+    program.rozszerzenia.arkusz_quiz = quiz;
 #endif
 #if TROJKATY_Z_GEOGEBRA
     program.rozszerzenia.pliki_ggb = pliki_ggb;

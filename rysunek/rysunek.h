@@ -184,3 +184,5 @@ constexpr double EKRAN_PX_NA_MM = 15 / (NAJMNIEJSZY_ROZMIAR_PT * MM_NA_PUNKT);
 constexpr double EKRAN_SZEROKOSC_MM = 90;
 constexpr double EKRAN_WYSOKOSC_MM = 70;
 Plik rysunek_ekranu(const Katalog& katalog, int numer);
+// Any figure so, named `nazwa` (a practice task's).
+Plik figura_ekranu(const Ksztalt& ksztalt, const std::string& nazwa);

@@ -98,19 +98,31 @@ std::string podpis_trojkata(int numer)
 
 }  // namespace
 
-Plik rysunek_ekranu(const Katalog& katalog, int numer)
+namespace {
+
+Plik na_ekran(const Ksztalt& k, const std::string& nazwa, const std::string& co)
 {
     // Room for the lines' ends and the outermost labels' edges.
     constexpr double BRZEG = 1.5;
-    const Ksztalt k = ksztalt(Ksztalt::Rodzaj::trojkat, oblicz_boki_wys(katalog, numer));
     Rysunek r;  // drawn by the search at the scale it answers
     const double skala = najwieksza_skala(k, EKRAN_SZEROKOSC_MM - 2 * BRZEG, EKRAN_WYSOKOSC_MM - 2 * BRZEG, 0, &r);
-    // No fault of what was asked: every triangle should fit.
+    // No fault of what was asked: every figure should fit.
     if (!(skala > 0))
-        throw Blad{KOD_PLIKU,
-                   "Nie mozna narysowac figur: Trojkat " + std::to_string(numer) + " nie miesci sie na rysunku"};
-    return {"trojkat_" + std::to_string(numer) + ".svg",
-            tresc_svg({{{BRZEG, BRZEG}, r}}, r.szerokosc + 2 * BRZEG, r.wysokosc + 2 * BRZEG, EKRAN_PX_NA_MM)};
+        throw Blad{KOD_PLIKU, "Nie mozna narysowac figur: " + co + " nie miesci sie na rysunku"};
+    return {nazwa, tresc_svg({{{BRZEG, BRZEG}, r}}, r.szerokosc + 2 * BRZEG, r.wysokosc + 2 * BRZEG, EKRAN_PX_NA_MM)};
+}
+
+}  // namespace
+
+Plik figura_ekranu(const Ksztalt& k, const std::string& nazwa)
+{
+    return na_ekran(k, nazwa, "Figura " + nazwa);
+}
+
+Plik rysunek_ekranu(const Katalog& katalog, int numer)
+{
+    const Ksztalt k = ksztalt(Ksztalt::Rodzaj::trojkat, oblicz_boki_wys(katalog, numer));
+    return na_ekran(k, "trojkat_" + std::to_string(numer) + ".svg", "Trojkat " + std::to_string(numer));
 }
 
 std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zestaw& zestaw, double mm_na_jednostke)

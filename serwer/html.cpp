@@ -22,6 +22,10 @@ fieldset { margin: 0.5em 0; }
 .pole { display: inline-block; margin: 0.2em 1.2em 0.2em 0; white-space: nowrap; }
 button { margin: 0.2em 0.8em 0.2em 0; }
 .blad { color: #a00; border: 1px solid #a00; padding: 0.3em 0.6em; }
+.dobrze { color: #050; border: 1px solid #050; padding: 0.3em 0.6em; }
+.pomylka { border: 1px solid #850; padding: 0.3em 0.6em; }
+.pytanie { font-size: 1.1em; }
+form.odpowiedzi input { font-size: 1.1em; }
 input[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }

@@ -33,6 +33,12 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
         return plan_formularza(parametry);
     if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
         return plan_arkusza(parametry, sciezka == "/klucz.pdf");
+    if (sciezka == "/cwiczenia")
+        return plan_wyboru_cwiczen(parametry);
+    if (sciezka == "/cwiczenie")
+        return plan_cwiczenia(katalog, parametry);
+    if (sciezka == "/arkusz.xml" || sciezka == "/arkusz.gift")
+        return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift);
     if (sciezka == "/styl.css")
         return bez_zapytan(styl());
     return bez_zapytan(nie_ma(sciezka));

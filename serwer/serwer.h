@@ -37,6 +37,7 @@ struct KatalogStron {
     explicit KatalogStron(const Katalog& katalog);
     std::vector<std::string> wiersze;  // [numer - 1]: the cells and </tr>
     std::vector<std::string> miary;    // [numer - 1]
+    Katalog katalog;                   // the practice page's tasks are chosen from it
 };
 
 // What one request of a page gave: its result, or the fault it met, which

@@ -95,3 +95,10 @@ Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie);
 // The worksheet's form, the sheet and its key apart (strona_arkusza.cpp).
 Plan plan_formularza(const Parametry& wejscie);
 Plan plan_arkusza(const Parametry& wejscie, bool klucz);
+// Practice: the choice of a kind and level, and one task with its answers
+// checked (strona_cwiczen.cpp).
+Plan plan_wyboru_cwiczen(const Parametry& wejscie);
+Plan plan_cwiczenia(const KatalogStron& katalog, const Parametry& wejscie);
+// The same sheet as a quiz (FormatArkusza::moodle or gift), as
+// `trojkaty arkusz --format` writes it; the fields only the PDF has are left out.
+Plan plan_quizu(const Parametry& wejscie, FormatArkusza format);

@@ -79,10 +79,15 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
         + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + rubryki
         + "</fieldset>\n<button type=\"submit\">Pobierz arkusz (PDF)</button>\n"
           "<button type=\"submit\" formaction=\"/klucz.pdf\">Pobierz klucz odpowiedzi (PDF)</button>\n"
+          "<button type=\"submit\" formaction=\"/arkusz.xml\">Pobierz quiz do Moodle (Moodle XML)</button>\n"
+          "<button type=\"submit\" formaction=\"/arkusz.gift\">Pobierz quiz do Moodle (GIFT)</button>\n"
           "<p>Bez zaznaczenia „"
         + etykieta_klucza
         + "” klucz jest na końcu arkusza. Drugi przycisk daje sam klucz (ten sam plik, co "
-          "<code>trojkaty arkusz --klucz klucz.pdf</code>).</p>\n</form>\n";
+          "<code>trojkaty arkusz --klucz klucz.pdf</code>). Quiz ma te same zadania, odpowiedzi klucza i "
+          "typowe pomyłki z komentarzem (<code>trojkaty arkusz --format moodle</code> albo "
+          "<code>gift</code>); miejsca na obliczenia i klucza w nim nie ma, a w GIFT także punktów.</p>\n"
+          "</form>\n";
     return {status, HTML, strona_html("Arkusz zadań", tresc), ""};
 }
 
@@ -93,6 +98,33 @@ Plan plan_formularza(const Parametry& wejscie)
 {
     const Parametry p = parametry_arkusza(wejscie);
     return bez_zapytan(formularz_arkusza(p, 200, rubryki_arkusza(p), {}));
+}
+
+// The quiz of the form's sheet. What only the PDF has (the room to work, the
+// key apart, and in GIFT the points) is left out, as the command line without
+// those options: the buttons choose the format, the fields stay for the PDF.
+Plan plan_quizu(const Parametry& wejscie, FormatArkusza format)
+{
+    Parametry p = parametry_arkusza(wejscie);
+    Rubryki r = rubryki_arkusza(p);
+    if (!r.bledy.empty())
+        return bez_zapytan(formularz_arkusza(p, 400, r, r.bledy));
+    ZapytanieArkusza z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
+    const ZapytanieArkusza domyslne;
+    z.format = format;
+    z.klucz.clear();
+    z.arkusz.uklad.miejsce_mm = domyslne.arkusz.uklad.miejsce_mm;
+    if (format == FormatArkusza::gift)
+        z.arkusz.uklad.punkty = domyslne.arkusz.uklad.punkty;
+    z.opcje_stron.clear();
+    const char* typ = format == FormatArkusza::moodle ? "application/xml; charset=utf-8" : "text/plain; charset=utf-8";
+    return {{std::move(z)}, false, [p = std::move(p), r = std::move(r), typ](const std::vector<Wykonane>& w) {
+                const Wykonane& quiz = w.at(0);
+                if (quiz.blad)
+                    return formularz_arkusza(p, 400, r, {slowami_strony(*quiz.blad)});
+                const Plik& plik = quiz.wynik.pliki.at(0);
+                return OdpowiedzStrony{200, typ, plik.tresc, plik.nazwa};
+            }};
 }
 
 // The sheet, or (`klucz`) its key as a file of its own: the same request

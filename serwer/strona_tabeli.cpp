@@ -133,7 +133,7 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Tabela& t, const Wykon
 
 }  // namespace
 
-KatalogStron::KatalogStron(const Katalog& katalog)
+KatalogStron::KatalogStron(const Katalog& katalog) : katalog(katalog)
 {
     wiersze.reserve(ROZMIAR_KATALOGU);
     miary.reserve(ROZMIAR_KATALOGU);

@@ -192,7 +192,8 @@ std::string sasiedzi(int n)
     if (n > 1)
         wynik += "<a href=\"/trojkat?numer=" + std::to_string(n - 1) + "\" rel=\"prev\">‹ nr " + std::to_string(n - 1)
             + "</a> ";
-    wynik += "<a href=\"/?numer=" + nr + "#wskazany\">w katalogu</a>";
+    wynik += "<a href=\"/?numer=" + nr + "#wskazany\">w katalogu</a> <a href=\"/cwiczenia?numer=" + nr
+        + "\">ćwiczenia na nim</a>";
     if (n < ROZMIAR_KATALOGU)
         wynik += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">nr " + std::to_string(n + 1)
             + " ›</a>";

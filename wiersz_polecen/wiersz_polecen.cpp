@@ -277,7 +277,8 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
 // cannot be read or used is a fault of what was asked (status 2).
 void uczniowie_z_pliku(ZapytanieArkusza& z)
 {
-    if (z.uczniowie.empty())
+    // A quiz refuses the option (pliki_arkusza): its file is not read first.
+    if (z.uczniowie.empty() || z.format != FormatArkusza::pdf)
         return;
     // A list not there is a wrong name typed (status 2); one there that
     // cannot be read, a fault of the file (pliki/'s status 1).

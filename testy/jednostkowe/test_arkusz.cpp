@@ -228,7 +228,8 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"--tytul", "\xff"}, 2, "Tytul musi byc tekstem UTF-8"},
         {{"--liczba", "2", "--liczba", "3"}, 2, "podana wiecej niz raz"},
         {{"7"}, 2, "Polecenie arkusz nie przyjmuje argumentu \"7\""},
-        {{"--format", "csv"}, 2, "nie dotyczy polecenia arkusz"},
+        // --format is arkusz's own now: pdf, moodle or gift.
+        {{"--format", "csv"}, 2, "Nieznany format arkusza \"csv\" (pdf, moodle lub gift)"},
         {{"--obwod-od", "x"}, 2, "Nieprawidlowa wartosc opcji --obwod-od"},
         {{"-o"}, 2, "Brak wartosci opcji -o"},
         {{"-o", "brak/arkusz.pdf"}, 1, "Nie zapisano pliku brak/arkusz.pdf: nie ma takiego katalogu"},

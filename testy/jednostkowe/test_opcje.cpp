@@ -105,6 +105,13 @@ TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
         // The triangle alone is not the triangle with bases of 0.
         {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(TrojkatZFigurami{57, {0, 0, 0}}, FormatPliku::zir)},
         {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, ""}}, rysunek(0)},
+        // A practice task's figure is not the triangle's, nor another variant's.
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 2}},
+         Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, ""}}},
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 4, {3, 1, 2, 'b'}}},
+         Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 4, {4, 1, 2, 'b'}}}},
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 7, {0, 1, 2, 'b'}}},
+         Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, "", 7, {0, 1, 2, 'c'}}}},
         {Zapytanie{ZapytanieZapisu{JedenTrojkat{57}, {FormatPliku::zir}, "a"}},
          zapis(JedenTrojkat{57}, FormatPliku::zir)},
         {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(DwaTrojkaty{57, 0}, FormatPliku::zir)},
@@ -116,8 +123,35 @@ TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.rodzaje = {RodzajZadania::pole}; })},
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz = "klucz.pdf"; })},
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.tytul = "Klasa 7"; })},
+        // A quiz is not the PDF, and -o arkusz.pdf given names the quiz's file.
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; })},
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::moodle; }),
+         arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; })},
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; }), arkusz([](ZapytanieArkusza& a) {
+             a.format = FormatArkusza::gift;
+             a.plik_podany = true;
+         })},
         {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
              a.filtry = {{Cecha::prostokatny, 0}};
+         })},
+        // The sheet's own triangles, those left out, the class, the key inside.
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
+             a.numery = {5, 17};
+         })},
+        {arkusz([](ZapytanieArkusza& a) {
+             a.numery = {5, 17};
+         }),
+         arkusz([](ZapytanieArkusza& a) {
+             a.numery = {17, 5};
+         })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.bez = {5}; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz_w_arkuszu = true; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.uczniowie = "7b.txt"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uczniowie = {"Ala Kot"}; })},
+        // A quiz with --miejsce is refused, one without it is not.
+        {arkusz([](ZapytanieArkusza& a) { a.format = FormatArkusza::gift; }), arkusz([](ZapytanieArkusza& a) {
+             a.format = FormatArkusza::gift;
+             a.opcje_stron = {"--miejsce"};
          })},
     };
     for (const auto& [a, b] : ROZNE) {

@@ -248,7 +248,9 @@ class Przegladarka(unittest.TestCase):
         self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
         try:
-            for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc"):
+            for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc", "cwiczenia",
+                            "cwiczenie?rodzaj=trapez&poziom=3&ziarno=3&P=1&L=x&rozwiazanie=1",
+                            "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=12345678901234567890"):
                 with self.subTest(sciezka=sciezka):
                     self.otworz(sciezka)
                     self.assertLessEqual(self.wartosc("document.documentElement.scrollWidth"), 390)
@@ -302,7 +304,12 @@ class Przegladarka(unittest.TestCase):
                 for sciezka in ("", "?bok=25&strona=2", "?numer=57", "?bok=abc", "?bok-do=%C5%BC%FF%01&bok-od=x",
                                 "arkusz.pdf?bok=5&liczba=40", "arkusz?klucz=tak", "trojkat?numer=57",
                                 "trojkat?numer=57&drugi=312", "trojkat?numer=57&g1=4&g2=4&g3=6", "trojkat?numer=0",
-                                "arkusz", "arkusz.pdf?liczba=99", "nie-ma"):
+                                "arkusz", "arkusz.pdf?liczba=99", "nie-ma", "cwiczenia", "cwiczenia?numer=57",
+                                "cwiczenie?rodzaj=boki&poziom=1&ziarno=1",
+                                "cwiczenie?rodzaj=boki&poziom=1&ziarno=1&b=x&c=",
+                                "cwiczenie?rodzaj=pole&numer=57&P=1&rozwiazanie=1",
+                                "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=1&hc=2",
+                                "cwiczenie?rodzaj=pitagoras&poziom=2&ziarno=5", "cwiczenie?rodzaj=x&poziom=9"):
                     with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
                         przegladarka.get(self.adres + sciezka)
                         przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": kod})
@@ -317,6 +324,41 @@ class Przegladarka(unittest.TestCase):
                         self.assertEqual(wynik["zle"], [])
         finally:
             przegladarka.quit()
+
+    def test_8_practice_typed_and_judged(self):
+        """Practice on triangle 57 from its page, JavaScript off: the area typed
+        as a fraction is "Dobrze", the area without halving is the mistake the
+        key names; the task's figure labelled as the triangle's page labels it."""
+        with open(os.path.join(ZRODLA, "Dane", "bok_a1.txt")) as a1, \
+                open(os.path.join(ZRODLA, "Dane", "bok_a2.txt")) as a2, \
+                open(os.path.join(ZRODLA, "Dane", "wys_ha.txt")) as ha:
+            wiersz = [[int(x.strip().rstrip(";")) for x in plik.read().split()][56] for plik in (a1, a2, ha)]
+        dwa_p = (wiersz[0] + wiersz[1]) * wiersz[2]
+        self.otworz("trojkat?numer=57")
+        self.przegladarka.find_element(By.LINK_TEXT, "ćwiczenia na nim").click()
+        WebDriverWait(self.przegladarka, 30).until(lambda p: "/cwiczenia" in p.current_url)
+        self.przegladarka.find_element(By.CSS_SELECTOR, "a[href^='/cwiczenie?rodzaj=pole&poziom=1']").click()
+        WebDriverWait(self.przegladarka, 30).until(lambda p: "/cwiczenie?" in p.current_url)
+        self.assertIn("Trójkąt nr 57,", self.przegladarka.find_element(By.CSS_SELECTOR, "p.opis").text)
+        napisy = self.wartosc("[...document.querySelectorAll('figure.rysunek svg text')].map(t => t.textContent)")
+        self.assertIn(f"a = {wiersz[0] + wiersz[1]}", napisy)
+        for wpisane, widac in ((f" {dwa_p}/2 ", "Dobrze"), (str(dwa_p), "pole bez dzielenia przez 2")):
+            with self.subTest(wpisane=wpisane):
+                pole = self.pole("P")
+                pole.clear()
+                pole.send_keys(wpisane)
+                self.wyslij(pole)
+                self.assertIn(widac, self.przegladarka.find_element(By.CSS_SELECTOR, "section.oceny").text)
+                self.assertEqual(self.pole("P").get_attribute("value"), wpisane)
+        self.assertIn("Jak poprawić", self.przegladarka.find_element(By.CSS_SELECTOR, "section.oceny").text)
+        if ZRZUTY:
+            self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                              {"width": 390, "height": 700, "deviceScaleFactor": 1, "mobile": True})
+            try:
+                self.otworz(f"cwiczenie?rodzaj=pole&poziom=1&ziarno=1&numer=57&P={dwa_p}")
+                self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_cwiczenie_telefon.png"))
+            finally:
+                self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_4_worksheet_through_the_form(self):
         self.otworz()

@@ -106,6 +106,15 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"raw NUL in the path", std::string("GET /styl.css\0.html", 19) + KONIEC, 400, "Bajt zerowy w adresie"},
         {"raw NUL in a parameter", std::string("GET /?bok=25\0&ha=20", 19) + KONIEC, 400, "Bajt zerowy w adresie"},
         {"NUL in a file name", "GET /pobierz/trojkat_57_312.zir%00.html?numer=57&drugi=312" + KONIEC, 400, ""},
+        {"NUL in a practice answer", "GET /cwiczenie?rodzaj=pole&P=1%002" + KONIEC, 400, ""},
+        {"practice answer repeated", "GET /cwiczenie?rodzaj=pole&P=1&P=2" + KONIEC, 400,
+         "Parametr „P” podano w adresie więcej niż raz."},
+        {"practice answer too long", "GET /cwiczenie?rodzaj=pole&P=" + std::string(20000, '9') + KONIEC, 400,
+         "a to za długa liczba"},
+        {"practice answer a word", "GET /cwiczenie?rodzaj=pole&P=%3Cb%3Edwa" + KONIEC, 400,
+         "P: wpisano „&lt;b&gt;dwa”, a to nie jest liczba."},
+        {"practice kind unknown", "GET /cwiczenie?rodzaj=pol&poziom=4" + KONIEC, 400,
+         "Nie ma poziomu „4”; poziomy to 1, 2 i 3."},
         {"2,000 ranges", "GET /styl.css HTTP/1.1\r\nHost: x\r\nRange: " + zakresy + "\r\n\r\n", 200, "body"},
         {"huge body announced", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
         {"endless chunked body",
@@ -540,6 +549,52 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
             EXPECT_EQ(klucz.compare(0, 5, "%PDF-"), 0);
             EXPECT_TRUE(tresc(k) == klucz) << "the key differs: " << tresc(k).size() << " bytes, not " << klucz.size();
             EXPECT_FALSE(tresc(k) == tresc(o));
+        }
+    }
+}
+
+// The form's two quizzes and the files `trojkaty arkusz --format` writes for
+// the same choices; the fields only the PDF has (the room, the key apart,
+// and in GIFT the points) are left out, as the command line without them.
+TEST_F(Serwer, QuizzesAreByteForByteThoseOfTheCommandLine)
+{
+    struct Przypadek {
+        std::string zapytanie;
+        std::vector<std::string> opcje;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"", {}},
+        {"liczba=4&grupy=2&ziarno=5&zamkniete=tak&tytul=A%7Bb%7D%3A%23",
+         {"--liczba", "4", "--grupy", "2", "--ziarno", "5", "--zamkniete", "--tytul", "A{b}:#"}},
+        {"zadanie=wysokosci&zadanie=pole&jednostka=cm&skala=2&ziarno=9",
+         {"--zadania", "wysokosci,pole", "--jednostka", "cm", "--skala", "2", "--ziarno", "9"}},
+    };
+    const struct {
+        const char* format;
+        const char* adres;
+        const char* typ;
+    } FORMATY[] = {{"moodle", "/arkusz.xml", "application/xml; charset=utf-8"},
+                   {"gift", "/arkusz.gift", "text/plain; charset=utf-8"}};
+    for (const Przypadek& p : PRZYPADKI) {
+        for (const auto& f : FORMATY) {
+            SCOPED_TRACE(p.zapytanie + " " + f.format);
+            wspolne::Folder folder;
+            std::vector<std::string> argv = {PROGRAM,    "arkusz", "--dane", std::string(ZRODLA) + "/Dane",
+                                             "--format", f.format, "-o",     "q"};
+            argv.insert(argv.end(), p.opcje.begin(), p.opcje.end());
+            ASSERT_EQ(wspolne::wykonaj(argv, folder.sciezka()).kod, 0);
+            // The PDF's own fields do not stop a quiz.
+            const std::string o = get(std::string(f.adres) + "?miejsce=40&klucz=tak&punkty=2&" + p.zapytanie);
+            const std::string bez_pol = get(std::string(f.adres) + "?" + p.zapytanie);
+            EXPECT_EQ(status(bez_pol), 200);
+            EXPECT_EQ(naglowek(bez_pol, "Content-Type"), f.typ);
+            EXPECT_EQ(naglowek(bez_pol, "Content-Disposition"),
+                      std::string("attachment; filename=\"") + (f.adres + 1) + "\"");
+            EXPECT_TRUE(tresc(bez_pol) == wspolne::czytaj(folder.sciezka() / "q")) << "differs from the command line";
+            if (std::string(f.format) == "gift")
+                EXPECT_TRUE(tresc(o) == tresc(bez_pol));
+            else
+                EXPECT_NE(tresc(o).find("<defaultgrade>2</defaultgrade>"), std::string::npos);
         }
     }
 }

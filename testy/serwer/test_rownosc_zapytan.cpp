@@ -41,6 +41,8 @@ std::string wartosc(const std::string& nazwa, std::mt19937& los)
         return jedno({"cm", "mm", "dm", "m"});
     if (nazwa == "--skala")
         return jedno({"0.5", "1", "2", "2.5"});
+    if (nazwa == "--format")
+        return jedno({"pdf", "moodle", "gift"});
     if (nazwa == "--tytul")
         return jedno({"Klasa 7a", "Trójkąty", "Sprawdzian", "Kartkówka"});
     if (nazwa == "--zadania")

@@ -468,6 +468,9 @@ TEST(StronyArkusz, TheKeyApartAsAFileOfItsOwn)
     const OdpowiedzStrony formularz = odpowiedz(STRONY, z.wykonaj(), "/arkusz", {{"klucz", "tak"}});
     EXPECT_NE(formularz.tresc.find("name=\"klucz\" value=\"tak\" checked"), std::string::npos);
     EXPECT_NE(formularz.tresc.find("formaction=\"/klucz.pdf\""), std::string::npos);
+    // The quizzes' buttons, one a format.
+    EXPECT_NE(formularz.tresc.find("formaction=\"/arkusz.xml\""), std::string::npos);
+    EXPECT_NE(formularz.tresc.find("formaction=\"/arkusz.gift\""), std::string::npos);
     EXPECT_NE(formularz.tresc.find("name=\"skala\""), std::string::npos);
 }
 

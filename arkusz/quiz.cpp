@@ -1,0 +1,431 @@
+// The worksheet as Moodle XML or GIFT: one question a task, named so a
+// teacher finds it in the question bank, a category a group; the answers are
+// the key's, the wrong answers the typical mistakes with the key's words.
+#include "arkusz/quiz.h"
+
+#include "znaczniki/znaczniki.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// One value a pupil types: its right spellings, then each mistake's.
+struct Odpowiedzi {
+    std::string nazwa;                             // b, P, hb ...
+    bool liczbowa = true;                          // a numerical answer (whole or decimal); else compared as text
+    std::vector<std::vector<std::string>> zapisy;  // [0] the right one's, then each mistake's
+    std::vector<std::string> uwagi;                // the key's words for zapisy[i], i > 0
+};
+
+// One task as a quiz question, whatever the format.
+struct PytanieQuizu {
+    std::string nazwa;  // "Trójkąty – A1 (nr 57)"
+    std::string tresc;  // the task's question, plain text
+    std::string plik;   // its figure's file name, "A1.svg"
+    std::string figura;
+    std::vector<std::string> kroki;    // the key's steps, one line each
+    std::vector<Odpowiedzi> wartosci;  // an open task: the values asked
+    const Zadanie* zadanie = nullptr;
+};
+
+constexpr const char* MYSLNIK = "–";
+
+std::string z_jednostka_po(const std::string& nazwa, const std::string& jednostka)
+{
+    return jednostka.empty() ? "" : z_jednostka(nazwa, "", jednostka);
+}
+
+void dodaj_zapisy(Odpowiedzi& o, std::vector<std::string> zapisy, const std::string& uwaga)
+{
+    // A spelling the right answer or an earlier mistake already has is theirs.
+    zapisy.erase(std::remove_if(zapisy.begin(), zapisy.end(),
+                                [&](const std::string& z) {
+                                    return z.empty()
+                                        || std::any_of(o.zapisy.begin(), o.zapisy.end(), [&](const auto& juz) {
+                                               return std::find(juz.begin(), juz.end(), z) != juz.end();
+                                           });
+                                }),
+                 zapisy.end());
+    if (zapisy.empty())
+        return;
+    o.zapisy.push_back(zapisy);
+    if (o.zapisy.size() > 1)
+        o.uwagi.push_back(uwaga);
+}
+
+std::vector<std::string> zapisy(const std::string& wartosc, bool liczbowa)
+{
+    if (!liczbowa)
+        return zapisy_wartosci(wartosc);
+    WartoscKlucza w;
+    if (!czytaj_wartosc(wartosc, w))
+        return {};
+    return {dziesietnie(w)};
+}
+
+std::vector<Odpowiedzi> wartosci(const Zadanie& z)
+{
+    std::vector<Odpowiedzi> wynik;
+    if (!z.wybory.empty())
+        return wynik;
+    const TypowePomylki pomylki = typowe_pomylki(z);
+    for (const Odpowiedz& o : z.odpowiedzi) {
+        Odpowiedzi w;
+        w.nazwa = o.nazwa;
+        w.liczbowa = o.wartosc.find('/') == std::string::npos;
+        dodaj_zapisy(w, zapisy(o.wartosc, w.liczbowa), "");
+        if (o.nazwa == pomylki.nazwa)
+            for (const Wybor& b : pomylki.bledne)
+                dodaj_zapisy(w, zapisy(b.wartosc, w.liczbowa), b.blad);
+        wynik.push_back(w);
+    }
+    return wynik;
+}
+
+std::vector<PytanieQuizu> pytania(const Arkusz& arkusz, const std::vector<std::vector<std::string>>& figury)
+{
+    std::vector<PytanieQuizu> wynik;
+    for (std::size_t g = 0; g < arkusz.grupy.size(); ++g) {
+        const Grupa& grupa = arkusz.grupy[g];
+        for (std::size_t t = 0; t < grupa.zadania.size(); ++t) {
+            const Zadanie& z = grupa.zadania[t];
+            PytanieQuizu p;
+            const std::string znak = std::string(1, grupa.litera) + std::to_string(t + 1);
+            p.nazwa = arkusz.tytul + " " + MYSLNIK + " " + znak + " (nr " + std::to_string(z.numer) + ")";
+            p.tresc = z.pytanie;
+            p.plik = znak + ".svg";
+            if (g < figury.size() && t < figury[g].size())
+                p.figura = figury[g][t];
+            // A closed task's key lines after its steps name the wrong choices: the choices' feedback says it.
+            p.kroki = z.rozwiazanie;
+            if (!z.wybory.empty())
+                p.kroki.resize(std::min(p.kroki.size(), z.rozwiazanie.size() - (z.wybory.size() - 1)));
+            p.wartosci = wartosci(z);
+            p.zadanie = &z;
+            wynik.push_back(p);
+        }
+    }
+    return wynik;
+}
+
+std::string html(const std::string& tekst)
+{
+    return w_znacznikach(tekst, Ucieczka{});
+}
+
+std::string kroki_html(const PytanieQuizu& p)
+{
+    std::string wynik = "Rozwiązanie:";
+    for (const std::string& krok : p.kroki)
+        wynik += "<br>" + html(krok);
+    return wynik;
+}
+
+// The same in one line, for an embedded answer's feedback.
+std::string kroki_w_wierszu(const PytanieQuizu& p)
+{
+    std::string wynik = "Rozwiązanie:";
+    for (std::size_t i = 0; i < p.kroki.size(); ++i)
+        wynik += (i == 0 ? " " : "; ") + html(p.kroki[i]);
+    return wynik;
+}
+
+std::string tresc_html(const PytanieQuizu& p, const std::string& zrodlo)
+{
+    std::string wynik = "<p>" + html(p.tresc) + "</p>";
+    if (!p.figura.empty())
+        wynik += "<p><img src=\"" + zrodlo + "\" alt=\"" + html("Rysunek do zadania " + p.nazwa) + "\"></p>";
+    return wynik;
+}
+
+std::string kategoria(const std::string& tytul, char litera)
+{
+    // A slash divides Moodle's categories; doubled it is a slash of the name.
+    std::string nazwa;
+    for (char c : tytul)
+        nazwa += c == '/' ? std::string("//") : std::string(1, c);
+    return "$course$/" + nazwa + "/Grupa " + std::string(1, litera);
+}
+
+// --- Moodle XML -------------------------------------------------------------
+
+std::string xml(const std::string& tekst)
+{
+    return w_znacznikach(tekst, Ucieczka{});
+}
+
+std::string tekst_xml(const std::string& znacznik, const std::string& html_tekst, const std::string& reszta = "")
+{
+    return "    <" + znacznik + " format=\"html\"><text>" + xml(html_tekst) + "</text>" + reszta + "</" + znacznik
+        + ">\n";
+}
+
+std::string odpowiedz_xml(int procent, const std::string& tekst, const std::string& uwaga, bool liczbowa)
+{
+    return "    <answer fraction=\"" + std::to_string(procent) + "\" format=\"moodle_auto_format\"><text>" + xml(tekst)
+        + "</text>" + (liczbowa ? "<tolerance>0</tolerance>" : "") + "<feedback format=\"html\"><text>" + xml(uwaga)
+        + "</text></feedback></answer>\n";
+}
+
+std::string odpowiedzi_xml(const Odpowiedzi& o, const std::string& rozwiazanie)
+{
+    std::string wynik;
+    for (std::size_t i = 0; i < o.zapisy.size(); ++i)
+        for (const std::string& zapis : o.zapisy[i])
+            wynik += odpowiedz_xml(i == 0 ? 100 : 0, zapis, i == 0 ? "Dobrze." : html(o.uwagi[i - 1]), o.liczbowa);
+    return wynik + odpowiedz_xml(0, "*", rozwiazanie, o.liczbowa);
+}
+
+// An embedded answer's text: } # ~ / " and the backslash escaped.
+std::string w_cloze(const std::string& tekst)
+{
+    std::string wynik;
+    for (char c : tekst) {
+        if (c == '}' || c == '#' || c == '~' || c == '/' || c == '"' || c == '\\')
+            wynik += '\\';
+        wynik += c;
+    }
+    return wynik;
+}
+
+std::string cloze(const Odpowiedzi& o, const std::string& rozwiazanie)
+{
+    std::string wynik = std::string("{1:") + (o.liczbowa ? "NUMERICAL" : "SHORTANSWER") + ":";
+    const auto zapis = [&](const std::string& z) { return w_cloze(html(z)) + (o.liczbowa ? ":0" : ""); };
+    for (std::size_t i = 0; i < o.zapisy.size(); ++i)
+        for (const std::string& z : o.zapisy[i])
+            wynik += (wynik.back() == ':' ? "" : "~") + std::string(i == 0 ? "=" : "%0%") + zapis(z) + "#"
+                + w_cloze(i == 0 ? "Dobrze." : html(o.uwagi[i - 1]));
+    // Moodle's embedded numerical answers take no "*": there the general feedback has the solution.
+    return wynik + (o.liczbowa ? "" : "~%0%*#" + w_cloze(rozwiazanie)) + "}";
+}
+
+std::string naglowek_xml(const std::string& typ, const PytanieQuizu& p, const std::string& tresc, int punkty)
+{
+    std::string plik;
+    if (!p.figura.empty())
+        plik = "<file name=\"" + xml(p.plik) + "\" path=\"/\" encoding=\"base64\">" + base64(p.figura) + "</file>";
+    return "  <question type=\"" + typ + "\">\n    <name><text>" + xml(p.nazwa) + "</text></name>\n"
+        + tekst_xml("questiontext", tresc, plik) + tekst_xml("generalfeedback", kroki_html(p)) + "    <defaultgrade>"
+        + std::to_string(punkty) + "</defaultgrade>\n    <penalty>0</penalty>\n" + "    <hidden>0</hidden>\n";
+}
+
+std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
+{
+    const std::string zrodlo = "@@PLUGINFILE@@/" + p.plik;
+    const Zadanie& z = *p.zadanie;
+    std::string tresc = tresc_html(p, zrodlo);
+    if (!z.wybory.empty()) {
+        std::string wynik = naglowek_xml("multichoice", p, tresc, uklad.punkty)
+            + "    <single>true</single>\n    <shuffleanswers>0</shuffleanswers>\n"
+            + "    <answernumbering>ABCD</answernumbering>\n";
+        for (std::size_t i = 0; i < z.wybory.size(); ++i) {
+            const bool dobra = static_cast<int>(i) == z.dobra;
+            wynik +=
+                odpowiedz_xml(dobra ? 100 : 0, z.wybory[i].wartosc, dobra ? "Dobrze." : html(z.wybory[i].blad), false);
+        }
+        return wynik + "  </question>\n";
+    }
+    if (p.wartosci.size() == 1) {
+        const Odpowiedzi& o = p.wartosci.front();
+        const std::string jednostka = z_jednostka_po(o.nazwa, uklad.jednostka);
+        if (!jednostka.empty())
+            tresc += "<p>" + html("Wynik podaj w" + jednostka + ", bez jednostki.") + "</p>";
+        std::string wynik = naglowek_xml(o.liczbowa ? "numerical" : "shortanswer", p, tresc, uklad.punkty);
+        if (!o.liczbowa)
+            wynik += "    <usecase>0</usecase>\n";
+        return wynik + odpowiedzi_xml(o, kroki_html(p)) + "  </question>\n";
+    }
+    // Two values: one question with an embedded answer for each.
+    for (const Odpowiedzi& o : p.wartosci)
+        tresc += "<p>" + html(o.nazwa) + " = " + cloze(o, kroki_w_wierszu(p))
+            + html(z_jednostka_po(o.nazwa, uklad.jednostka)) + "</p>";
+    return naglowek_xml("cloze", p, tresc, uklad.punkty) + "  </question>\n";
+}
+
+// --- GIFT -----------------------------------------------------------------------
+
+std::string odpowiedzi_gift(const Odpowiedzi& o, const std::string& rozwiazanie)
+{
+    std::string wynik = o.liczbowa ? "{#" : "{";
+    for (std::size_t i = 0; i < o.zapisy.size(); ++i)
+        for (const std::string& z : o.zapisy[i])
+            wynik += std::string(i == 0 ? "=" : "=%0%") + w_gift(z) + (o.liczbowa ? ":0" : "") + "#"
+                + w_gift(i == 0 ? "Dobrze." : html(o.uwagi[i - 1])) + " ";
+    return wynik + "####" + w_gift(rozwiazanie) + "}";
+}
+
+std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
+{
+    const Zadanie& z = *p.zadanie;
+    const std::string zrodlo = p.figura.empty() ? "" : "data:image/svg+xml;base64," + base64(p.figura);
+    if (!z.wybory.empty()) {
+        std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + w_gift(tresc_html(p, zrodlo)) + "{";
+        for (std::size_t i = 0; i < z.wybory.size(); ++i) {
+            const bool dobra = static_cast<int>(i) == z.dobra;
+            wynik += std::string(dobra ? "=" : "~") + w_gift(z.wybory[i].wartosc) + "#"
+                + w_gift(dobra ? "Dobrze." : html(z.wybory[i].blad)) + " ";
+        }
+        return wynik + "####" + w_gift(kroki_html(p)) + "}\n\n";
+    }
+    // GIFT has no embedded answers: a question for each value asked.
+    std::string wynik;
+    for (const Odpowiedzi& o : p.wartosci) {
+        std::string nazwa = p.nazwa, tresc = tresc_html(p, zrodlo);
+        if (p.wartosci.size() > 1) {
+            nazwa.insert(nazwa.rfind(" (nr "), " " + o.nazwa);
+            tresc += "<p>" + html("Podaj " + o.nazwa + ".") + "</p>";
+        }
+        const std::string jednostka = z_jednostka_po(o.nazwa, uklad.jednostka);
+        if (!jednostka.empty())
+            tresc += "<p>" + html("Wynik podaj w" + jednostka + ", bez jednostki.") + "</p>";
+        wynik += "::" + w_gift(nazwa) + "::[html]" + w_gift(tresc) + odpowiedzi_gift(o, kroki_html(p)) + "\n\n";
+    }
+    return wynik;
+}
+
+}  // namespace
+
+const char* plik_quizu(FormatQuizu format)
+{
+    return format == FormatQuizu::moodle ? "arkusz.xml" : "arkusz.gift";
+}
+
+bool czytaj_wartosc(const std::string& tekst, WartoscKlucza& wartosc)
+{
+    // Digits only, at most 15 of them a number: every value of the catalogue's keys.
+    const auto liczba = [](const std::string& t, std::int64_t& n) {
+        if (t.empty() || t.size() > 15 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        n = std::stoll(t);
+        return true;
+    };
+    std::int64_t calosc = 0, licznik = 0, mianownik = 1;
+    const std::size_t spacja = tekst.find(' '), kreska = tekst.find('/'), kropka = tekst.find('.');
+    bool dobrze = true;
+    if (kreska != std::string::npos) {
+        const std::size_t od = spacja == std::string::npos ? 0 : spacja + 1;
+        dobrze = (spacja == std::string::npos || liczba(tekst.substr(0, spacja), calosc))
+            && liczba(tekst.substr(od, kreska - od), licznik) && liczba(tekst.substr(kreska + 1), mianownik)
+            && mianownik > 0;
+    } else if (kropka != std::string::npos) {
+        const std::string ulamek = tekst.substr(kropka + 1);
+        dobrze = liczba(tekst.substr(0, kropka), calosc) && liczba(ulamek, licznik) && ulamek.size() < 10;
+        for (std::size_t i = 0; dobrze && i < ulamek.size(); ++i)
+            mianownik *= 10;
+    } else {
+        dobrze = liczba(tekst, calosc);
+    }
+    if (!dobrze)
+        return false;
+    licznik += calosc * mianownik;
+    const std::int64_t d = std::gcd(licznik, mianownik);
+    wartosc = {licznik / d, mianownik / d};
+    return true;
+}
+
+std::string dziesietnie(const WartoscKlucza& w)
+{
+    std::int64_t mianownik = w.mianownik, potega = 1;
+    int cyfr = 0;
+    for (const int p : {2, 5})
+        while (mianownik % p == 0)
+            mianownik /= p;
+    if (mianownik != 1)
+        return "";
+    while (potega % w.mianownik != 0) {
+        potega *= 10;
+        ++cyfr;
+    }
+    const std::string calosc = std::to_string(w.licznik / w.mianownik);
+    if (cyfr == 0)
+        return calosc;
+    std::string reszta = std::to_string(w.licznik % w.mianownik * (potega / w.mianownik));
+    reszta.insert(0, static_cast<std::size_t>(cyfr) - reszta.size(), '0');
+    return calosc + "." + reszta;
+}
+
+std::vector<std::string> zapisy_wartosci(const std::string& tekst)
+{
+    WartoscKlucza w;
+    if (!czytaj_wartosc(tekst, w))
+        return {tekst};
+    const std::string dziesietna = dziesietnie(w);
+    if (w.mianownik == 1 || tekst.find('/') == std::string::npos)
+        return {dziesietna};
+    const std::int64_t calosc = w.licznik / w.mianownik, reszta = w.licznik % w.mianownik;
+    const std::string ulamek = std::to_string(reszta) + "/" + std::to_string(w.mianownik);
+    std::vector<std::string> wynik = {calosc == 0 ? ulamek : std::to_string(calosc) + " " + ulamek};
+    if (calosc != 0)
+        wynik.push_back(std::to_string(w.licznik) + "/" + std::to_string(w.mianownik));
+    if (!dziesietna.empty()) {
+        wynik.push_back(dziesietna);
+        std::string z_przecinkiem = dziesietna;
+        std::replace(z_przecinkiem.begin(), z_przecinkiem.end(), '.', ',');
+        wynik.push_back(z_przecinkiem);
+    }
+    return wynik;
+}
+
+std::string base64(const std::string& bajty)
+{
+    static const char ZNAKI[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string wynik;
+    for (std::size_t i = 0; i < bajty.size(); i += 3) {
+        std::uint32_t n = static_cast<unsigned char>(bajty[i]) << 16;
+        if (i + 1 < bajty.size())
+            n |= static_cast<unsigned char>(bajty[i + 1]) << 8;
+        if (i + 2 < bajty.size())
+            n |= static_cast<unsigned char>(bajty[i + 2]);
+        wynik += ZNAKI[(n >> 18) & 63];
+        wynik += ZNAKI[(n >> 12) & 63];
+        wynik += i + 1 < bajty.size() ? ZNAKI[(n >> 6) & 63] : '=';
+        wynik += i + 2 < bajty.size() ? ZNAKI[n & 63] : '=';
+    }
+    return wynik;
+}
+
+std::string w_gift(const std::string& tekst)
+{
+    std::string wynik;
+    for (char c : tekst) {
+        if (c == '~' || c == '=' || c == '#' || c == '{' || c == '}' || c == ':' || c == '\\')
+            wynik += '\\';
+        // A line break would end the question's paragraph.
+        wynik += c == '\n' ? ' ' : c;
+    }
+    return wynik;
+}
+
+std::string quiz_moodle(const Arkusz& arkusz, const UkladStron& uklad,
+                        const std::vector<std::vector<std::string>>& figury)
+{
+    std::string wynik = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+    char grupa = 0;
+    for (const PytanieQuizu& p : pytania(arkusz, figury)) {
+        const char litera = p.plik.front();
+        if (litera != grupa)
+            wynik += "  <question type=\"category\">\n    <category><text>" + xml(kategoria(arkusz.tytul, litera))
+                + "</text></category>\n  </question>\n";
+        grupa = litera;
+        wynik += pytanie_xml(p, uklad);
+    }
+    return wynik + "</quiz>\n";
+}
+
+std::string quiz_gift(const Arkusz& arkusz, const UkladStron& uklad,
+                      const std::vector<std::vector<std::string>>& figury)
+{
+    std::string wynik =
+        "// " + w_gift(arkusz.tytul) + " " + MYSLNIK + " ziarno " + std::to_string(arkusz.ziarno) + "\n\n";
+    char grupa = 0;
+    for (const PytanieQuizu& p : pytania(arkusz, figury)) {
+        const char litera = p.plik.front();
+        if (litera != grupa)
+            wynik += "$CATEGORY: " + kategoria(arkusz.tytul, litera) + "\n\n";
+        grupa = litera;
+        wynik += pytania_gift(p, uklad);
+    }
+    return wynik;
+}
