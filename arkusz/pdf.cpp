@@ -2,7 +2,6 @@
 // pango in DejaVu Sans (embedded by cairo), figures by the labelled drawing.
 #include "arkusz/arkusz.h"
 
-#include "rysunek/pomiar.h"
 #include "rysunek/rysunek_cairo.h"
 #include "znaczniki/znaczniki.h"
 

@@ -232,9 +232,10 @@ struct Piksel {
     double y = 0;
 };
 
-struct Ramka {
+// A label's outline in pixels.
+struct Obrys {
     double lewo, prawo, gora, dol;
-    bool nachodzi(const Ramka& r) const
+    bool nachodzi(const Obrys& r) const
     {
         return lewo < r.prawo + 1 && r.lewo < prawo + 1 && gora < r.dol + 1 && r.gora < dol + 1;
     }
@@ -244,7 +245,7 @@ struct Ramka {
 // the figure's pixels (y down).
 struct Polozenie {
     std::string przesuniecie;
-    Ramka ramka{};
+    Obrys obrys{};
     bool widoczna = true;
 };
 
@@ -268,7 +269,7 @@ Polozenie polozenie(Piksel od, Piksel u, Piksel kotwica, double w, double dalej 
     Polozenie p;
     p.przesuniecie = "<labelOffset x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
     const double lewo = kotwica.x + static_cast<double>(x), linia = kotwica.y + static_cast<double>(y);
-    p.ramka = {lewo, lewo + w, linia - NAD_LINIA, linia + POD_LINIA};
+    p.obrys = {lewo, lewo + w, linia - NAD_LINIA, linia + POD_LINIA};
     return p;
 }
 
@@ -279,7 +280,7 @@ Piksel jednostkowy(double x, double y)
 }
 
 // Does the segment a-b pass through the box?
-bool przecina(const Ramka& r, Piksel a, Piksel b)
+bool przecina(const Obrys& r, Piksel a, Piksel b)
 {
     return odcinek_w_prostokacie(r.lewo, r.gora, r.prawo, r.dol, a.x, a.y, b.x, b.y);
 }
@@ -299,163 +300,210 @@ Polozenie przy_odcinku(Piksel a, Piksel b, double dlugosc, const std::string& na
     return polozenie(przy, u, {srodek.x + 16 * n.x, srodek.y + 16 * n.y}, w, krotki ? NAD_LINIA : 0);
 }
 
-// One figure: its points, its polygon with the sides' lengths shown, its
-// height dashed, the right angle at the foot, its perimeter and its texts.
-std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie_x, double skala, double opis_x,
-                   double opis_y, std::vector<Ramka>& zajete)
+// A figure's names as GeoGebra gets them, and its corners counterclockwise:
+// GeoGebra then writes the sides' lengths outside the figure.
+struct Nazwy {
+    std::vector<std::string> punkty;
+    std::vector<std::string> boki;  // reversed with the corners: side i joins the corners n-1-i and n-i
+    std::vector<std::size_t> rogi;
+};
+
+Nazwy nazwy(const Wielokat& w, const std::string& indeks)
 {
-    const Wielokat& w = s.figura;
-    std::vector<std::string> punkty(w.punkty.size());
-    std::transform(w.punkty.begin(), w.punkty.end(), punkty.begin(),
+    Nazwy n;
+    n.punkty.resize(w.punkty.size());
+    std::transform(w.punkty.begin(), w.punkty.end(), n.punkty.begin(),
                    [&](const Wielokat::Punkt& p) { return p.nazwa + indeks; });
     // Labels are unique in a construction: the second side of the same name
     // (a parallelogram's) is primed.
-    std::vector<std::string> boki;
     for (const std::string& bok : w.boki) {
-        const bool powtorzony =
-            std::find(w.boki.begin(), w.boki.begin() + static_cast<std::ptrdiff_t>(boki.size()), bok)
-            != w.boki.begin() + static_cast<std::ptrdiff_t>(boki.size());
-        boki.push_back(bok + (powtorzony ? "'" : "") + indeks);
+        const auto dotad = w.boki.begin() + static_cast<std::ptrdiff_t>(n.boki.size());
+        const bool powtorzony = std::find(w.boki.begin(), dotad, bok) != dotad;
+        n.boki.push_back(bok + (powtorzony ? "'" : "") + indeks);
     }
-    // Corners counterclockwise: GeoGebra then writes the sides' lengths
-    // outside the figure. Reversed, side i joins the corners n-1-i and n-i.
-    std::vector<std::size_t> rogi;
     for (std::size_t i = 0; i < w.rogi; ++i)
-        rogi.push_back(i);
+        n.rogi.push_back(i);
     std::int64_t podwojone_pole = 0;
     for (std::size_t i = 0; i < w.rogi; ++i) {
         const Wielokat::Punkt &p = w.punkty[i], &q = w.punkty[(i + 1) % w.rogi];
         podwojone_pole += p.x * q.y - q.x * p.y;
     }
     if (podwojone_pole < 0) {
-        std::reverse(rogi.begin() + 1, rogi.end());
-        std::reverse(boki.begin(), boki.end());
+        std::reverse(n.rogi.begin() + 1, n.rogi.end());
+        std::reverse(n.boki.begin(), n.boki.end());
     }
-    const std::size_t od = w.wysokosc_od_do[0], do_ = w.wysokosc_od_do[1];
+    return n;
+}
 
-    // Every label's place, in pixels from the origin, y down: corners'
-    // letters first, then the sides' lengths, the height's, the foot's
-    // letter; clear of the other figure's labels placed before (`zajete`).
-    std::vector<Piksel> e(w.punkty.size());
-    std::transform(w.punkty.begin(), w.punkty.end(), e.begin(), [&](const Wielokat::Punkt& p) {
-        return Piksel{static_cast<double>(p.x + przesuniecie_x) * skala, -static_cast<double>(p.y) * skala};
-    });
+// Where a figure's labels stand, and what they must keep clear of: its
+// points and lines in pixels from the origin, y down.
+struct Etykiety {
+    std::vector<Piksel> punkty;
     std::vector<std::pair<Piksel, Piksel>> linie;
-    for (std::size_t i = 0; i < rogi.size(); ++i)
-        linie.emplace_back(e[rogi[i]], e[rogi[(i + 1) % rogi.size()]]);
-    if (!w.wysokosc.empty())
-        linie.emplace_back(e[od], e[do_]);
-    std::vector<Polozenie> przy_punktach(w.punkty.size()), przy_bokach(boki.size());
+    std::vector<Polozenie> przy_punktach, przy_bokach;
     Polozenie wysokosci;
-    // Each label with its places in order of preference.
-    std::vector<std::pair<Polozenie*, std::vector<Polozenie>>> kolejnosc;
-    for (std::size_t i = 0; i < w.rogi; ++i) {
-        // A corner's letter outside along the bisector, turned towards the
-        // side (the two corners of a short side keep apart), else along it.
-        const Piksel q = e[(i + w.rogi - 1) % w.rogi], r = e[(i + 1) % w.rogi];
-        const Piksel u1 = jednostkowy(q.x - e[i].x, q.y - e[i].y), u2 = jednostkowy(r.x - e[i].x, r.y - e[i].y);
+};
+// Each label with its places in order of preference.
+using Kolejnosc = std::vector<std::pair<Polozenie*, std::vector<Polozenie>>>;
+
+// A corner's letter outside along the bisector, turned towards the side (the
+// two corners of a short side keep apart), else along it; the foot's letter
+// below the base, on the side away from its middle first.
+void miejsca_liter(const Wielokat& w, const std::string& indeks, Etykiety& et, Kolejnosc& kolejnosc)
+{
+    const std::vector<Piksel>& e = et.punkty;
+    for (std::size_t i = 0; i < w.punkty.size(); ++i) {
         const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, "");
         const Piksel kotwica{e[i].x + 4, e[i].y - 4};
-        kolejnosc.push_back({&przy_punktach[i],
-                             {polozenie(e[i], jednostkowy(-2 * (u1.x + u2.x), -(u1.y + u2.y)), kotwica, szer),
-                              polozenie(e[i], jednostkowy(-(u1.x + u2.x), -(u1.y + u2.y)), kotwica, szer)}});
+        if (i < w.rogi) {
+            const Piksel q = e[(i + w.rogi - 1) % w.rogi], r = e[(i + 1) % w.rogi];
+            const Piksel u1 = jednostkowy(q.x - e[i].x, q.y - e[i].y), u2 = jednostkowy(r.x - e[i].x, r.y - e[i].y);
+            kolejnosc.push_back({&et.przy_punktach[i],
+                                 {polozenie(e[i], jednostkowy(-2 * (u1.x + u2.x), -(u1.y + u2.y)), kotwica, szer),
+                                  polozenie(e[i], jednostkowy(-(u1.x + u2.x), -(u1.y + u2.y)), kotwica, szer)}});
+            continue;
+        }
+        std::size_t podstawa = 0;
+        while (podstawa + 1 < et.linie.size()
+               && !przecina({e[i].x - 0.5, e[i].x + 0.5, e[i].y - 0.5, e[i].y + 0.5}, et.linie[podstawa].first,
+                            et.linie[podstawa].second))
+            ++podstawa;
+        const double srodek = (et.linie[podstawa].first.x + et.linie[podstawa].second.x) / 2;
+        const double zwrot = e[i].x < srodek ? -0.6 : 0.6;
+        kolejnosc.push_back(
+            {&et.przy_punktach[i],
+             {polozenie(e[i], {zwrot, 0.8}, kotwica, szer), polozenie(e[i], {-zwrot, 0.8}, kotwica, szer)}});
     }
-    for (std::size_t i = 0; i < boki.size(); ++i) {
+}
+
+// The sides' lengths and the height's.
+void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, const std::string& indeks, double skala, Etykiety& et,
+                      Kolejnosc& kolejnosc)
+{
+    const std::vector<Piksel>& e = et.punkty;
+    for (std::size_t i = 0; i < n.boki.size(); ++i) {
         // A right trapezoid's upright side faces the other figure across the
         // gap: its label inside. Else outside at its middle, off it, inside.
-        const Piksel a = e[rogi[i]], b = e[rogi[(i + 1) % rogi.size()]];
+        const Piksel a = e[n.rogi[i]], b = e[n.rogi[(i + 1) % n.rogi.size()]];
         const double dlugosc = std::hypot(b.x - a.x, b.y - a.y) / skala;
         const bool pionowy = !indeks.empty() && a.x == b.x;
-        const std::vector<Polozenie> miejsca = {przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy),
-                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, 0.35),
-                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, pionowy, 0.65),
-                                                przy_odcinku(a, b, dlugosc, boki[i], indeks, !pionowy)};
+        const std::vector<Polozenie> miejsca = {przy_odcinku(a, b, dlugosc, n.boki[i], indeks, pionowy),
+                                                przy_odcinku(a, b, dlugosc, n.boki[i], indeks, pionowy, 0.35),
+                                                przy_odcinku(a, b, dlugosc, n.boki[i], indeks, pionowy, 0.65),
+                                                przy_odcinku(a, b, dlugosc, n.boki[i], indeks, !pionowy)};
         // An upper base of 0 is no side to name.
         if (dlugosc > 0)
-            kolejnosc.push_back({&przy_bokach[i], miejsca});
+            kolejnosc.push_back({&et.przy_bokach[i], miejsca});
         else
-            przy_bokach[i].widoczna = false;
+            et.przy_bokach[i].widoczna = false;
     }
     if (!w.wysokosc.empty()) {
         // The height's on either side of it, at its middle or off it.
+        const std::size_t od = w.wysokosc_od_do[0], do_ = w.wysokosc_od_do[1];
         const double h = static_cast<double>(w.punkty[od].y - w.punkty[do_].y);
         static const double T[] = {0.5, 0.5, 0.35, 0.35, 0.65, 0.65, 0.2, 0.2, 0.8, 0.8};
         std::vector<Polozenie> miejsca(std::size(T));
         for (std::size_t k = 0; k < miejsca.size(); ++k)
             miejsca[k] = przy_odcinku(e[od], e[do_], h, w.wysokosc + indeks, indeks, k % 2 == 1, T[k]);
-        kolejnosc.push_back({&wysokosci, miejsca});
+        kolejnosc.push_back({&et.wysokosci, miejsca});
     }
-    for (std::size_t i = w.rogi; i < w.punkty.size(); ++i) {
-        // The foot's letter below the base, on the side away from its middle first.
-        std::size_t podstawa = 0;
-        while (podstawa + 1 < linie.size()
-               && !przecina({e[i].x - 0.5, e[i].x + 0.5, e[i].y - 0.5, e[i].y + 0.5}, linie[podstawa].first,
-                            linie[podstawa].second))
-            ++podstawa;
-        const double srodek = (linie[podstawa].first.x + linie[podstawa].second.x) / 2;
-        const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, ""), zwrot = e[i].x < srodek ? -0.6 : 0.6;
-        const Piksel kotwica{e[i].x + 4, e[i].y - 4};
-        kolejnosc.push_back(
-            {&przy_punktach[i],
-             {polozenie(e[i], {zwrot, 0.8}, kotwica, szer), polozenie(e[i], {-zwrot, 0.8}, kotwica, szer)}});
-    }
+}
+
+// Every label's place: corners' letters first, then the sides' lengths, the
+// height's, the foot's letter; each at its first place clear of the lines and
+// of the labels placed before, the other figure's too (`zajete`), else hidden.
+Etykiety etykiety(const Wielokat& w, const Nazwy& n, const std::string& indeks, std::int64_t przesuniecie_x,
+                  double skala, std::vector<Obrys>& zajete)
+{
+    Etykiety et;
+    et.punkty.resize(w.punkty.size());
+    std::transform(w.punkty.begin(), w.punkty.end(), et.punkty.begin(), [&](const Wielokat::Punkt& p) {
+        return Piksel{static_cast<double>(p.x + przesuniecie_x) * skala, -static_cast<double>(p.y) * skala};
+    });
+    for (std::size_t i = 0; i < n.rogi.size(); ++i)
+        et.linie.emplace_back(et.punkty[n.rogi[i]], et.punkty[n.rogi[(i + 1) % n.rogi.size()]]);
+    if (!w.wysokosc.empty())
+        et.linie.emplace_back(et.punkty[w.wysokosc_od_do[0]], et.punkty[w.wysokosc_od_do[1]]);
+    et.przy_punktach.resize(w.punkty.size());
+    et.przy_bokach.resize(n.boki.size());
+    Kolejnosc kolejnosc, litery;
+    miejsca_liter(w, indeks, et, litery);
+    miejsca_dlugosci(w, n, indeks, skala, et, kolejnosc);
+    // The corners' letters lead, the feet's come last.
+    kolejnosc.insert(kolejnosc.begin(), litery.begin(), litery.begin() + static_cast<std::ptrdiff_t>(w.rogi));
+    kolejnosc.insert(kolejnosc.end(), litery.begin() + static_cast<std::ptrdiff_t>(w.rogi), litery.end());
     for (auto& [etykieta, miejsca] : kolejnosc) {
         *etykieta = miejsca.front();
         etykieta->widoczna = false;
         for (const Polozenie& p : miejsca) {
-            const bool na_linii = std::any_of(linie.begin(), linie.end(),
-                                              [&](const auto& l) { return przecina(p.ramka, l.first, l.second); });
+            const bool na_linii = std::any_of(et.linie.begin(), et.linie.end(),
+                                              [&](const auto& l) { return przecina(p.obrys, l.first, l.second); });
             const bool na_etykiecie =
-                std::any_of(zajete.begin(), zajete.end(), [&](const Ramka& r) { return p.ramka.nachodzi(r); });
+                std::any_of(zajete.begin(), zajete.end(), [&](const Obrys& r) { return p.obrys.nachodzi(r); });
             if (!na_linii && !na_etykiecie) {
                 *etykieta = p;
-                zajete.push_back(p.ramka);
+                zajete.push_back(p.obrys);
                 break;
             }
         }
     }
+    return et;
+}
 
-    std::string xml;
-    for (std::size_t i = 0; i < w.punkty.size(); ++i) {
-        const Wielokat::Punkt& p = w.punkty[i];
-        xml += "<element type=\"point\" label=\"" + xml_tekst(punkty[i]) + "\">" + pokaz(przy_punktach[i].widoczna)
-            + przy_punktach[i].przesuniecie + "<coords x=\"" + std::to_string(p.x + przesuniecie_x) + "\" y=\""
-            + std::to_string(p.y) + "\" z=\"1\"/></element>\n";
-    }
-    const std::string wielokat = "P" + indeks;
-    std::vector<std::string> wyjscie = {wielokat};
-    wyjscie.insert(wyjscie.end(), boki.begin(), boki.end());
-    std::vector<std::string> nazwy_rogow(rogi.size());
-    std::transform(rogi.begin(), rogi.end(), nazwy_rogow.begin(), [&](std::size_t r) { return punkty[r]; });
-    xml += polecenie("Polygon", nazwy_rogow, wyjscie);
-    xml += "<element type=\"polygon\" label=\"" + wielokat + "\">" + pokaz(false) + "</element>\n";
-    for (std::size_t i = 0; i < boki.size(); ++i) {
-        xml += "<element type=\"segment\" label=\"" + xml_tekst(boki[i]) + "\">" + pokaz(przy_bokach[i].widoczna)
-            + przy_bokach[i].przesuniecie + "<labelMode val=\"1\"/></element>\n";
-    }
-    if (!w.wysokosc.empty()) {
-        const std::string wysokosc = w.wysokosc + indeks;
-        xml += polecenie("Segment", {punkty[od], punkty[do_]}, {wysokosc});
-        xml += "<element type=\"segment\" label=\"" + xml_tekst(wysokosc) + "\">" + pokaz(wysokosci.widoczna)
-            + wysokosci.przesuniecie + "<labelMode val=\"1\"/><lineStyle thickness=\"2\" type=\"15\"/></element>\n";
-    }
-    // The right angle at the foot between the height and the base: GeoGebra
-    // measures from the first arm counterclockwise, so the arm along the base
-    // comes first when it points right, last when it points left.
+// The right angle at the foot between the height and the base: GeoGebra
+// measures from the first arm counterclockwise, so the arm along the base
+// comes first when it points right, last when it points left.
+std::string kat_prosty(const Wielokat& w, const Nazwy& n, const std::string& indeks)
+{
+    const std::size_t od = w.wysokosc_od_do[0], do_ = w.wysokosc_od_do[1];
     const Wielokat::Punkt& spodek = w.punkty[do_];
     std::size_t podstawa = 0;
     while (podstawa < w.punkty.size()
            && (podstawa == do_ || w.punkty[podstawa].y != spodek.y || w.punkty[podstawa].x == spodek.x))
         ++podstawa;
-    if (podstawa < w.punkty.size()) {
-        const bool w_prawo = w.punkty[podstawa].x > spodek.x;
-        const std::string kat = "\xCE\xB1" + indeks;  // alpha
-        xml += polecenie(
-            "Angle", {w_prawo ? punkty[podstawa] : punkty[od], punkty[do_], w_prawo ? punkty[od] : punkty[podstawa]},
-            {kat});
-        xml += "<element type=\"angle\" label=\"" + kat + "\">" + pokaz(false)
-            + "<emphasizeRightAngle val=\"true\"/></element>\n";
+    if (podstawa == w.punkty.size())
+        return "";
+    const bool w_prawo = w.punkty[podstawa].x > spodek.x;
+    const std::string kat = "\xCE\xB1" + indeks;  // alpha
+    const std::vector<std::string>& p = n.punkty;
+    return polecenie("Angle", {w_prawo ? p[podstawa] : p[od], p[do_], w_prawo ? p[od] : p[podstawa]}, {kat})
+        + "<element type=\"angle\" label=\"" + kat + "\">" + pokaz(false)
+        + "<emphasizeRightAngle val=\"true\"/></element>\n";
+}
+
+// One figure: its points, its polygon with the sides' lengths shown, its
+// height dashed, the right angle at the foot, its perimeter and its texts.
+std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie_x, double skala, double opis_x,
+                   double opis_y, std::vector<Obrys>& zajete)
+{
+    const Wielokat& w = s.figura;
+    const Nazwy n = nazwy(w, indeks);
+    const Etykiety et = etykiety(w, n, indeks, przesuniecie_x, skala, zajete);
+    std::string xml;
+    for (std::size_t i = 0; i < w.punkty.size(); ++i) {
+        const Wielokat::Punkt& p = w.punkty[i];
+        xml += "<element type=\"point\" label=\"" + xml_tekst(n.punkty[i]) + "\">" + pokaz(et.przy_punktach[i].widoczna)
+            + et.przy_punktach[i].przesuniecie + "<coords x=\"" + std::to_string(p.x + przesuniecie_x) + "\" y=\""
+            + std::to_string(p.y) + "\" z=\"1\"/></element>\n";
     }
+    const std::string wielokat = "P" + indeks;
+    std::vector<std::string> wyjscie = {wielokat};
+    wyjscie.insert(wyjscie.end(), n.boki.begin(), n.boki.end());
+    std::vector<std::string> nazwy_rogow(n.rogi.size());
+    std::transform(n.rogi.begin(), n.rogi.end(), nazwy_rogow.begin(), [&](std::size_t r) { return n.punkty[r]; });
+    xml += polecenie("Polygon", nazwy_rogow, wyjscie);
+    xml += "<element type=\"polygon\" label=\"" + wielokat + "\">" + pokaz(false) + "</element>\n";
+    for (std::size_t i = 0; i < n.boki.size(); ++i) {
+        xml += "<element type=\"segment\" label=\"" + xml_tekst(n.boki[i]) + "\">" + pokaz(et.przy_bokach[i].widoczna)
+            + et.przy_bokach[i].przesuniecie + "<labelMode val=\"1\"/></element>\n";
+    }
+    if (!w.wysokosc.empty()) {
+        const std::string wysokosc = w.wysokosc + indeks;
+        xml += polecenie("Segment", {n.punkty[w.wysokosc_od_do[0]], n.punkty[w.wysokosc_od_do[1]]}, {wysokosc});
+        xml += "<element type=\"segment\" label=\"" + xml_tekst(wysokosc) + "\">" + pokaz(et.wysokosci.widoczna)
+            + et.wysokosci.przesuniecie + "<labelMode val=\"1\"/><lineStyle thickness=\"2\" type=\"15\"/></element>\n";
+    }
+    xml += kat_prosty(w, n, indeks);
     xml += polecenie("Perimeter", {wielokat}, {"L" + indeks});
     std::string tekst;
     for (const std::string& linia : s.opis)
@@ -495,10 +543,10 @@ std::string tresc_geogebra(const Konstrukcja& k)
     // Left: its right edge at -gap; right: its left edge at +gap. Two
     // figures' names end in _1 and _2 (GeoGebra shows them as subscripts).
     const bool dwie = strony.size() > 1;
-    std::vector<Ramka> etykiety;
-    xml += figura(strony[0], dwie ? "_1" : "", -v.przerwa - strony[0].szerokosc, v.skala, v.opis_lewy_x, v.opis_y,
-                  etykiety);
+    std::vector<Obrys> zajete;
+    xml +=
+        figura(strony[0], dwie ? "_1" : "", -v.przerwa - strony[0].szerokosc, v.skala, v.opis_lewy_x, v.opis_y, zajete);
     if (dwie)
-        xml += figura(strony[1], "_2", v.przerwa, v.skala, static_cast<double>(v.przerwa), v.opis_y, etykiety);
+        xml += figura(strony[1], "_2", v.przerwa, v.skala, static_cast<double>(v.przerwa), v.opis_y, zajete);
     return xml + "</construction>\n</geogebra>\n";
 }

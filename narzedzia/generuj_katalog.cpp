@@ -115,10 +115,10 @@ int main(int argc, char** argv)
         std::cerr << "uzycie: generuj_katalog KATALOG\n";
         return 1;
     }
-    const std::string katalog_docelowy = argv[1];
+    const std::string folder_docelowy = argv[1];
     const std::vector<Trojkat> trojkaty = katalog();
-    const bool dobrze = zapisz(katalog_docelowy + "/bok_a1.txt", trojkaty, &Trojkat::a1)
-        && zapisz(katalog_docelowy + "/bok_a2.txt", trojkaty, &Trojkat::a2)
-        && zapisz(katalog_docelowy + "/wys_ha.txt", trojkaty, &Trojkat::ha);
+    const bool dobrze = zapisz(folder_docelowy + "/bok_a1.txt", trojkaty, &Trojkat::a1)
+        && zapisz(folder_docelowy + "/bok_a2.txt", trojkaty, &Trojkat::a2)
+        && zapisz(folder_docelowy + "/wys_ha.txt", trojkaty, &Trojkat::ha);
     return dobrze ? 0 : 1;
 }

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 bash narzedzia/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev libxml2-utils \
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
-  clang libclang-rt-14-dev clang-tidy clang-format cppcheck g++-mingw-w64-x86-64 strace \
+  clang libclang-rt-14-dev clang-tidy clang-format cppcheck universal-ctags g++-mingw-w64-x86-64 strace \
   dpkg-dev lintian mandoc libmicrohttpd-dev nginx-light systemd chromium chromium-driver python3-selenium \
   libzip-dev geogebra xvfb xauth
 

@@ -11,10 +11,10 @@
 enum class Powod {
     brak_uprawnien,
     brak_miejsca,
-    jest_katalog,
+    jest_folder,
     tylko_do_odczytu,
     za_duzy_plik,
-    brak_katalogu,
+    brak_folderu,
     za_dluga_nazwa,
     petla_linkow,
     nieprawidlowa_nazwa,
@@ -93,7 +93,47 @@ extern const char* const ODBIORCA_ODSZEDL;  // wypisanie's reason when the pipe'
 
 // The reasons a catalogue file is not read.
 extern const char* const BRAK_PLIKU;
-extern const char* const PLIK_JEST_KATALOGIEM;
+extern const char* const PLIK_JEST_FOLDEREM;
 extern const char* const NIE_ZWYKLY_PLIK;
 extern const char* const BLAD_ODCZYTU;
 std::string za_duzy_plik(std::size_t limit);
+
+// The first step of a save of several files, on either platform: each
+// file's temporary made in order (`przygotuj`); at the first refusal those
+// made before are removed (`porzuc`) and the refusal returned, `ktory`
+// naming the file refused.
+template <typename Gotowy, typename Przygotuj, typename Porzuc>
+std::string przygotuj_wszystkie(const std::vector<PlikDoZapisu>& pliki, std::vector<Gotowy>& gotowe, std::size_t& ktory,
+                                Przygotuj przygotuj, Porzuc porzuc)
+{
+    gotowe.resize(pliki.size());
+    for (ktory = 0; ktory < pliki.size(); ++ktory) {
+        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
+        if (odmowa.empty())
+            continue;
+        for (std::size_t i = 0; i < ktory; ++i)
+            porzuc(gotowe[i]);
+        return odmowa;
+    }
+    return "";
+}
+
+// The second step: the old file under each target but the last given a
+// second name (`kopia`; nothing can fail after the last move), then each
+// temporary moved over its target in order (`przenies`: 0 or the error)
+// until one fails. 0 or that error, `ktory` naming its file.
+template <typename Gotowy, typename Kopia, typename Przenies>
+auto przenies_kolejno(std::vector<Gotowy>& gotowe, std::size_t& ktory, Kopia kopia, Przenies przenies)
+    -> decltype(przenies(gotowe.front()))
+{
+    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
+        if (gotowe[i].byl_stary)
+            kopia(gotowe[i]);
+    }
+    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
+        const auto blad = przenies(gotowe[ktory]);
+        if (blad != 0)
+            return blad;
+    }
+    return 0;
+}

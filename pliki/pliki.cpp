@@ -9,7 +9,7 @@
 #include <random>
 
 const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak dostepu)";
-const char* const PLIK_JEST_KATALOGIEM = "nie mozna odczytac pliku (to jest katalog)";
+const char* const PLIK_JEST_FOLDEREM = "nie mozna odczytac pliku (to jest katalog)";
 const char* const NIE_ZWYKLY_PLIK = "nie mozna odczytac pliku (to nie jest zwykly plik)";
 const char* const BLAD_ODCZYTU = "nie mozna odczytac pliku";
 const char* const ODBIORCA_ODSZEDL = "odbiorca zamknal potok";

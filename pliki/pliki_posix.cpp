@@ -26,13 +26,13 @@ using Deskryptor = Zasob<CechyDeskryptora>;
 // save or a read of a file or of standard output.
 const ZnanyKod ZNANE_KODY[] = {
     {EACCES, Powod::brak_uprawnien},      {EPERM, Powod::brak_uprawnien},        {ENOSPC, Powod::brak_miejsca},
-    {EDQUOT, Powod::brak_miejsca},        {EISDIR, Powod::jest_katalog},         {EROFS, Powod::tylko_do_odczytu},
-    {EFBIG, Powod::za_duzy_plik},         {EOVERFLOW, Powod::za_duzy_plik},      {ENOENT, Powod::brak_katalogu},
-    {ENOTDIR, Powod::brak_katalogu},      {ENAMETOOLONG, Powod::za_dluga_nazwa}, {ELOOP, Powod::petla_linkow},
+    {EDQUOT, Powod::brak_miejsca},        {EISDIR, Powod::jest_folder},          {EROFS, Powod::tylko_do_odczytu},
+    {EFBIG, Powod::za_duzy_plik},         {EOVERFLOW, Powod::za_duzy_plik},      {ENOENT, Powod::brak_folderu},
+    {ENOTDIR, Powod::brak_folderu},       {ENAMETOOLONG, Powod::za_dluga_nazwa}, {ELOOP, Powod::petla_linkow},
     {EINVAL, Powod::nieprawidlowa_nazwa}, {EILSEQ, Powod::nieprawidlowa_nazwa},  {EIO, Powod::blad_urzadzenia},
     {ENXIO, Powod::blad_urzadzenia},      {ENODEV, Powod::blad_urzadzenia},      {EMFILE, Powod::za_duzo_plikow},
     {ENFILE, Powod::za_duzo_plikow},      {ENOMEM, Powod::brak_pamieci},         {EBUSY, Powod::plik_zajety},
-    {ETXTBSY, Powod::plik_zajety},        {EAGAIN, Powod::chwilowo_niedostepne}, {ENOTEMPTY, Powod::jest_katalog},
+    {ETXTBSY, Powod::plik_zajety},        {EAGAIN, Powod::chwilowo_niedostepne}, {ENOTEMPTY, Powod::jest_folder},
     {EMLINK, Powod::brak_miejsca},        {EEXIST, Powod::nazwy_zajete},         {EXDEV, Powod::nieobslugiwane},
     {EOPNOTSUPP, Powod::nieobslugiwane},  {ESTALE, Powod::blad_sieci},           {ETIMEDOUT, Powod::blad_sieci},
     {ECONNRESET, Powod::blad_sieci},      {EPIPE, Powod::odbiorca_zamknal},      {EBADF, Powod::zamkniety_deskryptor},
@@ -138,7 +138,7 @@ std::string cel_do_zastapienia(const std::string& sciezka, const struct stat& st
     if (S_ISLNK(stary.st_mode) && ::stat(sciezka.c_str(), &wskazany) != 0)
         return "";
     if (S_ISDIR(wskazany.st_mode))
-        return powod_zapisu(Powod::jest_katalog);
+        return powod_zapisu(Powod::jest_folder);
     if (S_ISCHR(wskazany.st_mode) || S_ISBLK(wskazany.st_mode))
         return powod_zapisu(Powod::jest_urzadzenie);
     if (S_ISFIFO(wskazany.st_mode))
@@ -250,22 +250,17 @@ void cofnij(std::vector<Gotowy>& gotowe, std::size_t ktory)
 int podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 {
     const BezSygnalow bez_sygnalow;
-    // The last rename has nothing after it to fail: its old file needs no second name.
-    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
-        if (gotowe[i].byl_stary)
-            gotowe[i].kopia = kopia_starego(gotowe[i].sciezka);
-    }
-    int blad = 0;
-    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
-        Gotowy& g = gotowe[ktory];
-        if (::rename(g.tymczasowy.c_str(), g.sciezka.c_str()) != 0) {
-            blad = errno;
-            cofnij(gotowe, ktory);
-            break;
-        }
-        zapomnij_tymczasowy(g.tymczasowy);
-        g.tymczasowy.clear();
-    }
+    const int blad = przenies_kolejno(
+        gotowe, ktory, [](Gotowy& g) { g.kopia = kopia_starego(g.sciezka); },
+        [](Gotowy& g) {
+            if (::rename(g.tymczasowy.c_str(), g.sciezka.c_str()) != 0)
+                return errno;
+            zapomnij_tymczasowy(g.tymczasowy);
+            g.tymczasowy.clear();
+            return 0;
+        });
+    if (blad != 0)
+        cofnij(gotowe, ktory);
     for (const Gotowy& g : gotowe) {
         if (!g.kopia.empty())
             ::unlink(g.kopia.c_str());
@@ -281,8 +276,8 @@ void synchronizuj_folder(const std::string& folder)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    const Deskryptor katalog(fd);
-    (void)::fsync(katalog.uchwyt());
+    const Deskryptor otwarty(fd);
+    (void)::fsync(otwarty.uchwyt());
 }
 
 }  // namespace
@@ -294,7 +289,7 @@ std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& t
     if (::stat(sciezka.c_str(), &opis) != 0)
         return blad_otwarcia(errno);
     if (S_ISDIR(opis.st_mode))
-        return PLIK_JEST_KATALOGIEM;
+        return PLIK_JEST_FOLDEREM;
     if (!S_ISREG(opis.st_mode))
         return NIE_ZWYKLY_PLIK;
     if (static_cast<std::uintmax_t>(opis.st_size) > limit)
@@ -311,15 +306,11 @@ std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& t
 
 std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
-    std::vector<Gotowy> gotowe(pliki.size());
-    for (ktory = 0; ktory < pliki.size(); ++ktory) {
-        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
-        if (odmowa.empty())
-            continue;
-        for (std::size_t i = 0; i < ktory; ++i)
-            usun_swoj(gotowe[i].tymczasowy, gotowe[i].swoj);
+    std::vector<Gotowy> gotowe;
+    const std::string odmowa =
+        przygotuj_wszystkie(pliki, gotowe, ktory, przygotuj, [](const Gotowy& g) { usun_swoj(g.tymczasowy, g.swoj); });
+    if (!odmowa.empty())
         return odmowa;
-    }
     const int blad = podstaw(gotowe, ktory);
     if (blad != 0)
         return powod(blad);

@@ -47,9 +47,9 @@ const ZnanyKod ZNANE_KODY[] = {
     {ERROR_HANDLE_DISK_FULL, Powod::brak_miejsca},
     {ERROR_WRITE_PROTECT, Powod::tylko_do_odczytu},
     {ERROR_FILE_TOO_LARGE, Powod::za_duzy_plik},
-    {ERROR_PATH_NOT_FOUND, Powod::brak_katalogu},
-    {ERROR_FILE_NOT_FOUND, Powod::brak_katalogu},
-    {ERROR_DIRECTORY, Powod::brak_katalogu},
+    {ERROR_PATH_NOT_FOUND, Powod::brak_folderu},
+    {ERROR_FILE_NOT_FOUND, Powod::brak_folderu},
+    {ERROR_DIRECTORY, Powod::brak_folderu},
     {ERROR_FILENAME_EXCED_RANGE, Powod::za_dluga_nazwa},
     {ERROR_INVALID_NAME, Powod::nieprawidlowa_nazwa},
     {ERROR_INVALID_PARAMETER, Powod::nieprawidlowa_nazwa},
@@ -130,7 +130,7 @@ std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& t
     if (atrybuty == INVALID_FILE_ATTRIBUTES)
         return BRAK_PLIKU;
     if ((atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return PLIK_JEST_KATALOGIEM;
+        return PLIK_JEST_FOLDEREM;
     const Uchwyt plik(CreateFileW(nazwa.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!plik.wazny())
@@ -174,7 +174,7 @@ std::string przygotuj(const std::string& sciezka, const std::string& tresc, Goto
     const DWORD atrybuty = GetFileAttributesW(g.cel.c_str());
     g.byl_stary = atrybuty != INVALID_FILE_ATTRIBUTES;
     if (g.byl_stary && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return powod_zapisu(Powod::jest_katalog);
+        return powod_zapisu(Powod::jest_folder);
     // The move would be denied anyway, with a reason that blames the folder.
     if (g.byl_stary && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0)
         return powod_zapisu(Powod::plik_tylko_do_odczytu);
@@ -216,20 +216,15 @@ std::wstring kopia_starego(const std::wstring& cel)
 // files the earlier ones replaced. 0 or the error, `ktory` naming its file.
 DWORD podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 {
-    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
-        if (gotowe[i].byl_stary)
-            gotowe[i].kopia = kopia_starego(gotowe[i].cel);
-    }
-    DWORD blad = 0;
-    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
-        Gotowy& g = gotowe[ktory];
-        // Write-through: the move is on disk when the call returns.
-        if (!MoveFileExW(g.tymczasowy.c_str(), g.cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            blad = GetLastError();
-            break;
-        }
-        g.tymczasowy.clear();
-    }
+    const DWORD blad = przenies_kolejno(
+        gotowe, ktory, [](Gotowy& g) { g.kopia = kopia_starego(g.cel); },
+        [](Gotowy& g) {
+            // Write-through: the move is on disk when the call returns.
+            if (!MoveFileExW(g.tymczasowy.c_str(), g.cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return GetLastError();
+            g.tymczasowy.clear();
+            return DWORD{0};
+        });
     for (std::size_t i = 0; blad != 0 && i < ktory; ++i) {
         Gotowy& g = gotowe[i];
         if (!g.kopia.empty()
@@ -251,15 +246,11 @@ DWORD podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 
 std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
-    std::vector<Gotowy> gotowe(pliki.size());
-    for (ktory = 0; ktory < pliki.size(); ++ktory) {
-        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
-        if (odmowa.empty())
-            continue;
-        for (std::size_t i = 0; i < ktory; ++i)
-            DeleteFileW(gotowe[i].tymczasowy.c_str());
+    std::vector<Gotowy> gotowe;
+    const std::string odmowa = przygotuj_wszystkie(pliki, gotowe, ktory, przygotuj,
+                                                   [](const Gotowy& g) { DeleteFileW(g.tymczasowy.c_str()); });
+    if (!odmowa.empty())
         return odmowa;
-    }
     const DWORD blad = podstaw(gotowe, ktory);
     return blad == 0 ? "" : powod(blad);
 }

@@ -38,8 +38,8 @@ Zestaw& zestaw(Polecenie& p)
 std::string& folder(Polecenie& p)
 {
     if (auto* z = std::get_if<ZapytanieZapisu>(&p.zapytanie))
-        return z->katalog;
-    return zapytanie<ZapytanieRysunku>(p).katalog;
+        return z->folder;
+    return zapytanie<ZapytanieRysunku>(p).folder;
 }
 
 void ustaw_format(Polecenie& p, const std::string&, const std::string& nazwa)

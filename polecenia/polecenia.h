@@ -65,14 +65,14 @@ struct ZapytanieSzukania {
 struct ZapytanieZapisu {
     Zestaw co;
     std::vector<FormatPliku> formaty = {FormatPliku::zir};
-    std::string katalog;  // the folder the files go to, "" the working one
+    std::string folder;  // the folder the files go to, "" the working one
 };
 
 struct ZapytanieRysunku {
     Zestaw co;
     double skala = 0;       // mm a unit, 0 for the largest that fits
     bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
-    std::string katalog;
+    std::string folder;
     // On a screen: the figure of a task of this kind (RodzajZadania) and
     // variant on the triangle, as a worksheet shows it; -1 the triangle alone.
     int zadanie = -1;

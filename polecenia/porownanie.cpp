@@ -43,12 +43,12 @@ auto pola(const TrojkatZFigurami& z)
 
 auto pola(const ZapytanieZapisu& z)
 {
-    return std::tie(z.co, z.formaty, z.katalog);
+    return std::tie(z.co, z.formaty, z.folder);
 }
 
 auto pola(const ZapytanieRysunku& z)
 {
-    return std::tie(z.co, z.skala, z.na_ekran, z.katalog, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
+    return std::tie(z.co, z.skala, z.na_ekran, z.folder, z.zadanie, z.wariant.gorna, z.wariant.nad, z.wariant.pytany,
                     z.wariant.bok);
 }
 

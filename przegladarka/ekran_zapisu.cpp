@@ -68,7 +68,7 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
     case 'P':
     case 'p':
         try {
-            zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.katalog);
+            zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.folder);
         } catch (const Blad& b) {
             pokaz_bledy_zapisu(b);
         }

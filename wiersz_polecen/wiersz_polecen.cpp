@@ -427,9 +427,9 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     const Katalog k = wczytaj_katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).folder);
     case Rodzaj::rysuj:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).folder);
     case Rodzaj::arkusz: {
         // The sheet and its key together or not at all: a failure keeps both old files.
         const std::vector<Plik> pliki = pliki_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie), &uwaga);

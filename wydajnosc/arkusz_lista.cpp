@@ -6,7 +6,7 @@
 // frames (F), the key's table lines (G), rooms to work (O), and each figure
 // from Q to Z with its segments (D), leaders (E), right angles (A) and labels (N).
 #include "arkusz/arkusz.h"
-#include "rysunek/pomiar.h"
+#include "rysunek/rysunek_cairo.h"
 
 #include <cstdio>
 #include <cstdlib>

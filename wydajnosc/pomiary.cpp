@@ -22,7 +22,7 @@ constexpr Terminal::Ms LIMIT{10000};
 
 struct Uruchomienie {
     std::vector<std::string> argumenty;  // the program first
-    std::string katalog;                 // its working directory
+    std::string folder;                  // its working directory
     std::string licznik;                 // the write counter to preload, or empty
 };
 
@@ -34,7 +34,7 @@ public:
     explicit Sesja(const Uruchomienie& jak)
     {
         Terminal::Options opcje;
-        opcje.dir = jak.katalog;
+        opcje.dir = jak.folder;
         int rura[2] = {-1, -1};
         if (!jak.licznik.empty()) {
             if (pipe2(rura, O_CLOEXEC) != 0)
@@ -155,9 +155,9 @@ double ms(Zegar::duration ile)
     return std::chrono::duration<double, std::milli>(ile).count();
 }
 
-Uruchomienie program(const Katalog& katalog, bool z_licznikiem = false)
+Uruchomienie program(const FolderRoboczy& roboczy, bool z_licznikiem = false)
 {
-    return {{PROGRAM}, katalog.sciezka(), z_licznikiem ? LICZNIK : ""};
+    return {{PROGRAM}, roboczy.sciezka(), z_licznikiem ? LICZNIK : ""};
 }
 
 // A key whose answer ends with the program waiting for the next one; how long
@@ -194,7 +194,7 @@ void skok(Sesja& t, const std::string& numer)
 
 }  // namespace
 
-Katalog::Katalog()
+FolderRoboczy::FolderRoboczy()
 {
     // In the working folder, on a disk: /tmp may be memory, where a sync costs nothing.
     std::string wzor = (fs::current_path() / "sesja-XXXXXX").string();
@@ -204,15 +204,15 @@ Katalog::Katalog()
     fs::copy(fs::path(ZRODLA) / "Dane", sciezka_ / "Dane", fs::copy_options::recursive);
 }
 
-Katalog::~Katalog()
+FolderRoboczy::~FolderRoboczy()
 {
     std::error_code pomin;
     fs::remove_all(sciezka_, pomin);
 }
 
-double start_programu(const Katalog& katalog, std::string* ekran)
+double start_programu(const FolderRoboczy& roboczy, std::string* ekran)
 {
-    Sesja t(program(katalog));
+    Sesja t(program(roboczy));
     const Chwila strona = t.czekaj_na_cisze();
     if (ekran != nullptr)
         *ekran = t.odpowiedz();
@@ -220,10 +220,10 @@ double start_programu(const Katalog& katalog, std::string* ekran)
     return ms(strona - t.start());
 }
 
-double start_minimalnego(const Katalog& katalog, const char* program, const fs::path& plik_ekranu,
+double start_minimalnego(const FolderRoboczy& roboczy, const char* program, const fs::path& plik_ekranu,
                          const std::string& ekran)
 {
-    Sesja t({{program, plik_ekranu.string()}, katalog.sciezka(), ""});
+    Sesja t({{program, plik_ekranu.string()}, roboczy.sciezka(), ""});
     const Chwila strona = t.czekaj_na_cisze();
     if (t.odpowiedz() != ekran)
         throw std::runtime_error(std::string(program) + " drew another page");
@@ -232,9 +232,9 @@ double start_minimalnego(const Katalog& katalog, const char* program, const fs::
     return ms(strona - t.start());
 }
 
-Ruch ruch_ekranu(const Katalog& katalog)
+Ruch ruch_ekranu(const FolderRoboczy& roboczy)
 {
-    Sesja t(program(katalog, true));
+    Sesja t(program(roboczy, true));
     Ruch ruch;
     t.czekaj_na_cisze();
     ruch.pierwszy_ekran = t.wywolania();
@@ -251,9 +251,9 @@ Ruch ruch_ekranu(const Katalog& katalog)
 
 // Around the border of pages 1 and 2, the two kinds in turn, so that a busy
 // moment of the machine falls on both alike.
-CzasyKlawiszy czasy_klawiszy(const Katalog& katalog, int powtorzenia)
+CzasyKlawiszy czasy_klawiszy(const FolderRoboczy& roboczy, int powtorzenia)
 {
-    Sesja t(program(katalog));
+    Sesja t(program(roboczy));
     t.czekaj_na_cisze();
     for (int i = 0; i < 4; ++i)
         klawisz(t, "n");
@@ -315,10 +315,10 @@ struct ZapisProgramu {
 };
 
 // Triangle 1 in slot 3, Z, the three bases, then P.
-ZapisProgramu zapis_programu(const Katalog& katalog)
+ZapisProgramu zapis_programu(const FolderRoboczy& roboczy)
 {
-    usun(katalog.sciezka(), PLIKI);
-    Sesja t(program(katalog));
+    usun(roboczy.sciezka(), PLIKI);
+    Sesja t(program(roboczy));
     t.czekaj_na_cisze();
     klawisz(t, "3");
     const Chwila z = t.wyslij("z");
@@ -333,17 +333,17 @@ ZapisProgramu zapis_programu(const Katalog& katalog)
 }
 
 // The same P in zapis_minimalny; the time to the last byte of its answer.
-double zapis_minimalny(const Katalog& katalog, const std::vector<std::string>& argumenty, const std::string& odpowiedz,
-                       const fs::path& zrodla)
+double zapis_minimalny(const FolderRoboczy& roboczy, const std::vector<std::string>& argumenty,
+                       const std::string& odpowiedz, const fs::path& zrodla)
 {
-    usun(katalog.sciezka(), PLIKI);
-    Sesja t({argumenty, katalog.sciezka(), ""});
+    usun(roboczy.sciezka(), PLIKI);
+    Sesja t({argumenty, roboczy.sciezka(), ""});
     t.czekaj_na_cisze();
     const Chwila p = t.wyslij("p");
     const Chwila koniec = t.czekaj_na_cisze();
     if (t.odpowiedz() != odpowiedz)
         throw std::runtime_error("zapis_minimalny answered P with other bytes");
-    sprawdz_pliki(katalog.sciezka(), PLIKI, zrodla);
+    sprawdz_pliki(roboczy.sciezka(), PLIKI, zrodla);
     t.wyslij("k");
     t.czekaj_na_koniec();
     return ms(koniec - p);
@@ -361,30 +361,30 @@ std::vector<std::string> argumenty_zapisu(const char* sposob, const fs::path& pl
 
 // The first run of each warms the caches; the program's gives the files and
 // the answer the C program repeats.
-Zapisy zapisy(const Katalog& katalog, const fs::path& plik_ekranu, int powtorzenia)
+Zapisy zapisy(const FolderRoboczy& roboczy, const fs::path& plik_ekranu, int powtorzenia)
 {
-    const ZapisProgramu pierwszy = zapis_programu(katalog);
-    const fs::path zrodla = katalog.sciezka() / "zrodla_1";
-    const std::vector<std::string> sciezki = zachowaj(katalog.sciezka(), PLIKI, zrodla);
-    const fs::path plik_odpowiedzi = katalog.sciezka() / "odpowiedz_na_p.bin";
+    const ZapisProgramu pierwszy = zapis_programu(roboczy);
+    const fs::path zrodla = roboczy.sciezka() / "zrodla_1";
+    const std::vector<std::string> sciezki = zachowaj(roboczy.sciezka(), PLIKI, zrodla);
+    const fs::path plik_odpowiedzi = roboczy.sciezka() / "odpowiedz_na_p.bin";
     zapisz_tresc(plik_odpowiedzi, pierwszy.odpowiedz);
     const auto bezpieczny = argumenty_zapisu("bezpieczny", plik_ekranu, plik_odpowiedzi, sciezki);
     const auto po_staremu = argumenty_zapisu("po_staremu", plik_ekranu, plik_odpowiedzi, sciezki);
-    zapis_minimalny(katalog, bezpieczny, pierwszy.odpowiedz, zrodla);
-    zapis_minimalny(katalog, po_staremu, pierwszy.odpowiedz, zrodla);
+    zapis_minimalny(roboczy, bezpieczny, pierwszy.odpowiedz, zrodla);
+    zapis_minimalny(roboczy, po_staremu, pierwszy.odpowiedz, zrodla);
 
     Zapisy wynik;
     for (const std::string& s : sciezki)
         wynik.bajty_plikow += fs::file_size(s);
     for (int i = 0; i < powtorzenia; ++i) {
-        const ZapisProgramu z = zapis_programu(katalog);
+        const ZapisProgramu z = zapis_programu(roboczy);
         if (z.odpowiedz != pierwszy.odpowiedz)
             throw std::runtime_error("the program answered P with other bytes");
-        sprawdz_pliki(katalog.sciezka(), PLIKI, zrodla);
+        sprawdz_pliki(roboczy.sciezka(), PLIKI, zrodla);
         wynik.do_ekranu_zapisu.push_back(z.do_ekranu_zapisu);
         wynik.program.push_back(z.do_odpowiedzi);
-        wynik.bezpieczny.push_back(zapis_minimalny(katalog, bezpieczny, pierwszy.odpowiedz, zrodla));
-        wynik.po_staremu.push_back(zapis_minimalny(katalog, po_staremu, pierwszy.odpowiedz, zrodla));
+        wynik.bezpieczny.push_back(zapis_minimalny(roboczy, bezpieczny, pierwszy.odpowiedz, zrodla));
+        wynik.po_staremu.push_back(zapis_minimalny(roboczy, po_staremu, pierwszy.odpowiedz, zrodla));
     }
     return wynik;
 }
@@ -397,7 +397,7 @@ struct Wynik {
 };
 
 // Standard input from /dev/null, standard output to a pipe read to its end.
-Wynik uruchom(const Katalog& katalog, std::vector<std::string> argumenty)
+Wynik uruchom(const FolderRoboczy& roboczy, std::vector<std::string> argumenty)
 {
     int rura[2];
     if (pipe2(rura, O_CLOEXEC) != 0)
@@ -406,7 +406,7 @@ Wynik uruchom(const Katalog& katalog, std::vector<std::string> argumenty)
     for (std::string& a : argumenty)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    const std::string folder = katalog.sciezka().string();
+    const std::string folder = roboczy.sciezka().string();
     const Chwila start = Zegar::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -435,34 +435,34 @@ Wynik uruchom(const Katalog& katalog, std::vector<std::string> argumenty)
 }
 
 // Run and checked: the C programs must print what the program printed.
-double czas(const Katalog& katalog, const std::vector<std::string>& argumenty, const std::string& wyjscie)
+double czas(const FolderRoboczy& roboczy, const std::vector<std::string>& argumenty, const std::string& wyjscie)
 {
-    const Wynik w = uruchom(katalog, argumenty);
+    const Wynik w = uruchom(roboczy, argumenty);
     if (w.wyjscie != wyjscie)
         throw std::runtime_error(argumenty[0] + " printed something else");
     return w.ms;
 }
 
-double zapis_polecenia(const Katalog& katalog, const std::vector<std::string>& argumenty, const std::string& wyjscie,
-                       const fs::path& zrodla)
+double zapis_polecenia(const FolderRoboczy& roboczy, const std::vector<std::string>& argumenty,
+                       const std::string& wyjscie, const fs::path& zrodla)
 {
-    usun(katalog.sciezka(), PLIKI_57);
-    const double wynik = czas(katalog, argumenty, wyjscie);
-    sprawdz_pliki(katalog.sciezka(), PLIKI_57, zrodla);
+    usun(roboczy.sciezka(), PLIKI_57);
+    const double wynik = czas(roboczy, argumenty, wyjscie);
+    sprawdz_pliki(roboczy.sciezka(), PLIKI_57, zrodla);
     return wynik;
 }
 
 }  // namespace
 
-Polecenia polecenia(const Katalog& katalog, int powtorzenia)
+Polecenia polecenia(const FolderRoboczy& roboczy, int powtorzenia)
 {
-    const fs::path folder = katalog.sciezka();
+    const fs::path folder = roboczy.sciezka();
     const std::vector<std::string> lista = {PROGRAM, "lista", "--format", "csv"};
     const std::vector<std::string> zapis = {PROGRAM, "zapisz", "57", "--podstawy", "4,4,6"};
     // The first runs warm the caches and give what the C programs print and save.
-    const std::string csv = uruchom(katalog, lista).wyjscie;
+    const std::string csv = uruchom(roboczy, lista).wyjscie;
     usun(folder, PLIKI_57);
-    const std::string nazwy = uruchom(katalog, zapis).wyjscie;
+    const std::string nazwy = uruchom(roboczy, zapis).wyjscie;
     const fs::path zrodla = folder / "zrodla_57";
     const std::vector<std::string> sciezki = zachowaj(folder, PLIKI_57, zrodla);
     zapisz_tresc(folder / "lista.csv", csv);
@@ -475,27 +475,27 @@ Polecenia polecenia(const Katalog& katalog, int powtorzenia)
     std::vector<std::string> zapis_po_staremu = zapis_c;
     zapis_po_staremu[2] = "po_staremu";
     for (const auto* argumenty : {&lista_c, &lista_s})
-        czas(katalog, *argumenty, csv);
+        czas(roboczy, *argumenty, csv);
     for (const auto* argumenty : {&zapis_c, &zapis_po_staremu})
-        zapis_polecenia(katalog, *argumenty, nazwy, zrodla);
+        zapis_polecenia(roboczy, *argumenty, nazwy, zrodla);
 
     Polecenia wynik;
     wynik.bajty_listy = csv.size();
     for (int i = 0; i < powtorzenia; ++i) {
-        wynik.lista.push_back(czas(katalog, lista, csv));
-        wynik.lista_c.push_back(czas(katalog, lista_c, csv));
-        wynik.lista_c_statyczny.push_back(czas(katalog, lista_s, csv));
-        wynik.zapis.push_back(zapis_polecenia(katalog, zapis, nazwy, zrodla));
-        wynik.zapis_c.push_back(zapis_polecenia(katalog, zapis_c, nazwy, zrodla));
-        wynik.zapis_c_po_staremu.push_back(zapis_polecenia(katalog, zapis_po_staremu, nazwy, zrodla));
+        wynik.lista.push_back(czas(roboczy, lista, csv));
+        wynik.lista_c.push_back(czas(roboczy, lista_c, csv));
+        wynik.lista_c_statyczny.push_back(czas(roboczy, lista_s, csv));
+        wynik.zapis.push_back(zapis_polecenia(roboczy, zapis, nazwy, zrodla));
+        wynik.zapis_c.push_back(zapis_polecenia(roboczy, zapis_c, nazwy, zrodla));
+        wynik.zapis_c_po_staremu.push_back(zapis_polecenia(roboczy, zapis_po_staremu, nazwy, zrodla));
     }
     return wynik;
 }
 
 // Browsing, two jumps, both kinds of export with their files written, then K.
-long pamiec_sesji(const Katalog& katalog)
+long pamiec_sesji(const FolderRoboczy& roboczy)
 {
-    Sesja t(program(katalog));
+    Sesja t(program(roboczy));
     t.czekaj_na_cisze();
     for (const char* k : {"n", "n", "n", "n", "n", "n", "p", "p"})
         klawisz(t, k);
@@ -516,15 +516,15 @@ long pamiec_sesji(const Katalog& katalog)
     return t.czekaj_na_koniec();
 }
 
-long pamiec_pustego(const Katalog& katalog, const char* program)
+long pamiec_pustego(const FolderRoboczy& roboczy, const char* program)
 {
-    Sesja t({{program}, katalog.sciezka(), ""});
+    Sesja t({{program}, roboczy.sciezka(), ""});
     return t.czekaj_na_koniec();
 }
 
-long pamiec_minimalnego(const Katalog& katalog, const fs::path& plik_ekranu)
+long pamiec_minimalnego(const FolderRoboczy& roboczy, const fs::path& plik_ekranu)
 {
-    Sesja t({{MINIMALNY, plik_ekranu.string()}, katalog.sciezka(), ""});
+    Sesja t({{MINIMALNY, plik_ekranu.string()}, roboczy.sciezka(), ""});
     t.czekaj_na_cisze();
     t.wyslij("k");
     return t.czekaj_na_koniec();

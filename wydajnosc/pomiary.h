@@ -16,12 +16,12 @@ struct Wywolania {
 };
 
 // A scratch working directory with a copy of the catalogue, gone afterwards.
-class Katalog {
+class FolderRoboczy {
 public:
-    Katalog();
-    ~Katalog();
-    Katalog(const Katalog&) = delete;
-    Katalog& operator=(const Katalog&) = delete;
+    FolderRoboczy();
+    ~FolderRoboczy();
+    FolderRoboczy(const FolderRoboczy&) = delete;
+    FolderRoboczy& operator=(const FolderRoboczy&) = delete;
     const std::filesystem::path& sciezka() const { return sciezka_; }
 
 private:
@@ -29,9 +29,9 @@ private:
 };
 
 // From the fork to the last byte of the first page; `ekran` gets the page.
-double start_programu(const Katalog& katalog, std::string* ekran = nullptr);
+double start_programu(const FolderRoboczy& roboczy, std::string* ekran = nullptr);
 // The same for a minimal C program (`program`) drawing `ekran`, kept in `plik_ekranu`.
-double start_minimalnego(const Katalog& katalog, const char* program, const std::filesystem::path& plik_ekranu,
+double start_minimalnego(const FolderRoboczy& roboczy, const char* program, const std::filesystem::path& plik_ekranu,
                          const std::string& ekran);
 
 // The writes and mode calls of each step.
@@ -40,13 +40,13 @@ struct Ruch {
     Wywolania w_stronie;      // N from 1 to 2
     Wywolania zmiana_strony;  // N from 5 to 6
 };
-Ruch ruch_ekranu(const Katalog& katalog);
+Ruch ruch_ekranu(const FolderRoboczy& roboczy);
 
 // Key to the last byte of its answer.
 struct CzasyKlawiszy {
     std::vector<double> w_stronie, zmiana_strony;
 };
-CzasyKlawiszy czasy_klawiszy(const Katalog& katalog, int powtorzenia);
+CzasyKlawiszy czasy_klawiszy(const FolderRoboczy& roboczy, int powtorzenia);
 
 // Triangle 1 in slot 3, base 5 three times, saved by the program and by
 // zapis_minimalny the safe way and the old way, in turn in each round;
@@ -57,7 +57,7 @@ struct Zapisy {
     std::vector<double> program, bezpieczny, po_staremu;
     std::size_t bajty_plikow = 0;
 };
-Zapisy zapisy(const Katalog& katalog, const std::filesystem::path& plik_ekranu, int powtorzenia);
+Zapisy zapisy(const FolderRoboczy& roboczy, const std::filesystem::path& plik_ekranu, int powtorzenia);
 
 // Commands of the command line, output to a pipe, from the fork to the end,
 // each beside polecenie_minimalne doing the same file I/O, in turn in each round.
@@ -66,10 +66,10 @@ struct Polecenia {
     std::vector<double> zapis, zapis_c, zapis_c_po_staremu;  // zapisz 57 --podstawy 4,4,6
     std::size_t bajty_listy = 0;
 };
-Polecenia polecenia(const Katalog& katalog, int powtorzenia);
+Polecenia polecenia(const FolderRoboczy& roboczy, int powtorzenia);
 
 // Peak resident memory in KiB: a whole browsing and export session, pusty,
 // and the minimal C program drawing the first page and reading a key.
-long pamiec_sesji(const Katalog& katalog);
-long pamiec_pustego(const Katalog& katalog, const char* program);
-long pamiec_minimalnego(const Katalog& katalog, const std::filesystem::path& plik_ekranu);
+long pamiec_sesji(const FolderRoboczy& roboczy);
+long pamiec_pustego(const FolderRoboczy& roboczy, const char* program);
+long pamiec_minimalnego(const FolderRoboczy& roboczy, const std::filesystem::path& plik_ekranu);

@@ -119,18 +119,18 @@ void pokaz_w_parach(const std::string& co, const std::vector<double>& wartosci, 
 }
 
 // The first run also warms the caches and captures the page the C programs draw.
-void start(const Katalog& katalog, std::string& ekran)
+void start(const FolderRoboczy& roboczy, std::string& ekran)
 {
-    start_programu(katalog, &ekran);
-    const auto plik_ekranu = katalog.sciezka() / "pierwszy_ekran.bin";
+    start_programu(roboczy, &ekran);
+    const auto plik_ekranu = roboczy.sciezka() / "pierwszy_ekran.bin";
     std::ofstream(plik_ekranu, std::ios::binary) << ekran;
-    start_minimalnego(katalog, MINIMALNY, plik_ekranu, ekran);
-    start_minimalnego(katalog, MINIMALNY_STATYCZNY, plik_ekranu, ekran);
+    start_minimalnego(roboczy, MINIMALNY, plik_ekranu, ekran);
+    start_minimalnego(roboczy, MINIMALNY_STATYCZNY, plik_ekranu, ekran);
     std::vector<double> program, dynamiczny, statyczny;
     for (int i = 0; i < POWTORZENIA_STARTU; ++i) {
-        program.push_back(start_programu(katalog));
-        dynamiczny.push_back(start_minimalnego(katalog, MINIMALNY, plik_ekranu, ekran));
-        statyczny.push_back(start_minimalnego(katalog, MINIMALNY_STATYCZNY, plik_ekranu, ekran));
+        program.push_back(start_programu(roboczy));
+        dynamiczny.push_back(start_minimalnego(roboczy, MINIMALNY, plik_ekranu, ekran));
+        statyczny.push_back(start_minimalnego(roboczy, MINIMALNY_STATYCZNY, plik_ekranu, ekran));
     }
     sekcja("Start-up: fork to the last byte of the first page (median of " + std::to_string(POWTORZENIA_STARTU)
            + W_PARACH);
@@ -162,9 +162,9 @@ void ruch(const std::string& ekran, const Ruch& r)
 }
 
 // Returns the median of a page change, the reference of Z too.
-double klawisze(const Katalog& katalog)
+double klawisze(const FolderRoboczy& roboczy)
 {
-    const CzasyKlawiszy czasy = czasy_klawiszy(katalog, POWTORZENIA);
+    const CzasyKlawiszy czasy = czasy_klawiszy(roboczy, POWTORZENIA);
     const double zmiana_strony = mediana(czasy.zmiana_strony);
     sekcja("Keys: key to the last byte of its answer (median of " + std::to_string(POWTORZENIA) + ")");
     pokaz("key within a page (P/N 5<->4)", mediana(czasy.w_stronie), zmiana_strony, "ms",
@@ -174,9 +174,9 @@ double klawisze(const Katalog& katalog)
 
 // The save of slot 3 as the user sees it: P to the page drawn after it, which
 // comes only once every file and the folder are synced.
-void zapis(const Katalog& katalog, double zmiana_strony)
+void zapis(const FolderRoboczy& roboczy, double zmiana_strony)
 {
-    const Zapisy z = zapisy(katalog, katalog.sciezka() / "pierwszy_ekran.bin", POWTORZENIA);
+    const Zapisy z = zapisy(roboczy, roboczy.sciezka() / "pierwszy_ekran.bin", POWTORZENIA);
     const double bezpieczny = mediana(z.bezpieczny);
     const double po_staremu = mediana(z.po_staremu);
     sekcja("Save of slot 3 (triangle 1, three files, " + std::to_string(z.bajty_plikow)
@@ -193,9 +193,9 @@ void zapis(const Katalog& katalog, double zmiana_strony)
 }
 
 // The command line: the whole catalogue as CSV, and a save of three files.
-void wiersz_polecen(const Katalog& katalog)
+void wiersz_polecen(const FolderRoboczy& roboczy)
 {
-    const Polecenia p = polecenia(katalog, POWTORZENIA_STARTU);
+    const Polecenia p = polecenia(roboczy, POWTORZENIA_STARTU);
     sekcja("Command line: fork to the end, output read from a pipe (median of " + std::to_string(POWTORZENIA_STARTU)
            + W_PARACH);
     const std::string bajty = std::to_string(p.bajty_listy) + " bytes";
@@ -209,14 +209,14 @@ void wiersz_polecen(const Katalog& katalog)
                    "polecenie_minimalne, C, the files saved the old way (before): nothing synced");
 }
 
-void pamiec(const Katalog& katalog)
+void pamiec(const FolderRoboczy& roboczy)
 {
-    const auto plik_ekranu = katalog.sciezka() / "pierwszy_ekran.bin";
+    const auto plik_ekranu = roboczy.sciezka() / "pierwszy_ekran.bin";
     std::vector<double> sesja, pusty, minimalny;
     for (int i = 0; i < POWTORZENIA_PAMIECI; ++i) {
-        sesja.push_back(static_cast<double>(pamiec_sesji(katalog)));
-        pusty.push_back(static_cast<double>(pamiec_pustego(katalog, PUSTY)));
-        minimalny.push_back(static_cast<double>(pamiec_minimalnego(katalog, plik_ekranu)));
+        sesja.push_back(static_cast<double>(pamiec_sesji(roboczy)));
+        pusty.push_back(static_cast<double>(pamiec_pustego(roboczy, PUSTY)));
+        minimalny.push_back(static_cast<double>(pamiec_minimalnego(roboczy, plik_ekranu)));
     }
     sekcja("Memory: peak resident set, ru_maxrss (median of " + std::to_string(POWTORZENIA_PAMIECI) + ")");
     pokaz("browsing and export session", mediana(sesja), mediana(minimalny), "KiB",
@@ -233,13 +233,13 @@ int main()
                 data().c_str());
     ostrzez_o_pamieci();
     try {
-        const Katalog katalog;
+        const FolderRoboczy roboczy;
         std::string ekran;
-        start(katalog, ekran);
-        ruch(ekran, ruch_ekranu(katalog));
-        zapis(katalog, klawisze(katalog));
-        wiersz_polecen(katalog);
-        pamiec(katalog);
+        start(roboczy, ekran);
+        ruch(ekran, ruch_ekranu(roboczy));
+        zapis(roboczy, klawisze(roboczy));
+        wiersz_polecen(roboczy);
+        pamiec(roboczy);
     } catch (const std::exception& e) {
         (void)std::fflush(stdout);
         (void)std::fprintf(stderr, "sesja: %s\n", e.what());

@@ -253,15 +253,15 @@ protected:
     void SetUp() override
     {
         skopiuj_katalog();
-        katalog_ = folder().string();
+        dane_ = folder().string();
     }
 
-    std::string katalog_;
+    std::string dane_;
 };
 
 TEST_F(ListaTrojkatow, PierwszaStronaNaglowekPiecBlokowIMenu)
 {
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     const std::vector<Napis> na_miejscach{
         {45, 1, "TROJKATY"},
@@ -305,7 +305,7 @@ TEST_F(ListaTrojkatow, BlokPokazujeMiaryZKatalogu)
         {971, "55 85/197", "55 85/197", "first of the last page"},
         {973, "266 14/29", "103 1/25", "last triangle"},
     };
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     for (const Blok& b : przypadki) {
         SCOPED_TRACE(liczba(b.numer) + ": " + b.dlaczego);
@@ -352,7 +352,7 @@ TEST_F(ListaTrojkatow, NastepnyIPoprzedniPrzezGraniceStrony)
         {"p", 5, "page 1-5 drawn in full again"},
         {"P", 4, ""},
     };
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     for (const Krok& k : kroki) {
         SCOPED_TRACE(std::string(k.klawisz) + " to " + liczba(k.numer) + " " + k.co);
@@ -362,7 +362,7 @@ TEST_F(ListaTrojkatow, NastepnyIPoprzedniPrzezGraniceStrony)
 
 TEST_F(ListaTrojkatow, OstatniaStronaMaTrzyBlokiANastepnyNaNiejStoi)
 {
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     ASSERT_TRUE(p.skok(973, Stan{973}));
     EXPECT_TRUE(pod(p.t, {2, 3, "971)  "}));
@@ -379,7 +379,7 @@ TEST_F(ListaTrojkatow, OstatniaStronaMaTrzyBlokiANastepnyNaNiejStoi)
 
 TEST_F(ListaTrojkatow, NumerSpozaZakresuPytaPonownieNaPustejLinii)
 {
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     ASSERT_TRUE(p.klawisz("1", Stan{1, 1}));  // a memory line that must stay during the prompt
     ASSERT_TRUE(p.klawisz("r"));
@@ -424,7 +424,7 @@ TEST_F(ListaTrojkatow, ZnacznikiILiniePamieciWedlugSlotow)
         {{"R", "12\r", "3"}, {12, -1, 4, 12}, {70, 21, "Zapamietany nr 3: 12"}, "slot 3 on page 11-15"},
         {{"R", "4\r"}, {4, -1, 4, 12}, {70, 20, PUSTE_21}, "back on page 1-5, slot 3 still hides slot 2"},
     };
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     for (const KrokPamieci& k : kroki) {
         SCOPED_TRACE(k.co);
@@ -449,7 +449,7 @@ TEST_F(ListaTrojkatow, ZBezPotrzebnychSlotowZostawiaListe)
     };
     for (const Zapis& z : przypadki) {
         SCOPED_TRACE(z.nazwa);
-        Przegladarka p(katalog_, false);
+        Przegladarka p(dane_, false);
         ASSERT_TRUE(p.pokazuje(Stan{}));
         ASSERT_TRUE(p.klawisze(z.klawisze));
         ASSERT_TRUE(p.klawisz("Z", z.stan));
@@ -475,7 +475,7 @@ TEST_F(ListaTrojkatow, ZZPotrzebnymiSlotamiOtwieraEkranZapisu)
     };
     for (const ZapisOtwarty& z : przypadki) {
         SCOPED_TRACE(z.nazwa);
-        Przegladarka p(katalog_, false);
+        Przegladarka p(dane_, false);
         ASSERT_TRUE(p.pokazuje(Stan{}));
         ASSERT_TRUE(p.klawisze(z.klawisze));
         ASSERT_TRUE(p.t.send(z.klawisz));
@@ -531,7 +531,7 @@ TEST_F(ListaTrojkatow, KlawiszeSpozaMenuNicNieZmieniaja)
          "\x9d"
          "0;13\x9c"},
     };
-    Przegladarka p(katalog_, false);
+    Przegladarka p(dane_, false);
     ASSERT_TRUE(p.pokazuje(Stan{}));
     int numer = 2;  // away from 1, so that a key taken as P would show
     ASSERT_TRUE(p.klawisz("N", Stan{numer}));
@@ -569,7 +569,7 @@ TEST_F(ListaTrojkatow, WyjscieOddajeTerminalJakBylIZostawiaEkran)
     };
     for (const Wyjscie& w : przypadki) {
         SCOPED_TRACE(w.nazwa);
-        Przegladarka p(katalog_, w.potok);
+        Przegladarka p(dane_, w.potok);
         ASSERT_TRUE(p.pokazuje(Stan{}));
         if (w.skok != 0) {
             ASSERT_TRUE(p.skok(w.skok, Stan{w.skok}));
@@ -636,7 +636,7 @@ TEST_F(ListaTrojkatow, OdswiezenieZnacznikowWysylaTylkoZmienioneKomorki)
     };
     for (const Odswiezenie& o : przypadki) {
         SCOPED_TRACE(o.nazwa);
-        Przegladarka p(katalog_, false);
+        Przegladarka p(dane_, false);
         ASSERT_TRUE(p.pokazuje(Stan{}));
         ASSERT_TRUE(p.klawisze(o.przed));
         ASSERT_TRUE(p.pokazuje(o.stan_przed));

@@ -538,7 +538,7 @@ struct Przeszkoda {
     std::string klawisz;
 };
 
-TEST_F(EkranZapisu, KatalogONazwiePlikuZatrzymujeTylkoTenPlik)
+TEST_F(EkranZapisu, FolderONazwiePlikuZatrzymujeTylkoTenPlik)
 {
     const Przeszkoda przypadki[] = {
         {"three figures, first file", true, 0, " "},
@@ -613,7 +613,7 @@ TEST_F(EkranZapisu, LimitRozmiaruPlikuNieZostawiaNiczegoIOszczedzaStaryPlik)
     EXPECT_EQ(t().exit_code(), 0);
 }
 
-TEST_F(EkranZapisu, KatalogBezPrawaZapisu)
+TEST_F(EkranZapisu, FolderBezPrawaZapisu)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into a 0555 directory, so there is no fault to show";

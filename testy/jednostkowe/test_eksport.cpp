@@ -485,7 +485,7 @@ std::string komunikat(const std::string& nazwa, const std::string& powod)
     return "Nie zapisano pliku " + nazwa + ": " + powod;
 }
 
-TEST_F(Eksport, KatalogTylkoDoOdczytu)
+TEST_F(Eksport, FolderTylkoDoOdczytu)
 {
     const Plik plik = dwa_trojkaty(T_13_14_15, T_15_20_25);
     zapisz("trojkat_57_312.zir", STARY_PLIK);
@@ -501,7 +501,7 @@ TEST_F(Eksport, KatalogTylkoDoOdczytu)
     EXPECT_EQ(czytaj("trojkat_57_312.zir"), STARY_PLIK);
 }
 
-TEST_F(Eksport, KatalogZamiastPliku)
+TEST_F(Eksport, FolderZamiastPliku)
 {
     fs::create_directory("trojkat_57_312.zir");
 

@@ -68,9 +68,9 @@ wspolne::Przebieg uruchom_generator(const fs::path& katalog)
     return wspolne::wykonaj({GENERATOR, katalog.string()}, fs::current_path());
 }
 
-using KatalogowyTmp = FolderTymczasowy;
+using FolderGeneratora = FolderTymczasowy;
 
-TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
+TEST_F(FolderGeneratora, GeneratorOdtwarzaDokladnieDostarczonePliki)
 {
     const fs::path wyjscie = folder() / "wyjscie";
     fs::create_directory(wyjscie);
@@ -90,7 +90,7 @@ TEST_F(KatalogowyTmp, GeneratorOdtwarzaDokladnieDostarczonePliki)
     }
 }
 
-TEST_F(KatalogowyTmp, GeneratorZglaszaBrakMozliwosciZapisu)
+TEST_F(FolderGeneratora, GeneratorZglaszaBrakMozliwosciZapisu)
 {
     const wspolne::Przebieg generator = uruchom_generator(folder() / "nie_ma_takiego");
     EXPECT_NE(generator.kod, 0);

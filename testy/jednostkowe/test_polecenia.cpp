@@ -615,7 +615,7 @@ TEST_F(Polecenia, DzialaWPotoku)
 struct PrzypadekZapisu {
     std::vector<int> numery;  // N1 N2, or N3 with the bases
     std::vector<std::string> podstawy;
-    bool do_katalogu;  // --katalog instead of the working folder
+    bool do_folderu;  // --katalog instead of the working folder
 };
 
 // The keys that make the browser's save screen write the same files.
@@ -643,8 +643,8 @@ TEST_F(Polecenia, ZapiszPiszeToSamoCoEkranZapisu)
         if (!p.podstawy.empty())
             argumenty.insert(argumenty.end(), {"--podstawy", polacz(p.podstawy, ",")});
         SCOPED_TRACE(polacz(argumenty, " "));
-        const fs::path cel = p.do_katalogu ? praca() / "arkusz" : praca();
-        if (p.do_katalogu) {
+        const fs::path cel = p.do_folderu ? praca() / "arkusz" : praca();
+        if (p.do_folderu) {
             fs::create_directory(cel);
             argumenty.insert(argumenty.end(), {"--katalog", "arkusz"});
         }
