@@ -10,17 +10,19 @@ constexpr unsigned char BEL = 7;
 constexpr unsigned char CAN = 0x18;  // cancels a sequence on the terminal's side too
 constexpr unsigned char SUB = 0x1A;
 
-// The 8-bit forms of the introducers and of the string terminator.
-constexpr unsigned char C1_PIERWSZY = 0x80;
-constexpr unsigned char C1_OSTATNI = 0x9F;
-constexpr unsigned char C1_DCS = 0x90;
-constexpr unsigned char C1_SOS = 0x98;
-constexpr unsigned char C1_CSI = 0x9B;
-constexpr unsigned char C1_ST = 0x9C;
-constexpr unsigned char C1_OSC = 0x9D;
-constexpr unsigned char C1_PM = 0x9E;
-constexpr unsigned char C1_APC = 0x9F;
-constexpr unsigned char C1_SS3 = 0x8F;
+// The 8-bit controls (C1, 0x80 to 0x9F): the introducers and the string terminator.
+enum C1 : unsigned char {
+    C1_PIERWSZY = 0x80,
+    C1_SS3 = 0x8F,
+    C1_DCS = 0x90,
+    C1_SOS = 0x98,
+    C1_CSI = 0x9B,
+    C1_ST = 0x9C,
+    C1_OSC = 0x9D,
+    C1_PM = 0x9E,
+    C1_APC = 0x9F,
+    C1_OSTATNI = C1_APC
+};
 // The lead byte of U+0080 to U+00BF: C2 and a C1 byte is that control in UTF-8.
 constexpr unsigned char UTF8_C1 = 0xC2;
 

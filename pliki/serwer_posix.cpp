@@ -3,6 +3,8 @@
 // to print), the signals that end it, the descriptor limit, memory given back.
 #include "pliki/serwer_posix.h"
 
+#include "bledy/blad.h"
+
 #include <cstdlib>  // defines __GLIBC__ where it is glibc
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -109,8 +111,8 @@ GniazdoNasluchu gniazdo_od_systemd()
     const bool strumien = getsockopt(PIERWSZE, SOL_SOCKET, SO_TYPE, &typ, &dlugosc) == 0 && typ == SOCK_STREAM;
     dlugosc = sizeof slucha;
     if (!strumien || getsockopt(PIERWSZE, SOL_SOCKET, SO_ACCEPTCONN, &slucha, &dlugosc) != 0 || slucha == 0) {
-        g.blad = "Gniazdo przekazane przez systemd (LISTEN_FDS) nie jest nasluchujacym gniazdem TCP";
-        return g;
+        throw Blad{KOD_PLIKU, "Gniazdo przekazane przez systemd (LISTEN_FDS) nie jest nasluchujacym gniazdem TCP",
+                   Wskazowka::brak, ""};
     }
     (void)fcntl(PIERWSZE, F_SETFD, FD_CLOEXEC);
     g.fd = PIERWSZE;
@@ -129,10 +131,8 @@ GniazdoNasluchu nowe_gniazdo(const std::string& adres, int port)
     wskazowki.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
     addrinfo* adresy = nullptr;
     const int wynik = getaddrinfo(adres.c_str(), std::to_string(port).c_str(), &wskazowki, &adresy);
-    if (wynik != 0) {
-        g.blad = nie_mozna + gai_strerror(wynik);
-        return g;
-    }
+    if (wynik != 0)
+        throw Blad{KOD_PLIKU, nie_mozna + gai_strerror(wynik), Wskazowka::brak, ""};
     int blad = 0;
     for (const addrinfo* a = adresy; a != nullptr && g.fd < 0; a = a->ai_next) {
         const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
@@ -152,10 +152,8 @@ GniazdoNasluchu nowe_gniazdo(const std::string& adres, int port)
         close(fd);
     }
     freeaddrinfo(adresy);
-    if (g.fd < 0) {
-        g.blad = nie_mozna + opis_bledu(blad);
-        return g;
-    }
+    if (g.fd < 0)
+        throw Blad{KOD_PLIKU, nie_mozna + opis_bledu(blad), Wskazowka::brak, ""};
     adres_gniazda(g);
     return g;
 }

@@ -434,6 +434,8 @@ const Opcja TABELA_OPCJI[] = {
      "rozwartokątny (jeden kąt rozwarty)", nullptr},
     {"--roznoboczny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::roznoboczny>, "trzy rozne boki",
      "różnoboczny (trzy różne boki)", nullptr},
+    {"--hb-calkowita", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::hb_calkowita>, "wysokosc hb calkowita",
+     "wysokość hb całkowita", nullptr},
     {"--liczba", "N", L, ARKUSZ, true, ustaw_liczbe_zadan, "zadan w grupie, od 1 do 40 (domyslnie 6)",
      "Zadań w grupie (1 do 40)", "liczbę całkowitą od 1 do 40"},
     {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_rodzaje,
@@ -660,6 +662,8 @@ bool spelnia(const Miary& m, const Filtr& filtr)
         return roznica_kwadratow(a, b, c) > 0;
     case Cecha::roznoboczny:
         return a != b && b != c && a != c;
+    case Cecha::hb_calkowita:
+        return m.hb.licznik == 0;
     }
     return false;
 }

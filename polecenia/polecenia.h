@@ -37,7 +37,8 @@ enum class Cecha {
     bok_do,
     ostrokatny,
     rozwartokatny,
-    roznoboczny
+    roznoboczny,
+    hb_calkowita
 };
 
 struct Filtr {

@@ -130,46 +130,23 @@ private:
 
 }  // namespace
 
-bool operator==(const Filtr& a, const Filtr& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const JedenTrojkat& a, const JedenTrojkat& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const DwaTrojkaty& a, const DwaTrojkaty& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const TrojkatZFigurami& a, const TrojkatZFigurami& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const ZapytanieListy& a, const ZapytanieListy& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const ZapytanieSzukania& a, const ZapytanieSzukania& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const ZapytanieZapisu& a, const ZapytanieZapisu& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const ZapytanieRysunku& a, const ZapytanieRysunku& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const ZapytanieArkusza& a, const ZapytanieArkusza& b)
-{
-    return pola(a) == pola(b);
-}
-bool operator==(const ZapytanieSerwera& a, const ZapytanieSerwera& b)
-{
-    return pola(a) == pola(b);
-}
+// Each request's == is its fields' as `pola` lists them, written once.
+#define ROWNE_GDY_POLA(T)                                                                                              \
+    bool operator==(const T& a, const T& b)                                                                            \
+    {                                                                                                                  \
+        return pola(a) == pola(b);                                                                                     \
+    }
+ROWNE_GDY_POLA(Filtr)
+ROWNE_GDY_POLA(JedenTrojkat)
+ROWNE_GDY_POLA(DwaTrojkaty)
+ROWNE_GDY_POLA(TrojkatZFigurami)
+ROWNE_GDY_POLA(ZapytanieListy)
+ROWNE_GDY_POLA(ZapytanieSzukania)
+ROWNE_GDY_POLA(ZapytanieZapisu)
+ROWNE_GDY_POLA(ZapytanieRysunku)
+ROWNE_GDY_POLA(ZapytanieArkusza)
+ROWNE_GDY_POLA(ZapytanieSerwera)
+#undef ROWNE_GDY_POLA
 
 std::size_t SkrotZapytania::operator()(const Zapytanie& z) const
 {

@@ -42,10 +42,8 @@ void serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwer
     UstawieniaSerwera u;
     u.adres = z.adres;
     u.port = z.port;
-    const std::string blad = uruchom_serwer(
+    uruchom_serwer(
         katalog, [&](const Zapytanie& zapytanie) { return w_pamieci(katalog, r, zapytanie); }, u);
-    if (!blad.empty())
-        throw Blad{KOD_PLIKU, blad, Wskazowka::brak};
 }
 #endif
 

@@ -30,6 +30,8 @@ input[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
 nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
 form.skok { margin: 0.5em 0; }
 figure.rysunek { margin: 0.5em 0; }
+.porownanie { display: flex; flex-wrap: wrap; gap: 0 2em; }
+.porownanie section { flex: 1 1 20em; min-width: 0; }
 figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px solid #ddd; }
 input, select, button { max-width: 100%; box-sizing: border-box; }
 @media (max-width: 40em) {

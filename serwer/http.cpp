@@ -455,26 +455,24 @@ MHD_Daemon* uruchom_demona(Serwer& serwer, const GniazdoNasluchu& gniazdo, const
 
 }  // namespace
 
-std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const UstawieniaSerwera& ustawienia)
+void uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const UstawieniaSerwera& ustawienia)
 {
     // SIGINT and SIGTERM are waited for below; every other thread (the
     // library's too) inherits the blocked mask.
     SygnalyKonca sygnaly;
     GniazdoNasluchu gniazdo = gniazdo_od_systemd();
     std::string adres = gniazdo.adres;
-    if (gniazdo.fd < 0 && gniazdo.blad.empty()) {
+    if (gniazdo.fd < 0) {
         gniazdo = nowe_gniazdo(ustawienia.adres, ustawienia.port);
         adres = ustawienia.adres;
     }
-    if (gniazdo.fd < 0)
-        return gniazdo.blad;
 
     const KatalogStron strony(katalog);
     Serwer serwer(strony, wykonaj, katalog, ustawienia);
     MHD_Daemon* demon = uruchom_demona(serwer, gniazdo, ustawienia);
     if (demon == nullptr) {
         zamknij_gniazdo(gniazdo.fd);
-        return "Nie mozna uruchomic serwera HTTP (libmicrohttpd)";
+        throw Blad{KOD_PLIKU, "Nie mozna uruchomic serwera HTTP (libmicrohttpd)", Wskazowka::brak, ""};
     }
 
     // The address line is the server's promise that it serves: one that
@@ -485,13 +483,14 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
         std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
     if (!gniazdo.zwrotny)
         std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n", adres.c_str());
-    std::string wynik;
+    std::string niewypisany;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        wynik = "Nie mozna wypisac adresu strony: " + opis_bledu(errno);
+        niewypisany = "Nie mozna wypisac adresu strony: " + opis_bledu(errno);
     else
         sygnaly.czekaj();
     // Files being made are finished, those waiting answered; then the library ends.
     serwer.kolejka.zakoncz();
     MHD_stop_daemon(demon);
-    return wynik;
+    if (!niewypisany.empty())
+        throw Blad{KOD_PLIKU, niewypisany, Wskazowka::brak, ""};
 }

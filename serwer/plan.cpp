@@ -27,6 +27,8 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
         return plan_tabeli(katalog, parametry);
     if (sciezka == "/trojkat")
         return plan_trojkata(katalog, parametry);
+    if (sciezka == "/porownanie")
+        return plan_porownania(katalog, parametry);
     if (sciezka.compare(0, POBIERZ.size(), POBIERZ) == 0)
         return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry);
     if (sciezka == "/arkusz")

@@ -81,5 +81,6 @@ struct UstawieniaSerwera {
 
 // Listens on the address and port, prints the address to open (and one line
 // when others on the network can reach it), serves until SIGINT or SIGTERM.
-// Returns "" then, or the one line why it could not serve.
-std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const UstawieniaSerwera& ustawienia);
+// What keeps it from serving (the socket, the library, the address line not
+// written) is a Blad with status 1 and its line.
+void uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const UstawieniaSerwera& ustawienia);

@@ -92,6 +92,11 @@ Plan plan_tabeli(const KatalogStron& katalog, const Parametry& wejscie);
 // A triangle, its figure and its construction files, and one such file (strona_trojkata.cpp).
 Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie);
 Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie);
+// A triangle drawn for the screen, inline, under its caption (markup; none
+// when empty); nothing where the drawing failed or was not built.
+std::string figura_ekranu(const Wykonane& rysunek, const std::string& podpis);
+// Two triangles side by side, their measures and figures (strona_porownania.cpp).
+Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie);
 // The worksheet's form, the sheet and its key apart (strona_arkusza.cpp).
 Plan plan_formularza(const Parametry& wejscie);
 Plan plan_arkusza(const Parametry& wejscie, bool klucz);

@@ -3,6 +3,7 @@
 #include "serwer/strona.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,31 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
     return {status, HTML, strona_html("Arkusz zadań", tresc), ""};
 }
 
+// One file made from the form's request, changed by `zmien`: the file
+// `ktory` of the result, of type `typ`. A refused field, or a fault of the
+// request, gives the form back with every sentence.
+Plan plan_pliku_arkusza(const Parametry& wejscie, const std::function<void(ZapytanieArkusza&)>& zmien,
+                        std::size_t ktory, const char* typ, const char* sciezka)
+{
+    Parametry p = parametry_arkusza(wejscie);
+    Rubryki r = rubryki_arkusza(p);
+    if (!r.bledy.empty())
+        return bez_zapytan(formularz_arkusza(p, 400, r, r.bledy));
+    ZapytanieArkusza z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
+    zmien(z);
+    return {{std::move(z)},
+            false,
+            [p = std::move(p), r = std::move(r), ktory, typ, sciezka](const std::vector<Wykonane>& w) {
+                const Wykonane& arkusz = w.at(0);
+                if (arkusz.blad)
+                    return formularz_arkusza(p, 400, r, {slowami_strony(*arkusz.blad)});
+                if (arkusz.wynik.pliki.size() <= ktory)
+                    return nie_ma(sciezka);
+                const Plik& plik = arkusz.wynik.pliki[ktory];
+                return OdpowiedzStrony{200, typ, plik.tresc, plik.nazwa};
+            }};
+}
+
 }  // namespace
 
 // The form alone: what was typed kept, the refused fields marked.
@@ -105,48 +131,31 @@ Plan plan_formularza(const Parametry& wejscie)
 // those options: the buttons choose the format, the fields stay for the PDF.
 Plan plan_quizu(const Parametry& wejscie, FormatArkusza format)
 {
-    Parametry p = parametry_arkusza(wejscie);
-    Rubryki r = rubryki_arkusza(p);
-    if (!r.bledy.empty())
-        return bez_zapytan(formularz_arkusza(p, 400, r, r.bledy));
-    ZapytanieArkusza z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
-    const ZapytanieArkusza domyslne;
-    z.format = format;
-    z.klucz.clear();
-    z.arkusz.uklad.miejsce_mm = domyslne.arkusz.uklad.miejsce_mm;
-    if (format == FormatArkusza::gift)
-        z.arkusz.uklad.punkty = domyslne.arkusz.uklad.punkty;
-    z.opcje_stron.clear();
-    const char* typ = format == FormatArkusza::moodle ? "application/xml; charset=utf-8" : "text/plain; charset=utf-8";
-    return {{std::move(z)}, false, [p = std::move(p), r = std::move(r), typ](const std::vector<Wykonane>& w) {
-                const Wykonane& quiz = w.at(0);
-                if (quiz.blad)
-                    return formularz_arkusza(p, 400, r, {slowami_strony(*quiz.blad)});
-                const Plik& plik = quiz.wynik.pliki.at(0);
-                return OdpowiedzStrony{200, typ, plik.tresc, plik.nazwa};
-            }};
+    const bool moodle = format == FormatArkusza::moodle;
+    return plan_pliku_arkusza(
+        wejscie,
+        [format](ZapytanieArkusza& z) {
+            const ZapytanieArkusza domyslne;
+            z.format = format;
+            z.klucz.clear();
+            z.arkusz.uklad.miejsce_mm = domyslne.arkusz.uklad.miejsce_mm;
+            if (format == FormatArkusza::gift)
+                z.arkusz.uklad.punkty = domyslne.arkusz.uklad.punkty;
+            z.opcje_stron.clear();
+        },
+        0, moodle ? "application/xml; charset=utf-8" : "text/plain; charset=utf-8",
+        moodle ? "/arkusz.xml" : "/arkusz.gift");
 }
 
 // The sheet, or (`klucz`) its key as a file of its own: the same request
-// with the key apart, whatever its checkbox says. A refused field, or a
-// fault of the request, gives the form back with every sentence.
+// with the key apart, whatever its checkbox says.
 Plan plan_arkusza(const Parametry& wejscie, bool klucz)
 {
-    Parametry p = parametry_arkusza(wejscie);
-    Rubryki r = rubryki_arkusza(p);
-    if (!r.bledy.empty())
-        return bez_zapytan(formularz_arkusza(p, 400, r, r.bledy));
-    ZapytanieArkusza z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
-    if (klucz)
-        z.klucz = "klucz.pdf";
-    return {{std::move(z)}, false, [p = std::move(p), r = std::move(r), klucz](const std::vector<Wykonane>& w) {
-                const Wykonane& arkusz = w.at(0);
-                if (arkusz.blad)
-                    return formularz_arkusza(p, 400, r, {slowami_strony(*arkusz.blad)});
-                const std::size_t ktory = klucz ? 1 : 0;
-                if (arkusz.wynik.pliki.size() <= ktory)
-                    return nie_ma(klucz ? "/klucz.pdf" : "/arkusz.pdf");
-                const Plik& plik = arkusz.wynik.pliki[ktory];
-                return OdpowiedzStrony{200, "application/pdf", plik.tresc, plik.nazwa};
-            }};
+    return plan_pliku_arkusza(
+        wejscie,
+        [klucz](ZapytanieArkusza& z) {
+            if (klucz)
+                z.klucz = "klucz.pdf";
+        },
+        klucz ? 1 : 0, "application/pdf", klucz ? "/klucz.pdf" : "/arkusz.pdf");
 }

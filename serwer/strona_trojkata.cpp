@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+std::string figura_ekranu(const Wykonane& rysunek, const std::string& podpis)
+{
+    if (rysunek.blad || rysunek.wynik.pliki.empty())
+        return "";
+    std::string svg = rysunek.wynik.pliki.front().tresc;
+    if (svg.compare(0, 5, "<?xml") == 0)
+        svg.erase(0, svg.find('\n') + 1);
+    return "<figure class=\"rysunek\">\n" + svg + (podpis.empty() ? "" : "<figcaption>" + podpis + "</figcaption>\n")
+        + "</figure>\n";
+}
+
 namespace {
 
 // The kinds of file a construction is given in: the extension, the request
@@ -138,11 +149,8 @@ std::string figura_trojkata(const Wykonane& rysunek, int numer)
     if (rysunek.blad || rysunek.wynik.pliki.empty())
         return "";
     const Plik& plik = rysunek.wynik.pliki.front();
-    std::string svg = plik.tresc;
-    if (svg.compare(0, 5, "<?xml") == 0)
-        svg.erase(0, svg.find('\n') + 1);
-    return "<figure class=\"rysunek\">\n" + svg + "<figcaption>Pliki tego trójkąta\n"
-        + odnosniki({bez_rozszerzenia(plik.nazwa)}, JedenTrojkat{numer}) + "</figcaption>\n</figure>\n";
+    return figura_ekranu(rysunek,
+                         "Pliki tego trójkąta\n" + odnosniki({bez_rozszerzenia(plik.nazwa)}, JedenTrojkat{numer}));
 }
 
 // One form of constructions: what was typed, and either the sentences of its
@@ -200,6 +208,14 @@ std::string sasiedzi(int n)
     return wynik + "</nav>\n";
 }
 
+// Set beside another triangle (/porownanie).
+std::string porownaj(int n)
+{
+    return "<form class=\"skok\" method=\"get\" action=\"/porownanie\">\n<input type=\"hidden\" name=\"numer\" value=\""
+        + std::to_string(n) + "\">\n" + rubryka_wpisu("porownaj", "numer2", "Porównaj z trójkątem nr", "", true)
+        + "<button type=\"submit\">Obok siebie</button>\n</form>\n";
+}
+
 // The page from its results: the figure first, then the files of each form given.
 OdpowiedzStrony trojkat(const KatalogStron& katalog, const Trojkat& t, const std::vector<Wykonane>& w)
 {
@@ -209,8 +225,8 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Trojkat& t, const std
     const std::string nr = std::to_string(t.n);
     const std::string tytul = "Trójkąt nr " + nr;
     int status = 200;
-    std::string tresc = "<h1>" + tytul + "</h1>\n" + sasiedzi(t.n) + katalog.miary.at(static_cast<std::size_t>(t.n - 1))
-        + figura_trojkata(w.at(0), t.n);
+    std::string tresc = "<h1>" + tytul + "</h1>\n" + sasiedzi(t.n) + porownaj(t.n)
+        + katalog.miary.at(static_cast<std::size_t>(t.n - 1)) + figura_trojkata(w.at(0), t.n);
     tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
              "<input type=\"hidden\" name=\"numer\" value=\""
         + nr + "\">\n" + rubryka_wpisu("drugi", "drugi", ETYKIETA_DRUGIEGO, tekst(t.rubryki.drugi), true)

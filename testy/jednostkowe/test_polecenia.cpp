@@ -504,9 +504,14 @@ bool prostokatny(const Trojkat& t)
     return a * a == b * b + c * c || b * b == a * a + c * c || c * c == a * a + b * b;
 }
 
+bool hb_calkowita(const Trojkat& t)
+{
+    return 2 * t.pole() % t.b() == 0;
+}
+
 bool calkowite_wysokosci(const Trojkat& t)
 {
-    return 2 * t.pole() % t.b() == 0 && 2 * t.pole() % t.c() == 0;
+    return hb_calkowita(t) && 2 * t.pole() % t.c() == 0;
 }
 
 // The square of the longest side against the other two: below 0 acute, above 0 obtuse.
@@ -539,6 +544,10 @@ TEST_F(Polecenia, SzukajZKazdymFiltrem)
         {{"--rownoramienny"}, rownoramienny},
         {{"--prostokatny"}, prostokatny},
         {{"--calkowite-wysokosci"}, calkowite_wysokosci},
+        // hb alone: more triangles than with both heights whole, and some with hc not whole.
+        {{"--hb-calkowita"}, hb_calkowita},
+        {{"--hb-calkowita", "--rozwartokatny"},
+         [](const Trojkat& t) { return hb_calkowita(t) && ponad_prosty(t) > 0; }},
         {{"--rownoramienny", "--obwod", "36"}, [](const Trojkat& t) { return rownoramienny(t) && t.obwod() == 36; }},
         {{"--bok", "5", "--bok", "8"}, [](const Trojkat& t) { return ma_bok(t, 5) && ma_bok(t, 8); }},
         {{"--prostokatny", "--calkowite-wysokosci", "--ha", "12"},
@@ -1086,14 +1095,39 @@ TEST_F(Polecenia, PrzegladarkaZKatalogiemZOpcji)
 // (three ways to ask) names its options and no other command's.
 TEST_F(Polecenia, PomocIWersja)
 {
-    const char* const WSZYSTKIE[] = {
-        "lista",           "szukaj",        "zapisz",          "rysuj",         "arkusz",
-        "--obwod-od",      "--obwod-do",    "--bok-od",        "--bok-do",      "--ostrokatny",
-        "--rozwartokatny", "--roznoboczny", "--liczba",        "--zadania",     "--grupy",
-        "--ziarno",        "--tytul",       "--format",        "--bok",         "--ha",
-        "--obwod",         "--pole",        "--rownoramienny", "--prostokatny", "--calkowite-wysokosci",
-        "--podstawy",      "--katalog",     "--skala",         "--dane",        "--version",
-        "TROJKATY_DANE",   "help"};
+    const char* const WSZYSTKIE[] = {"lista",
+                                     "szukaj",
+                                     "zapisz",
+                                     "rysuj",
+                                     "arkusz",
+                                     "--obwod-od",
+                                     "--obwod-do",
+                                     "--bok-od",
+                                     "--bok-do",
+                                     "--ostrokatny",
+                                     "--rozwartokatny",
+                                     "--roznoboczny",
+                                     "--liczba",
+                                     "--zadania",
+                                     "--grupy",
+                                     "--ziarno",
+                                     "--tytul",
+                                     "--format",
+                                     "--bok",
+                                     "--ha",
+                                     "--obwod",
+                                     "--pole",
+                                     "--rownoramienny",
+                                     "--prostokatny",
+                                     "--calkowite-wysokosci",
+                                     "--hb-calkowita",
+                                     "--podstawy",
+                                     "--katalog",
+                                     "--skala",
+                                     "--dane",
+                                     "--version",
+                                     "TROJKATY_DANE",
+                                     "help"};
     for (const std::vector<std::string>& argumenty : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
         SCOPED_TRACE(polacz(argumenty, " "));
         const Przebieg w = uruchom(argumenty);

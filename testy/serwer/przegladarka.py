@@ -170,6 +170,17 @@ class Przegladarka(unittest.TestCase):
         self.blad_w_slowach_strony("bok", "25ż", "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, "
                                    "a wpisano „25ż”.", "szukaj", "--bok", "25ż")
         self.assertEqual(self.pole("bok").get_attribute("value"), "25ż")
+        # A whole hb alone, its checkbox as the command line's flag.
+        self.otworz()
+        self.pole("hb-calkowita").click()
+        obwod = self.pole("obwod-do")
+        obwod.send_keys("60")
+        self.wyslij(obwod)
+        csv = program("szukaj", "--hb-calkowita", "--obwod-do", "60", "--format", "csv").stdout.decode()
+        oczekiwane = [int(linia.split(",")[0]) for linia in csv.splitlines()[1:]]
+        self.assertTrue(oczekiwane)
+        self.assertEqual(self.numery_wierszy(), oczekiwane[:20])
+        self.assertTrue(self.pole("hb-calkowita").is_selected())
 
     def test_3_triangle_and_its_files(self):
         self.otworz()
@@ -197,6 +208,21 @@ class Przegladarka(unittest.TestCase):
         self.assertEqual(sorted(pobrane), sorted(oczekiwane))
         for nazwa, tresc in oczekiwane.items():
             self.assertEqual(pobrane[nazwa], tresc, nazwa)
+
+        # Beside another triangle: each half its own measures and figure, each linking back.
+        porownaj = self.pole("numer2")
+        porownaj.send_keys("312")
+        self.wyslij(porownaj)
+        self.assertEqual(self.przegladarka.find_element(By.TAG_NAME, "h1").text, "Trójkąty nr 19 i nr 312 obok siebie")
+        polowy = self.przegladarka.find_elements(By.CSS_SELECTOR, ".porownanie section")
+        self.assertEqual([p.find_element(By.TAG_NAME, "h2").text for p in polowy], ["Trójkąt nr 19", "Trójkąt nr 312"])
+        for polowa in polowy:
+            self.assertTrue(polowa.find_elements(By.CSS_SELECTOR, "table.miary"))
+            self.assertIn("A", [t.text for t in polowa.find_elements(By.CSS_SELECTOR, "figure.rysunek svg text")])
+        lewa, prawa = (p.rect for p in polowy)
+        self.assertLess(lewa["x"] + lewa["width"], prawa["x"] + 1, "side by side at this width")
+        polowy[0].find_element(By.CSS_SELECTOR, "h2 a").click()
+        self.assertEqual(self.przegladarka.find_element(By.TAG_NAME, "h1").text, "Trójkąt nr 19")
 
         for nazwa, wartosc in (("g1", "4"), ("g2", "4"), ("g3", "6")):
             self.pole(nazwa).send_keys(wartosc)
@@ -304,7 +330,8 @@ class Przegladarka(unittest.TestCase):
                 for sciezka in ("", "?bok=25&strona=2", "?numer=57", "?bok=abc", "?bok-do=%C5%BC%FF%01&bok-od=x",
                                 "arkusz.pdf?bok=5&liczba=40", "arkusz?klucz=tak", "trojkat?numer=57",
                                 "trojkat?numer=57&drugi=312", "trojkat?numer=57&g1=4&g2=4&g3=6", "trojkat?numer=0",
-                                "arkusz", "arkusz.pdf?liczba=99", "nie-ma", "cwiczenia", "cwiczenia?numer=57",
+                                "arkusz", "arkusz.pdf?liczba=99", "nie-ma", "porownanie?numer=57&numer2=312",
+                                "porownanie?numer=57", "cwiczenia", "cwiczenia?numer=57",
                                 "cwiczenie?rodzaj=boki&poziom=1&ziarno=1",
                                 "cwiczenie?rodzaj=boki&poziom=1&ziarno=1&b=x&c=",
                                 "cwiczenie?rodzaj=pole&numer=57&P=1&rozwiazanie=1",

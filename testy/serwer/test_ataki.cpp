@@ -75,7 +75,7 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
     };
     for (const char* cel :
          {"/", "/?bok=25", "/trojkat?numer=57", "/styl.css", "/arkusz", "/arkusz.pdf?liczba=2",
-          "/pobierz/trojkat_57_312.zir?numer=57&drugi=312", "/cwiczenia?numer=57",
+          "/pobierz/trojkat_57_312.zir?numer=57&drugi=312", "/cwiczenia?numer=57", "/porownanie?numer=57&numer2=312",
           "/cwiczenie?rodzaj=pole&poziom=1&ziarno=3", "/cwiczenie?rodzaj=boki&poziom=2&ziarno=3&b=9%203%2F5&c=1"}) {
         SCOPED_TRACE(cel);
         const std::string nowa = dowolna(cel);
@@ -102,10 +102,12 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
     EXPECT_EQ(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?b%6Fk=%32%35"), "ETag"));
     EXPECT_NE(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?bok=26"), "ETag"));
     EXPECT_NE(naglowek(get("/trojkat?numer=5"), "ETag"), naglowek(get("/trojkat?numer=57"), "ETag"));
+    EXPECT_NE(naglowek(get("/porownanie?numer=5&numer2=57"), "ETag"),
+              naglowek(get("/porownanie?numer=57&numer2=5"), "ETag"));
     EXPECT_NE(naglowek(get("/cwiczenie?rodzaj=pole&ziarno=1"), "ETag"),
               naglowek(get("/cwiczenie?rodzaj=pole&ziarno=2"), "ETag"));
     for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0", "/arkusz.pdf?liczba=41",
-                            "/cwiczenie?rodzaj=pole&P=x", "/cwiczenie?rodzaj=nie"}) {
+                            "/cwiczenie?rodzaj=pole&P=x", "/cwiczenie?rodzaj=nie", "/porownanie?numer=57&numer2=57"}) {
         const std::string o = get(cel);
         EXPECT_GE(status(o), 400);
         EXPECT_EQ(status(dowolna(cel)), status(o)) << cel;

@@ -415,6 +415,7 @@ TEST_F(Serwer, TheTablesFiltersAgreeWithSzukaj)
         {"bok-od=%2020&bok-do=30&roznoboczny=tak", {"--bok-od", " 20", "--bok-do", "30", "--roznoboczny"}},
         {"ostrokatny=tak&obwod-do=80", {"--ostrokatny", "--obwod-do", "80"}},
         {"rozwartokatny=tak&bok-od=50", {"--rozwartokatny", "--bok-od", "50"}},
+        {"hb-calkowita=tak&obwod-do=60", {"--hb-calkowita", "--obwod-do", "60"}},
         {"ostrokatny=tak&rozwartokatny=tak", {"--ostrokatny", "--rozwartokatny"}},  // none
     };
     for (const Przypadek& p : PRZYPADKI) {
@@ -492,6 +493,9 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
          "&tytul=Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja%C5%BA%C5%84&grupy=&skala=1.5",
          {"--bok-od", "10", "--bok-do", "100", "--roznoboczny", "--ostrokatny", "--zadania", "trapez,wysokosci",
           "--liczba", "+3", "--ziarno", "123", "--tytul", "Zażółć gęślą jaźń", "--skala", "1.5"},
+         ""},
+        {"hb-calkowita=tak&rozwartokatny=tak&zadanie=wysokosci&liczba=3&grupy=1",
+         {"--hb-calkowita", "--rozwartokatny", "--zadania", "wysokosci", "--liczba", "3", "--grupy", "1"},
          ""},
         // The key apart: the sheet without it, and the key's own file.
         {"klucz=tak&liczba=4&grupy=2&ziarno=5&zamkniete=tak",

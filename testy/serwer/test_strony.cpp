@@ -148,15 +148,19 @@ TEST(StronyTabela, JumpShowsThePageHoldingTheNumberAndMarksItsRow)
 TEST(StronyTabela, FiltersBecomeTheSearchsFiltersAndStayInThePagingLinks)
 {
     Zastepstwo z{od_do(1, 50), "", {}, {}};
-    const OdpowiedzStrony o =
-        odpowiedz(STRONY, z.wykonaj(), "/",
-                  {{"bok", "25"}, {"ha", ""}, {"prostokatny", "tak"}, {"obwod", " 7"}, {"strona", "2"}});
+    const OdpowiedzStrony o = odpowiedz(
+        STRONY, z.wykonaj(), "/",
+        {{"bok", "25"}, {"ha", ""}, {"prostokatny", "tak"}, {"obwod", " 7"}, {"hb-calkowita", "tak"}, {"strona", "2"}});
     ASSERT_EQ(o.status, 200);
     ASSERT_FALSE(z.zapytania.empty());
     const auto& szukanie = std::get<ZapytanieSzukania>(z.zapytania[0]);
-    EXPECT_EQ(szukanie.filtry, (std::vector<Filtr>{{Cecha::bok, 25}, {Cecha::prostokatny, 0}, {Cecha::obwod, 7}}));
-    EXPECT_NE(o.tresc.find("href=\"/?bok=25&amp;prostokatny=tak&amp;obwod=%207&amp;strona=3\""), std::string::npos);
-    EXPECT_NE(o.tresc.find("name=\"prostokatny\" value=\"tak\" checked"), std::string::npos);
+    EXPECT_EQ(
+        szukanie.filtry,
+        (std::vector<Filtr>{{Cecha::bok, 25}, {Cecha::prostokatny, 0}, {Cecha::obwod, 7}, {Cecha::hb_calkowita, 0}}));
+    EXPECT_NE(o.tresc.find("href=\"/?bok=25&amp;prostokatny=tak&amp;obwod=%207&amp;hb-calkowita=tak&amp;strona=3\""),
+              std::string::npos);
+    for (const char* pole : {"prostokatny", "hb-calkowita"})
+        EXPECT_NE(o.tresc.find("name=\"" + std::string(pole) + "\" value=\"tak\" checked"), std::string::npos) << pole;
 }
 
 TEST(StronyTabela, NoTriangleFoundSaysSo)
@@ -216,6 +220,15 @@ TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
          "Pole „Każdy bok co najwyżej” przyjmuje liczbę całkowitą, a wpisano „żółć\xEF\xBF\xBD\xEF\xBF\xBD”."},
         {"/", {{"bok", std::string("25\0--ha", 7)}}, "wpisano „25\xEF\xBF\xBD--ha”"},
         {"/trojkat", {{"numer", "5"}, {"bok", "5"}}, "Ta strona nie zna parametru „bok” w adresie."},
+        {"/porownanie",
+         {{"numer", "5"}},
+         "Podaj w adresie numery obu trójkątów, np. /porownanie?numer=5&amp;numer2=17."},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "0"}}, "Nie ma trójkąta nr „0”"},
+        {"/porownanie", {{"numer", "x"}, {"numer2", "5"}}, "Nie ma trójkąta nr „x”"},
+        {"/porownanie",
+         {{"numer", "7"}, {"numer2", "+7"}},
+         "Porównuje się dwa różne trójkąty: oba numery w adresie to 7."},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "6"}, {"g1", "1"}}, "Ta strona nie zna parametru „g1” w adresie."},
         {"/arkusz.pdf",
          {{"liczba", "41"}},
          "Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 do 40, a wpisano „41”."},
@@ -386,6 +399,38 @@ TEST(StronyPliki, TrianglePageLinksEveryFileOrShowsTheCommandsMessage)
     EXPECT_NE(blad.tresc.find("<h1>Trójkąt nr 5</h1>"), std::string::npos);  // the page is still there
 }
 
+// Each half is its own triangle: its measures, its figure's own request, a
+// link to its page; the triangle's page links here.
+TEST(StronyPorownanie, TwoTrianglesSideBySideEachWithItsOwnMeasuresAndFigure)
+{
+    Zastepstwo z{{}, "", {{"trojkat_17.svg", "<?xml version=\"1.0\"?>\n<svg>17</svg>\n"}}, {}};
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/porownanie", {{"numer", "17"}, {"numer2", "5"}});
+    ASSERT_EQ(o.status, 200) << o.tresc;
+    EXPECT_NE(o.tresc.find("<title>Trójkąty nr 17 i nr 5 obok siebie"), std::string::npos);
+    ASSERT_EQ(z.zapytania.size(), 2u);
+    const int numery[] = {17, 5};
+    std::size_t od = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& r = std::get<ZapytanieRysunku>(z.zapytania[i]);
+        EXPECT_TRUE(r.na_ekran);
+        ASSERT_TRUE(std::holds_alternative<JedenTrojkat>(r.co));
+        EXPECT_EQ(numery_zestawu(r.co), std::vector<int>{numery[i]});
+        // In order: the link, the measures, the figure without its XML line.
+        const std::string nr = std::to_string(numery[i]);
+        const std::size_t link = o.tresc.find("<a href=\"/trojkat?numer=" + nr + "\">Trójkąt nr " + nr + "</a>", od);
+        const std::size_t miary = o.tresc.find(STRONY.miary.at(static_cast<std::size_t>(numery[i] - 1)), od);
+        const std::size_t figura = o.tresc.find("<svg>17</svg>", od);
+        ASSERT_NE(link, std::string::npos) << nr;
+        EXPECT_LT(link, miary);
+        EXPECT_LT(miary, figura);
+        od = figura + 1;
+    }
+    EXPECT_EQ(o.tresc.find("<?xml"), std::string::npos);
+    const OdpowiedzStrony trojkat = odpowiedz(STRONY, z.wykonaj(), "/trojkat", {{"numer", "17"}});
+    EXPECT_NE(trojkat.tresc.find("action=\"/porownanie\">\n<input type=\"hidden\" name=\"numer\" value=\"17\">"),
+              std::string::npos);
+}
+
 TEST(StronyHtml, EscapesMarkupAndReplacesWhatIsNotUtf8)
 {
     struct Przypadek {
@@ -420,6 +465,7 @@ TEST(StronyArkusz, TheFormsChoicesBecomeTheWorksheetsRequest)
                                         {{"bok", "25"},
                                          {"zadanie", "boki"},
                                          {"prostokatny", "tak"},
+                                         {"hb-calkowita", "tak"},
                                          {"zadanie", "pole"},
                                          {"liczba", "8"},
                                          {"grupy", ""},
@@ -430,7 +476,7 @@ TEST(StronyArkusz, TheFormsChoicesBecomeTheWorksheetsRequest)
     EXPECT_EQ(o.nazwa_pliku, "arkusz.pdf");
     EXPECT_EQ(o.tresc, "%PDF-1.5 ...");
     const auto& a = std::get<ZapytanieArkusza>(z.zapytania.back());
-    EXPECT_EQ(a.filtry, (std::vector<Filtr>{{Cecha::bok, 25}, {Cecha::prostokatny, 0}}));
+    EXPECT_EQ(a.filtry, (std::vector<Filtr>{{Cecha::bok, 25}, {Cecha::prostokatny, 0}, {Cecha::hb_calkowita, 0}}));
     EXPECT_EQ(a.arkusz.liczba, 8);
     EXPECT_EQ(a.arkusz.grupy, 1);
     EXPECT_EQ(a.arkusz.ziarno, 7);
@@ -584,6 +630,8 @@ TEST(StronyPlan, EachPageNamesItsRequestsBeforeAnythingIsMade)
         {"/trojkat", {{"numer", "974"}}, {}, true},
         {"/pobierz/trojkat_5.svg", {{"numer", "5"}}, {Rodzaj::rysuj}, false},
         {"/pobierz/trojkat_5.exe", {{"numer", "5"}}, {}, true},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, {Rodzaj::rysuj, Rodzaj::rysuj}, true},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "5"}}, {}, true},
         {"/arkusz", {{"liczba", "41"}}, {}, true},
         {"/arkusz.pdf", {{"liczba", "12"}}, {Rodzaj::arkusz}, false},
         {"/klucz.pdf", {}, {Rodzaj::arkusz}, false},
