@@ -384,6 +384,21 @@ TEST_F(ArkuszPdf, OdpowiedziWKluczuZgadzajaSieZModelem)
     EXPECT_EQ(sprawdzone, 6 + 40 + 2 * 160 + 8);
 }
 
+// An asked scale is said on each group's first page, so that a pupil can
+// measure; a sheet drawn at the largest scales says none.
+TEST_F(ArkuszPdf, SkalaPodanaNaPierwszejStronieGrupy)
+{
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        for (const auto& strona : w.strony) {
+            const std::string t = tekst_strony(strona);
+            const bool pierwsza = t.find("Imię i nazwisko:") != std::string::npos;
+            const bool skala = t.find("Skala: 1 jednostka = 2 mm ") != std::string::npos;
+            EXPECT_EQ(skala, pierwsza && w.ustawienia.skala_mm == 2) << t.substr(0, 80);
+        }
+    }
+}
+
 // The figures' labels on the worksheet pages: the given values as the model has them.
 TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
 {
@@ -504,15 +519,24 @@ TEST(FiguryArkusza, PokazujaWysokoscZadania)
             }
             std::sort(nazwane.begin(), nazwane.end());
             EXPECT_EQ(nazwane, p.wysokosci);
-            // Every dashed line is a named height or a side run on to one's foot.
+            // Every dashed line is a named height; a side run on to one's
+            // foot (past the obtuse angle of 7) is dotted, never dashed.
             for (const Kreska& l : r.kreski) {
-                if (!l.przerywana || std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end())
+                if (std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end())
                     continue;
+                EXPECT_FALSE(l.przerywana) << "a dashed line with no height's label";
                 const bool przedluzenie = std::any_of(podpisane.begin(), podpisane.end(), [&](const Kreska* h) {
                     return std::hypot(l.b.x - h->b.x, l.b.y - h->b.y) < 1e-6;
                 });
-                EXPECT_TRUE(przedluzenie && numer == 7) << "a dashed line with no height's label";
+                if (l.kropkowana) {
+                    EXPECT_TRUE(przedluzenie && numer == 7) << "a dotted line that runs on to no height's foot";
+                }
             }
+            const bool kropkowana =
+                std::any_of(r.kreski.begin(), r.kreski.end(), [](const Kreska& l) { return l.kropkowana; });
+            const bool wysokosc_na_bok =
+                std::any_of(nazwane.begin(), nazwane.end(), [](const std::string& h) { return h != "ha"; });
+            EXPECT_EQ(kropkowana, numer == 7 && wysokosc_na_bok);
         }
     }
 }
