@@ -2,6 +2,7 @@
 // the pages as values, and the PDF made of them.
 #pragma once
 
+#include "bledy/blad.h"
 #include "katalog/katalog.h"
 #include "rysunek/rysunek.h"
 
@@ -34,10 +35,10 @@ constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
 const char* nazwa_rodzaju(RodzajZadania rodzaj);
 // How the web page's form offers it: "obwód" ...
 const char* etykieta_rodzaju(RodzajZadania rodzaj);
-// A comma list of task kinds. Returns "" or the one line that names the fault.
-std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje);
-// --poziom's value. Returns "" or the one line that names the fault.
-std::string czytaj_poziom(const std::string& tekst, int& poziom);
+// A comma list of task kinds; a Blad names the fault.
+std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista);
+// --poziom's value; a Blad names the fault.
+int czytaj_poziom(const std::string& tekst);
 // The longest side a level allows (0: any).
 int najdluzszy_bok_poziomu(int poziom);
 
@@ -54,12 +55,12 @@ struct UkladStron {
     bool osobny_klucz = false;  // the key as pages of its own, for a file of its own
 };
 
-// The checks of the command line's values: "" or the one line that names the fault.
-std::string czytaj_punkty(const std::string& tekst, int& punkty);
-std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm);
-std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka);
-// The key's file: a .pdf, not the sheet's own file.
-std::string sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz);
+// The readers of the pages' values; a Blad names the fault.
+int czytaj_punkty(const std::string& tekst);
+double czytaj_miejsce(const std::string& tekst);
+std::string czytaj_jednostke(const std::string& tekst);
+// The key's file: a .pdf, not the sheet's own file (else a Blad).
+void sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz);
 
 // What the command line hands over.
 struct UstawieniaArkusza {
@@ -145,17 +146,17 @@ struct Arkusz {
 // the first number kept), in catalogue order.
 std::vector<int> rozne_trojkaty(const Katalog& katalog, const std::vector<int>& numery);
 
-// "" when the level and the filters leave the sheet enough distinct
-// triangles, else the line that says how many are left and how many it
-// needs: in the command line's letters, or (po_polsku) in the page's.
-std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku);
+// Whether the level and the filters leave the sheet enough distinct
+// triangles; else a Blad that says how many are left and how many it needs,
+// in the command line's letters and (po_polsku) in the page's.
+void sprawdz_liczbe_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia);
 
 // The worksheet the settings and the seed give: the smallest triangles (by
 // perimeter) that give every task of the sheet its own triangle, and at each
 // task the groups' triangles of one kind, of a size within 1.5 times and with
-// answers of one form, as far as the pool allows. Returns "" or the one line
-// that says why there is none (too few distinct triangles).
-std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz);
+// answers of one form, as far as the pool allows. Too few distinct triangles
+// are sprawdz_liczbe_trojkatow's Blad.
+Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia);
 
 // The task of one kind for one triangle, with its answers and solution.
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant);
@@ -254,10 +255,9 @@ constexpr double NAJMNIEJSZA_FIGURA_MM = 40;
 // The pages: every group from a new page with its header, its tasks in two
 // columns where the figures allow, filling each page before the next; then
 // the key from a new page: each group's table of answers, then its
-// solutions. Returns "" or the one line that says which figure does not fit
-// a page at the asked scale.
-std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara,
-                        std::vector<StronaArkusza>& strony);
+// solutions. A figure that does not fit a page (at the asked scale) is a
+// Blad that names it.
+std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara);
 
 // --- The PDF (cairo and pango) -------------------------------------------
 
@@ -268,13 +268,14 @@ std::string tekst_wiersza(const WierszStrony& w, bool& znaczniki);
 std::string tresc_pdf(const std::string& tytul, const std::vector<StronaArkusza>& strony);
 // The drawing's own measures, for uloz_strony.
 MiaraFigur miara_rysunku();
-// "" when fontconfig gives pango the font the pages embed (DejaVu Sans), else
-// the line that says which font it would fall back to: a worksheet in another
-// font would be measured and look other than it is meant to.
-std::string brak_czcionki_arkusza();
-// The whole worksheet: "" and the PDF in `pdf`, or the line that says why not.
-// With uklad.osobny_klucz the key's pages go to `klucz` instead of the end of `pdf`.
-// `uwaga` gets Arkusz::uwaga.
-std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
-                       std::string& klucz, std::string* uwaga = nullptr);
-std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf);
+// Whether fontconfig gives pango the font the pages embed (DejaVu Sans); else
+// a Blad (status 1) that says which font it would fall back to: a worksheet
+// in another font would be measured and look other than it is meant to.
+void sprawdz_czcionke_arkusza();
+// The whole worksheet: the PDF in `pdf`, or the Blad that says why not (cairo's
+// own reason among them). With uklad.osobny_klucz the key's pages go to
+// `klucz` instead of the end of `pdf`. `uwaga` gets Arkusz::uwaga.
+void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
+                std::string* uwaga = nullptr);
+// The sheet with its key at the end.
+std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -209,7 +208,9 @@ std::string pdf_stron(const std::string& tytul, const std::vector<StronaArkusza>
         }
         cairo_surface_finish(s);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-            throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(s)));
+            throw Blad{KOD_PLIKU,
+                       std::string("Nie mozna utworzyc arkusza: cairo: ")
+                           + cairo_status_to_string(cairo_surface_status(s))};
     }
     return pdf;
 }
@@ -246,7 +247,7 @@ MiaraFigur miara_rysunku()
     return miara(std::make_shared<MiaraAkapitow>());
 }
 
-std::string brak_czcionki_arkusza()
+void sprawdz_czcionke_arkusza()
 {
     // The font map the pages are laid out with; fontconfig's match falls back
     // to any font at all, so the family it gave is looked at.
@@ -260,32 +261,26 @@ std::string brak_czcionki_arkusza()
         const char* nazwa = pango_font_description_get_family(jest.get());
         rodzina = nazwa != nullptr ? nazwa : "";
     }
-    if (g_ascii_strcasecmp(rodzina.c_str(), CZCIONKA_RYSUNKU) == 0)
-        return "";
-    return std::string("Brak czcionki ") + CZCIONKA_RYSUNKU
-        + ", ktora arkusz osadza w PDF (pakiet fonts-dejavu-core); fontconfig podalby zamiast niej "
-        + (rodzina.empty() ? "zadna czcionke" : "\"" + rodzina + "\"");
+    if (g_ascii_strcasecmp(rodzina.c_str(), CZCIONKA_RYSUNKU) != 0)
+        throw Blad{KOD_PLIKU,
+                   std::string("Brak czcionki ") + CZCIONKA_RYSUNKU
+                       + ", ktora arkusz osadza w PDF (pakiet fonts-dejavu-core); fontconfig podalby zamiast niej "
+                       + (rodzina.empty() ? "zadna czcionke" : "\"" + rodzina + "\"")};
 }
 
-std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf,
-                       std::string& klucz, std::string* uwaga)
+void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
+                std::string* uwaga)
 {
-    Arkusz arkusz;
-    std::string blad = uloz_arkusz(katalog, ustawienia, arkusz);
-    if (!blad.empty())
-        return blad;
+    const Arkusz arkusz = uloz_arkusz(katalog, ustawienia);
     if (uwaga != nullptr)
         *uwaga = arkusz.uwaga;
-    std::vector<StronaArkusza> strony;
     // The pages draw the paragraphs as the layout measured them.
     const auto akapity = std::make_shared<MiaraAkapitow>();
-    blad = uloz_strony(arkusz, ustawienia.uklad, miara(akapity), strony);
-    if (!blad.empty())
-        return blad;
+    std::vector<StronaArkusza> strony = uloz_strony(arkusz, ustawienia.uklad, miara(akapity));
     if (!ustawienia.uklad.osobny_klucz) {
         pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
         klucz.clear();
-        return "";
+        return;
     }
     const auto pierwsza_klucza =
         std::find_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return s.klucz; });
@@ -293,13 +288,14 @@ std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawien
     strony.erase(pierwsza_klucza, strony.end());
     pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
     klucz = pdf_stron(arkusz.tytul + " – odpowiedzi", strony_klucza, akapity.get());
-    return "";
 }
 
-std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf)
+std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
+    std::string pdf;
     std::string klucz;
     UstawieniaArkusza wszystko = ustawienia;
     wszystko.uklad.osobny_klucz = false;
-    return arkusz_pdf(katalog, wszystko, pdf, klucz);
+    arkusz_pdf(katalog, wszystko, pdf, klucz);
+    return pdf;
 }

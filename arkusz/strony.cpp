@@ -260,30 +260,35 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
 
 // The task's place at its least: its figure at the least size where its
 // labels read one way (or the asked scale), in the arrangement that needs the
-// lowest place. "" or why it does not fit a page.
-std::string najmniejsza_komorka(Komorka& k, char litera, const Arkusz& arkusz, const UkladStron& uklad,
-                                const MiaraFigur& miara)
+// lowest place; false when no arrangement fits a page.
+bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
     // At an asked scale a label that cannot read one way keeps its leader:
     // a measuring exercise needs that scale, and a leader misleads no one.
     if (arkusz.skala_mm > 0)
         k.ksztalt.bez_odnosnikow = false;
     if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
-        return "";
+        return true;
     // Readable only too large for a page: its leaders kept at the least size.
-    if (k.ksztalt.bez_odnosnikow) {
-        k.ksztalt.bez_odnosnikow = false;
-        if (najnizsza_komorka(k, najmniejsza_skala(k.ksztalt), uklad, miara))
-            return "";
-    }
+    if (!k.ksztalt.bez_odnosnikow)
+        return false;
+    k.ksztalt.bez_odnosnikow = false;
+    return najnizsza_komorka(k, najmniejsza_skala(k.ksztalt), uklad, miara);
+}
+
+// Which figure does not fit a page, and at the scale asked the largest it would.
+[[noreturn]] void nie_miesci_sie(const Komorka& k, char litera, const Arkusz& arkusz, const UkladStron& uklad,
+                                 const MiaraFigur& miara)
+{
     const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
     const std::string ktora = "Figura zadania " + std::to_string(k.numer) + " grupy " + litera + " (nr "
         + std::to_string(k.zadanie->numer) + ") nie miesci sie na stronie";
     if (arkusz.skala_mm <= 0)
-        return ktora;
+        zle_argumenty(ktora, Wskazowka::brak);
     const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
-    return ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
-        + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr)) + " mm)";
+    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
+                      + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr)) + " mm)",
+                  Wskazowka::brak);
 }
 
 // In its place of the row's height the figure grows as far as it may, in the
@@ -478,8 +483,10 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad)
     }
 }
 
-std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g,
-                        bool ciasno, bool z_odnosnikami, std::vector<Rzad>& wynik)
+// The group's rows. A figure that does not fit a page is refused, unless the
+// group is set tight (a try): then false.
+bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g, bool ciasno,
+                 bool z_odnosnikami, std::vector<Rzad>& wynik)
 {
     std::vector<Komorka> komorki;
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -501,13 +508,15 @@ std::string rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const Mia
             k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
             k.najwezsze_obok = NAJWEZSZE_MIEJSCE_OBOK_CIASNO;
         }
-        const std::string blad = najmniejsza_komorka(k, g.litera, arkusz, uklad, miara);
-        if (!blad.empty())
-            return blad;
+        if (!najmniejsza_komorka(k, arkusz, uklad, miara)) {
+            if (ciasno)
+                return false;
+            nie_miesci_sie(k, g.litera, arkusz, uklad, miara);
+        }
         komorki.push_back(std::move(k));
     }
     wynik = rzedy(std::move(komorki));
-    return "";
+    return true;
 }
 
 double wysokosc_rzedow(const std::vector<Rzad>& rzedy)
@@ -537,73 +546,75 @@ std::string z_jednostka(const std::string& nazwa, const std::string& wartosc, co
 
 namespace {
 
-// A whole number of an option within its range, or the line saying why not:
-// `co` names the value as the message writes it.
-std::string w_zakresie(const std::string& tekst, const char* opcja, const std::string& co, int od, int do_, int& wynik)
+// A whole number of an option within its range: `co` names the value as the
+// message writes it.
+int w_zakresie(const std::string& tekst, const char* opcja, const std::string& co, int od, int do_)
 {
     int wartosc = 0;
     if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
-        return std::string("Nieprawidlowa wartosc opcji ") + opcja + ": \"" + tekst + "\"";
+        zle_argumenty(std::string("Nieprawidlowa wartosc opcji ") + opcja + ": \"" + tekst + "\"");
     if (wartosc < od || wartosc > do_)
-        return co + " poza zakresem " + std::to_string(od) + ".." + std::to_string(do_);
-    wynik = wartosc;
-    return "";
+        zle_argumenty(co + " poza zakresem " + std::to_string(od) + ".." + std::to_string(do_));
+    return wartosc;
 }
 
 }  // namespace
 
-std::string czytaj_punkty(const std::string& tekst, int& punkty)
+int czytaj_punkty(const std::string& tekst)
 {
-    return w_zakresie(tekst, "--punkty", "Punkty za zadanie " + tekst, 1, NAJWIECEJ_PUNKTOW, punkty);
+    return w_zakresie(tekst, "--punkty", "Punkty za zadanie " + tekst, 1, NAJWIECEJ_PUNKTOW);
 }
 
-std::string czytaj_miejsce(const std::string& tekst, double& miejsce_mm)
+double czytaj_miejsce(const std::string& tekst)
 {
-    int wartosc = 0;
-    const std::string blad =
-        w_zakresie(tekst, "--miejsce", "Miejsce na obliczenia " + tekst + " mm", 0, NAJWIECEJ_MIEJSCA_MM, wartosc);
-    if (blad.empty())
-        miejsce_mm = wartosc;
-    return blad;
+    return w_zakresie(tekst, "--miejsce", "Miejsce na obliczenia " + tekst + " mm", 0, NAJWIECEJ_MIEJSCA_MM);
 }
 
-std::string czytaj_jednostke(const std::string& tekst, std::string& jednostka)
+std::string czytaj_jednostke(const std::string& tekst)
 {
     const auto znane = {"cm", "mm", "dm", "m"};
-    if (std::any_of(znane.begin(), znane.end(), [&](const char* znana) { return tekst == znana; })) {
-        jednostka = tekst;
-        return "";
-    }
-    return "Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)";
+    if (std::none_of(znane.begin(), znane.end(), [&](const char* znana) { return tekst == znana; }))
+        zle_argumenty("Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)");
+    return tekst;
 }
 
-std::string sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
+void sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
 {
     namespace fs = std::filesystem;
-    // One file under two names ("a.pdf", "./a.pdf", its absolute path) is still one file.
+    // One file under two names ("a.pdf", "./a.pdf", "tu/a.pdf" with tu a link
+    // to ".", /proc/self/cwd/a.pdf) is still one file: the folder with its
+    // links resolved, and the name (a link there is replaced, not followed).
     const auto pelna = [](const std::string& nazwa) {
         std::error_code blad;
-        const fs::path p = fs::absolute(fs::u8path(nazwa), blad);
-        return (blad ? fs::u8path(nazwa) : p).lexically_normal();
+        fs::path p = fs::absolute(fs::u8path(nazwa), blad);
+        if (blad)
+            p = fs::u8path(nazwa);
+        const fs::path folder = fs::weakly_canonical(p.parent_path(), blad);
+        return (blad ? p : folder / p.filename()).lexically_normal();
     };
-    if (pelna(klucz) == pelna(arkusz))
-        return "Klucz i arkusz nie moga byc jednym plikiem: \"" + klucz + "\"";
-    return "";
+    // Two names of one file that is there (a hard link, a folder mounted twice).
+    const auto jeden_plik = [&] {
+        std::error_code blad;
+        const fs::path k = fs::u8path(klucz);
+        const fs::path a = fs::u8path(arkusz);
+        return !fs::is_symlink(fs::symlink_status(k, blad)) && !fs::is_symlink(fs::symlink_status(a, blad))
+            && fs::equivalent(k, a, blad) && !blad;
+    };
+    if (pelna(klucz) == pelna(arkusz) || jeden_plik())
+        zle_argumenty("Klucz i arkusz nie moga byc jednym plikiem: \"" + klucz + "\"");
 }
 
-std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara,
-                        std::vector<StronaArkusza>& strony)
+std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
     std::vector<std::vector<Rzad>> grupy;
     std::vector<UkladStron> uklady;
     // The group's rows; true when they fit its first page. Unless asked, the
     // room shrinks a little where that keeps the group on one page.
-    const auto sklad = [&](const Grupa& g, int ciasno, UkladStron& u, std::vector<Rzad>& r, std::string& blad) {
+    const auto sklad = [&](const Grupa& g, int ciasno, UkladStron& u, std::vector<Rzad>& r) {
         u = uklad;
         u.miejsce_mm = uklad.miejsce_mm < 0 ? MIEJSCE_DOMYSLNE : uklad.miejsce_mm;
         for (;;) {
-            blad = rzedy_grupy(arkusz, u, miara, g, ciasno > 0, ciasno > 1, r);
-            if (!blad.empty())
+            if (!rzedy_grupy(arkusz, u, miara, g, ciasno > 0, ciasno > 1, r))
                 return false;
             // Each row gains at most what its room gives up: a group that would
             // not fit one page even so keeps its rooms.
@@ -619,24 +630,20 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
     for (const Grupa& g : arkusz.grupy) {
         UkladStron u;
         std::vector<Rzad> r;
-        std::string blad;
         // Where even the least room leaves the group a second page, it is
         // set tighter, if that keeps it on one: its labels at the least size,
-        // then also its figures at their least with the leaders they need.
-        bool jest = sklad(g, 0, u, r, blad);
-        for (int ciasno = 1; ciasno <= 2 && !jest && blad.empty() && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad);
-             ++ciasno) {
+        // then also its figures at their least with the leaders they need. A
+        // tight try that fails leaves the loose sheet.
+        bool jest = sklad(g, 0, u, r);
+        for (int ciasno = 1; ciasno <= 2 && !jest && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad); ++ciasno) {
             UkladStron ciasny;
             std::vector<Rzad> rzedy_ciasne;
-            std::string blad_ciasny;  // a tight try that fails leaves the loose sheet
-            if (sklad(g, ciasno, ciasny, rzedy_ciasne, blad_ciasny)) {
+            if (sklad(g, ciasno, ciasny, rzedy_ciasne)) {
                 u = ciasny;
                 r = std::move(rzedy_ciasne);
                 jest = true;
             }
         }
-        if (!blad.empty())
-            return blad;
         grupy.push_back(std::move(r));
         uklady.push_back(u);
     }
@@ -645,6 +652,5 @@ std::string uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const Mia
     for (std::size_t g = 0; g < arkusz.grupy.size(); ++g)
         zadania_grupy(s, arkusz, uklady[g], miara, arkusz.grupy[g], std::move(grupy[g]));
     klucz(s, arkusz, uklad);
-    strony = std::move(wynik);
-    return "";
+    return wynik;
 }

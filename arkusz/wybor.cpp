@@ -216,41 +216,39 @@ std::vector<Trojkat> pula_arkusza(const Katalog& katalog, const UstawieniaArkusz
     return pula;
 }
 
-// Within a group every triangle once, at one task every group its own.
-std::string za_malo(const UstawieniaArkusza& u, std::size_t w_puli, bool po_polsku)
+// Within a group every triangle once, at one task every group its own: the
+// refusal in the command line's letters and in the page's words.
+void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
 {
     const int potrzebne = std::max(u.liczba, u.grupy);
     const auto n = static_cast<std::int64_t>(w_puli);
     if (n >= potrzebne)
-        return "";
-    if (po_polsku)
-        return "Za mało trójkątów na arkusz: poziom " + std::to_string(u.poziom) + " i wybrane filtry zostawiają "
-            + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
-            + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
-            + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
-            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
-            + (u.poziom < 3 ? " Poluzuj filtry, wybierz wyższy poziom" : " Poluzuj filtry")
-            + " albo mniej zadań lub grup.";
-    return "Za malo trojkatow na arkusz (poziom " + std::to_string(u.poziom)
-        + " i filtry) - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
-        + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
-        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")";
+        return;
+    const std::string po_polsku = "Za mało trójkątów na arkusz: poziom " + std::to_string(u.poziom)
+        + " i wybrane filtry zostawiają " + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów")
+        + ", a arkusz potrzebuje " + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
+        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
+        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
+        + (u.poziom < 3 ? " Poluzuj filtry, wybierz wyższy poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
+    zle_argumenty("Za malo trojkatow na arkusz (poziom " + std::to_string(u.poziom)
+                      + " i filtry) - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
+                      + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
+                      + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
+                      + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")",
+                  po_polsku, Wskazowka::brak);
 }
 
 }  // namespace
 
-std::string za_malo_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia, bool po_polsku)
+void sprawdz_liczbe_trojkatow(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
-    return za_malo(ustawienia, pula_arkusza(katalog, ustawienia).size(), po_polsku);
+    sprawdz_pule(ustawienia, pula_arkusza(katalog, ustawienia).size());
 }
 
-std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, Arkusz& arkusz)
+Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
 {
     std::vector<Trojkat> pula = pula_arkusza(katalog, ustawienia);
-    const std::string brak = za_malo(ustawienia, pula.size(), false);
-    if (!brak.empty())
-        return brak;
+    sprawdz_pule(ustawienia, pula.size());
     std::stable_sort(pula.begin(), pula.end(),
                      [](const Trojkat& x, const Trojkat& y) { return x.m.obwod < y.m.obwod; });
     std::vector<RodzajZadania> rodzaje = ustawienia.rodzaje;
@@ -364,6 +362,5 @@ std::string uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawie
     }
     if (!wynik.uwaga.empty())
         wynik.uwaga = "Za malo trojkatow na rownolegle grupy: " + wynik.uwaga;
-    arkusz = std::move(wynik);
-    return "";
+    return wynik;
 }

@@ -2,6 +2,8 @@
 // and the short solutions, all from the catalogue's own measures.
 #include "arkusz/arkusz.h"
 
+#include "znaczniki/znaczniki.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -144,7 +146,7 @@ const char* etykieta_rodzaju(RodzajZadania rodzaj)
     return opis(rodzaj).etykieta;
 }
 
-std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>& rodzaje)
+std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista)
 {
     std::vector<RodzajZadania> wynik;
     std::size_t p = 0;
@@ -155,15 +157,17 @@ std::string czytaj_rodzaje(const std::string& lista, std::vector<RodzajZadania>&
             std::find_if(RODZAJE.begin(), RODZAJE.end(), [&](const OpisRodzaju& o) { return nazwa == o.nazwa; });
         if (znany == RODZAJE.end()) {
             std::string znane;
-            for (const OpisRodzaju& o : RODZAJE)
+            std::vector<std::string> nazwy;
+            for (const OpisRodzaju& o : RODZAJE) {
                 znane += std::string(znane.empty() ? "" : ", ") + o.nazwa;
-            return "Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")";
+                nazwy.push_back(o.nazwa);
+            }
+            zle_argumenty("Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")" + czy_chodzilo_o(nazwa, nazwy));
         }
         wynik.push_back(znany->rodzaj);
         p = przecinek + 1;
     }
-    rodzaje = wynik;
-    return "";
+    return wynik;
 }
 
 std::uint64_t Losowanie::nastepna()
@@ -187,13 +191,12 @@ int Losowanie::ponizej(int n)
     return static_cast<int>(x % zakres);
 }
 
-std::string czytaj_poziom(const std::string& tekst, int& poziom)
+int czytaj_poziom(const std::string& tekst)
 {
     if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
-        return "Nieznany poziom \"" + tekst
-            + "\" (1: boki do 30 i odpowiedzi calkowite, 2: boki do 100, 3: caly katalog)";
-    poziom = tekst[0] - '0';
-    return "";
+        zle_argumenty("Nieznany poziom \"" + tekst
+                      + "\" (1: boki do 30 i odpowiedzi calkowite, 2: boki do 100, 3: caly katalog)");
+    return tekst[0] - '0';
 }
 
 int najdluzszy_bok_poziomu(int poziom)

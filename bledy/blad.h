@@ -17,7 +17,7 @@ enum class Wskazowka {
 
 struct Blad {
     int kod = KOD_ARGUMENTOW;
-    std::string komunikat;
+    std::string komunikat;  // one line; a save of several files: a line for each not written, '\n' between
     Wskazowka wskazowka = Wskazowka::brak;
     // The same fault in the web page's words (UTF-8, Polish letters, what was
     // typed as typed), where the page can meet it; the command line never

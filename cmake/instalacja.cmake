@@ -45,9 +45,32 @@ endforeach()
 install(FILES Dane/bok_a1.txt Dane/bok_a2.txt Dane/wys_ha.txt
   DESTINATION ${CMAKE_INSTALL_DATADIR}/trojkaty/Dane)
 # The web page as a socket-activated, sandboxed service: installed, never
-# enabled (no maintainer script does): systemctl enable --now trojkaty-serwer.socket.
+# enabled (the package's maintainer scripts only keep what the administrator
+# chose, and stop and mask the units on removal): systemctl enable --now
+# trojkaty-serwer.socket. The service's ExecStart names the program where
+# this install puts it, so it is made when the install runs: `cmake --install
+# --prefix P` gives P/bin/trojkaty, the package /usr/bin/trojkaty.
 if(TROJKATY_Z_SERWEREM)
-  install(FILES pakiet/trojkaty-serwer.socket pakiet/trojkaty-serwer.service DESTINATION lib/systemd/system)
+  install(FILES pakiet/trojkaty-serwer.socket DESTINATION lib/systemd/system)
+  set(TROJKATY_USLUGA ${PROJECT_BINARY_DIR}/pakiet/trojkaty-serwer.service)
+  install(CODE "
+    set(program \"${CMAKE_INSTALL_BINDIR}/trojkaty\")
+    if(NOT IS_ABSOLUTE \"\${program}\")
+      set(program \"\${CMAKE_INSTALL_PREFIX}/\${program}\")
+    endif()
+    # A unit file's own escapes: %% for %, and quotes around a path with blanks.
+    string(REPLACE \"%\" \"%%\" program \"\${program}\")
+    if(program MATCHES \"[ \t]\")
+      set(program \"\\\"\${program}\\\"\")
+    endif()
+    set(TROJKATY_PROGRAM_USLUGI \"\${program}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/pakiet/trojkaty-serwer.service.in\" \"${TROJKATY_USLUGA}\" @ONLY)
+  ")
+  install(FILES ${TROJKATY_USLUGA} DESTINATION lib/systemd/system)
+  # Debian's maintainer scripts for a socket unit left disabled (deb-systemd-helper, deb-systemd-invoke).
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/pakiet/postinst ${PROJECT_SOURCE_DIR}/pakiet/prerm ${PROJECT_SOURCE_DIR}/pakiet/postrm)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 
 # The maintainer named in the package and its changelog: a packager sets

@@ -1,32 +1,43 @@
 // The construction files (.zir): what a save writes, as values, and writing them to disk.
 #pragma once
 
+#include "bledy/blad.h"
 #include "katalog/katalog.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
-// What one save is made of: the triangles of memory slots 1 and 2 (slot 3
-// empty), or the triangle of slot 3 with the three typed upper bases; slot 1
-// alone is one triangle (the command line's, never the browser's).
-struct Zapis {
-    int pamiec_1 = -1;  // -1 empty, else a triangle number
-    int pamiec_2 = -1;
-    int pamiec_3 = -1;
-    std::array<int, 3> g_podst{};  // 0 scalene trapezoid, 1 right over a1, 2 right over a2
+// What one save or drawing shows, made once by each face from what it was
+// given (the command line's numbers, the browser's slots, the page's fields):
+// a triangle alone (zapisz N, rysuj N; never the browser's), two triangles
+// side by side, or a triangle with its trapezoids and parallelograms.
+struct JedenTrojkat {
+    int numer = 0;
 };
+struct DwaTrojkaty {
+    int lewy = 0;
+    int prawy = 0;
+};
+struct TrojkatZFigurami {
+    int numer = 0;
+    std::array<int, 3> podstawy{};  // the upper bases: 0 scalene trapezoid, 1 right over a1, 2 right over a2
+};
+using Zestaw = std::variant<JedenTrojkat, DwaTrojkaty, TrojkatZFigurami>;
+// Its triangles' numbers, left to right.
+std::vector<int> numery_zestawu(const Zestaw& zestaw);
 
-// The three trapezoids of a save, in the order of Zapis::g_podst.
+// The three trapezoids of a save, in the order of TrojkatZFigurami::podstawy.
 struct RodzajTrapezu {
     const char* tytul;          // over its base prompt on the save screen
     const char* w_dopelniaczu;  // after "trapezu" in the command line's messages
 };
 extern const RodzajTrapezu TRAPEZY[3];
 
-// The lower base of trapezoid `i` (as in Zapis::g_podst) of triangle `m`.
+// The lower base of trapezoid `i` (as in TrojkatZFigurami::podstawy) of triangle `m`.
 std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst);
 // A typed upper base that keeps every measure of trapezoid `i` within 32 bits.
 bool podstawa_dozwolona(const Miary& m, int i, int g_podst);
@@ -120,16 +131,16 @@ struct Konstrukcja {
     std::vector<Wielokat> figury;  // left, then right when there are two
 };
 
-// The two-triangle construction, from the measures of the triangles of slots 1 and 2.
-Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2);
+// The two-triangle construction, from the measures of its triangles and their numbers.
+Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int numer_lewego, const Miary& prawy, int numer_prawego);
 // One triangle alone, as the left figure of the two-triangle construction
 // ("trojkat_57.zir"), for zapisz N, rysuj N and .ggb.
 Konstrukcja konstrukcja_trojkata(const Miary& m, int numer);
-// The three constructions of the triangle of slot 3 with the typed upper bases.
-std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst);
+// The three constructions of a triangle with its trapezoids' upper bases.
+std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int numer, const std::array<int, 3>& podstawy);
 
 // The constructions of one save, in the order they are written.
-std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis);
+std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zestaw& zestaw);
 // The .zir text of a construction.
 std::string tresc_zir(const Konstrukcja& konstrukcja);
 
@@ -139,9 +150,13 @@ struct Plik {
 };
 
 // The one entry point of a save: the files (name and .zir text).
-std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis);
+std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zestaw& zestaw);
 
 // Writes each file into `folder` ("" for the working folder) whole or not at
-// all. Returns one line for each file not written:
-// "Nie zapisano pliku NAME: why".
-std::vector<std::string> zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);
+// all, every one of them tried; then, when any was not written, a Blad
+// (status 1) with one line for each: "Nie zapisano pliku NAME: why".
+void zapisz_pliki(const std::vector<Plik>& pliki, const std::string& folder);
+// All the files into `folder` or none (a sheet and its key): a failure or a
+// signal leaves every old file as it was. A failure is a Blad (status 1) with
+// the line of the file that could not be written, as zapisz_pliki gives it.
+void zapisz_pliki_razem(const std::vector<Plik>& pliki, const std::string& folder);

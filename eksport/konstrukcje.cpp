@@ -289,14 +289,14 @@ Konstrukcja rownolegloboki(const Miary& m, int numer)
 
 }  // namespace
 
-Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int pamiec_1, const Miary& prawy, int pamiec_2)
+Konstrukcja konstrukcja_dwoch_trojkatow(const Miary& lewy, int numer_lewego, const Miary& prawy, int numer_prawego)
 {
     const Uklad uklad = uklad_dwoch_trojkatow(lewy, prawy);
     std::vector<Element> koniec = linia_podzialu("P41", "P42");
     koniec.insert(koniec.begin(), {kat("a1", "P30", "P10", "P00"), kat("a2", "P31", "P11", "P21")});
-    return zloz("trojkat_" + std::to_string(pamiec_1) + "_" + std::to_string(pamiec_2) + ".zir",
-                strona_trojkata(lewy, pamiec_1, TROJKAT_LEWY, uklad.lewa),
-                strona_trojkata(prawy, pamiec_2, TROJKAT_PRAWY, uklad.prawa), koniec);
+    return zloz("trojkat_" + std::to_string(numer_lewego) + "_" + std::to_string(numer_prawego) + ".zir",
+                strona_trojkata(lewy, numer_lewego, TROJKAT_LEWY, uklad.lewa),
+                strona_trojkata(prawy, numer_prawego, TROJKAT_PRAWY, uklad.prawa), koniec);
 }
 
 Konstrukcja konstrukcja_trojkata(const Miary& m, int numer)
@@ -313,25 +313,35 @@ Konstrukcja konstrukcja_trojkata(const Miary& m, int numer)
     return k;
 }
 
-std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int pamiec_3, const std::array<int, 3>& g_podst)
+std::vector<Konstrukcja> konstrukcje_trzech_figur(const Miary& m, int numer, const std::array<int, 3>& podstawy)
 {
-    return {trojkat_i_trapez(m, pamiec_3, g_podst[0]), trapezy_prostokatne(m, pamiec_3, g_podst[1], g_podst[2]),
-            rownolegloboki(m, pamiec_3)};
+    return {trojkat_i_trapez(m, numer, podstawy[0]), trapezy_prostokatne(m, numer, podstawy[1], podstawy[2]),
+            rownolegloboki(m, numer)};
 }
 
-std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zapis& zapis)
+std::vector<int> numery_zestawu(const Zestaw& zestaw)
 {
-    if (zapis.pamiec_3 == -1 && zapis.pamiec_2 == -1)
-        return {konstrukcja_trojkata(oblicz_boki_wys(katalog, zapis.pamiec_1), zapis.pamiec_1)};
-    if (zapis.pamiec_3 == -1)
-        return {konstrukcja_dwoch_trojkatow(oblicz_boki_wys(katalog, zapis.pamiec_1), zapis.pamiec_1,
-                                            oblicz_boki_wys(katalog, zapis.pamiec_2), zapis.pamiec_2)};
-    return konstrukcje_trzech_figur(oblicz_boki_wys(katalog, zapis.pamiec_3), zapis.pamiec_3, zapis.g_podst);
+    if (const auto* dwa = std::get_if<DwaTrojkaty>(&zestaw))
+        return {dwa->lewy, dwa->prawy};
+    if (const auto* z = std::get_if<TrojkatZFigurami>(&zestaw))
+        return {z->numer};
+    return {std::get<JedenTrojkat>(zestaw).numer};
 }
 
-std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zapis& zapis)
+std::vector<Konstrukcja> konstrukcje(const Katalog& katalog, const Zestaw& zestaw)
 {
-    const std::vector<Konstrukcja> zapisywane = konstrukcje(katalog, zapis);
+    if (const auto* jeden = std::get_if<JedenTrojkat>(&zestaw))
+        return {konstrukcja_trojkata(oblicz_boki_wys(katalog, jeden->numer), jeden->numer)};
+    if (const auto* dwa = std::get_if<DwaTrojkaty>(&zestaw))
+        return {konstrukcja_dwoch_trojkatow(oblicz_boki_wys(katalog, dwa->lewy), dwa->lewy,
+                                            oblicz_boki_wys(katalog, dwa->prawy), dwa->prawy)};
+    const auto& z = std::get<TrojkatZFigurami>(zestaw);
+    return konstrukcje_trzech_figur(oblicz_boki_wys(katalog, z.numer), z.numer, z.podstawy);
+}
+
+std::vector<Plik> pliki_zapisu(const Katalog& katalog, const Zestaw& zestaw)
+{
+    const std::vector<Konstrukcja> zapisywane = konstrukcje(katalog, zestaw);
     std::vector<Plik> pliki;
     std::transform(zapisywane.begin(), zapisywane.end(), std::back_inserter(pliki), [](const Konstrukcja& k) {
         return Plik{k.nazwa_pliku, tresc_zir(k)};

@@ -69,8 +69,17 @@ void w_napisach(const std::uint8_t* dane, std::size_t n)
         if (!konczy_napis(dane[i]))
             tresc += static_cast<char>(dane[i]);
     const std::string napisy[] = {
-        "\x1b]" + tresc + "\x07",   "\x1b]" + tresc + "\x1b\\", "\x1bP" + tresc + "\x1b\\", "\x1b_" + tresc + "\x1b\\",
-        "\x1b^" + tresc + "\x1b\\", "\x1bX" + tresc + "\x1b\\", "\x9d" + tresc + "\x9c",    "\x90" + tresc + "\x1b\\",
+        "\x1b]" + tresc + "\x07",
+        "\x1b]" + tresc + "\x1b\\",
+        "\x1bP" + tresc + "\x1b\\",
+        "\x1b_" + tresc + "\x1b\\",
+        "\x1b^" + tresc + "\x1b\\",
+        "\x1bX" + tresc + "\x1b\\",
+        "\x9d" + tresc + "\x9c",
+        "\x90" + tresc + "\x1b\\",
+        // The C1 controls written in UTF-8, as a terminal in UTF-8 mode sends them.
+        "\xc2\x9d" + tresc + "\xc2\x9c",
+        "\xc2\x90" + tresc + "\x1b\\",
     };
     for (const std::string& napis : napisy) {
         Dekodowanie wynik;

@@ -14,6 +14,17 @@
 
 namespace {
 
+// The line of the Blad `f` throws, "" when it throws none.
+template <class F> std::string opis_bledu(F&& f)
+{
+    try {
+        f();
+    } catch (const Blad& b) {
+        return b.komunikat;
+    }
+    return "";
+}
+
 // Entries an input leaves alone hold a whole triangle (sides 14, 13, 15), so
 // the checker reaches the entries the input did set.
 constexpr int DOMYSLNE[] = {5, 9, 12};
@@ -73,8 +84,7 @@ void sprawdz_blad_odczytu(const Plik& plik, const int* tabela, const std::string
                  || std::strncmp(za_bajtem, ": ", 2) != 0);
     const int dobre = static_cast<int>(zly) - 1;
     std::vector<int> ponownie(static_cast<std::size_t>(dobre) + 1);
-    const std::string ponowny_blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, ponownie.data(), dobre);
-    przerwij_gdy(!ponowny_blad.empty());
+    przerwij_gdy(opis_bledu([&] { czytaj_rekordy(plik.bajty.get(), plik.dlugosc, ponownie.data(), dobre); }) != "");
     przerwij_gdy(!std::equal(ponownie.begin(), ponownie.begin() + dobre, tabela));
 }
 
@@ -82,7 +92,8 @@ void czytaj(const Plik& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, int dom
 {
     std::vector<int> bufor(ROZMIAR_KATALOGU + ZAPAS, STRAZNIK);
     std::fill(bufor.begin(), bufor.begin() + ROZMIAR_KATALOGU, domyslna);
-    const std::string blad = czytaj_rekordy(plik.bajty.get(), plik.dlugosc, bufor.data(), ROZMIAR_KATALOGU);
+    const std::string blad =
+        opis_bledu([&] { czytaj_rekordy(plik.bajty.get(), plik.dlugosc, bufor.data(), ROZMIAR_KATALOGU); });
     przerwij_gdy(std::any_of(bufor.begin() + ROZMIAR_KATALOGU, bufor.end(), [](int w) { return w != STRAZNIK; }));
     if (!blad.empty())
         sprawdz_blad_odczytu(plik, bufor.data(), blad);
@@ -110,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t n)
     for (int t = 0; t < 3; ++t)
         czytaj(pliki[t], *tabele[t], DOMYSLNE[t]);
 
-    const std::string blad = sprawdz_katalog(katalog, "Dane");
+    const std::string blad = opis_bledu([&] { sprawdz_katalog(katalog, "Dane"); });
     if (!blad.empty()) {
         przerwij_gdy(!zaczyna_sie(blad, "Blad w pliku Dane/"));
         return 0;

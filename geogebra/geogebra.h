@@ -2,6 +2,7 @@
 // figure at true size, and the .ggb archive that holds it.
 #pragma once
 
+#include "bledy/blad.h"
 #include "eksport/eksport.h"
 
 #include <string>
@@ -14,8 +15,8 @@
 std::string tresc_geogebra(const Konstrukcja& konstrukcja);
 
 // The .ggb file around a geogebra.xml text: a ZIP archive with fixed entry
-// times, so that the same text always gives the same bytes. Throws
-// std::runtime_error with the ZIP library's reason when it cannot be made.
+// times, so that the same text always gives the same bytes. A Blad (status 1)
+// with the ZIP library's reason when it cannot be made.
 std::string archiwum_ggb(const std::string& geogebra_xml);
 
 // The .ggb files of a save: the .zir names ending .ggb.

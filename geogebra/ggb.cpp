@@ -1,11 +1,12 @@
 // The .ggb archive, through libzip.
 #include "geogebra/geogebra.h"
 
+#include "bledy/blad.h"
+
 #include <zip.h>
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -19,6 +20,9 @@ struct ZwolnijZrodlo {
 };
 using Zrodlo = std::unique_ptr<zip_source_t, ZwolnijZrodlo>;
 
+// libzip's failure, with its reason.
+constexpr const char* NIE_ZAPISANO_GGB = "Nie zapisano plikow .ggb: ";
+
 [[noreturn]] void blad(const char* co, const zip_error_t* z)
 {
     zip_error_t e;
@@ -26,7 +30,7 @@ using Zrodlo = std::unique_ptr<zip_source_t, ZwolnijZrodlo>;
     zip_error_set(&e, zip_error_code_zip(z), zip_error_code_system(z));
     const std::string powod = std::string(co) + ": " + zip_error_strerror(&e);
     zip_error_fini(&e);
-    throw std::runtime_error(powod);
+    throw Blad{KOD_PLIKU, NIE_ZAPISANO_GGB + powod};
 }
 
 }  // namespace
@@ -68,7 +72,7 @@ std::string archiwum_ggb(const std::string& geogebra_xml)
     zip_source_close(pamiec.get());
     zip_error_fini(&e);
     if (wynik.empty())
-        throw std::runtime_error("archiwum: nie mozna odczytac");
+        throw Blad{KOD_PLIKU, NIE_ZAPISANO_GGB + std::string("archiwum: nie mozna odczytac")};
     return wynik;
 }
 

@@ -257,16 +257,10 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, cons
     return "";
 }
 
-std::string czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, std::string& tresc,
-                          Slady& slady)
+void czytaj_tabele(const std::string& plik, std::array<int, ROZMIAR_KATALOGU>& tabela, std::string& tresc, Slady& slady)
 {
-    const std::string powod = czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
-    if (!powod.empty())
-        return "Blad w pliku " + plik + ": " + powod;
-    const std::string blad = czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU, &slady);
-    if (!blad.empty())
-        return "Blad w pliku " + plik + ", " + blad;
-    return "";
+    czytaj_plik(plik, NAJWIEKSZY_PLIK_KATALOGU, tresc);
+    czytaj_rekordy(tresc.data(), tresc.size(), tabela.data(), ROZMIAR_KATALOGU, &slady, plik);
 }
 
 }  // namespace
@@ -296,12 +290,12 @@ std::int64_t pierwiastek_calkowity(std::int64_t n)
     return r;
 }
 
-std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady)
+void czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady, const std::string& plik)
 {
-    if (slady != nullptr)
-        return czytaj(dane, dlugosc, tabela, ile, *slady, nullptr);
     Slady wlasne{};
-    return czytaj(dane, dlugosc, tabela, ile, wlasne, nullptr);
+    const std::string blad = czytaj(dane, dlugosc, tabela, ile, slady != nullptr ? *slady : wlasne, nullptr);
+    if (!blad.empty())
+        throw Blad{KOD_PLIKU, (plik.empty() ? "" : "Blad w pliku " + plik + ", ") + blad};
 }
 
 namespace {
@@ -357,31 +351,24 @@ std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, 
 
 }  // namespace
 
-std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady)
+void sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady)
 {
     for (int k = 0; k < ROZMIAR_KATALOGU; ++k) {
-        std::string blad = sprawdz_wpis(katalog, folder, slady, k);
+        const std::string blad = sprawdz_wpis(katalog, folder, slady, k);
         if (!blad.empty())
-            return blad;
+            throw Blad{KOD_PLIKU, blad};
     }
-    return "";
 }
 
-std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog)
+Katalog odczyt_zbiorow_a1_a2_ha(const std::string& folder)
 {
     Katalog wczytany;
     std::string tresci[3];
     Slady slady[3];
-    for (int t = 0; t < 3; ++t) {
-        std::string blad =
-            czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], tresci[t], slady[t]);
-        if (!blad.empty())
-            return blad;
-    }
-    std::string blad = sprawdz_katalog(wczytany, folder, slady);
-    if (blad.empty())
-        katalog = wczytany;
-    return blad;
+    for (int t = 0; t < 3; ++t)
+        czytaj_tabele(polacz_sciezki(folder, PLIKI_KATALOGU[t]), wczytany.*TABELE[t], tresci[t], slady[t]);
+    sprawdz_katalog(wczytany, folder, slady);
+    return wczytany;
 }
 
 Ulamek algorytm_euklidesa(Ulamek ulamek)

@@ -1,6 +1,8 @@
 // The triangle catalogue (three tables read from Dane/) and the measures of one triangle.
 #pragma once
 
+#include "bledy/blad.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +28,15 @@ extern const char* const ZMIENNA_KATALOGU;
 // else $TROJKATY_DANE when set, else Dane/ in the working folder when it holds
 // the three files, else the installed catalogue beside the program.
 std::string folder_katalogu(const std::string& podany);
-// Reads the catalogue from the folder folder_katalogu finds. Returns "" or
-// the one line to print: the reader's, or where a search that found no whole
-// catalogue looked and what was missing at each place, in order.
-std::string wczytaj_katalog(const std::string& podany, Katalog& katalog);
+// Reads the catalogue from the folder folder_katalogu finds. A fault is a
+// Blad (status 1) with the one line to print: the reader's, or where a search
+// that found no whole catalogue looked and what was missing at each place, in order.
+Katalog wczytaj_katalog(const std::string& podany);
 
-// Reads PLIKI_KATALOGU from `folder` (the folder the caller found). Returns ""
-// on success, else the one plain-ASCII line that names the file, the record,
+// Reads PLIKI_KATALOGU from `folder` (the folder the caller found). A fault is
+// a Blad (status 1) whose one plain-ASCII line names the file, the record,
 // the byte (from 1) where the reading went wrong, and what was expected there.
-std::string odczyt_zbiorow_a1_a2_ha(const std::string& folder, Katalog& katalog);
+Katalog odczyt_zbiorow_a1_a2_ha(const std::string& folder);
 
 // Where the records of one file stand, for the messages: the file's bytes (a
 // record's offset is found again from them only when a fault names it), and
@@ -50,15 +52,17 @@ struct Slady {
     int wartosc = 0;  // the number before it
 };
 
-// Reads `ile` records from `dane` into `tabela`. Returns "" on success, else
-// "rekord N, bajt B: what was expected, what is there".
-std::string czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady = nullptr);
+// Reads `ile` records from `dane` into `tabela`. A fault is a Blad (status 1):
+// "rekord N, bajt B: what was expected, what is there", after
+// "Blad w pliku PLIK, " when the file is named.
+void czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile, Slady* slady = nullptr,
+                    const std::string& plik = "");
 
 // Checks every triangle against the data model (positive, whole sides, 32-bit
-// products). Returns "" or "Blad w pliku FOLDER/..., rekord N...: ..."; with
-// the files' traces the byte is named too, or the suspicious separator before
-// the fault.
-std::string sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady = nullptr);
+// products); else a Blad (status 1): "Blad w pliku FOLDER/..., rekord N...: ...";
+// with the files' traces the byte is named too, or the suspicious separator
+// before the fault.
+void sprawdz_katalog(const Katalog& katalog, const std::string& folder, const Slady* slady = nullptr);
 
 // The one rule for every whole number the user types, at a prompt, in an
 // option or as an argument: blanks (space, tab, CR) around it and a leading

@@ -58,7 +58,7 @@ std::string folder_katalogu(const std::string& podany)
     return zainstalowany();
 }
 
-std::string wczytaj_katalog(const std::string& podany, Katalog& katalog)
+Katalog wczytaj_katalog(const std::string& podany)
 {
     const std::string folder = folder_katalogu(podany);
     // A folder the user named is read as it is; only the search is reported as a whole.
@@ -66,9 +66,10 @@ std::string wczytaj_katalog(const std::string& podany, Katalog& katalog)
         const std::string tutaj = czego_brak("Dane");
         const std::string brak = tutaj.empty() ? "" : czego_brak(folder);
         if (!brak.empty())
-            return std::string("Nie znaleziono katalogu trojkatow; szukano kolejno: --dane (nie podano), ")
-                + ZMIENNA_KATALOGU + " (nie ustawiono), Dane w biezacym folderze (" + tutaj + "), " + folder + " ("
-                + brak + ")";
+            throw Blad{KOD_PLIKU,
+                       std::string("Nie znaleziono katalogu trojkatow; szukano kolejno: --dane (nie podano), ")
+                           + ZMIENNA_KATALOGU + " (nie ustawiono), Dane w biezacym folderze (" + tutaj + "), " + folder
+                           + " (" + brak + ")"};
     }
-    return odczyt_zbiorow_a1_a2_ha(folder, katalog);
+    return odczyt_zbiorow_a1_a2_ha(folder);
 }

@@ -21,6 +21,8 @@ constexpr unsigned char C1_OSC = 0x9D;
 constexpr unsigned char C1_PM = 0x9E;
 constexpr unsigned char C1_APC = 0x9F;
 constexpr unsigned char C1_SS3 = 0x8F;
+// The lead byte of U+0080 to U+00BF: C2 and a C1 byte is that control in UTF-8.
+constexpr unsigned char UTF8_C1 = 0xC2;
 
 // A mouse report "ESC [ M" has three coordinates (button, column, row).
 constexpr int POLA_MYSZY = 3;
@@ -127,11 +129,17 @@ Dekodowanie ss3(const unsigned char* b, std::size_t n, bool koniec, std::size_t 
 // the next key. A terminal sends its strings whole: with no terminator in
 // what came, the introducer was a key of its own (ESC P is also Alt+P) and
 // the bytes after it are keys.
-Dekodowanie napis(const unsigned char* b, std::size_t n, bool koniec, std::size_t wstep, bool osmiobitowy, Klawisz& k)
+// A string introduced by a C1 control written in UTF-8 (C2 9D) ends with ST
+// written so too (C2 9C).
+enum class Wstep { siedmiobitowy, osmiobitowy, utf8 };
+
+Dekodowanie napis(const unsigned char* b, std::size_t n, bool koniec, std::size_t wstep, Wstep forma, Klawisz& k)
 {
     for (std::size_t i = wstep; i < n; ++i) {
-        if (b[i] == BEL || b[i] == CAN || b[i] == SUB || (osmiobitowy && b[i] == C1_ST))
+        if (b[i] == BEL || b[i] == CAN || b[i] == SUB || (forma == Wstep::osmiobitowy && b[i] == C1_ST))
             return polkniety(i + 1, k);
+        if (forma == Wstep::utf8 && b[i] == UTF8_C1 && i + 1 < n && b[i + 1] == C1_ST)
+            return polkniety(i + 2, k);
         if (b[i] == ESC && i + 1 < n)
             return polkniety(b[i + 1] == '\\' ? i + 2 : i, k);
     }
@@ -156,7 +164,7 @@ Dekodowanie po_esc(const unsigned char* b, std::size_t n, bool koniec, Klawisz& 
     if (b[1] == 'O')
         return ss3(b, n, koniec, 2, k);
     if (wstep_napisu(b[1]))
-        return napis(b, n, koniec, 2, false, k);
+        return napis(b, n, koniec, 2, Wstep::siedmiobitowy, k);
     if (b[1] == ESC || b[1] < 0x20) {
         k = {ESC, 1};  // Esc pressed on its own, then another key
         return Dekodowanie::klawisz;
@@ -164,23 +172,24 @@ Dekodowanie po_esc(const unsigned char* b, std::size_t n, bool koniec, Klawisz& 
     return polkniety(2, k);  // Alt with a key
 }
 
-// A C1 control byte where no UTF-8 character leads to it: the 8-bit form of
-// ESC and the byte after it.
-Dekodowanie c1(const unsigned char* b, std::size_t n, bool koniec, Klawisz& k)
+// A C1 control: the 8-bit form of ESC and the byte after it, as a byte of its
+// own where no UTF-8 character leads to it (`wstep` 1), or written in UTF-8
+// (C2 80 to C2 9F, `wstep` 2), as a terminal in UTF-8 mode sends it.
+Dekodowanie c1(const unsigned char* b, std::size_t n, bool koniec, std::size_t wstep, Klawisz& k)
 {
-    switch (b[0]) {
+    switch (b[wstep - 1]) {
     case C1_CSI:
-        return csi(b, n, koniec, 1, k);
+        return csi(b, n, koniec, wstep, k);
     case C1_SS3:
-        return ss3(b, n, koniec, 1, k);
+        return ss3(b, n, koniec, wstep, k);
     case C1_DCS:
     case C1_SOS:
     case C1_OSC:
     case C1_PM:
     case C1_APC:
-        return napis(b, n, koniec, 1, true, k);
+        return napis(b, n, koniec, wstep, wstep == 1 ? Wstep::osmiobitowy : Wstep::utf8, k);
     default:
-        return polkniety(1, k);
+        return polkniety(wstep, k);
     }
 }
 
@@ -191,6 +200,8 @@ Dekodowanie dekoduj_klawisz(const unsigned char* b, std::size_t n, bool koniec, 
     if (b[0] == ESC)
         return po_esc(b, n, koniec, k);
     if (b[0] >= C1_PIERWSZY && b[0] <= C1_OSTATNI)
-        return c1(b, n, koniec, k);
+        return c1(b, n, koniec, 1, k);
+    if (b[0] == UTF8_C1 && n > 1 && b[1] >= C1_PIERWSZY && b[1] <= C1_OSTATNI)
+        return c1(b, n, koniec, 2, k);
     return znak(b, n, koniec, k);
 }

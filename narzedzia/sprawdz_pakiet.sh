@@ -4,7 +4,9 @@
 # programs are stripped, then runs `trojkaty lista 1 1` from an empty folder
 # and from folders whose Dane/ is no catalogue (and `rysuj 1 2` where the
 # extensions are built): each must find the installed catalogue and print
-# what the build prints in the project folder.
+# what the build prints in the project folder. Where serwer is built, the
+# service names the program each installed, and the package's maintainer
+# scripts do what Debian's do for units left disabled.
 # Usage: sprawdz_pakiet.sh [BUILD_FOLDER]
 set -euo pipefail
 zrodla=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,22 +69,80 @@ sprawdz() {
         [[ -s $pusty/trojkat_1_2.svg ]] || blad "trojkaty rysuj 1 2 z $prefiks nie zapisal obrazka"
         echo "== $prefiks: trojkaty rysuj 1 2 przez program rozszerzen dziala"
     fi
-    # The web page's systemd units, where serwer is built; ExecStart names the packaged program.
-    if [[ -x $budowa/trojkaty-rozszerzenia && $("$budowa/trojkaty" serwer --port -1 2>&1) != *"jest niedostepne"* ]]; then
+    # The web page's systemd units, where serwer is built; ExecStart names the
+    # program where this install put it ($3: that program's path once installed).
+    if z_serwerem; then
         for plik in lib/systemd/system/trojkaty-serwer.socket lib/systemd/system/trojkaty-serwer.service; do
             [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
         done
+        local start
+        start=$(grep '^ExecStart=' "$prefiks/lib/systemd/system/trojkaty-serwer.service")
+        [[ $start == "ExecStart=$3 serwer" ]] || blad "$prefiks: $start zamiast ExecStart=$3 serwer"
+        echo "== $prefiks: $start"
     fi
 }
 
+z_serwerem() {
+    [[ -x $budowa/trojkaty-rozszerzenia && $("$budowa/trojkaty" serwer --port -1 2>&1) != *"jest niedostepne"* ]]
+}
+
+# The package's maintainer scripts ($1: the control folder) run as dpkg runs
+# them: without systemd's helpers they do nothing and succeed; with them (here
+# stand-ins that note their arguments) removal masks both units, purge
+# forgets and unmasks them, configure keeps their state.
+sprawdz_skrypty() {
+    local kontrola=$1 skrypt
+    for skrypt in postinst prerm postrm; do
+        [[ -f $kontrola/$skrypt ]] || blad "pakiet nie ma skryptu $skrypt"
+        [[ $(stat -c %a "$kontrola/$skrypt") == 755 ]] || blad "$skrypt nie ma praw 755"
+        sh -n "$kontrola/$skrypt" || blad "$skrypt nie jest poprawnym skryptem sh"
+    done
+    local pusty=$roboczy/bez_pomocnikow
+    mkdir -p "$pusty"
+    local wywolanie
+    for wywolanie in "postinst configure" "postinst configure 1.0.0-1" "prerm remove" "postrm remove" "postrm purge"; do
+        # shellcheck disable=SC2086
+        PATH=$pusty /bin/sh "$kontrola"/$wywolanie || blad "$wywolanie bez systemd zakonczyl sie bledem"
+    done
+    local zastepcze=$roboczy/pomocnicy dziennik=$roboczy/wywolania
+    mkdir -p "$zastepcze"
+    for skrypt in deb-systemd-helper deb-systemd-invoke systemctl; do
+        printf '#!/bin/sh\necho "%s $*" >>"%s"\n[ "$1" != debian-installed ] && [ "$2" != was-enabled ]\n' \
+            "$skrypt" "$dziennik" >"$zastepcze/$skrypt"
+        chmod +x "$zastepcze/$skrypt"
+    done
+    local oczekiwane_wywolania=(
+        "postrm remove|deb-systemd-helper mask trojkaty-serwer.socket trojkaty-serwer.service"
+        "postrm purge|deb-systemd-helper purge trojkaty-serwer.socket trojkaty-serwer.service
+deb-systemd-helper unmask trojkaty-serwer.socket trojkaty-serwer.service"
+        "postinst configure|deb-systemd-helper debian-installed trojkaty-serwer.socket
+deb-systemd-helper update-state trojkaty-serwer.socket
+deb-systemd-helper debian-installed trojkaty-serwer.service
+deb-systemd-helper update-state trojkaty-serwer.service"
+    )
+    local para
+    for para in "${oczekiwane_wywolania[@]}"; do
+        rm -f "$dziennik"
+        wywolanie=${para%%|*}
+        # shellcheck disable=SC2086
+        PATH=$zastepcze:/usr/bin:/bin /bin/sh "$kontrola"/$wywolanie || blad "$wywolanie zakonczyl sie bledem"
+        [[ $(cat "$dziennik" 2>/dev/null) == "${para#*|}" ]] || blad "$wywolanie wywolal: $(cat "$dziennik" 2>/dev/null)"
+    done
+    echo "== skrypty pakietu: bez systemd nic nie robia; usuniecie maskuje jednostki, purge je zapomina"
+}
+
 cmake --install "$budowa" --prefix "$roboczy/prefiks" >/dev/null
-sprawdz "$roboczy/prefiks" .
+sprawdz "$roboczy/prefiks" . "$roboczy/prefiks/bin/trojkaty"
 
 (cd "$budowa" && cpack -G DEB -B "$roboczy/pakiet" >/dev/null)
 pakiety=("$roboczy"/pakiet/trojkaty_*.deb)
 [[ -f ${pakiety[0]} ]] || blad "cpack nie zrobil pakietu .deb"
 dpkg-deb -x "${pakiety[0]}" "$roboczy/korzen"
-sprawdz "$roboczy/korzen" usr
+sprawdz "$roboczy/korzen" usr /usr/bin/trojkaty
+if z_serwerem; then
+    dpkg-deb -e "${pakiety[0]}" "$roboczy/kontrola"
+    sprawdz_skrypty "$roboczy/kontrola"
+fi
 
 # What the package says of itself: the font its worksheets embed (no library
 # names it, so shlibdeps cannot), and everything it makes.

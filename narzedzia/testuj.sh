@@ -25,13 +25,18 @@ if [ ! -f "$budowy/npm/node_modules/axe-core/axe.min.js" ]; then
 fi
 export TROJKATY_AXE=$PWD/$budowy/npm/node_modules/axe-core/axe.min.js
 
+# Every part asked for: one whose libraries went missing stops here rather
+# than leaving its tests out.
+czesci=(-DTROJKATY_RYSUNKI=ON -DTROJKATY_GEOGEBRA=ON -DTROJKATY_SERWER=ON)
+
 echo "== Testy"
-cmake -S . -B "$budowy/zwykla" -DTROJKATY_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake -S . -B "$budowy/zwykla" -DTROJKATY_TESTS=ON "${czesci[@]}" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$budowy/zwykla" -j"$rdzenie"
 ctest --test-dir "$budowy/zwykla" --output-on-failure -j2
 
 echo "== Testy z AddressSanitizer i UndefinedBehaviorSanitizer"
-cmake -S . -B "$budowy/sanitizery" -DTROJKATY_TESTS=ON -DTROJKATY_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake -S . -B "$budowy/sanitizery" -DTROJKATY_TESTS=ON -DTROJKATY_SANITIZE=ON "${czesci[@]}" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$budowy/sanitizery" -j"$rdzenie"
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$budowy/sanitizery" --output-on-failure -j2

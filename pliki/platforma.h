@@ -1,8 +1,11 @@
 // Inside the files' folder only: what the file functions of both platforms share.
 #pragma once
 
+#include "pliki/pliki.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The reasons a failed save or read names, as the save screen shows them.
 enum class Powod {
@@ -79,6 +82,14 @@ public:
 private:
     Typ uchwyt_;
 };
+
+// What each platform does, giving "" or the reason in plain-ASCII Polish;
+// pliki.cpp turns a reason into the Blad its caller sees.
+std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& tresc);
+std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory);
+std::string uruchomienie(const std::string& sciezka, char** argv);  // returns only when it could not
+std::string wypisanie(const std::string& tekst, bool nazwy_zapisanych);
+extern const char* const ODBIORCA_ODSZEDL;  // wypisanie's reason when the pipe's reader has gone
 
 // The reasons a catalogue file is not read.
 extern const char* const BRAK_PLIKU;

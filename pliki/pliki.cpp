@@ -78,6 +78,62 @@ std::uint64_t ziarno()
 
 }  // namespace
 
+void czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
+{
+    const std::string powod = odczyt(sciezka, limit, tresc);
+    if (!powod.empty())
+        throw Blad{KOD_PLIKU, "Blad w pliku " + sciezka + ": " + powod, Wskazowka::brak};
+}
+
+namespace {
+
+std::string nie_zapisano(const std::string& sciezka, const std::string& powod)
+{
+    return "Nie zapisano pliku " + sciezka + ": " + powod;
+}
+
+}  // namespace
+
+void zapisz_razem(const std::vector<PlikDoZapisu>& pliki)
+{
+    std::size_t ktory = 0;
+    const std::string powod = zapis_razem(pliki, ktory);
+    if (!powod.empty())
+        throw Blad{KOD_PLIKU, nie_zapisano(pliki[ktory].sciezka, powod), Wskazowka::brak};
+}
+
+void zapisz_plik(const std::string& sciezka, const std::string& tresc)
+{
+    zapisz_razem({{sciezka, &tresc}});
+}
+
+void zapisz_kazdy(const std::vector<PlikDoZapisu>& pliki)
+{
+    // One file that cannot be written keeps none of the others back.
+    std::string bledy;
+    for (const PlikDoZapisu& plik : pliki) {
+        std::size_t ktory = 0;
+        const std::string powod = zapis_razem({plik}, ktory);
+        if (!powod.empty())
+            bledy += (bledy.empty() ? "" : "\n") + nie_zapisano(plik.sciezka, powod);
+    }
+    if (!bledy.empty())
+        throw Blad{KOD_PLIKU, bledy, Wskazowka::brak};
+}
+
+void uruchom_zamiast(const std::string& sciezka, char** argv)
+{
+    const std::string powod = uruchomienie(sciezka, argv);
+    throw Blad{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod, Wskazowka::brak};
+}
+
+void wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
+{
+    const std::string powod = wypisanie(tekst, nazwy_zapisanych);
+    if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
+        throw Blad{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod, Wskazowka::brak};
+}
+
 std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory, std::size_t najdluzsza_nazwa,
                              std::size_t najdluzsza_sciezka)
 {

@@ -3,19 +3,39 @@
 // and the command line's standard output.
 #pragma once
 
+#include "bledy/blad.h"
+
 #include <cstddef>
 #include <string>
+#include <vector>
+
+// Every failure below is a Blad (status 1) with its one line, the reason in
+// plain-ASCII Polish.
 
 // Reads `sciezka` into `tresc` if it is a regular file of at most `limit`
-// bytes, without ever blocking on a pipe or a device. Returns "" or the
-// reason in plain-ASCII Polish.
-std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc);
+// bytes, without ever blocking on a pipe or a device; else
+// "Blad w pliku PATH: why", `tresc` untouched.
+void czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc);
 
 // Puts `tresc` under `sciezka` whole or not at all: a fresh temporary file
 // created exclusively beside it, the old file's permission bits kept, data
-// synced before the rename and the folder after it. Returns "" or the
-// reason in plain-ASCII Polish.
-std::string zapisz_plik(const std::string& sciezka, const std::string& tresc);
+// synced before the rename and the folder after it; else
+// "Nie zapisano pliku PATH: why".
+void zapisz_plik(const std::string& sciezka, const std::string& tresc);
+
+// One file of a save of several: its path and its bytes (kept by the caller).
+struct PlikDoZapisu {
+    std::string sciezka;
+    const std::string* tresc = nullptr;
+};
+// All the files or none, as zapisz_plik puts one: each written and synced to a
+// temporary file beside its target first, then all renamed in one moment no
+// signal comes between; a rename that fails puts back the files the earlier
+// ones replaced. A failure is the line of the file it is about.
+void zapisz_razem(const std::vector<PlikDoZapisu>& pliki);
+// Each file on its own, as zapisz_plik puts it, every one of them tried; then
+// one Blad with the line of each file not written, in order.
+void zapisz_kazdy(const std::vector<PlikDoZapisu>& pliki);
 
 // The folder the running program was started from, "" where the platform
 // cannot tell.
@@ -31,19 +51,18 @@ std::string polacz_sciezki(const std::string& folder, const std::string& wzgledn
 bool nazwa_zajeta(const std::string& sciezka);
 bool jest_folderem(const std::string& sciezka);
 
-// Replaces this process with the program at `sciezka`, given `argv`. Returns
-// only when it could not, with the reason in plain-ASCII Polish.
-std::string uruchom_zamiast(const std::string& sciezka, char** argv);
+// Replaces this process with the program at `sciezka`, given `argv`; where it
+// could not, "Nie mozna uruchomic PATH: why".
+[[noreturn]] void uruchom_zamiast(const std::string& sciezka, char** argv);
 
 // For the command line: a reader that goes away (trojkaty lista | head) or a
 // file-size limit (ulimit -f) makes the write fail instead of ending the
 // program without a word; a signal that ends it removes the temporary file of
 // a save under way first.
 void obsluz_sygnaly_polecenia();
-// Writes the whole text to standard output. Returns "" or the reason it
-// could not, in plain-ASCII Polish (a closed output, a reader gone, a full
-// disk); ODBIORCA_ODSZEDL when the pipe's reader has gone. `nazwy_zapisanych`:
-// the text only names files already written, so an output the caller closed
-// (`>&-`) loses nothing they asked for and is no failure.
-std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych = false);
-extern const char* const ODBIORCA_ODSZEDL;
+// Writes the whole text to standard output; where it could not (a closed
+// output, a full disk), "Nie mozna wypisac wyniku: why". A pipe whose reader
+// has gone (trojkaty lista | head) took what it wanted: no failure.
+// `nazwy_zapisanych`: the text only names files already written, so an output
+// the caller closed (`>&-`) loses nothing they asked for and is no failure.
+void wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych = false);

@@ -85,29 +85,35 @@ std::string folder_pliku(const std::string& sciezka)
     return ukosnik == 0 ? "/" : sciezka.substr(0, ukosnik);
 }
 
+std::size_t najdluzsza_nazwa(const std::string& sciezka)
+{
+    const long najdluzsza = ::pathconf(folder_pliku(sciezka).c_str(), _PC_NAME_MAX);
+    return najdluzsza > 0 ? static_cast<std::size_t>(najdluzsza) : NAME_MAX;
+}
+
 // A fresh file that no one else has a name for: created exclusively, never
 // through a link, and made known to the signal handlers in the same breath.
 // Returns the descriptor, or -1 with errno set.
 int utworz_tymczasowy(const std::string& sciezka, mode_t tryb, std::string& nazwa, struct stat& swoj)
 {
-    const long najdluzsza = ::pathconf(folder_pliku(sciezka).c_str(), _PC_NAME_MAX);
-    const std::size_t najdluzsza_nazwa = najdluzsza > 0 ? static_cast<std::size_t>(najdluzsza) : NAME_MAX;
+    const std::size_t najdluzsza = najdluzsza_nazwa(sciezka);
     przed_tymczasowym();
     for (int proba = 0; proba < 100; ++proba) {
-        nazwa = nazwa_tymczasowa(sciezka, "/", najdluzsza_nazwa, PATH_MAX - 1);
+        nazwa = nazwa_tymczasowa(sciezka, "/", najdluzsza, PATH_MAX - 1);
         const BezSygnalow bez_sygnalow;
         const int fd = ::open(nazwa.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, tryb);
-        if (fd >= 0 && ::fstat(fd, &swoj) != 0) {
-            const int blad = errno;
+        const bool opisany = fd >= 0 && ::fstat(fd, &swoj) == 0;
+        if (opisany && zglos_tymczasowy(nazwa, swoj))
+            return fd;
+        if (fd >= 0) {
+            const int blad = opisany ? EMFILE : errno;
             ::unlink(nazwa.c_str());  // the name this save created an instant ago
             ::close(fd);
             errno = blad;
             return -1;
         }
-        if (fd >= 0)
-            zglos_tymczasowy(nazwa, swoj);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (errno != EEXIST)
+            return -1;
     }
     return -1;
 }
@@ -168,17 +174,103 @@ void usun_swoj(const std::string& nazwa, const struct stat& swoj)
     struct stat teraz { };
     if (::lstat(nazwa.c_str(), &teraz) == 0 && teraz.st_dev == swoj.st_dev && teraz.st_ino == swoj.st_ino)
         ::unlink(nazwa.c_str());
-    zapomnij_tymczasowy();
+    zapomnij_tymczasowy(nazwa);
 }
 
-// The temporary file takes the target's name; from then on a signal leaves it be.
-int przemianuj(const std::string& tymczasowy, const std::string& sciezka)
+// One file of a save, written and synced beside its target.
+struct Gotowy {
+    std::string sciezka;
+    std::string tymczasowy;  // "" once it has taken the target's name or is removed
+    struct stat swoj { };
+    bool byl_stary = false;  // something stood under the target's name
+    std::string kopia;       // a second name of what stood there, while the renames go on
+};
+
+// The first half of a save: "" when the file stands ready under its temporary name.
+std::string przygotuj(const std::string& sciezka, const std::string& tresc, Gotowy& g)
+{
+    g.sciezka = sciezka;
+    struct stat stary { };
+    g.byl_stary = ::lstat(sciezka.c_str(), &stary) == 0;
+    if (g.byl_stary) {
+        const std::string odmowa = cel_do_zastapienia(sciezka, stary);
+        if (!odmowa.empty())
+            return odmowa;
+    }
+    const bool zastepuje = g.byl_stary && S_ISREG(stary.st_mode);
+    // A new file gets 0666 under the umask; a replaced one gets its old bits below.
+    const int fd = utworz_tymczasowy(sciezka, zastepuje ? 0600 : 0666, g.tymczasowy, g.swoj);
+    if (fd < 0) {
+        g.tymczasowy.clear();
+        return powod(errno);
+    }
+    Deskryptor plik(fd);
+    const int blad = wypelnij(plik, tresc, zastepuje, stary);
+    if (blad == 0)
+        return "";
+    usun_swoj(g.tymczasowy, g.swoj);
+    g.tymczasowy.clear();
+    return powod(blad);
+}
+
+// A hard link to what stands under `sciezka` (a link itself, not followed),
+// so that it can be put back; "" where the file system gives none.
+std::string kopia_starego(const std::string& sciezka)
+{
+    const std::size_t najdluzsza = najdluzsza_nazwa(sciezka);
+    for (int proba = 0; proba < 100; ++proba) {
+        const std::string nazwa = nazwa_tymczasowa(sciezka, "/", najdluzsza, PATH_MAX - 1);
+        if (::linkat(AT_FDCWD, sciezka.c_str(), AT_FDCWD, nazwa.c_str(), 0) == 0)
+            return nazwa;
+        if (errno != EEXIST)
+            break;
+    }
+    return "";
+}
+
+// After the rename of file `ktory` failed: the earlier targets as they were,
+// the temporary files gone.
+void cofnij(std::vector<Gotowy>& gotowe, std::size_t ktory)
+{
+    for (std::size_t i = 0; i < ktory; ++i) {
+        Gotowy& g = gotowe[i];
+        if (!g.kopia.empty() && ::rename(g.kopia.c_str(), g.sciezka.c_str()) == 0)
+            g.kopia.clear();
+        else if (!g.byl_stary)
+            usun_swoj(g.sciezka, g.swoj);
+        // An old file the file system gave no second name: the new one stays.
+    }
+    for (std::size_t i = ktory; i < gotowe.size(); ++i)
+        usun_swoj(gotowe[i].tymczasowy, gotowe[i].swoj);
+}
+
+// The second half: every file takes its target's name, or none does; in one
+// moment no signal comes between, so a signal leaves all old or all new.
+// 0, or the errno of the rename that failed, `ktory` naming its file.
+int podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
 {
     const BezSygnalow bez_sygnalow;
-    if (::rename(tymczasowy.c_str(), sciezka.c_str()) != 0)
-        return errno;
-    zapomnij_tymczasowy();
-    return 0;
+    // The last rename has nothing after it to fail: its old file needs no second name.
+    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
+        if (gotowe[i].byl_stary)
+            gotowe[i].kopia = kopia_starego(gotowe[i].sciezka);
+    }
+    int blad = 0;
+    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
+        Gotowy& g = gotowe[ktory];
+        if (::rename(g.tymczasowy.c_str(), g.sciezka.c_str()) != 0) {
+            blad = errno;
+            cofnij(gotowe, ktory);
+            break;
+        }
+        zapomnij_tymczasowy(g.tymczasowy);
+        g.tymczasowy.clear();
+    }
+    for (const Gotowy& g : gotowe) {
+        if (!g.kopia.empty())
+            ::unlink(g.kopia.c_str());
+    }
+    return blad;
 }
 
 // After the rename the new file already stands under its name; syncing the
@@ -195,7 +287,7 @@ void synchronizuj_folder(const std::string& folder)
 
 }  // namespace
 
-std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
+std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {
     // Looked at before it is opened: opening a pipe or a device could block or act.
     struct stat opis { };
@@ -217,32 +309,27 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     return odczytaj(plik.uchwyt(), limit, static_cast<std::size_t>(std::min<std::uintmax_t>(rozmiar, limit)), tresc);
 }
 
-std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
+std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
 {
-    struct stat stary { };
-    const bool istnieje = ::lstat(sciezka.c_str(), &stary) == 0;
-    if (istnieje) {
-        const std::string odmowa = cel_do_zastapienia(sciezka, stary);
-        if (!odmowa.empty())
-            return odmowa;
+    std::vector<Gotowy> gotowe(pliki.size());
+    for (ktory = 0; ktory < pliki.size(); ++ktory) {
+        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
+        if (odmowa.empty())
+            continue;
+        for (std::size_t i = 0; i < ktory; ++i)
+            usun_swoj(gotowe[i].tymczasowy, gotowe[i].swoj);
+        return odmowa;
     }
-    const bool zastepuje = istnieje && S_ISREG(stary.st_mode);
-
-    std::string tymczasowy;
-    struct stat swoj { };
-    // A new file gets 0666 under the umask; a replaced one gets its old bits below.
-    const int fd = utworz_tymczasowy(sciezka, zastepuje ? 0600 : 0666, tymczasowy, swoj);
-    if (fd < 0)
-        return powod(errno);
-    Deskryptor plik(fd);
-    int blad = wypelnij(plik, tresc, zastepuje, stary);
-    if (blad == 0)
-        blad = przemianuj(tymczasowy, sciezka);
-    if (blad != 0) {
-        usun_swoj(tymczasowy, swoj);
+    const int blad = podstaw(gotowe, ktory);
+    if (blad != 0)
         return powod(blad);
+    std::string zsynchronizowany;
+    for (const Gotowy& g : gotowe) {
+        const std::string folder = folder_pliku(g.sciezka);
+        if (folder != zsynchronizowany)
+            synchronizuj_folder(folder);
+        zsynchronizowany = folder;
     }
-    synchronizuj_folder(folder_pliku(sciezka));
     return "";
 }
 
@@ -269,13 +356,13 @@ bool jest_folderem(const std::string& sciezka)
     return ::stat(sciezka.c_str(), &opis) == 0 && S_ISDIR(opis.st_mode);
 }
 
-std::string uruchom_zamiast(const std::string& sciezka, char** argv)
+std::string uruchomienie(const std::string& sciezka, char** argv)
 {
     ::execv(sciezka.c_str(), argv);
     return powod(errno);
 }
 
-std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
+std::string wypisanie(const std::string& tekst, bool nazwy_zapisanych)
 {
     // A closed descriptor 1 is /dev/null opened read-only (zajmij_standardowe_deskryptory): EBADF.
     const int blad = zapisz_wszystko(STDOUT_FILENO, tekst.data(), tekst.size());

@@ -123,7 +123,7 @@ void usun_swoj(Uchwyt& plik, const std::wstring& nazwa)
 
 }  // namespace
 
-std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
+std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {
     const std::wstring nazwa = szeroki(sciezka);
     const DWORD atrybuty = GetFileAttributesW(nazwa.c_str());
@@ -158,37 +158,110 @@ std::string czytaj_plik(const std::string& sciezka, std::size_t limit, std::stri
     return "";
 }
 
-std::string zapisz_plik(const std::string& sciezka, const std::string& tresc)
+namespace {
+
+// One file of a save, written and flushed beside its target.
+struct Gotowy {
+    std::wstring cel;
+    std::wstring tymczasowy;  // empty once it has taken the target's name or is removed
+    bool byl_stary = false;
+    std::wstring kopia;  // a second name of the old file, while the moves go on
+};
+
+std::string przygotuj(const std::string& sciezka, const std::string& tresc, Gotowy& g)
 {
-    const std::wstring cel = szeroki(sciezka);
-    const DWORD atrybuty = GetFileAttributesW(cel.c_str());
-    if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    g.cel = szeroki(sciezka);
+    const DWORD atrybuty = GetFileAttributesW(g.cel.c_str());
+    g.byl_stary = atrybuty != INVALID_FILE_ATTRIBUTES;
+    if (g.byl_stary && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return powod_zapisu(Powod::jest_katalog);
     // The move would be denied anyway, with a reason that blames the folder.
-    if (atrybuty != INVALID_FILE_ATTRIBUTES && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0)
+    if (g.byl_stary && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0)
         return powod_zapisu(Powod::plik_tylko_do_odczytu);
-
-    std::wstring tymczasowy;
-    Uchwyt plik(utworz_tymczasowy(cel, tymczasowy));
-    if (!plik.wazny())
+    Uchwyt plik(utworz_tymczasowy(g.cel, g.tymczasowy));
+    if (!plik.wazny()) {
+        g.tymczasowy.clear();
         return powod(GetLastError());
+    }
     DWORD blad = zapisz_wszystko(plik.uchwyt(), tresc);
     if (blad != 0) {
-        usun_swoj(plik, tymczasowy);
+        usun_swoj(plik, g.tymczasowy);
+        g.tymczasowy.clear();
         return powod(blad);
     }
     if (!plik.zamknij()) {
         blad = GetLastError();
-        DeleteFileW(tymczasowy.c_str());
-        return powod(blad);
-    }
-    // Write-through: the move is on disk when the call returns.
-    if (!MoveFileExW(tymczasowy.c_str(), cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        blad = GetLastError();
-        DeleteFileW(tymczasowy.c_str());
+        DeleteFileW(g.tymczasowy.c_str());
+        g.tymczasowy.clear();
         return powod(blad);
     }
     return "";
+}
+
+// A hard link to the old file, so that it can be put back; empty where the
+// file system gives none.
+std::wstring kopia_starego(const std::wstring& cel)
+{
+    for (int proba = 0; proba < 100; ++proba) {
+        const std::wstring nazwa = szeroki(nazwa_tymczasowa(waski(cel), "\\/", 255, MAX_PATH - 1));
+        if (CreateHardLinkW(nazwa.c_str(), cel.c_str(), nullptr))
+            return nazwa;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    return L"";
+}
+
+// Every file moved over its target, or none: a failed move puts back the
+// files the earlier ones replaced. 0 or the error, `ktory` naming its file.
+DWORD podstaw(std::vector<Gotowy>& gotowe, std::size_t& ktory)
+{
+    for (std::size_t i = 0; i + 1 < gotowe.size(); ++i) {
+        if (gotowe[i].byl_stary)
+            gotowe[i].kopia = kopia_starego(gotowe[i].cel);
+    }
+    DWORD blad = 0;
+    for (ktory = 0; ktory < gotowe.size(); ++ktory) {
+        Gotowy& g = gotowe[ktory];
+        // Write-through: the move is on disk when the call returns.
+        if (!MoveFileExW(g.tymczasowy.c_str(), g.cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            blad = GetLastError();
+            break;
+        }
+        g.tymczasowy.clear();
+    }
+    for (std::size_t i = 0; blad != 0 && i < ktory; ++i) {
+        Gotowy& g = gotowe[i];
+        if (!g.kopia.empty()
+            && MoveFileExW(g.kopia.c_str(), g.cel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            g.kopia.clear();
+        else if (!g.byl_stary)
+            DeleteFileW(g.cel.c_str());
+    }
+    for (Gotowy& g : gotowe) {
+        if (!g.tymczasowy.empty())
+            DeleteFileW(g.tymczasowy.c_str());
+        if (!g.kopia.empty())
+            DeleteFileW(g.kopia.c_str());
+    }
+    return blad;
+}
+
+}  // namespace
+
+std::string zapis_razem(const std::vector<PlikDoZapisu>& pliki, std::size_t& ktory)
+{
+    std::vector<Gotowy> gotowe(pliki.size());
+    for (ktory = 0; ktory < pliki.size(); ++ktory) {
+        const std::string odmowa = przygotuj(pliki[ktory].sciezka, *pliki[ktory].tresc, gotowe[ktory]);
+        if (odmowa.empty())
+            continue;
+        for (std::size_t i = 0; i < ktory; ++i)
+            DeleteFileW(gotowe[i].tymczasowy.c_str());
+        return odmowa;
+    }
+    const DWORD blad = podstaw(gotowe, ktory);
+    return blad == 0 ? "" : powod(blad);
 }
 
 std::string folder_programu()
@@ -214,7 +287,7 @@ bool jest_folderem(const std::string& sciezka)
 }
 
 // The extensions are not built for Windows.
-std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
+std::string uruchomienie(const std::string& /*sciezka*/, char** /*argv*/)
 {
     return "nie ma takiego pliku";
 }
@@ -222,7 +295,7 @@ std::string uruchom_zamiast(const std::string& /*sciezka*/, char** /*argv*/)
 // Windows has no such signals: a closed pipe already fails the write.
 void obsluz_sygnaly_polecenia() { }
 
-std::string wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
+std::string wypisanie(const std::string& tekst, bool nazwy_zapisanych)
 {
     const bool calosc = std::fwrite(tekst.data(), 1, tekst.size(), stdout) == tekst.size();
     if (std::fflush(stdout) != 0 || !calosc) {

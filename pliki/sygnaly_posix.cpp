@@ -19,9 +19,9 @@ struct Tymczasowy {
     char nazwa[4096 + 64];
     dev_t urzadzenie;
     ino_t wezel;
+    volatile std::sig_atomic_t jest;
 };
-Tymczasowy tymczasowy;
-volatile std::sig_atomic_t jest_tymczasowy = 0;
+Tymczasowy tymczasowe[NAJWIECEJ_TYMCZASOWYCH];
 // Set by the command line: its handlers go in before the first temporary file.
 bool sygnaly_przy_zapisie = false;
 
@@ -56,31 +56,41 @@ BezSygnalow::~BezSygnalow()
     sigprocmask(SIG_SETMASK, &poprzednie_, nullptr);
 }
 
-void zglos_tymczasowy(const std::string& nazwa, const struct stat& opis)
+bool zglos_tymczasowy(const std::string& nazwa, const struct stat& opis)
 {
-    if (nazwa.size() >= sizeof tymczasowy.nazwa)
-        return;  // no system takes a path this long
-    std::memcpy(tymczasowy.nazwa, nazwa.c_str(), nazwa.size() + 1);
-    tymczasowy.urzadzenie = opis.st_dev;
-    tymczasowy.wezel = opis.st_ino;
-    jest_tymczasowy = 1;
+    for (Tymczasowy& t : tymczasowe) {
+        if (t.jest)
+            continue;
+        if (nazwa.size() >= sizeof t.nazwa)
+            return true;  // no system takes a path this long
+        std::memcpy(t.nazwa, nazwa.c_str(), nazwa.size() + 1);
+        t.urzadzenie = opis.st_dev;
+        t.wezel = opis.st_ino;
+        t.jest = 1;
+        return true;
+    }
+    return false;
 }
 
-void zapomnij_tymczasowy()
+void zapomnij_tymczasowy(const std::string& nazwa)
 {
-    jest_tymczasowy = 0;
+    for (Tymczasowy& t : tymczasowe) {
+        if (t.jest && nazwa == t.nazwa)
+            t.jest = 0;
+    }
 }
 
 void usun_tymczasowy_po_sygnale()
 {
-    if (!jest_tymczasowy)
-        return;
-    jest_tymczasowy = 0;
     const int zachowany = errno;
-    struct stat teraz { };
-    if (::lstat(tymczasowy.nazwa, &teraz) == 0 && teraz.st_dev == tymczasowy.urzadzenie
-        && teraz.st_ino == tymczasowy.wezel)
-        (void)::unlink(tymczasowy.nazwa);
+    for (Tymczasowy& t : tymczasowe) {
+        if (!t.jest)
+            continue;
+        t.jest = 0;
+        struct stat teraz { };
+        if (::lstat(t.nazwa, &teraz) == 0 && teraz.st_dev == t.urzadzenie && teraz.st_ino == t.wezel)
+            (void)::unlink(t.nazwa);
+    }
     errno = zachowany;
 }
 

@@ -28,14 +28,17 @@ private:
     sigset_t poprzednie_;
 };
 
-// The temporary file this process has just created, by its name and identity;
-// called under BezSygnalow, as is zapomnij_tymczasowy once it is renamed or removed.
-void zglos_tymczasowy(const std::string& nazwa, const struct stat& opis);
+// A temporary file this process has just created, by its name and identity;
+// called under BezSygnalow, as is zapomnij_tymczasowy once it is renamed or
+// removed. A save of several files reports each; false when NAJWIECEJ_TYMCZASOWYCH
+// are already known (the file is then not to be made).
+bool zglos_tymczasowy(const std::string& nazwa, const struct stat& opis);
+constexpr std::size_t NAJWIECEJ_TYMCZASOWYCH = 8;
 // Before a temporary file is created: the command line's handlers, when it
 // asked for them (obsluz_sygnaly_polecenia) and they are not in yet.
 void przed_tymczasowym();
-void zapomnij_tymczasowy();
-// Async-signal-safe: removes the reported file while its name still leads to it.
+void zapomnij_tymczasowy(const std::string& nazwa);
+// Async-signal-safe: removes every reported file while its name still leads to it.
 void usun_tymczasowy_po_sygnale();
 
 // Async-signal-safe: all `n` bytes of `dane` to `fd`, again after EINTR and a

@@ -27,11 +27,19 @@ std::vector<Filtr>& filtry(Polecenie& p)
     return zapytanie<ZapytanieArkusza>(p).filtry;
 }
 
-Konstrukcje& konstrukcje(Polecenie& p)
+// What zapisz and rysuj show, and where their files go.
+Zestaw& zestaw(Polecenie& p)
 {
     if (auto* z = std::get_if<ZapytanieZapisu>(&p.zapytanie))
         return z->co;
     return zapytanie<ZapytanieRysunku>(p).co;
+}
+
+std::string& folder(Polecenie& p)
+{
+    if (auto* z = std::get_if<ZapytanieZapisu>(&p.zapytanie))
+        return z->katalog;
+    return zapytanie<ZapytanieRysunku>(p).katalog;
 }
 
 void ustaw_format(Polecenie& p, const std::string&, const std::string& nazwa)
@@ -159,6 +167,20 @@ std::string tytul(const std::string& tekst)
     return tekst;
 }
 
+// -o and --klucz name a file: a name whose last step is empty, "." or ".."
+// names a folder, which the save would take for a file of the folder's name.
+std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
+{
+    const std::size_t ukosnik = tekst.rfind('/');
+    const std::string ostatni = ukosnik == std::string::npos ? tekst : tekst.substr(ukosnik + 1);
+    if (!ostatni.empty() && ostatni != "." && ostatni != "..")
+        return tekst;
+    const std::string przyklad =
+        ostatni.empty() ? bez_sterujacych(tekst) + (opcja == "-o" ? "arkusz.pdf" : "klucz.pdf") : "";
+    zle_argumenty("Opcja " + opcja + " oczekuje nazwy pliku, a " + widoczny(tekst) + " to nazwa katalogu"
+                  + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
+}
+
 void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
     ZapytanieArkusza& z = zapytanie<ZapytanieArkusza>(p);
@@ -170,41 +192,35 @@ void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::stri
     } else if (nazwa == "--ziarno") {
         u.ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
     } else if (nazwa == "--zadania") {
-        const std::string blad = czytaj_rodzaje(wartosc, u.rodzaje);
-        if (!blad.empty())
-            zle_argumenty(blad);
+        u.rodzaje = czytaj_rodzaje(wartosc);
     } else if (nazwa == "--tytul") {
         u.tytul = tytul(wartosc);
     } else if (nazwa == "--klucz") {
-        z.klucz = wartosc;
+        z.klucz = nazwa_pliku(nazwa, wartosc);
     } else if (nazwa == "--zamkniete") {
         u.zamkniete = true;
     } else if (nazwa == "-o") {
-        z.plik = wartosc;
+        z.plik = nazwa_pliku(nazwa, wartosc);
+    } else if (nazwa == "--poziom") {
+        u.poziom = czytaj_poziom(wartosc);
+    } else if (nazwa == "--punkty") {
+        u.uklad.punkty = czytaj_punkty(wartosc);
+    } else if (nazwa == "--miejsce") {
+        u.uklad.miejsce_mm = czytaj_miejsce(wartosc);
     } else {
-        // The texts may repeat what was typed.
-        std::string blad;
-        if (nazwa == "--poziom")
-            blad = czytaj_poziom(wartosc, u.poziom);
-        else if (nazwa == "--punkty")
-            blad = czytaj_punkty(wartosc, u.uklad.punkty);
-        else if (nazwa == "--miejsce")
-            blad = czytaj_miejsce(wartosc, u.uklad.miejsce_mm);
-        else
-            blad = czytaj_jednostke(wartosc, u.uklad.jednostka);
-        if (!blad.empty())
-            zle_argumenty(bez_sterujacych(blad));
+        u.uklad.jednostka = czytaj_jednostke(wartosc);
     }
 }
 
 void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    konstrukcje(p).podstawy = czytaj_podstawy(wartosc);
+    // Its triangle's number comes with the numbers after the options.
+    zestaw(p) = TrojkatZFigurami{0, czytaj_podstawy(wartosc)};
 }
 
 void ustaw_katalog(Polecenie& p, const std::string&, const std::string& wartosc)
 {
-    konstrukcje(p).katalog = wartosc;
+    folder(p) = wartosc;
 }
 
 void ustaw_adres(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -474,9 +490,10 @@ void sprawdz_liczbe_numerow(Rodzaj r, std::size_t numerow, bool z_podstawami)
                       + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
 }
 
-void sprawdz_rozne_numery(const Konstrukcje& k)
+void sprawdz_rozne_numery(const Zestaw& zestaw)
 {
-    if (k.numery.size() == 2 && k.numery[0] == k.numery[1])
+    const auto* dwa = std::get_if<DwaTrojkaty>(&zestaw);
+    if (dwa != nullptr && dwa->lewy == dwa->prawy)
         zle_argumenty("Numery N1 i N2 musza byc rozne", "Dwa trójkąty obok siebie muszą mieć różne numery.");
 }
 

@@ -59,23 +59,19 @@ struct ZapytanieSzukania {
     Format format = Format::tekst;
 };
 
-// What zapisz and rysuj are made from: two triangles, one with the three
-// upper bases, or (rysuj, or zapisz of .ggb alone) one triangle.
-struct Konstrukcje {
-    std::vector<int> numery;
-    std::optional<std::array<int, 3>> podstawy;
+// zapisz and rysuj: what the files show (eksport's Zestaw, made by the face)
+// and the folder they go to.
+struct ZapytanieZapisu {
+    Zestaw co;
+    std::vector<FormatPliku> formaty = {FormatPliku::zir};
     std::string katalog;  // the folder the files go to, "" the working one
 };
 
-struct ZapytanieZapisu {
-    Konstrukcje co;
-    std::vector<FormatPliku> formaty = {FormatPliku::zir};
-};
-
 struct ZapytanieRysunku {
-    Konstrukcje co;
+    Zestaw co;
     double skala = 0;       // mm a unit, 0 for the largest that fits
     bool na_ekran = false;  // one triangle sized for a screen (the web page), not rysuj's A4 page
+    std::string katalog;
 };
 
 struct ZapytanieArkusza {
@@ -181,7 +177,7 @@ int numer_trojkata(const std::string& tekst);
 // that says so, for `numerow` numbers given.
 void sprawdz_liczbe_numerow(Rodzaj r, std::size_t numerow, bool z_podstawami);
 // N1 and N2 two different triangles: the browser cannot remember one in both slots.
-void sprawdz_rozne_numery(const Konstrukcje& k);
+void sprawdz_rozne_numery(const Zestaw& zestaw);
 // The three upper bases "G1,G2,G3" of --podstawy.
 std::array<int, 3> czytaj_podstawy(const std::string& tekst);
 // The filters' test.
@@ -191,30 +187,34 @@ bool spelnia(const Miary& m, const Filtr& filtr);
 
 // The parts built only where their libraries are found: null where absent.
 struct Rozszerzenia {
-    std::vector<Plik> (*rysunki)(const Katalog&, const Zapis&, double skala) = nullptr;
+    std::vector<Plik> (*rysunki)(const Katalog&, const Zestaw&, double skala) = nullptr;
     Plik (*rysunek_ekranu)(const Katalog&, int numer) = nullptr;
     // The sheet, and with uklad.osobny_klucz its key apart; `uwaga` gets Arkusz::uwaga.
-    std::string (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
-                              std::string* uwaga) = nullptr;
+    void (*arkusz_pdf)(const Katalog&, const UstawieniaArkusza&, std::string& pdf, std::string& klucz,
+                       std::string* uwaga) = nullptr;
     std::vector<Plik> (*pliki_ggb)(const std::vector<Konstrukcja>&) = nullptr;
-    // Serves the page until SIGINT or SIGTERM; "" then, or the line why it could not.
-    std::string (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
+    // Serves the page until SIGINT or SIGTERM; a Blad (status 1) when it could not.
+    void (*serwer)(const Katalog&, const Rozszerzenia&, const ZapytanieSerwera&) = nullptr;
 };
 
 // A command whose libraries may be missing from a program: its name, the
-// libraries and the extensions' program that has them; whether a program has
-// it is whether its part is set.
+// libraries and the extensions' program that has them, the Debian packages
+// and the CMake option that build it (cmake/czesci.cmake); whether a program
+// has it is whether its part is set.
 struct Rozszerzenie {
     const char* polecenie;
     const char* biblioteki;
     const char* program;
     bool (*wbudowane)(const Rozszerzenia&);
+    const char* pakiety;
+    const char* opcja;
 };
 // The command named so, or nullptr.
 const Rozszerzenie* rozszerzenie(const std::string& nazwa);
 // What a request needs beyond its command's name: zapisz's .ggb files.
 const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z);
-// "Polecenie ... jest niedostepne: program zbudowano bez bibliotek ..."
+// "Polecenie ... jest niedostepne: program zbudowano bez bibliotek ...", with
+// the packages to install and the command that builds it again.
 [[noreturn]] void niezbudowane(const Rozszerzenie& r);
 
 // The triangles a list or a search names, or the worksheet's filters let through.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -82,37 +83,143 @@ std::string tabela_tekst(const std::vector<Wiersz>& wiersze)
     return naglowek_i_wiersze(wiersze, linia);
 }
 
-std::string tabela_csv(const std::vector<Wiersz>& wiersze)
-{
-    const auto linia = [](const auto& pola) {
-        std::string wynik;
+// The scripts' tables are written row by row into a buffer, each number by
+// to_chars: a string a field cost four times the instructions of a C program
+// writing the same bytes (wydajnosc/RESULTS.md).
+// `przed[k]` goes before field k (its separator, in JSON its name and a text's
+// quote), `po[k]` after it.
+struct Ramy {
+    std::array<std::string, KOLUMN> przed;
+    std::array<std::string, KOLUMN> po;
+    std::string poczatek, koniec;  // of each row
+    // The longest row: every field at its widest (a 64-bit number's 20
+    // characters, a height's three 32-bit numbers with a space and a slash).
+    std::size_t najdluzszy() const
+    {
+        std::size_t n = poczatek.size() + koniec.size() + 2;
         for (std::size_t k = 0; k < KOLUMN; ++k)
-            wynik += (k == 0 ? "" : ",") + std::string(pola[k]);
-        return wynik + "\n";
-    };
-    return naglowek_i_wiersze(wiersze, linia);
+            n += przed[k].size() + po[k].size() + 36;
+        return n;
+    }
+};
+
+char* dopisz(char* p, const std::string& t)
+{
+    return std::copy(t.begin(), t.end(), p);
 }
 
-std::string tabela_json(const std::vector<Wiersz>& wiersze)
+char* dopisz_liczbe(char* p, std::int64_t n)
 {
-    if (wiersze.empty())
-        return "[]\n";
-    std::string wynik = "[\n";
-    for (std::size_t i = 0; i < wiersze.size(); ++i) {
-        wynik += "  {";
-        for (std::size_t k = 0; k < KOLUMN; ++k) {
-            const std::string& pole = wiersze[i][k];
-            wynik += std::string(k == 0 ? "" : ", ") + "\"" + KOLUMNY[k]
-                + "\": " + (kolumna_tekstowa(k) ? "\"" + pole + "\"" : pole);
-        }
-        wynik += i + 1 < wiersze.size() ? "},\n" : "}\n";
+    return std::to_chars(p, p + 20, n).ptr;
+}
+
+// As ulamek_tekst writes it.
+char* dopisz_ulamek(char* p, const Ulamek& u)
+{
+    if (u.calosc != 0) {
+        p = dopisz_liczbe(p, u.calosc);
+        if (u.licznik == 0)
+            return p;
+        *p++ = ' ';
     }
-    return wynik + "]\n";
+    p = dopisz_liczbe(p, u.licznik);
+    *p++ = '/';
+    return dopisz_liczbe(p, u.mianownik);
+}
+
+// The same fifteen fields as wiersz_trojkata, in its order.
+char* dopisz_wiersz(char* p, const Katalog& katalog, int numer, const Ramy& r)
+{
+    const Miary m = oblicz_boki_wys(katalog, numer);
+    std::size_t k = 0;
+    const auto pole = [&](std::int64_t n) {
+        p = dopisz_liczbe(dopisz(p, r.przed[k]), n);
+        p = dopisz(p, r.po[k++]);
+    };
+    const auto ulamek = [&](const Ulamek& u) {
+        p = dopisz_ulamek(dopisz(p, r.przed[k]), u);
+        p = dopisz(p, r.po[k++]);
+    };
+    // ulamek_niewlasciwy's numerator and denominator.
+    const auto niewlasciwy = [&](const Ulamek& u) {
+        pole(u.licznik == 0 ? u.calosc : std::int64_t{u.calosc} * u.mianownik + u.licznik);
+        pole(u.licznik == 0 ? 1 : u.mianownik);
+    };
+    p = dopisz(p, r.poczatek);
+    for (const int n : {numer, m.bok_a1, m.bok_a2, m.wys_ha, m.bok_a, m.bok_b, m.bok_c})
+        pole(n);
+    ulamek(m.hb);
+    ulamek(m.hc);
+    pole(m.obwod);
+    // pole_dokladnie: half the product, whole or with ".5".
+    const std::int64_t iloczyn = std::int64_t{m.bok_a} * m.wys_ha;
+    p = dopisz_liczbe(dopisz(p, r.przed[k]), iloczyn / 2);
+    if (iloczyn % 2 != 0)
+        p = std::copy_n(".5", 2, p);
+    p = dopisz(p, r.po[k++]);
+    niewlasciwy(m.hb);
+    niewlasciwy(m.hc);
+    return dopisz(p, r.koniec);
+}
+
+// `wynik` and then the rows; the last row ends with `ostatni` instead. The
+// rows go through a buffer on the stack into the string reserved for the
+// longest rows: only the pages written are touched.
+std::string wiersze_tabeli(std::string wynik, const Katalog& katalog, const std::vector<int>& numery, Ramy& r,
+                           const std::string& ostatni)
+{
+    const std::size_t najdluzszy = r.najdluzszy() + ostatni.size();
+    wynik.reserve(wynik.size() + numery.size() * najdluzszy);
+    std::array<char, 8192> bufor;
+    char* p = bufor.data();
+    for (std::size_t i = 0; i < numery.size(); ++i) {
+        if (static_cast<std::size_t>(bufor.data() + bufor.size() - p) < najdluzszy) {
+            wynik.append(bufor.data(), p);
+            p = bufor.data();
+        }
+        if (i + 1 == numery.size())
+            r.koniec = ostatni;
+        p = dopisz_wiersz(p, katalog, numery[i], r);
+    }
+    wynik.append(bufor.data(), p);
+    return wynik;
+}
+
+std::string tabela_csv(const Katalog& katalog, const std::vector<int>& numery)
+{
+    Ramy r;
+    std::string naglowek;
+    for (std::size_t k = 0; k < KOLUMN; ++k) {
+        r.przed[k] = k == 0 ? "" : ",";
+        naglowek += r.przed[k] + KOLUMNY[k];
+    }
+    r.koniec = "\n";
+    return wiersze_tabeli(naglowek + "\n", katalog, numery, r, "\n");
+}
+
+std::string tabela_json(const Katalog& katalog, const std::vector<int>& numery)
+{
+    if (numery.empty())
+        return "[]\n";
+    Ramy r;
+    for (std::size_t k = 0; k < KOLUMN; ++k) {
+        r.przed[k] = std::string(k == 0 ? "" : ", ") + "\"" + KOLUMNY[k] + "\": " + (kolumna_tekstowa(k) ? "\"" : "");
+        r.po[k] = kolumna_tekstowa(k) ? "\"" : "";
+    }
+    r.poczatek = "  {";
+    r.koniec = "},\n";
+    return wiersze_tabeli("[\n", katalog, numery, r, "}\n]\n");
 }
 
 std::vector<int> wybrane(const Katalog& katalog, int od, int do_, const std::vector<Filtr>& filtry)
 {
     std::vector<int> numery;
+    // A list has nothing to test: its measures would be worked out for nothing.
+    if (filtry.empty()) {
+        for (int numer = od; numer <= do_; ++numer)
+            numery.push_back(numer);
+        return numery;
+    }
     for (int numer = od; numer <= do_; ++numer) {
         const Miary m = oblicz_boki_wys(katalog, numer);
         if (std::all_of(filtry.begin(), filtry.end(), [&](const Filtr& f) { return spelnia(m, f); }))
@@ -121,42 +228,33 @@ std::vector<int> wybrane(const Katalog& katalog, int od, int do_, const std::vec
     return numery;
 }
 
-// The save's inputs, as the save screen would have them, with its base rules;
-// or one triangle alone, for which the save screen has no file.
-Zapis zapis(const Katalog& katalog, Rodzaj r, const Konstrukcje& k)
+// What a face made, checked by the save screen's rules: catalogue numbers,
+// two different triangles, bases that keep every measure within 32 bits.
+void sprawdz_zestaw(const Katalog& katalog, Rodzaj r, const Zestaw& zestaw)
 {
-    sprawdz_liczbe_numerow(r, k.numery.size(), k.podstawy.has_value());
-    sprawdz_rozne_numery(k);
-    Zapis z;
-    if (k.numery.size() == 1 && !k.podstawy) {
-        z.pamiec_1 = k.numery[0];  // one triangle
-        return z;
-    }
-    if (k.numery.size() == 2) {
-        z.pamiec_1 = k.numery[0];
-        z.pamiec_2 = k.numery[1];
-        return z;
-    }
-    z.pamiec_3 = k.numery.at(0);
-    z.g_podst = k.podstawy.value();
-    const Miary m = oblicz_boki_wys(katalog, z.pamiec_3);
+    for (const int numer : numery_zestawu(zestaw))
+        static_cast<void>(numer_trojkata(std::to_string(numer)));
+    sprawdz_rozne_numery(zestaw);
+    const auto* z = std::get_if<TrojkatZFigurami>(&zestaw);
+    if (z == nullptr)
+        return;
+    const Miary m = oblicz_boki_wys(katalog, z->numer);
     for (int i = 0; i < 3; ++i) {
-        const std::string g = std::to_string(z.g_podst[i]);
+        const std::string g = std::to_string(z->podstawy[i]);
         const std::string pole = "G" + std::to_string(i + 1);
         // A negative base makes a file, but no trapezoid to draw.
-        if (r == Rodzaj::rysuj && z.g_podst[i] < 0)
+        if (r == Rodzaj::rysuj && z->podstawy[i] < 0)
             zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
                               + " jest ujemna: nie ma takiego trapezu do narysowania",
                           "Górna podstawa " + pole + " = " + g
                               + " jest ujemna: takiego trapezu nie da się narysować (plik .zir i .ggb powstaje).",
                           Wskazowka::pomoc_ogolna);
-        if (!podstawa_dozwolona(m, i, z.g_podst[i]))
+        if (!podstawa_dozwolona(m, i, z->podstawy[i]))
             zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
-                              + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z.pamiec_3),
+                              + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z->numer),
                           "Górna podstawa " + pole + " = " + g + " jest za duża: miary trapezu trójkąta nr "
-                              + std::to_string(z.pamiec_3) + " nie zmieściłyby się w liczbach 32-bitowych.");
+                              + std::to_string(z->numer) + " nie zmieściłyby się w liczbach 32-bitowych.");
     }
-    return z;
 }
 
 bool ma_rysunki(const Rozszerzenia& r)
@@ -180,28 +278,29 @@ bool ma_ggb(const Rozszerzenia& r)
 // Drawings and worksheets go to a program without the server's and libzip's
 // libraries, which would add a third to their start-up (wydajnosc/RESULTS.md);
 // the server has everything, as its page serves every kind of file.
+// The packages and options are those of cmake/czesci.cmake.
 const Rozszerzenie ROZSZERZENIA[] = {
-    {"rysuj", "cairo i pango", "trojkaty-rysunki", ma_rysunki},
-    {"arkusz", "cairo i pango", "trojkaty-rysunki", ma_arkusz},
-    {"serwer", "libmicrohttpd", "trojkaty-rozszerzenia", ma_serwer},
-    {"zapisz --format ggb", "libzip", "trojkaty-rozszerzenia", ma_ggb},
+    {"rysuj", "cairo i pango", "trojkaty-rysunki", ma_rysunki, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
+    {"arkusz", "cairo i pango", "trojkaty-rysunki", ma_arkusz, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
+    {"serwer", "libmicrohttpd", "trojkaty-rozszerzenia", ma_serwer, "libmicrohttpd-dev", "TROJKATY_SERWER"},
+    {"zapisz --format ggb", "libzip", "trojkaty-rozszerzenia", ma_ggb, "libzip-dev", "TROJKATY_GEOGEBRA"},
 };
 
 }  // namespace
 
 std::string tabela(Format f, const Katalog& katalog, const std::vector<int>& numery)
 {
-    std::vector<Wiersz> wiersze(numery.size());
-    std::transform(numery.begin(), numery.end(), wiersze.begin(),
-                   [&](int numer) { return wiersz_trojkata(katalog, numer); });
     switch (f) {
     case Format::csv:
-        return tabela_csv(wiersze);
+        return tabela_csv(katalog, numery);
     case Format::json:
-        return tabela_json(wiersze);
+        return tabela_json(katalog, numery);
     case Format::tekst:
         break;
     }
+    std::vector<Wiersz> wiersze(numery.size());
+    std::transform(numery.begin(), numery.end(), wiersze.begin(),
+                   [&](int numer) { return wiersz_trojkata(katalog, numer); });
     return tabela_tekst(wiersze);
 }
 
@@ -233,8 +332,11 @@ const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z)
 
 void niezbudowane(const Rozszerzenie& r)
 {
+    // ON: where the packages are still missing, configuring says so at once.
     zle_argumenty(std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
-                      + r.biblioteki,
+                      + r.biblioteki + "; zainstaluj je (sudo apt-get install pkg-config " + r.pakiety
+                      + ") i zbuduj program ponownie w folderze zrodel: cmake -S . -B build -D" + r.opcja
+                      + "=ON && cmake --build build",
                   std::string("Tego pliku ten program nie zrobi: zbudowano go bez bibliotek ") + r.biblioteki + ".",
                   Wskazowka::brak);
 }
@@ -242,18 +344,20 @@ void niezbudowane(const Rozszerzenie& r)
 std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& zapytanie)
 {
     if (const auto* rys = std::get_if<ZapytanieRysunku>(&zapytanie)) {
-        const Zapis z = zapis(katalog, Rodzaj::rysuj, rys->co);
+        sprawdz_zestaw(katalog, Rodzaj::rysuj, rys->co);
         if (r.rysunki == nullptr || (rys->na_ekran && r.rysunek_ekranu == nullptr))
             niezbudowane(*rozszerzenie("rysuj"));
         if (rys->na_ekran) {
-            if (z.pamiec_1 < 0 || z.pamiec_2 >= 0)
+            const auto* jeden = std::get_if<JedenTrojkat>(&rys->co);
+            if (jeden == nullptr)
                 zle_argumenty("Na ekran rysuje sie jeden trojkat", Wskazowka::brak);
-            return {r.rysunek_ekranu(katalog, z.pamiec_1)};
+            return {r.rysunek_ekranu(katalog, jeden->numer)};
         }
-        return r.rysunki(katalog, z, rys->skala);
+        return r.rysunki(katalog, rys->co, rys->skala);
     }
     const auto& zap = std::get<ZapytanieZapisu>(zapytanie);
-    const Zapis z = zapis(katalog, Rodzaj::zapisz, zap.co);
+    const Zestaw& z = zap.co;
+    sprawdz_zestaw(katalog, Rodzaj::zapisz, z);
     std::vector<Plik> wynik;
     for (const FormatPliku f : zap.formaty) {
         if (f == FormatPliku::ggb && r.pliki_ggb == nullptr)
@@ -276,19 +380,12 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     // Whether the key goes apart follows from its name; the check needs both
     // names, so it is made here, for every face, before anything is drawn.
     u.uklad.osobny_klucz = !z.klucz.empty();
-    if (u.uklad.osobny_klucz) {
-        const std::string blad = sprawdz_plik_klucza(z.klucz, z.plik);
-        if (!blad.empty())
-            zle_argumenty(bez_sterujacych(blad));
-    }
+    if (u.uklad.osobny_klucz)
+        sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
-    const std::string za_malo = za_malo_trojkatow(katalog, u, false);
-    if (!za_malo.empty())
-        zle_argumenty(za_malo, za_malo_trojkatow(katalog, u, true), Wskazowka::brak);
+    sprawdz_liczbe_trojkatow(katalog, u);
     std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
-    const std::string blad = r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
-    if (!blad.empty())
-        throw Blad{KOD_ARGUMENTOW, blad};
+    r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
     if (!u.uklad.osobny_klucz)
         pliki.pop_back();
     return pliki;
@@ -336,13 +433,13 @@ std::string klucz(const Zapytanie& zapytanie)
             wynik += " f" + std::to_string(static_cast<int>(x.cecha)) + "=" + std::to_string(x.wartosc);
         return wynik;
     };
-    const auto co = [](const Konstrukcje& k) {
+    const auto co = [](const Zestaw& zestaw) {
         std::string wynik;
-        for (int n : k.numery)
+        for (int n : numery_zestawu(zestaw))
             wynik += " " + std::to_string(n);
-        if (k.podstawy)
-            wynik += " g" + std::to_string((*k.podstawy)[0]) + "," + std::to_string((*k.podstawy)[1]) + ","
-                + std::to_string((*k.podstawy)[2]);
+        if (const auto* z = std::get_if<TrojkatZFigurami>(&zestaw))
+            wynik += " g" + std::to_string(z->podstawy[0]) + "," + std::to_string(z->podstawy[1]) + ","
+                + std::to_string(z->podstawy[2]);
         return wynik;
     };
     std::string k = std::to_string(zapytanie.index());

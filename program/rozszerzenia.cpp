@@ -14,74 +14,30 @@
 #include "serwer/serwer.h"
 #endif
 
-#include <exception>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-// A library's failure becomes the program's one error, with its reason.
 #if TROJKATY_Z_RYSUNKAMI
-[[noreturn]] void nie_narysowano(const std::exception& blad)
-{
-    throw Blad{KOD_PLIKU, std::string("Nie mozna narysowac figur: ") + blad.what()};
-}
-
-std::vector<Plik> rysunki(const Katalog& katalog, const Zapis& zapis, double skala)
-{
-    try {
-        return rysunki_zapisu(katalog, zapis, skala);
-    } catch (const std::logic_error& blad) {
-        throw Blad{KOD_ARGUMENTOW, blad.what()};
-    } catch (const std::exception& blad) {
-        nie_narysowano(blad);
-    }
-}
-
-// A screen's figure that does not fit is no fault of what was asked.
-Plik rysunek_na_ekran(const Katalog& katalog, int numer)
-{
-    try {
-        return rysunek_ekranu(katalog, numer);
-    } catch (const std::exception& blad) {
-        nie_narysowano(blad);
-    }
-}
-
-std::string arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
-                   std::string* uwaga)
+void arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
+            std::string* uwaga)
 {
     // Another font than the one the pages are measured for would spoil them unseen.
-    const std::string czcionka = brak_czcionki_arkusza();
-    if (!czcionka.empty())
-        throw Blad{KOD_PLIKU, czcionka};
-    try {
-        return arkusz_pdf(katalog, ustawienia, pdf, klucz, uwaga);
-    } catch (const std::exception& blad) {
-        throw Blad{KOD_PLIKU, std::string("Nie mozna utworzyc arkusza: ") + blad.what()};
-    }
-}
-#endif
-
-#if TROJKATY_Z_GEOGEBRA
-std::vector<Plik> geogebra(const std::vector<Konstrukcja>& konstrukcje)
-{
-    try {
-        return pliki_ggb(konstrukcje);
-    } catch (const std::exception& blad) {
-        throw Blad{KOD_PLIKU, std::string("Nie zapisano plikow .ggb: ") + blad.what()};
-    }
+    sprawdz_czcionke_arkusza();
+    arkusz_pdf(katalog, ustawienia, pdf, klucz, uwaga);
 }
 #endif
 
 #if TROJKATY_Z_SERWEREM
-std::string serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwera& z)
+void serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwera& z)
 {
     UstawieniaSerwera u;
     u.adres = z.adres;
     u.port = z.port;
-    return uruchom_serwer(
+    const std::string blad = uruchom_serwer(
         katalog, [&](const Zapytanie& zapytanie) { return w_pamieci(katalog, r, zapytanie); }, u);
+    if (!blad.empty())
+        throw Blad{KOD_PLIKU, blad, Wskazowka::brak};
 }
 #endif
 
@@ -91,12 +47,12 @@ int main(int argc, char** argv)
 {
     Program program;
 #if TROJKATY_Z_RYSUNKAMI
-    program.rozszerzenia.rysunki = rysunki;
-    program.rozszerzenia.rysunek_ekranu = rysunek_na_ekran;
+    program.rozszerzenia.rysunki = rysunki_zapisu;
+    program.rozszerzenia.rysunek_ekranu = rysunek_ekranu;
     program.rozszerzenia.arkusz_pdf = arkusz;
 #endif
 #if TROJKATY_Z_GEOGEBRA
-    program.rozszerzenia.pliki_ggb = geogebra;
+    program.rozszerzenia.pliki_ggb = pliki_ggb;
 #endif
 #if TROJKATY_Z_SERWEREM
     program.rozszerzenia.serwer = serwer;

@@ -37,22 +37,17 @@ int main(int argc, char** argv)
         if (kod != URUCHOM_PRZEGLADARKE)
             return kod;
     }
-    Katalog katalog;
-    const std::string blad = wczytaj_katalog(dane, katalog);
-    if (!blad.empty()) {
-        // Before the screen is touched. No iostreams in the program: they would
-        // cost start-up time and memory for this one line.
-        (void)std::fprintf(stderr, "%s\n", blad.c_str());
-        return 1;
-    }
     try {
+        const Katalog katalog = wczytaj_katalog(dane);  // before the screen is touched
         przygotuj_konsole();
         Przegladanie stan;
         petla_glowna(katalog, stan);
     } catch (const KoniecWejscia&) {
         // the user ended it where no menu asks: the same end as K
     } catch (const Blad& b) {
-        // only before the terminal is taken
+        // Only before the terminal is taken (the save screen shows its own).
+        // No iostreams in the program: they would cost start-up time and
+        // memory for this one line.
         (void)std::fprintf(stderr, "%s\n", b.komunikat.c_str());
         return b.kod;
     }

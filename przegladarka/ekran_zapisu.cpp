@@ -5,6 +5,7 @@
 #include "konsola/konsola.h"
 #include "polecenia/polecenia.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -41,14 +42,15 @@ int podaj_podstawe(const Miary& m, int i, int rzad)
     }
 }
 
-// A failed save is never silent: say which file and why, then wait.
-void pokaz_bledy_zapisu(const std::vector<std::string>& bledy)
+// A failed save is never silent: say which file and why (a line each), then wait.
+void pokaz_bledy_zapisu(const Blad& b)
 {
-    if (bledy.empty())
-        return;
     int rzad = 17;
-    for (const std::string& blad : bledy)
-        napisz(2, rzad++, blad);
+    for (std::size_t p = 0; p <= b.komunikat.size();) {
+        const std::size_t koniec = std::min(b.komunikat.find('\n', p), b.komunikat.size());
+        napisz(2, rzad++, b.komunikat.substr(p, koniec - p));
+        p = koniec + 1;
+    }
     napisz(2, rzad + 1, "Nacisnij dowolny klawisz, aby wrocic do listy.");
     czekaj_na_klawisz();
 }
@@ -66,9 +68,9 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
     case 'P':
     case 'p':
         try {
-            pokaz_bledy_zapisu(zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.co.katalog));
+            zapisz_pliki(pliki_zapytania(katalog, Rozszerzenia{}, zapis), zapis.katalog);
         } catch (const Blad& b) {
-            pokaz_bledy_zapisu({b.komunikat});  // the screens allowed only what a save takes
+            pokaz_bledy_zapisu(b);
         }
         break;
     default:  // N or n
@@ -81,15 +83,15 @@ void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przeglada
 
 void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
 {
-    // The same request as zapisz's: the two remembered triangles, or the
-    // third with its bases.
+    // The same request as zapisz's, its value made here from the slots: the
+    // two remembered triangles, or the third with its bases.
     ZapytanieZapisu zapis;
     czysc_ekran();
     if (stan.pamiec_3 == -1) {
         naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
         pokaz_trojkat(katalog, stan.pamiec_1, 5);
         pokaz_trojkat(katalog, stan.pamiec_2, 10);
-        zapis.co.numery = {stan.pamiec_1, stan.pamiec_2};
+        zapis.co = DwaTrojkaty{stan.pamiec_1, stan.pamiec_2};
     } else {
         naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
                  "=================================================");
@@ -97,8 +99,7 @@ void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
         std::array<int, 3> podstawy{};
         for (int i = 0; i < 3; ++i)
             podstawy[i] = podaj_podstawe(m, i, 10 + 2 * i);
-        zapis.co.numery = {stan.pamiec_3};
-        zapis.co.podstawy = podstawy;
+        zapis.co = TrojkatZFigurami{stan.pamiec_3, podstawy};
     }
     menu_zapisu(katalog, zapis, stan);
 }

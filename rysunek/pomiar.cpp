@@ -62,7 +62,15 @@ cairo_surface_t* powierzchnia_pomiaru()
 {
     // Its bytes go nowhere; pango keys its fonts by the surface's own font options too.
     const auto nigdzie = [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; };
-    return cairo_pdf_surface_create_for_stream(nigdzie, nullptr, 1, 1);
+    cairo_surface_t* powierzchnia = cairo_pdf_surface_create_for_stream(nigdzie, nullptr, 1, 1);
+    // Without it every text would measure nothing, and labels would overlap unseen.
+    const cairo_status_t stan = cairo_surface_status(powierzchnia);
+    if (stan != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(powierzchnia);
+        throw Blad{KOD_PLIKU, std::string("Nie mozna zmierzyc napisow: cairo: ") + cairo_status_to_string(stan),
+                   Wskazowka::brak};
+    }
+    return powierzchnia;
 }
 
 void ustaw_kontekst_napisow(PangoContext* kontekst)

@@ -26,7 +26,8 @@ std::string znaczniki_napisu(const Napis& n);
 
 // Unhinted metrics: widths that scale with the size, the same on every surface.
 cairo_font_options_t* opcje_czcionki();
-// A surface to measure on whose fonts are a PDF page's (caller destroys).
+// A surface to measure on whose fonts are a PDF page's (caller destroys); a Blad
+// (status 1) with cairo's reason when it cannot be made.
 cairo_surface_t* powierzchnia_pomiaru();
 // A pango context of the figures' texts: those options, glyphs where the font puts them.
 void ustaw_kontekst_napisow(PangoContext* kontekst);

@@ -4,6 +4,7 @@
 // list of candidates: beside its vertex or side, outside the figure, moving
 // away step by step; the last resort below everything is always free.
 #include "rysunek/rysunek.h"
+#include "bledy/blad.h"
 
 #include "eksport/eksport.h"
 
@@ -17,7 +18,6 @@
 #include <iterator>
 #include <limits>
 #include <numeric>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -763,9 +763,9 @@ Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
-        throw std::invalid_argument("skala rysunku musi byc dodatnia");
+        zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
     if (ksztalt.g_podst < 0)
-        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
+        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
     // The largest size whose labels all stand beside what they name.
     Wynik najlepszy;

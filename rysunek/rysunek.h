@@ -4,6 +4,7 @@
 // text). Drawing onto cairo is in rysunek/rysunek_cairo.h.
 #pragma once
 
+#include "bledy/blad.h"
 #include "eksport/eksport.h"
 #include "katalog/katalog.h"
 
@@ -109,7 +110,7 @@ struct Ksztalt {
     enum class Rodzaj { trojkat, trapez, trapez_prostokatny, rownoleglobok };
     Rodzaj rodzaj = Rodzaj::trojkat;
     Miary m;
-    int g_podst = 0;  // the trapezoids' upper base, 0 or more (less throws std::invalid_argument)
+    int g_podst = 0;  // the trapezoids' upper base, 0 or more (less is a Blad)
     int nad = 1;      // trapez_prostokatny and rownoleglobok: over a1 (1) or a2 (2)
     Pokaz a1 = Pokaz::wartosc;
     Pokaz a2 = Pokaz::wartosc;
@@ -160,7 +161,7 @@ constexpr double ZNACZNIK_WYMIARU = 1.6;
 
 // The figure at one unit = mm_na_jednostke millimetres, its labels placed with
 // the font's real widths so that no text overlaps another or crosses a line.
-// Throws std::invalid_argument for a scale that is not positive and finite.
+// A scale that is not positive and finite is a Blad.
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke);
 
 // The largest scale (mm a unit) at which the figure with its labels fits in
@@ -193,13 +194,12 @@ std::string tresc_svg(const std::vector<std::pair<Punkt, Rysunek>>& rysunki, dou
                       double wysokosc_strony, double px_na_mm = 0);
 
 // The pictures `rysuj` writes, each an A4 landscape SVG page: the triangle
-// alone (a save with only pamiec_1 set, "trojkat_N.svg"), or the figures of
+// alone ("trojkat_N.svg"), or the figures of
 // each construction of the save beside each other, named as its .zir file but
 // ".svg". The figures of one page share one scale: mm_na_jednostke, or for 0
-// the largest at which all of them fit. Throws std::domain_error (one line)
-// when a figure does not fit the page at the scale asked, std::invalid_argument
-// for an upper base below 0.
-std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke);
+// the largest at which all of them fit. A figure that does not fit the page
+// at the scale asked, or an upper base below 0, is a Blad (status 2).
+std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zestaw& zestaw, double mm_na_jednostke);
 
 // The triangle for a screen: the figure laid out as rysuj lays it out, in a
 // box of EKRAN_SZEROKOSC_MM x EKRAN_WYSOKOSC_MM, as an SVG of its own size in

@@ -3,7 +3,6 @@
 #include "rysunek/rysunek.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,9 +46,10 @@ Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, d
         najwieksza = std::min(najwieksza, najwieksza_skala(f.ksztalt, kolumna, wysokosc));
     double skala = mm_na_jednostke > 0 ? mm_na_jednostke : najwieksza;
     if (!(skala > 0) || skala > najwieksza * (1 + 1e-12))
-        throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(mm_na_jednostke)
-                                + " mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "
-                                + tekst_skali(najwieksza) + " mm)");
+        zle_argumenty("Rysunek " + nazwa + " w skali " + tekst_skali(mm_na_jednostke)
+                          + " mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "
+                          + tekst_skali(najwieksza) + " mm)",
+                      Wskazowka::brak);
     std::vector<Rysunek> figury_strony;
     double najwyzsza = 0;
     // A figure that fits at its own largest scale may not at a smaller one
@@ -61,8 +61,9 @@ Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, d
             Rysunek r = rysunek(f.ksztalt, skala);
             if (r.szerokosc > kolumna || r.wysokosc > wysokosc) {
                 if (mm_na_jednostke > 0 || proba >= PROB_SKALI)
-                    throw std::domain_error("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
-                                            + " mm na jednostke nie miesci sie na stronie A4");
+                    zle_argumenty("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
+                                      + " mm na jednostke nie miesci sie na stronie A4",
+                                  Wskazowka::brak);
                 skala *= 0.97;
                 break;
             }
@@ -104,30 +105,32 @@ Plik rysunek_ekranu(const Katalog& katalog, int numer)
     const Ksztalt k = ksztalt(Ksztalt::Rodzaj::trojkat, oblicz_boki_wys(katalog, numer));
     Rysunek r;  // drawn by the search at the scale it answers
     const double skala = najwieksza_skala(k, EKRAN_SZEROKOSC_MM - 2 * BRZEG, EKRAN_WYSOKOSC_MM - 2 * BRZEG, 0, &r);
+    // No fault of what was asked: every triangle should fit.
     if (!(skala > 0))
-        throw std::domain_error("Trojkat " + std::to_string(numer) + " nie miesci sie na rysunku");
+        throw Blad{KOD_PLIKU,
+                   "Nie mozna narysowac figur: Trojkat " + std::to_string(numer) + " nie miesci sie na rysunku"};
     return {"trojkat_" + std::to_string(numer) + ".svg",
             tresc_svg({{{BRZEG, BRZEG}, r}}, r.szerokosc + 2 * BRZEG, r.wysokosc + 2 * BRZEG, EKRAN_PX_NA_MM)};
 }
 
-std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zapis& zapis, double mm_na_jednostke)
+std::vector<Plik> rysunki_zapisu(const Katalog& katalog, const Zestaw& zestaw, double mm_na_jednostke)
 {
     using R = Ksztalt::Rodzaj;
-    if (zapis.pamiec_3 < 0 && zapis.pamiec_2 < 0) {
-        const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_1);
-        return {strona("trojkat_" + std::to_string(zapis.pamiec_1) + ".svg",
-                       {{podpis_trojkata(zapis.pamiec_1), ksztalt(R::trojkat, m)}}, mm_na_jednostke)};
+    if (const auto* jeden = std::get_if<JedenTrojkat>(&zestaw)) {
+        const Miary m = oblicz_boki_wys(katalog, jeden->numer);
+        return {strona("trojkat_" + std::to_string(jeden->numer) + ".svg",
+                       {{podpis_trojkata(jeden->numer), ksztalt(R::trojkat, m)}}, mm_na_jednostke)};
     }
-    const std::vector<Konstrukcja> konstrukcje_zapisu = konstrukcje(katalog, zapis);
+    const std::vector<Konstrukcja> konstrukcje_zapisu = konstrukcje(katalog, zestaw);
     std::vector<std::vector<FiguraStrony>> strony;
-    if (zapis.pamiec_3 < 0) {
-        strony.push_back(
-            {{podpis_trojkata(zapis.pamiec_1), ksztalt(R::trojkat, oblicz_boki_wys(katalog, zapis.pamiec_1))},
-             {podpis_trojkata(zapis.pamiec_2), ksztalt(R::trojkat, oblicz_boki_wys(katalog, zapis.pamiec_2))}});
+    if (const auto* dwa = std::get_if<DwaTrojkaty>(&zestaw)) {
+        strony.push_back({{podpis_trojkata(dwa->lewy), ksztalt(R::trojkat, oblicz_boki_wys(katalog, dwa->lewy))},
+                          {podpis_trojkata(dwa->prawy), ksztalt(R::trojkat, oblicz_boki_wys(katalog, dwa->prawy))}});
     } else {
-        const Miary m = oblicz_boki_wys(katalog, zapis.pamiec_3);
-        const auto& g = zapis.g_podst;
-        strony.push_back({{podpis_trojkata(zapis.pamiec_3), ksztalt(R::trojkat, m)},
+        const auto& z = std::get<TrojkatZFigurami>(zestaw);
+        const Miary m = oblicz_boki_wys(katalog, z.numer);
+        const auto& g = z.podstawy;
+        strony.push_back({{podpis_trojkata(z.numer), ksztalt(R::trojkat, m)},
                           {"Trapez r\u00f3\u017cnoramienny", ksztalt(R::trapez, m, g[0], 1)}});
         strony.push_back({{"Trapez prostok\u0105tny 1", ksztalt(R::trapez_prostokatny, m, g[1], 1)},
                           {"Trapez prostok\u0105tny 2", ksztalt(R::trapez_prostokatny, m, g[2], 2)}});

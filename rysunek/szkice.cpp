@@ -1,5 +1,6 @@
 // The figures' sketches: which points, lines and labels each kind of figure
 // has, in the triangle's units; and which names are written with subscripts.
+#include "bledy/blad.h"
 #include "rysunek/szkic.h"
 
 #include "znaczniki/znaczniki.h"
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,7 +267,7 @@ std::string znaczniki_pango(const std::vector<Czesc>& czesci)
 Punkt rozmiar_obrysu(const Ksztalt& ksztalt)
 {
     if (ksztalt.g_podst < 0)
-        throw std::invalid_argument("gorna podstawa trapezu mniejsza od zera");
+        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
     Punkt r;
     for (const Punkt& p : s.punkty) {

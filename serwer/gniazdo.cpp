@@ -7,15 +7,30 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Where the socket listens, read back from it (port 0 became a real one).
+// A UNIX socket's path as it can be typed; an abstract one ("\0name") as "@name".
+std::string sciezka_gniazda(const sockaddr_un& u, socklen_t dlugosc)
+{
+    const std::size_t poczatek = offsetof(sockaddr_un, sun_path);
+    std::size_t n = dlugosc > poczatek ? std::min<std::size_t>(dlugosc - poczatek, sizeof u.sun_path) : 0;
+    if (n > 0 && u.sun_path[0] == '\0')
+        return "@" + std::string(u.sun_path + 1, n - 1);
+    return std::string(u.sun_path, strnlen(u.sun_path, n));
+}
+
+// Where the socket listens, read back from it (port 0 became a real one),
+// and whether only this computer reaches it: judged by the numbers, so that
+// ::1 written another way, ::ffff:127.0.0.1 or 127.0.0.2 count as loopback.
 void adres_gniazda(GniazdoNasluchu& g)
 {
     sockaddr_storage a{};
@@ -27,10 +42,18 @@ void adres_gniazda(GniazdoNasluchu& g)
         const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
         inet_ntop(AF_INET, &v4->sin_addr, tekst, sizeof tekst);
         g.port = ntohs(v4->sin_port);
+        g.zwrotny = (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
     } else if (a.ss_family == AF_INET6) {
         const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
         inet_ntop(AF_INET6, &v6->sin6_addr, tekst, sizeof tekst);
         g.port = ntohs(v6->sin6_port);
+        g.zwrotny = IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr)
+            || (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) && v6->sin6_addr.s6_addr[12] == 127);
+    } else if (a.ss_family == AF_UNIX) {
+        g.adres = sciezka_gniazda(*reinterpret_cast<const sockaddr_un*>(&a), dlugosc);
+        g.unixowe = true;
+        g.zwrotny = true;
+        return;
     }
     g.adres = tekst;
 }

@@ -6,8 +6,10 @@
 struct GniazdoNasluchu {
     int fd = -1;
     std::string blad;   // fd < 0: the one line why there is none
-    std::string adres;  // the address it listens on, as numbers ("127.0.0.1", "::")
+    std::string adres;  // the address it listens on, as numbers ("127.0.0.1", "::"), or a UNIX socket's path
     int port = 0;
+    bool unixowe = false;  // a UNIX socket (from systemd): `adres` is its path, no port
+    bool zwrotny = false;  // reached from this computer alone: loopback (127.0.0.0/8, ::1) or UNIX
 };
 
 // The socket systemd hands over (LISTEN_PID is this process, LISTEN_FDS at

@@ -105,7 +105,7 @@ private:
 bool rysunek_trojkata(const Zapytanie& z)
 {
     const auto* r = std::get_if<ZapytanieRysunku>(&z);
-    return r != nullptr && r->co.numery.size() == 1 && !r->co.podstawy;
+    return r != nullptr && std::holds_alternative<JedenTrojkat>(r->co);
 }
 
 // Answers kept by their requests (`klucz`): the catalogue never changes while the server
@@ -216,7 +216,10 @@ struct DoKolejki {
 
 // One request: where its answer stands.
 struct ZadanieHttp {
-    std::size_t tresc = 0;  // body bytes read (and dropped)
+    bool zaczete = false;                 // its head seen by odpowiedz_http
+    std::string zapytanie;                // what follows the address's '?', as it came
+    const char* koniec_adresu = nullptr;  // where the address as it came ends (at a NUL)
+    std::size_t tresc = 0;                // body bytes read (and dropped)
     bool w_kolejce = false;
     bool gotowe = false;  // made by the queue, to be sent
     std::string sciezka;
@@ -526,14 +529,29 @@ bool juz_ma(MHD_Connection* polaczenie, const std::string& etag)
     return naglowek != nullptr && std::strstr(naglowek, etag.c_str()) != nullptr;
 }
 
-// Two Content-Length lines, or one beside Transfer-Encoding: a proxy in front
-// may have read another body length than ours, so what follows on the
-// connection could be taken for a request it never saw.
-bool niejasna_dlugosc(MHD_Connection* polaczenie)
+// If-None-Match: * (any version at all): 304 once the answer is known to be a 200.
+bool ma_dowolna(MHD_Connection* polaczenie)
+{
+    const char* naglowek = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+    if (naglowek == nullptr)
+        return false;
+    std::string t(naglowek);
+    t.erase(0, t.find_first_not_of(" \t"));
+    t.erase(t.find_last_not_of(" \t") + 1);
+    return t == "*";
+}
+
+// Two Content-Length lines, or one beside Transfer-Encoding, or a name with
+// a space before its colon (`Content-Length : 44`, which the library keeps
+// as another name and so reads no body): a proxy in front may have read
+// another body length than ours, so what follows on the connection could be
+// taken for a request it never saw. The line to refuse with, or nullptr.
+const char* niejasna_dlugosc(MHD_Connection* polaczenie)
 {
     struct Liczniki {
         int dlugosci = 0;
         bool kodowanie = false;
+        bool odstep = false;
     } l;
     MHD_get_connection_values(
         polaczenie, MHD_HEADER_KIND,
@@ -543,50 +561,108 @@ bool niejasna_dlugosc(MHD_Connection* polaczenie)
                 ++n.dlugosci;
             else if (strcasecmp(nazwa, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0)
                 n.kodowanie = true;
+            n.odstep = n.odstep || std::strpbrk(nazwa, " \t") != nullptr;
             return MHD_YES;
         },
         &l);
-    return l.dlugosci > 1 || (l.dlugosci > 0 && l.kodowanie);
+    if (l.odstep)
+        return "Odstep przed dwukropkiem w naglowku";
+    if (l.dlugosci > 1 || (l.dlugosci > 0 && l.kodowanie))
+        return "Niejednoznaczna dlugosc tresci zadania";
+    return nullptr;
+}
+
+// The library gives the address before it reads it: the request's state
+// starts here, with the parameters kept as they came. Left to the library,
+// each parameter takes room in the connection's memory, and out of it (250
+// short ones, or 60 long) the library answers nothing at all; so they are
+// read here instead, and the library is left an empty query.
+void* nowe_zadanie(void* /*cls*/, const char* adres, MHD_Connection* /*polaczenie*/)
+{
+    auto* z = new ZadanieHttp;
+    z->koniec_adresu = adres + std::strlen(adres);
+    if (const char* pytajnik = std::strchr(adres, '?')) {
+        z->zapytanie = pytajnik + 1;
+        const_cast<char*>(pytajnik)[1] = '\0';  // the library's own buffer, still to be read by it
+    }
+    return z;
+}
+
+// The parameters as the library reads them: split at '&' and the first '=',
+// '+' a space, then %XX decoded. Each with its length: a value may hold any
+// byte, and the page judges it. true: one holds a NUL (from %00).
+bool rozloz_zapytanie(const std::string& zapytanie, Parametry& parametry)
+{
+    bool nul = false;
+    const auto odkoduj = [&nul](std::string t) {
+        std::replace(t.begin(), t.end(), '+', ' ');
+        t.resize(MHD_http_unescape(&t[0]));
+        nul = nul || t.find('\0') != std::string::npos;
+        return t;
+    };
+    for (std::size_t od = 0; od < zapytanie.size();) {
+        const std::size_t koniec = std::min(zapytanie.find('&', od), zapytanie.size());
+        const std::size_t rowna = zapytanie.find('=', od);
+        if (rowna < koniec)
+            parametry.emplace_back(odkoduj(zapytanie.substr(od, rowna - od)),
+                                   odkoduj(zapytanie.substr(rowna + 1, koniec - rowna - 1)));
+        else
+            parametry.emplace_back(odkoduj(zapytanie.substr(od, koniec - od)), "");
+        od = koniec + 1;
+    }
+    return nul;
+}
+
+// A NUL sent as it is in the address: the library reads the address as a C
+// string, which ends there, and its version begins further on in the same
+// line (past the space before it) than the end of that string.
+bool surowy_nul(const ZadanieHttp& z, const char* wersja)
+{
+    if (z.koniec_adresu == nullptr)
+        return false;
+    const auto koniec = reinterpret_cast<std::uintptr_t>(z.koniec_adresu);
+    const auto w = reinterpret_cast<std::uintptr_t>(wersja);
+    return w > koniec + 1 && w - koniec < PAMIEC_POLACZENIA;
+}
+
+// The request's head has come: refused at once, or its path and parameters kept.
+MHD_Result przyjmij_glowe(MHD_Connection* polaczenie, ZadanieHttp& z, Polaczenie* p, const char* url,
+                          const char* metoda, const char* wersja)
+{
+    bool nul = rozloz_zapytanie(z.zapytanie, z.parametry);
+    if (p != nullptr) {
+        nul = nul || p->nul;
+        p->nul = false;
+    }
+    if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
+        return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
+    if (const char* niejasna = niejasna_dlugosc(polaczenie))
+        return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, niejasna), "");
+    const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
+        return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");
+    if (MHD_get_connection_values(polaczenie, MHD_HEADER_KIND, nullptr, nullptr) > int{NAJWIECEJ_NAGLOWKOW})
+        return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
+    if (nul)
+        return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
+    if (surowy_nul(z, wersja))
+        return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy w adresie"), "");
+    z.sciezka = url;
+    return MHD_YES;
 }
 
 MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url, const char* metoda,
-                          const char* /*wersja*/, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
+                          const char* wersja, const char* /*dane*/, std::size_t* rozmiar_danych, void** stan)
 {
     Serwer& serwer = *static_cast<Serwer*>(cls);
+    if (*stan == nullptr)  // the address never reached nowe_zadanie
+        *stan = new ZadanieHttp;
     auto* biezace = static_cast<ZadanieHttp*>(*stan);
     const MHD_ConnectionInfo* info = MHD_get_connection_info(polaczenie, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     auto* p = info == nullptr ? nullptr : static_cast<Polaczenie*>(info->socket_context);
-    if (biezace == nullptr) {
-        bool nul = false;
-        if (p != nullptr) {
-            nul = p->nul;
-            p->nul = false;
-        }
-        biezace = new ZadanieHttp;
-        *stan = biezace;
-        if (std::strcmp(metoda, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(metoda, MHD_HTTP_METHOD_HEAD) != 0)
-            return wyslij(polaczenie, blad(MHD_HTTP_METHOD_NOT_ALLOWED, "Strona przyjmuje tylko GET i HEAD"), "");
-        if (niejasna_dlugosc(polaczenie))
-            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Niejednoznaczna dlugosc tresci zadania"), "");
-        const char* dlugosc = MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-        if (dlugosc != nullptr && std::strtoull(dlugosc, nullptr, 10) > NAJDLUZSZA_TRESC)
-            return wyslij(polaczenie, blad(MHD_HTTP_CONTENT_TOO_LARGE, "Za dluga tresc zadania"), "");
-        if (MHD_get_connection_values(polaczenie, MHD_HEADER_KIND, nullptr, nullptr) > int{NAJWIECEJ_NAGLOWKOW})
-            return wyslij(polaczenie, blad(MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "Za duzo naglowkow"), "");
-        if (nul)
-            return wyslij(polaczenie, blad(MHD_HTTP_BAD_REQUEST, "Bajt zerowy (%00) w adresie"), "");
-        biezace->sciezka = url;
-        // With their lengths: a value may hold any byte, and the page judges it.
-        MHD_get_connection_values_n(
-            polaczenie, MHD_GET_ARGUMENT_KIND,
-            [](void* c, MHD_ValueKind, const char* nazwa, std::size_t dl_nazwy, const char* wartosc,
-               std::size_t dl_wartosci) {
-                static_cast<Parametry*>(c)->emplace_back(std::string(nazwa, dl_nazwy),
-                                                         wartosc ? std::string(wartosc, dl_wartosci) : "");
-                return MHD_YES;
-            },
-            &biezace->parametry);
-        return MHD_YES;
+    if (!biezace->zaczete) {
+        biezace->zaczete = true;
+        return przyjmij_glowe(polaczenie, *biezace, p, url, metoda, wersja);
     }
     if (*rozmiar_danych != 0) {
         // A body sent with a GET is read and dropped, within its bound.
@@ -598,12 +674,15 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
     // deadline too): no deadline while it is answered.
     if (p != nullptr)
         Straznik::zadanie_przyszlo(*p);
-    if (biezace->gotowe)
+    if (biezace->gotowe) {
+        if (biezace->odpowiedz.status == MHD_HTTP_OK && ma_dowolna(polaczenie))
+            return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, serwer.etag(*biezace));
         return wyslij(polaczenie, std::move(biezace->odpowiedz), serwer.etag(*biezace));
+    }
     const std::string klucz_strony = klucz_zadania(*biezace);
     const std::optional<MHD_Result> z_pamieci =
         serwer.gotowe.wyslij(klucz_strony, [polaczenie](MHD_Response* r, const std::string& etag) {
-            if (juz_ma(polaczenie, etag))
+            if (juz_ma(polaczenie, etag) || ma_dowolna(polaczenie))
                 return wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag);
             return MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
         });
@@ -621,7 +700,8 @@ MHD_Result odpowiedz_http(void* cls, MHD_Connection* polaczenie, const char* url
         MHD_Response* r = odpowiedz_mhd(std::move(o), etag);
         if (r == nullptr)
             return MHD_NO;
-        const MHD_Result wynik = MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
+        const MHD_Result wynik = ma_dowolna(polaczenie) ? wyslij(polaczenie, {MHD_HTTP_NOT_MODIFIED, "", "", ""}, etag)
+                                                        : MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
         serwer.gotowe.dodaj(klucz_strony, r, etag, bajty);
         return wynik;
     } catch (const DoKolejki& d) {
@@ -698,11 +778,6 @@ unsigned podnies_limit_plikow()
     return static_cast<unsigned>(std::min<rlim_t>(r.rlim_cur, 1U << 20));
 }
 
-bool petla_zwrotna(const std::string& adres)
-{
-    return adres == "localhost" || adres == "::1" || adres.compare(0, 4, "127.") == 0;
-}
-
 std::string adres_url(const std::string& adres, int port)
 {
     const std::string host = adres.find(':') != std::string::npos ? "[" + adres + "]" : adres;
@@ -742,7 +817,8 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
         MHD_OPTION_CONNECTION_LIMIT, polaczen, MHD_OPTION_PER_IP_CONNECTION_LIMIT, POLACZEN_Z_ADRESU,
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(ustawienia.czas_bezczynnosci), MHD_OPTION_NOTIFY_COMPLETED,
         &zakonczone, &serwer, MHD_OPTION_NOTIFY_CONNECTION, &polaczenie_zmiana, &serwer, MHD_OPTION_UNESCAPE_CALLBACK,
-        &odkoduj, nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
+        &odkoduj, nullptr, MHD_OPTION_URI_LOG_CALLBACK, &nowe_zadanie, nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1,
+        MHD_OPTION_END);
     if (demon == nullptr) {
         close(gniazdo.fd);
         return "Nie mozna uruchomic serwera HTTP (libmicrohttpd)";
@@ -750,8 +826,11 @@ std::string uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const
 
     // The address line is the server's promise that it serves: one that
     // cannot be written (a full disk, a closed pipe) ends it at once.
-    std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
-    if (!petla_zwrotna(adres))
+    if (gniazdo.unixowe)
+        std::printf("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n", adres.c_str());
+    else
+        std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
+    if (!gniazdo.zwrotny)
         std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n", adres.c_str());
     std::string wynik;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)

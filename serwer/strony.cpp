@@ -355,24 +355,24 @@ OdpowiedzStrony tabela(const KatalogStron& katalog, const Wykonaj& wykonaj, cons
 // that makes it.
 struct RodzajPliku {
     const char* rozszerzenie;
-    Zapytanie (*zapytanie)(const Konstrukcje& k);
+    Zapytanie (*zapytanie)(const Zestaw& k);
     const char* typ;
     const char* opis;
 };
 
-Zapytanie zapytanie_zir(const Konstrukcje& k)
+Zapytanie zapytanie_zir(const Zestaw& k)
 {
-    return ZapytanieZapisu{k, {FormatPliku::zir}};
+    return ZapytanieZapisu{k, {FormatPliku::zir}, ""};
 }
 
-Zapytanie zapytanie_ggb(const Konstrukcje& k)
+Zapytanie zapytanie_ggb(const Zestaw& k)
 {
-    return ZapytanieZapisu{k, {FormatPliku::ggb}};
+    return ZapytanieZapisu{k, {FormatPliku::ggb}, ""};
 }
 
-Zapytanie zapytanie_svg(const Konstrukcje& k)
+Zapytanie zapytanie_svg(const Zestaw& k)
 {
-    return ZapytanieRysunku{k, 0};
+    return ZapytanieRysunku{k, 0, false, ""};
 }
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
@@ -415,10 +415,9 @@ PolaKonstrukcji pola_konstrukcji(const Parametry& p)
 
 // What the files are made from: the triangle with a second one, or with the
 // three upper bases; each field a whole number, else 400.
-Konstrukcje konstrukcje(const PolaKonstrukcji& pola)
+Zestaw konstrukcje(const PolaKonstrukcji& pola)
 {
-    Konstrukcje k;
-    k.numery.push_back(numer_z_adresu(*pola.numer));
+    const int numer = numer_z_adresu(*pola.numer);
     if (pola.z_podstawami()) {
         std::array<int, 3> g{};
         for (int i = 0; i < 3; ++i) {
@@ -430,21 +429,22 @@ Konstrukcje konstrukcje(const PolaKonstrukcji& pola)
                              + "” przyjmuje liczbę całkowitą (długość górnej podstawy), a wpisano „" + *pola.g[i]
                              + "”.");
         }
-        k.podstawy = g;
-    } else if (pola.drugi) {
-        k.numery.push_back(numer_w_polu(*pola.drugi, ETYKIETA_DRUGIEGO));
+        return TrojkatZFigurami{numer, g};
     }
-    return k;
+    if (pola.drugi)
+        return DwaTrojkaty{numer, numer_w_polu(*pola.drugi, ETYKIETA_DRUGIEGO)};
+    return JedenTrojkat{numer};
 }
 
-Parametry parametry_zapisu(const Konstrukcje& k)
+Parametry parametry_zapisu(const Zestaw& k)
 {
-    Parametry p = {{"numer", std::to_string(k.numery.at(0))}};
-    if (k.podstawy) {
+    const std::vector<int> numery = numery_zestawu(k);
+    Parametry p = {{"numer", std::to_string(numery.at(0))}};
+    if (const auto* z = std::get_if<TrojkatZFigurami>(&k)) {
         for (int i = 0; i < 3; ++i)
-            p.emplace_back("g" + std::to_string(i + 1), std::to_string((*k.podstawy)[i]));
-    } else if (k.numery.size() == 2) {
-        p.emplace_back("drugi", std::to_string(k.numery[1]));
+            p.emplace_back("g" + std::to_string(i + 1), std::to_string(z->podstawy[i]));
+    } else if (numery.size() == 2) {
+        p.emplace_back("drugi", std::to_string(numery[1]));
     }
     return p;
 }
@@ -455,7 +455,7 @@ std::string bez_rozszerzenia(const std::string& nazwa)
 }
 
 // The links to the files of the construction named so, in every kind.
-std::string odnosniki(const std::vector<std::string>& rdzenie, const Konstrukcje& k)
+std::string odnosniki(const std::vector<std::string>& rdzenie, const Zestaw& k)
 {
     const std::string q = html(zapytanie(parametry_zapisu(k)));
     std::string wynik = "<ul class=\"pliki\">\n";
@@ -473,7 +473,7 @@ std::string odnosniki(const std::vector<std::string>& rdzenie, const Konstrukcje
 
 // The links to every file of the construction; the files are made first, so
 // a bad second number or base gets its message.
-std::string odnosniki_plikow(const Wykonaj& wykonaj, const Konstrukcje& k)
+std::string odnosniki_plikow(const Wykonaj& wykonaj, const Zestaw& k)
 {
     const std::vector<Plik> pliki = wykonaj(RODZAJE_PLIKOW[0].zapytanie(k)).pliki;
     std::vector<std::string> rdzenie(pliki.size());
@@ -489,7 +489,7 @@ std::string figura_trojkata(const Wykonaj& wykonaj, int numer)
 {
     Wynik w;
     try {
-        w = wykonaj(ZapytanieRysunku{{{numer}, std::nullopt, ""}, 0, true});
+        w = wykonaj(ZapytanieRysunku{JedenTrojkat{numer}, 0, true, ""});
     } catch (const Blad&) {
         return "";
     }
@@ -500,8 +500,7 @@ std::string figura_trojkata(const Wykonaj& wykonaj, int numer)
     if (svg.compare(0, 5, "<?xml") == 0)
         svg.erase(0, svg.find('\n') + 1);
     return "<figure class=\"rysunek\">\n" + svg + "<figcaption>Pliki tego trójkąta\n"
-        + odnosniki({bez_rozszerzenia(plik.nazwa)}, Konstrukcje{{numer}, std::nullopt, ""})
-        + "</figcaption>\n</figure>\n";
+        + odnosniki({bez_rozszerzenia(plik.nazwa)}, JedenTrojkat{numer}) + "</figcaption>\n</figure>\n";
 }
 
 std::string miary_html(const Miary& m)

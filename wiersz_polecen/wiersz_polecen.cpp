@@ -3,6 +3,7 @@
 #include "wiersz_polecen/wiersz_polecen.h"
 
 #include "pliki/pliki.h"
+#include "znaczniki/znaczniki.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,40 @@ const char* const WERSJA = "trojkaty " TROJKATY_WERSJA "\n"
 
 // --- Parsing -------------------------------------------------------------
 
+std::string podobne_polecenie(const std::string& wpisane)
+{
+    std::vector<std::string> znane = {"help"};
+    for (const OpisPolecenia& o : POLECENIA) {
+        if (*o.nazwa != '\0')
+            znane.push_back(o.nazwa);
+    }
+    return czy_chodzilo_o(wpisane, znane);
+}
+
+// The command's own options first; then any, whose line says where it belongs.
+std::string podobna_opcja(const std::string& wpisana, Rodzaj r)
+{
+    std::vector<std::string> polecenia;
+    std::vector<std::string> wszystkie;
+    for (const Opcja& o : OPCJE) {
+        if ((o.polecenia & bit(r)) != 0)
+            polecenia.push_back(o.nazwa);
+        wszystkie.push_back(o.nazwa);
+    }
+    const std::string wlasna = czy_chodzilo_o(wpisana, polecenia);
+    return wlasna.empty() ? czy_chodzilo_o(wpisana, wszystkie) : wlasna;
+}
+
+std::string nieznana_opcja(const std::string& nazwa, Rodzaj r)
+{
+    return "Nieznana opcja " + widoczny(nazwa) + podobna_opcja(nazwa, r);
+}
+
+std::string nieznane_polecenie(const std::string& nazwa)
+{
+    return "Nieznane polecenie " + widoczny(nazwa) + podobne_polecenie(nazwa);
+}
+
 // One argument after the command: an option with its value, or a
 // positional one (empty nazwa).
 struct Argument {
@@ -153,7 +188,7 @@ std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
         const std::string nazwa = nazwa_opcji(tekst);
         const Opcja* o = opcja_polecenia(nazwa, r);
         if (o == nullptr)
-            zle_slowa("Nieznana opcja " + widoczny(nazwa));
+            zle_slowa(nieznana_opcja(nazwa, r));
         if ((o->polecenia & bit(r)) == 0) {
             if (r == Rodzaj::przegladarka)
                 zle_slowa("Opcja " + nazwa + " nalezy do polecen " + polecenia_opcji(*o)
@@ -194,14 +229,21 @@ void zakres_listy(ZapytanieListy& z, const std::vector<std::string>& pozycyjne)
         zle_argumenty("OD (" + std::to_string(z.od) + ") wieksze niz DO (" + std::to_string(z.do_) + ")");
 }
 
-// N alone, N1 N2, or N3 with --podstawy.
-void numery_zapisu(Rodzaj r, Konstrukcje& k, const std::vector<std::string>& pozycyjne)
+// N alone, N1 N2, or N3 with --podstawy (which made the figures' value already).
+void numery_zapisu(Rodzaj r, Zestaw& co, const std::vector<std::string>& pozycyjne)
 {
+    auto* z_figurami = std::get_if<TrojkatZFigurami>(&co);
     // Said before a number is read: "zapisz 0 5 7" is three numbers first.
-    sprawdz_liczbe_numerow(r, pozycyjne.size(), k.podstawy.has_value());
-    for (const std::string& tekst : pozycyjne)
-        k.numery.push_back(numer_trojkata(tekst));
-    sprawdz_rozne_numery(k);
+    sprawdz_liczbe_numerow(r, pozycyjne.size(), z_figurami != nullptr);
+    std::vector<int> numery(pozycyjne.size());
+    std::transform(pozycyjne.begin(), pozycyjne.end(), numery.begin(), numer_trojkata);
+    if (z_figurami != nullptr)
+        z_figurami->numer = numery[0];
+    else if (numery.size() == 1)
+        co = JedenTrojkat{numery[0]};
+    else
+        co = DwaTrojkaty{numery[0], numery[1]};
+    sprawdz_rozne_numery(co);
 }
 
 void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
@@ -209,7 +251,7 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
     switch (p.rodzaj) {
     case Rodzaj::przegladarka:
         if (!pozycyjne.empty())
-            zle_argumenty("Nieznane polecenie " + widoczny(pozycyjne[0]));
+            zle_argumenty(nieznane_polecenie(pozycyjne[0]));
         break;
     case Rodzaj::lista:
         zakres_listy(std::get<ZapytanieListy>(p.zapytanie), pozycyjne);
@@ -260,7 +302,7 @@ std::string pomoc_lub_wersja(int argc, char** argv)
             return pomoc_ogolna();
         const OpisPolecenia* o = znane_polecenie(argv[2]);
         if (o == nullptr)
-            zle_argumenty("Nieznane polecenie " + widoczny(argv[2]));
+            zle_argumenty(nieznane_polecenie(argv[2]));
         return pomoc_polecenia(o->rodzaj);
     }
     if (argc > 2)
@@ -293,13 +335,13 @@ Polecenie rozpoznaj(int argc, char** argv)
     if (!opcja(nazwa)) {
         const OpisPolecenia* o = znane_polecenie(nazwa);
         if (o == nullptr)
-            zle_argumenty("Nieznane polecenie " + widoczny(nazwa));
+            zle_argumenty(nieznane_polecenie(nazwa));
         return polecenie(o->rodzaj, rozbierz(argc, argv, 2, o->rodzaj));
     }
     if (const OpisPolecenia* o = polecenie_za_opcjami(argc, argv)) {
         const Opcja* znana = znana_opcja(nazwa_opcji(nazwa));
         if (znana == nullptr)
-            zle_argumenty("Nieznana opcja " + widoczny(nazwa_opcji(nazwa)));
+            zle_argumenty(nieznana_opcja(nazwa_opcji(nazwa), o->rodzaj));
         if ((znana->polecenia & bit(o->rodzaj)) == 0)
             zle_argumenty("Opcja " + nazwa_opcji(nazwa) + " nie dotyczy polecenia " + o->nazwa);
         const std::string przyklad = "trojkaty " + std::string(o->nazwa) + " " + nazwa_opcji(nazwa);
@@ -324,8 +366,7 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, const char* od_programu, char*
          {polacz_sciezki(program, std::string(od_programu) + "/" + r.program), polacz_sciezki(program, r.program)}) {
         if (!nazwa_zajeta(sciezka))
             continue;
-        const std::string powod = uruchom_zamiast(sciezka, argv);
-        throw Blad{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod};
+        uruchom_zamiast(sciezka, argv);
     }
     niezbudowane(r);
 }
@@ -340,25 +381,13 @@ void w_rozszerzeniach(const Rozszerzenie* r, const Program& program, char** argv
     przekaz_rozszerzeniom(*r, program.rozszerzenia_od_programu, argv);
 }
 
-// The catalogue the command asked for, or the one line that says why it cannot be read.
-Katalog katalog(const std::string& dane)
-{
-    Katalog wczytany;
-    const std::string blad = wczytaj_katalog(dane, wczytany);
-    if (!blad.empty())
-        throw Blad{KOD_PLIKU, blad};
-    return wczytany;
-}
-
 // File after file; the first that fails ends the command with the save
 // screen's line for it, and the later ones are not written.
 std::string zapisz(const std::vector<Plik>& pliki, const std::string& folder)
 {
     std::string nazwy;
     for (const Plik& plik : pliki) {
-        const std::vector<std::string> bledy = zapisz_pliki({plik}, folder);
-        if (!bledy.empty())
-            throw Blad{KOD_PLIKU, bledy.front()};
+        zapisz_pliki({plik}, folder);
         nazwy += plik.nazwa + "\n";
     }
     return nazwy;
@@ -371,33 +400,25 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
         return pomoc_polecenia(p.rodzaj);
     if (p.wersja)
         return WERSJA;
-    const Katalog k = katalog(p.dane);
+    const Katalog k = wczytaj_katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).co.katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieZapisu>(p.zapytanie).katalog);
     case Rodzaj::rysuj:
-        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).co.katalog);
+        return zapisz(pliki_zapytania(k, r, p.zapytanie), std::get<ZapytanieRysunku>(p.zapytanie).katalog);
     case Rodzaj::arkusz: {
-        // Each file whole or not at all, and the key never without its sheet: a
-        // sheet whose key could not be written is taken away again.
-        const auto& z = std::get<ZapytanieArkusza>(p.zapytanie);
-        const std::vector<Plik> pliki = pliki_arkusza(k, r, z, &uwaga);
-        const std::string arkusz = zapisz({pliki[0]}, "");
-        if (pliki.size() == 1)
-            return arkusz;
-        try {
-            return arkusz + zapisz({pliki[1]}, "");
-        } catch (const Blad& b) {
-            const bool usuniety = std::remove(z.plik.c_str()) == 0;
-            throw Blad{b.kod, b.komunikat + (usuniety ? "; arkusz " + z.plik + " usuniety" : ""), b.wskazowka};
-        }
+        // The sheet and its key together or not at all: a failure keeps both old files.
+        const std::vector<Plik> pliki = pliki_arkusza(k, r, std::get<ZapytanieArkusza>(p.zapytanie), &uwaga);
+        zapisz_pliki_razem(pliki, "");
+        std::string nazwy;
+        for (const Plik& plik : pliki)
+            nazwy += plik.nazwa + "\n";
+        return nazwy;
     }
     case Rodzaj::serwer: {
         if (r.serwer == nullptr)
             niezbudowane(*rozszerzenie("serwer"));
-        const std::string blad = r.serwer(k, r, std::get<ZapytanieSerwera>(p.zapytanie));
-        if (!blad.empty())
-            throw Blad{KOD_PLIKU, blad};
+        r.serwer(k, r, std::get<ZapytanieSerwera>(p.zapytanie));
         return "";
     }
     case Rodzaj::lista:
@@ -411,17 +432,6 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     const Format f = p.rodzaj == Rodzaj::lista ? std::get<ZapytanieListy>(p.zapytanie).format
                                                : std::get<ZapytanieSzukania>(p.zapytanie).format;
     return tabela(f, k, numery);
-}
-
-// The whole output in one go, after everything else has worked; a closed or
-// full standard output is a failure, never a silent success, except a closed
-// one after a save, which only loses the names of the files written. A reader
-// that has gone (trojkaty lista | head) took what it wanted: that is no failure.
-void wypisz(const std::string& tekst, bool nazwy_zapisanych = false)
-{
-    const std::string powod = wypisz_na_wyjscie(tekst, nazwy_zapisanych);
-    if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
-        throw Blad{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod};
 }
 
 }  // namespace
@@ -445,7 +455,7 @@ int wykonaj_polecenie(int argc, char** argv, const Program& program, std::string
     try {
         if (pomoc_ogolna_lub_wersja(argv[1])) {
             obsluz_sygnaly_polecenia();
-            wypisz(pomoc_lub_wersja(argc, argv));
+            wypisz_na_wyjscie(pomoc_lub_wersja(argc, argv));
             return 0;
         }
         w_rozszerzeniach(rozszerzenie(argv[1]), program, argv);
@@ -461,7 +471,11 @@ int wykonaj_polecenie(int argc, char** argv, const Program& program, std::string
         const std::string tresc = tresc_wyniku(p, program.rozszerzenia, uwaga);
         if (!uwaga.empty())
             static_cast<void>(std::fputs((uwaga + "\n").c_str(), stderr));
-        wypisz(tresc, p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj || p.rodzaj == Rodzaj::arkusz);
+        // The whole output in one go, after everything else has worked; a
+        // closed or full standard output is a failure, never a silent success,
+        // except a closed one after a save, which only loses the names of the
+        // files written.
+        wypisz_na_wyjscie(tresc, p.rodzaj == Rodzaj::zapisz || p.rodzaj == Rodzaj::rysuj || p.rodzaj == Rodzaj::arkusz);
         return 0;
     } catch (const Blad& b) {
         // Messages may repeat what was typed: nothing in them reaches the terminal as control.

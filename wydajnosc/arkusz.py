@@ -72,6 +72,11 @@ def main():
     shutil.copytree(os.path.join(os.path.dirname(__file__), "..", "Dane"), "arkusz_bench/Dane", dirs_exist_ok=True)
     os.chdir("arkusz_bench")
     print(f"nproc {os.cpu_count()}, load {open('/proc/loadavg').read().split()[:3]}, {RUND} rounds")
+    # Sizes named as TASKSxGROUPS (arkusz.sh 1x1 6x1 40x4): only those.
+    if len(sys.argv) > 1:
+        for rozmiar in sys.argv[1:]:
+            porownanie(*map(int, rozmiar.split("x")))
+        return
     porownanie(20, 2)
     print("growth (2 groups), against 10 tasks:")
     czasy = {liczba: porownanie(liczba, 2) for liczba in (10, 20, 40)}

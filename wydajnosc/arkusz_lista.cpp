@@ -87,8 +87,11 @@ int main(int argc, char** argv)
         return 2;
     }
     Katalog katalog;
-    if (!odczyt_zbiorow_a1_a2_ha(ZRODLA "/Dane", katalog).empty())
+    try {
+        katalog = odczyt_zbiorow_a1_a2_ha(ZRODLA "/Dane");
+    } catch (const Blad&) {
         return 1;
+    }
     UstawieniaArkusza u;
     for (int i = 1; i <= ROZMIAR_KATALOGU; ++i)
         u.numery.push_back(i);
@@ -97,8 +100,12 @@ int main(int argc, char** argv)
     u.ziarno = std::atoi(argv[3]);
     Arkusz arkusz;
     std::vector<StronaArkusza> strony;
-    if (!uloz_arkusz(katalog, u, arkusz).empty() || !uloz_strony(arkusz, u.uklad, miara_rysunku(), strony).empty())
+    try {
+        arkusz = uloz_arkusz(katalog, u);
+        strony = uloz_strony(arkusz, u.uklad, miara_rysunku());
+    } catch (const Blad&) {
         return 2;
+    }
     if (argc == 5) {
         pelna(arkusz.tytul, strony);
         return 0;

@@ -30,25 +30,23 @@ const std::string DANE = std::string(ZRODLA) + "/Dane";
 const Katalog& katalog()
 {
     static const Katalog wczytany = [] {
-        Katalog k;
-        const std::string blad = odczyt_zbiorow_a1_a2_ha(DANE, k);
-        if (!blad.empty()) {
-            std::fprintf(stderr, "%s\n", blad.c_str());
+        try {
+            return odczyt_zbiorow_a1_a2_ha(DANE);
+        } catch (const Blad& b) {
+            std::fprintf(stderr, "%s\n", b.komunikat.c_str());
             std::exit(1);
         }
-        return k;
     }();
     return wczytany;
 }
 
-const Zapis DWA_TROJKATY{PIERWSZY, DRUGI, -1, {}};
-const Zapis TROJKAT_3{-1, -1, PIERWSZY, {PODSTAWA, PODSTAWA, PODSTAWA}};
+const Zestaw DWA_TROJKATY = DwaTrojkaty{PIERWSZY, DRUGI};
+const Zestaw TROJKAT_3 = TrojkatZFigurami{PIERWSZY, {PODSTAWA, PODSTAWA, PODSTAWA}};
 
 void odczyt_katalogu(benchmark::State& stan)
 {
     for (auto _ : stan) {
-        Katalog k;
-        benchmark::DoNotOptimize(odczyt_zbiorow_a1_a2_ha(DANE, k));
+        benchmark::DoNotOptimize(odczyt_zbiorow_a1_a2_ha(DANE));
         benchmark::ClobberMemory();
     }
 }
@@ -85,7 +83,7 @@ void oblicz_caly_katalog(benchmark::State& stan)
 BENCHMARK(oblicz_caly_katalog);
 
 // The files of a save built whole in memory: measures, layouts, elements, texts.
-void pliki_w_pamieci(benchmark::State& stan, const Zapis& zapis)
+void pliki_w_pamieci(benchmark::State& stan, const Zestaw& zapis)
 {
     const Katalog& k = katalog();
     std::size_t bajty = 0;
@@ -144,7 +142,12 @@ bool zapisz(const std::vector<Plik>& pliki, const std::string& folder, Zapisujac
 {
     switch (kto) {
     case Zapisujacy::program:
-        return zapisz_pliki(pliki, folder).empty();
+        try {
+            zapisz_pliki(pliki, folder);
+            return true;
+        } catch (const Blad&) {
+            return false;
+        }
     case Zapisujacy::minimalny_bezpieczny:
         return zapisz_minimalnie(pliki, folder, ZAPIS_BEZPIECZNY);
     case Zapisujacy::minimalny_po_staremu:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The length of the UTF-8 character at `i` (1 to 4) and its code point; 0
 // when the bytes there are no character (cut short, overlong, a surrogate,
@@ -27,3 +28,14 @@ struct Ucieczka {
 // & < > " as entities; bytes that are not UTF-8 and the control characters
 // no XML may carry (the C0 set but for the blanks above, and DEL) as U+FFFD.
 std::string w_znacznikach(const std::string& tekst, Ucieczka jak);
+
+// The known name a typed one was most likely meant as ("--grupy" for
+// "--grupa", "obwod" for "obwód"): the one nearest in edits (a character
+// added, dropped, changed, or two side by side swapped), without regard to
+// case or Polish letters' marks, within 1 edit of a name of 3 or 4
+// characters and 2 of a longer one (a name of 1 or 2 by case alone); "" when
+// none is that near, or two are equally near.
+std::string podobna_nazwa(const std::string& wpisana, const std::vector<std::string>& znane);
+// The clause a line on an unknown name ends with: "; czy chodzilo o NAME?"
+// for podobna_nazwa's NAME, "" when there is none.
+std::string czy_chodzilo_o(const std::string& wpisana, const std::vector<std::string>& znane);

@@ -62,7 +62,7 @@ Arkusz arkusz(std::vector<int> numery, int liczba, int grupy, double skala_mm = 
     u.skala_mm = skala_mm;
     u.ziarno = ziarno;
     Arkusz a;
-    EXPECT_EQ(uloz_arkusz(katalog(), u, a), "");
+    EXPECT_NO_THROW(a = uloz_arkusz(katalog(), u));
     return a;
 }
 
@@ -77,7 +77,7 @@ std::vector<int> od_do(int od, int do_)
 std::vector<StronaArkusza> strony(const Arkusz& a, const UkladStron& u = {})
 {
     std::vector<StronaArkusza> s;
-    EXPECT_EQ(uloz_strony(a, u, miara(), s), "");
+    EXPECT_NO_THROW(s = uloz_strony(a, u, miara()));
     return s;
 }
 
@@ -286,12 +286,12 @@ TEST(StronyArkusza, SkalaPodanaLubOdmowa)
     const Ramka& m = s[0].miejsca_na_obliczenia.at(0);
     EXPECT_TRUE(m.y >= f.y + f.wysokosc || m.x >= f.x + f.szerokosc);
     // Triangle 973 (a = 368) at 1 mm a unit is wider than the page: refused, with the scale that would fit.
-    std::vector<StronaArkusza> nic;
     const double najwieksza = (180 - ETYKIETY) / 368;
-    EXPECT_EQ(uloz_strony(arkusz({973}, 1, 1, 1), {}, miara(), nic),
+    const Blad b = wspolne::rzucony([] { uloz_strony(arkusz({973}, 1, 1, 1), {}, miara()); });
+    EXPECT_EQ(b.komunikat,
               "Figura zadania 1 grupy A (nr 973) nie miesci sie na stronie w skali 1.0 mm (najwieksza skala dla niej: "
                   + std::to_string(std::floor(najwieksza * 10) / 10).substr(0, 3) + " mm)");
-    EXPECT_TRUE(nic.empty());
+    EXPECT_EQ(b.kod, KOD_ARGUMENTOW);
 }
 
 // Areas in the key exactly as lista writes them, whatever the catalogue:

@@ -17,6 +17,7 @@
 namespace {
 
 using wspolne::katalog;
+using wspolne::rzucony;
 using wspolne::Trojkat;
 using wspolne::trojkat;
 using wspolne::wszystkie_numery;
@@ -38,8 +39,7 @@ bool ulamki(const Zadanie& z)
 Arkusz ulozony(const UstawieniaArkusza& u)
 {
     Arkusz a;
-    const std::string blad = uloz_arkusz(katalog(), u, a);
-    EXPECT_EQ(blad, "");
+    EXPECT_NO_THROW(a = uloz_arkusz(katalog(), u));
     return a;
 }
 
@@ -271,29 +271,32 @@ TEST(Poziomy, FiltryZawezajaPoziomAZaMaloToJednaLinia)
     }
     u.liczba = 4;
     u.grupy = 2;
-    Arkusz a;
-    EXPECT_EQ(uloz_arkusz(katalog(), u, a),
+    const auto ulozenie = [&] { return rzucony([&] { uloz_arkusz(katalog(), u); }); };
+    const auto sprawdzenie = [&] { return rzucony([&] { sprawdz_liczbe_trojkatow(katalog(), u); }); };
+    EXPECT_EQ(ulozenie().komunikat,
               "Za malo trojkatow na arkusz (poziom 1 i filtry) - zostalo: 3 trojkaty, "
               "potrzeba: 4 trojkaty (4 zadania w grupie, 2 grupy)");
+    EXPECT_EQ(ulozenie().kod, KOD_ARGUMENTOW);
     u.numery = wszystkie_numery();
     u.liczba = 22;
     u.grupy = 1;
     // 22 triangles have every side up to 30; two of them have the same sides.
-    EXPECT_EQ(uloz_arkusz(katalog(), u, a),
+    EXPECT_EQ(ulozenie().komunikat,
               "Za malo trojkatow na arkusz (poziom 1 i filtry) - zostalo: 21 trojkatow, "
               "potrzeba: 22 trojkaty (22 zadania w grupie, 1 grupa)");
     // The same count, before anything is drawn, in the command line's letters and the page's.
-    EXPECT_EQ(za_malo_trojkatow(katalog(), u, false), uloz_arkusz(katalog(), u, a));
-    EXPECT_EQ(za_malo_trojkatow(katalog(), u, true),
+    EXPECT_EQ(sprawdzenie().komunikat, ulozenie().komunikat);
+    EXPECT_EQ(sprawdzenie().po_polsku, ulozenie().po_polsku);
+    EXPECT_EQ(sprawdzenie().po_polsku,
               "Za mało trójkątów na arkusz: poziom 1 i wybrane filtry zostawiają 21 różnych trójkątów, a arkusz "
               "potrzebuje 22 trójkątów (22 zadania w grupie, 1 grupa). Poluzuj filtry, wybierz wyższy poziom albo "
               "mniej zadań lub grup.");
     u.liczba = 21;
-    EXPECT_EQ(za_malo_trojkatow(katalog(), u, true), "");
+    EXPECT_EQ(sprawdzenie().kod, 0);
     u.poziom = 3;
     u.numery = {1};
     u.liczba = 5;
-    EXPECT_EQ(za_malo_trojkatow(katalog(), u, true),
+    EXPECT_EQ(sprawdzenie().po_polsku,
               "Za mało trójkątów na arkusz: poziom 3 i wybrane filtry zostawiają 1 różny trójkąt, a arkusz "
               "potrzebuje 5 trójkątów (5 zadań w grupie, 1 grupa). Poluzuj filtry albo mniej zadań lub grup.");
 }

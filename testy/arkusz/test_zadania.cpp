@@ -18,6 +18,7 @@
 namespace {
 
 using wspolne::katalog;
+using wspolne::rzucony;
 using wspolne::Trojkat;
 using wspolne::trojkat;
 using wspolne::wszystkie_numery;
@@ -323,8 +324,7 @@ std::array<std::int64_t, 3> boki(const Trojkat& t)
 Arkusz ulozony(const UstawieniaArkusza& u)
 {
     Arkusz a;
-    const std::string blad = uloz_arkusz(katalog(), u, a);
-    EXPECT_EQ(blad, "");
+    EXPECT_NO_THROW(a = uloz_arkusz(katalog(), u));
     return a;
 }
 
@@ -419,17 +419,15 @@ TEST(WyborTrojkatow, TylkoZFiltrowIWszystkieGdyJestIchTyle)
         EXPECT_EQ(b_numery.size(), 3u);
     }
     u.liczba = 5;
-    Arkusz a;
-    EXPECT_EQ(uloz_arkusz(katalog(), u, a),
+    EXPECT_EQ(rzucony([&] { uloz_arkusz(katalog(), u); }).komunikat,
               "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: 4 trojkaty, "
               "potrzeba: 5 trojkatow (5 zadan w grupie, 2 grupy)");
     u.numery.clear();
     u.grupy = 1;
     u.liczba = 1;
-    EXPECT_EQ(uloz_arkusz(katalog(), u, a),
+    EXPECT_EQ(rzucony([&] { uloz_arkusz(katalog(), u); }).komunikat,
               "Za malo trojkatow na arkusz (poziom 3 i filtry) - zostalo: 0 trojkatow, "
               "potrzeba: 1 trojkat (1 zadanie w grupie, 1 grupa)");
-    EXPECT_TRUE(a.grupy.empty());
 }
 
 TEST(WyborTrojkatow, RodzajeNaZmianeWPodanejKolejnosci)
@@ -468,14 +466,14 @@ TEST(OpcjeArkusza, RodzajeZadan)
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.tekst);
-        std::vector<RodzajZadania> rodzaje = {RodzajZadania::obwod};
-        const std::string blad = czytaj_rodzaje(p.tekst, rodzaje);
+        std::vector<RodzajZadania> rodzaje;
+        const Blad b = rzucony([&] { rodzaje = czytaj_rodzaje(p.tekst); });
         if (p.rodzaje.empty()) {
-            EXPECT_NE(blad.find("Nieznany rodzaj zadania"), std::string::npos) << blad;
-            EXPECT_NE(blad.find("podstawa-z-pola"), std::string::npos) << "the known kinds are listed";
-            EXPECT_EQ(rodzaje, std::vector<RodzajZadania>{RodzajZadania::obwod});
+            EXPECT_EQ(b.kod, KOD_ARGUMENTOW);
+            EXPECT_NE(b.komunikat.find("Nieznany rodzaj zadania"), std::string::npos) << b.komunikat;
+            EXPECT_NE(b.komunikat.find("podstawa-z-pola"), std::string::npos) << "the known kinds are listed";
         } else {
-            EXPECT_EQ(blad, "");
+            EXPECT_EQ(b.kod, 0) << b.komunikat;
             EXPECT_EQ(rodzaje, p.rodzaje);
         }
     }
@@ -486,12 +484,12 @@ TEST(OpcjeArkusza, Poziom)
     for (const auto& [tekst, poziom] : std::vector<std::pair<std::string, int>>{
              {"1", 1}, {"2", 2}, {"3", 3}, {"0", 0}, {"4", 0}, {"", 0}, {"12", 0}, {" 1", 0}, {"1 ", 0}, {"x", 0}}) {
         SCOPED_TRACE(tekst);
-        int wynik = 7;
-        const std::string blad = czytaj_poziom(tekst, wynik);
-        EXPECT_EQ(blad.empty(), poziom != 0) << blad;
-        EXPECT_EQ(wynik, poziom != 0 ? poziom : 7);
+        int wynik = 0;
+        const Blad b = rzucony([&] { wynik = czytaj_poziom(tekst); });
+        EXPECT_EQ(b.kod, poziom != 0 ? 0 : KOD_ARGUMENTOW) << b.komunikat;
+        EXPECT_EQ(wynik, poziom);
         if (poziom == 0) {
-            EXPECT_EQ(blad.rfind("Nieznany poziom \"" + tekst + "\"", 0), 0u) << blad;
+            EXPECT_EQ(b.komunikat.rfind("Nieznany poziom \"" + tekst + "\"", 0), 0u) << b.komunikat;
         }
     }
     EXPECT_EQ(najdluzszy_bok_poziomu(1), 30);

@@ -118,8 +118,8 @@ protected:
         const auto dodaj = [](const std::string& nazwa, UstawieniaArkusza u) {
             Wydruk w;
             w.ustawienia = u;
-            EXPECT_EQ(uloz_arkusz(katalog(), u, w.arkusz), "");
-            EXPECT_EQ(arkusz_pdf(katalog(), u, w.pdf), "") << nazwa;
+            EXPECT_NO_THROW(w.arkusz = uloz_arkusz(katalog(), u)) << nazwa;
+            EXPECT_NO_THROW(w.pdf = arkusz_pdf(katalog(), u)) << nazwa;
             w.plik = folder_->sciezka() / (nazwa + ".pdf");
             wspolne::zapisz(w.plik, w.pdf);
             w.strony = slowa(w.plik);
@@ -199,13 +199,13 @@ TEST_F(ArkuszPdf, TeSameUstawieniaDajaTeSameBajty)
     for (const auto& [nazwa, w] : wydruki_) {
         SCOPED_TRACE(nazwa);
         std::string jeszcze_raz;
-        ASSERT_EQ(arkusz_pdf(katalog(), w.ustawienia, jeszcze_raz), "");
+        ASSERT_NO_THROW(jeszcze_raz = arkusz_pdf(katalog(), w.ustawienia));
         EXPECT_TRUE(jeszcze_raz == w.pdf);
         if (nazwa != "domyslny")
             continue;
         UstawieniaArkusza inne = w.ustawienia;
         inne.ziarno = 2;
-        ASSERT_EQ(arkusz_pdf(katalog(), inne, jeszcze_raz), "");
+        ASSERT_NO_THROW(jeszcze_raz = arkusz_pdf(katalog(), inne));
         EXPECT_FALSE(jeszcze_raz == w.pdf);
     }
 }
@@ -564,7 +564,7 @@ TEST(ArkuszPdfKatalogu, KazdyTrojkatBezNakladajacychSieSlow)
         u.grupy = 4;
         u.ziarno = static_cast<std::int64_t>(od);
         std::string pdf;
-        ASSERT_EQ(arkusz_pdf(katalog(), u, pdf), "");
+        ASSERT_NO_THROW(pdf = arkusz_pdf(katalog(), u));
         const fs::path plik = folder.sciezka() / ("od_" + std::to_string(od) + ".pdf");
         wspolne::zapisz(plik, pdf);
         const auto strony = slowa(plik);
@@ -597,9 +597,9 @@ TEST_P(JednaStronaGrupy, DlaKazdegoZiarna)
         u.ziarno = ziarno;
         u.uklad.jednostka = GetParam();
         Arkusz a;
-        ASSERT_EQ(uloz_arkusz(katalog(), u, a), "");
+        ASSERT_NO_THROW(a = uloz_arkusz(katalog(), u));
         std::vector<StronaArkusza> strony;
-        ASSERT_EQ(uloz_strony(a, u.uklad, miara, strony), "");
+        ASSERT_NO_THROW(strony = uloz_strony(a, u.uklad, miara));
         const auto arkusza =
             std::count_if(strony.begin(), strony.end(), [](const StronaArkusza& s) { return !s.klucz; });
         ASSERT_EQ(arkusza, 4);
@@ -635,7 +635,7 @@ TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
     u.uklad.osobny_klucz = true;
     u.uklad.punkty = 2;
     std::string pdf, klucz;
-    ASSERT_EQ(arkusz_pdf(katalog(), u, pdf, klucz), "");
+    ASSERT_NO_THROW(arkusz_pdf(katalog(), u, pdf, klucz));
     const fs::path plik = folder.sciezka() / "arkusz.pdf", plik_klucza = folder.sciezka() / "klucz.pdf";
     wspolne::zapisz(plik, pdf);
     wspolne::zapisz(plik_klucza, klucz);
@@ -681,9 +681,9 @@ TEST_F(ArkuszPdf, AkapityZPomiaruJakNowe)
         UstawieniaArkusza u = w.ustawienia;
         u.uklad.osobny_klucz = false;
         Arkusz a;
-        ASSERT_EQ(uloz_arkusz(katalog(), u, a), "");
+        ASSERT_NO_THROW(a = uloz_arkusz(katalog(), u));
         std::vector<StronaArkusza> strony;
-        ASSERT_EQ(uloz_strony(a, u.uklad, miara_rysunku(), strony), "");
+        ASSERT_NO_THROW(strony = uloz_strony(a, u.uklad, miara_rysunku()));
         EXPECT_TRUE(tresc_pdf(a.tytul, strony) == w.pdf);
     }
 }

@@ -453,7 +453,7 @@ void sprawdz_widok(const Odczyt& o)
 
 // --- The tests -------------------------------------------------------------
 
-void sprawdz_zapis(const Zapis& z, const std::vector<PlikModelu>& model)
+void sprawdz_zapis(const Zestaw& z, const std::vector<PlikModelu>& model)
 {
     const std::vector<Konstrukcja> k = konstrukcje(katalog(), z);
     ASSERT_EQ(k.size(), model.size());
@@ -473,21 +473,12 @@ TEST(GeoGebraXml, CalyKatalogMierzonyJakWModelu)
 {
     for (int n = 1; n <= ROZMIAR_KATALOGU; ++n) {
         SCOPED_TRACE("trojkat " + std::to_string(n));
-        Zapis jeden;
-        jeden.pamiec_1 = n;
-        sprawdz_zapis(jeden, model_jednego(n));
-        if (n != ROZMIAR_KATALOGU + 1 - n) {
-            Zapis dwa;
-            dwa.pamiec_1 = n;
-            dwa.pamiec_2 = ROZMIAR_KATALOGU + 1 - n;
-            sprawdz_zapis(dwa, model_dwoch(n, ROZMIAR_KATALOGU + 1 - n));
-        }
+        sprawdz_zapis(JedenTrojkat{n}, model_jednego(n));
+        if (n != ROZMIAR_KATALOGU + 1 - n)
+            sprawdz_zapis(DwaTrojkaty{n, ROZMIAR_KATALOGU + 1 - n}, model_dwoch(n, ROZMIAR_KATALOGU + 1 - n));
         const std::array<int, 3> podstawy[] = {{0, 0, 0}, {n % 7 + 1, n % 5 + 1, n % 3 + 1}, {2 * n, 3 * n, n}};
         for (const auto& g : podstawy) {
-            Zapis trzy;
-            trzy.pamiec_3 = n;
-            trzy.g_podst = g;
-            sprawdz_zapis(trzy, model_trzech(n, g[0], g[1], g[2]));
+            sprawdz_zapis(TrojkatZFigurami{n, g}, model_trzech(n, g[0], g[1], g[2]));
         }
         if (HasFailure())
             return;  // one triangle's report is enough
@@ -498,10 +489,7 @@ TEST(GeoGebraXml, CalyKatalogMierzonyJakWModelu)
 // figure, its '_' (GeoGebra's subscript mark) written as a blank.
 TEST(GeoGebraXml, TekstyToMiaryProgramu)
 {
-    Zapis z;
-    z.pamiec_1 = 57;
-    z.pamiec_2 = 312;
-    const Konstrukcja k = konstrukcje(katalog(), z).front();
+    const Konstrukcja k = konstrukcje(katalog(), DwaTrojkaty{57, 312}).front();
     const Odczyt o = odczytaj(tresc_geogebra(k));
     ASSERT_EQ(o.teksty.size(), 2u);
     const Trojkat& t = trojkat(57);
@@ -522,10 +510,7 @@ TEST(GeoGebraXml, TekstyToMiaryProgramu)
 // triangle is not mirrored here.
 TEST(GeoGebraXml, ObaTrojkatyCZLewejBZPrawej)
 {
-    Zapis z;
-    z.pamiec_1 = 57;
-    z.pamiec_2 = 312;
-    const Odczyt o = odczytaj(tresc_geogebra(konstrukcje(katalog(), z).front()));
+    const Odczyt o = odczytaj(tresc_geogebra(konstrukcje(katalog(), DwaTrojkaty{57, 312}).front()));
     for (const std::string i : {"_1", "_2"}) {
         SCOPED_TRACE(i);
         const Punkt A = o.punkty.at("A" + i), B = o.punkty.at("B" + i), C = o.punkty.at("C" + i),
@@ -541,7 +526,7 @@ TEST(GeoGebraXml, ObaTrojkatyCZLewejBZPrawej)
 
 TEST(GeoGebraXml, KonstrukcjaBezFigurToBlad)
 {
-    EXPECT_THROW(tresc_geogebra(Konstrukcja("pusta.zir", {})), std::invalid_argument);
+    EXPECT_EQ(wspolne::rzucony([] { tresc_geogebra(Konstrukcja("pusta.zir", {})); }).kod, KOD_PLIKU);
 }
 
 // --- The archive -------------------------------------------------------------
@@ -642,10 +627,7 @@ TEST_F(ZapiszGgb, ObokPlikowZirIZamiast)
               zir.wyjscie
                   + "trojkat_57_trapez.ggb\ntrapezy_prostok_od_trojk_57.ggb\n"
                     "rownolegl_od_trojk_57.ggb\n");
-    Zapis z;
-    z.pamiec_3 = 57;
-    z.g_podst = {4, 4, 6};
-    for (const Konstrukcja& k : konstrukcje(katalog(), z)) {
+    for (const Konstrukcja& k : konstrukcje(katalog(), TrojkatZFigurami{57, {4, 4, 6}})) {
         EXPECT_EQ(wspolne::czytaj(folder() / k.nazwa_pliku), same_zir[k.nazwa_pliku]);
         const std::string ggb = k.nazwa_pliku.substr(0, k.nazwa_pliku.size() - 4) + ".ggb";
         const std::vector<Wpis> w = wpisy_zip(wspolne::czytaj(folder() / ggb));

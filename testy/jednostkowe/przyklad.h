@@ -15,5 +15,5 @@ struct WczytanyKatalog {
 // Dane/ of the source tree through the program's loader, read once.
 const WczytanyKatalog& katalog_programu();
 
-inline const Zapis DWA_TROJKATY{57, 312, -1, {}};
-inline const Zapis TROJKAT_57{-1, -1, 57, {4, 4, 6}};
+inline const Zestaw DWA_TROJKATY = DwaTrojkaty{57, 312};
+inline const Zestaw TROJKAT_57 = TrojkatZFigurami{57, {4, 4, 6}};

@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -220,6 +221,18 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"-o"}, 2, "Brak wartosci opcji -o"},
         {{"-o", "brak/arkusz.pdf"}, 1, "Nie zapisano pliku brak/arkusz.pdf: nie ma takiego katalogu"},
         {{"-o", "zajete"}, 1, "Nie zapisano pliku zajete: istnieje katalog o tej nazwie"},
+        // A name ending in / (or in . or ..) names a folder, there or not.
+        {{"-o", "wyniki/"},
+         2,
+         "Opcja -o oczekuje nazwy pliku, a \"wyniki/\" to nazwa katalogu (np. wyniki/arkusz.pdf)"},
+        {{"-o", "zajete/"},
+         2,
+         "Opcja -o oczekuje nazwy pliku, a \"zajete/\" to nazwa katalogu (np. zajete/arkusz.pdf)"},
+        {{"--klucz", "wyniki//"},
+         2,
+         "Opcja --klucz oczekuje nazwy pliku, a \"wyniki//\" to nazwa katalogu (np. wyniki//klucz.pdf)"},
+        {{"-o", "."}, 2, "Opcja -o oczekuje nazwy pliku, a \".\" to nazwa katalogu (zobacz: trojkaty --help)"},
+        {{"-o", "wyniki/.."}, 2, "Opcja -o oczekuje nazwy pliku, a \"wyniki/..\" to nazwa katalogu"},
         {{"--punkty", "0"}, 2, "Punkty za zadanie 0 poza zakresem 1..20"},
         {{"--punkty", "21"}, 2, "Punkty za zadanie 21 poza zakresem 1..20"},
         {{"--punkty", "2x"}, 2, "Nieprawidlowa wartosc opcji --punkty: \"2x\""},
@@ -231,10 +244,8 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         {{"--klucz", "arkusz.pdf"}, 2, "Klucz i arkusz nie moga byc jednym plikiem"},
         {{"--klucz", "./7b.pdf", "-o", "7b.pdf"}, 2, "Klucz i arkusz nie moga byc jednym plikiem"},
         {{"--klucz", "k.pdf", "--klucz", "l.pdf"}, 2, "podana wiecej niz raz"},
-        // The key cannot be written: the sheet written before it is taken away.
-        {{"--klucz", "brak/klucz.pdf"},
-         1,
-         "Nie zapisano pliku brak/klucz.pdf: nie ma takiego katalogu; arkusz arkusz.pdf usuniety"},
+        // The key cannot be written: nor is the sheet.
+        {{"--klucz", "brak/klucz.pdf"}, 1, "Nie zapisano pliku brak/klucz.pdf: nie ma takiego katalogu"},
         {{"--klucz", "zajete"}, 1, "Nie zapisano pliku zajete: istnieje katalog o tej nazwie"},
     };
     fs::create_directory(praca() / "zajete");
@@ -247,6 +258,73 @@ TEST_F(Arkusz, BledneArgumentyIPlikKtoregoNieDaSieZapisac)
         EXPECT_EQ(std::count(w.bledy.begin(), w.bledy.end(), '\n'), 1) << w.bledy;
         EXPECT_EQ(nazwy(), std::set<std::string>{"zajete"});
         EXPECT_TRUE(fs::is_empty(praca() / "zajete"));
+    }
+}
+
+// The key named so that it is the sheet's own file all the same: refused
+// before anything is written, the files there left as they were.
+TEST_F(Arkusz, KluczPodInnaNazwaArkuszaJestOdrzucony)
+{
+    const struct {
+        const char* opis;
+        std::vector<std::string> argumenty;
+    } przypadki[] = {
+        {"a link to the folder", {"-o", "a.pdf", "--klucz", "tu/a.pdf"}},
+        {"the sheet through the link", {"-o", "tu/a.pdf", "--klucz", "a.pdf"}},
+        {"the working folder by /proc", {"-o", "a.pdf", "--klucz", "/proc/self/cwd/a.pdf"}},
+        {"a link twice", {"-o", "./tu/tu/a.pdf", "--klucz", "a.pdf"}},
+        {"a hard link to the sheet", {"-o", "a.pdf", "--klucz", "b.pdf"}},
+    };
+    fs::create_directory_symlink(".", praca() / "tu");
+    wspolne::zapisz(praca() / "a.pdf", "stary\n");
+    fs::create_hard_link(praca() / "a.pdf", praca() / "b.pdf");
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const Przebieg w = uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.bledy,
+                  "Klucz i arkusz nie moga byc jednym plikiem: \"" + p.argumenty[3] + "\" (zobacz: trojkaty --help)\n");
+        EXPECT_EQ(nazwy(), (std::set<std::string>{"a.pdf", "b.pdf", "tu"}));
+        EXPECT_TRUE(wspolne::czytaj(praca() / "a.pdf") == "stary\n");
+    }
+    // A link under the key's name is replaced, not followed: two files.
+    fs::create_symlink("a.pdf", praca() / "l.pdf");
+    const Przebieg w = uruchom({"-o", "a.pdf", "--klucz", "l.pdf"});
+    EXPECT_EQ(w.kod, 0) << w.bledy;
+    EXPECT_FALSE(fs::is_symlink(praca() / "l.pdf"));
+    EXPECT_NE(wspolne::czytaj(praca() / "a.pdf"), wspolne::czytaj(praca() / "l.pdf"));
+}
+
+// A key that cannot be written beside a teacher's sheet from before: the
+// command fails with the key's line, and the old sheet is there as it was.
+TEST_F(Arkusz, KluczKtoregoNieDaSieZapisacZostawiaStaryArkusz)
+{
+    const struct {
+        const char* opis;
+        std::function<void(const fs::path&)> przygotuj;
+        const char* klucz;
+        const char* linia;
+    } przypadki[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p / "k.pdf"); }, "k.pdf",
+         "Nie zapisano pliku k.pdf: istnieje katalog o tej nazwie\n"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo((p / "k.pdf").c_str(), 0600), 0); }, "k.pdf",
+         "Nie zapisano pliku k.pdf: to jest potok\n"},
+        {"no such folder", [](const fs::path&) {}, "brak/k.pdf",
+         "Nie zapisano pliku brak/k.pdf: nie ma takiego katalogu\n"},
+    };
+    const std::string stary = "%PDF-1.4 stary arkusz\n";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        fs::remove_all(praca() / "k.pdf");
+        p.przygotuj(praca());
+        wspolne::zapisz(praca() / "arkusz.pdf", stary);
+        const std::set<std::string> przed = nazwy();
+        const Przebieg w = uruchom({"--klucz", p.klucz});
+        EXPECT_EQ(w.kod, 1);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_EQ(w.bledy, p.linia);
+        EXPECT_EQ(nazwy(), przed);
+        EXPECT_TRUE(wspolne::czytaj(praca() / "arkusz.pdf") == stary);
     }
 }
 

@@ -130,21 +130,25 @@ protected:
     {
         wpisz_trojkat(lewy);
         wpisz_trojkat(prawy);
-        return pliki_zapisu(katalog_, Zapis{lewy.numer, prawy.numer, -1, {}}).at(0);
+        return pliki_zapisu(katalog_, DwaTrojkaty{lewy.numer, prawy.numer}).at(0);
     }
 
     // The three files of memory slot 3, in the order they are written.
     std::vector<Plik> trzy_figury(const Trojkat& t, const Podstawy& p)
     {
         wpisz_trojkat(t);
-        return pliki_zapisu(katalog_, Zapis{-1, -1, t.numer, {p.roznoramienny, p.lewy, p.prawy}});
+        return pliki_zapisu(katalog_, TrojkatZFigurami{t.numer, {p.roznoramienny, p.lewy, p.prawy}});
     }
 
     // Writes the files as the save screen does; the failures add up in bledy_.
     void zapisz_pliki(const std::vector<Plik>& pliki)
     {
-        for (std::string& blad : ::zapisz_pliki(pliki, ""))
-            bledy_.push_back(std::move(blad));
+        const Blad b = wspolne::rzucony([&] { ::zapisz_pliki(pliki, ""); });
+        if (b.kod == 0)
+            return;
+        EXPECT_EQ(b.kod, KOD_PLIKU);
+        for (const std::string& linia : wspolne::linie(b.komunikat))
+            bledy_.push_back(linia);
     }
 
     Katalog katalog_;
@@ -545,11 +549,18 @@ TEST_F(Eksport, JedenUtraconyPlikZTrzech)
 TEST_F(Eksport, PlikiWPodanymFolderze)
 {
     fs::create_directory("wyniki");
-    EXPECT_TRUE(::zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU), "wyniki").empty());
+    EXPECT_EQ(wspolne::rzucony([&] { ::zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU), "wyniki"); }).kod, 0);
     EXPECT_EQ(czytaj("wyniki/trojkat_57_trapez.zir"), PLIK_TROJK_TRAP);
     EXPECT_EQ(czytaj("wyniki/rownolegl_od_trojk_57.zir"), PLIK_ROWNOL);
-    EXPECT_EQ(::zapisz_pliki({dwa_trojkaty(T_13_14_15, T_15_20_25)}, "nie_ma"),
-              std::vector<std::string>{komunikat("nie_ma/trojkat_57_312.zir", "nie ma takiego katalogu")});
+    const Blad b = wspolne::rzucony([&] { ::zapisz_pliki({dwa_trojkaty(T_13_14_15, T_15_20_25)}, "nie_ma"); });
+    EXPECT_EQ(b.kod, KOD_PLIKU);
+    EXPECT_EQ(b.komunikat, komunikat("nie_ma/trojkat_57_312.zir", "nie ma takiego katalogu"));
+    // Every file is tried, and the one Blad has a line for each not written, in order.
+    const Blad trzy = wspolne::rzucony([&] { ::zapisz_pliki(trzy_figury(T_13_14_15, PODSTAWY_PRZYKLADU), "nie_ma"); });
+    EXPECT_EQ(wspolne::linie(trzy.komunikat),
+              (std::vector<std::string>{komunikat("nie_ma/trojkat_57_trapez.zir", "nie ma takiego katalogu"),
+                                        komunikat("nie_ma/trapezy_prostok_od_trojk_57.zir", "nie ma takiego katalogu"),
+                                        komunikat("nie_ma/rownolegl_od_trojk_57.zir", "nie ma takiego katalogu")}));
     EXPECT_EQ(wpisy(), std::set<std::string>{"wyniki"});
 }
 

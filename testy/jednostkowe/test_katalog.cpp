@@ -101,7 +101,7 @@ TEST(Miary, UlamekWTrzechPostaciach)
 std::string czytaj(const std::string& dane, int ile, std::vector<int>& tabela)
 {
     tabela.assign(static_cast<std::size_t>(ile) + 2, -7);
-    return czytaj_rekordy(dane.data(), dane.size(), tabela.data(), ile);
+    return wspolne::rzucony([&] { czytaj_rekordy(dane.data(), dane.size(), tabela.data(), ile); }).komunikat;
 }
 
 // The double's root alone is one off where the square is beyond 2^53 (k^2 - 1 rounds
@@ -469,7 +469,7 @@ TEST_F(ProgramZKatalogiem, BrakujacyLubKrotkiPlik)
 TEST(Katalog, WczytanyKatalogIMiaryZgadzajaSieZModelem)
 {
     Katalog katalog;
-    ASSERT_EQ(odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", katalog), "");
+    ASSERT_NO_THROW(katalog = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane"));
     const std::vector<wspolne::Trojkat>& model = wspolne::dostarczony_katalog().trojkaty;
     ASSERT_EQ(model.size(), static_cast<std::size_t>(ROZMIAR_KATALOGU));
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {

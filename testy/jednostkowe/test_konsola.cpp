@@ -143,6 +143,45 @@ TEST(Klawisze, KazdaSekwencjaJestJednymKlawiszem)
          "\x85"
          "3",
          P, 1},
+        // The same controls written in UTF-8 (U+009B is C2 9B), as a terminal in UTF-8 mode sends them.
+        {"UTF-8 CSI", "\xc2\x9b\x32J", P, 4},
+        {"UTF-8 CSI with a key after it",
+         "\xc2\x9b"
+         "31m"
+         "3",
+         P, 5},
+        {"UTF-8 SS3",
+         "\xc2\x8f"
+         "A1",
+         P, 3},
+        {"UTF-8 OSC ended by UTF-8 ST",
+         "\xc2\x9d"
+         "0;31\xc2\x9c"
+         "1",
+         P, 8},
+        {"UTF-8 OSC holding a character with 0x9C",
+         "\xc2\x9d"
+         "0;\xc5\x9c\x07"
+         "1",
+         P, 7},
+        {"UTF-8 DCS ended by ST",
+         "\xc2\x90"
+         "1$r\x1b\\"
+         "2",
+         P, 7},
+        {"UTF-8 APC ended by BEL",
+         "\xc2\x9f"
+         "13\x07"
+         "2",
+         P, 5},
+        {"other C1 control in UTF-8",
+         "\xc2\x85"
+         "3",
+         P, 2},
+        {"U+00A0 is a character",
+         "\xc2\xa0"
+         "3",
+         P, 2},
     };
     for (const Sekwencja& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -174,6 +213,10 @@ TEST(Klawisze, NiepelnaSekwencjaCzekaAPotemJestPolknietaCala)
         "\x1b[<0;31",
         "\x9b"
         "31",
+        "\xc2",
+        "\xc2\x9b",
+        "\xc2\x9b"
+        "2",
     };
     for (const std::string& bajty : niepelne) {
         SCOPED_TRACE(testing::PrintToString(bajty));
@@ -203,6 +246,10 @@ TEST(Klawisze, NapisBezZakonczeniaToKlawiszZAltINastepneKlawisze)
          "\x9d"
          "0;31",
          P, 1},
+        {"UTF-8 OSC",
+         "\xc2\x9d"
+         "0;31",
+         P, 2},
     };
     for (const Sekwencja& p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -81,25 +81,62 @@ namespace {
 // answers are the same.
 TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
 {
-    const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{{{57}, std::nullopt, ""}, skala}}; };
+    const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, skala, false, ""}}; };
     const auto szukanie = [](std::vector<Filtr> f) {
         return Zapytanie{ZapytanieSzukania{std::move(f), Format::tekst}};
     };
+    const auto zapis = [](Zestaw co, FormatPliku f) { return Zapytanie{ZapytanieZapisu{co, {f}, ""}}; };
     const std::vector<std::pair<Zapytanie, Zapytanie>> ROZNE = {
         {rysunek(0.0000001), rysunek(0.0000002)},
         {rysunek(1), rysunek(0)},
         {szukanie({{Cecha::bok, 25}}), szukanie({{Cecha::bok, 2}, {Cecha::ha, 5}})},
         {szukanie({{Cecha::bok, 25}}), szukanie({{Cecha::ha, 25}})},
-        {Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::zir}}},
-         Zapytanie{ZapytanieZapisu{{{57, 312}, std::nullopt, ""}, {FormatPliku::ggb}}}},
-        {Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 4, 6}, ""}, {FormatPliku::zir}}},
-         Zapytanie{ZapytanieZapisu{{{57}, std::array<int, 3>{4, 46, 0}, ""}, {FormatPliku::zir}}}},
+        {zapis(DwaTrojkaty{57, 312}, FormatPliku::zir), zapis(DwaTrojkaty{57, 312}, FormatPliku::ggb)},
+        {zapis(TrojkatZFigurami{57, {4, 4, 6}}, FormatPliku::zir),
+         zapis(TrojkatZFigurami{57, {4, 46, 0}}, FormatPliku::zir)},
+        // The triangle alone is not the triangle with bases of 0.
+        {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(TrojkatZFigurami{57, {0, 0, 0}}, FormatPliku::zir)},
     };
     for (const auto& [a, b] : ROZNE) {
         SCOPED_TRACE(klucz(a) + " | " + klucz(b));
         EXPECT_NE(klucz(a), klucz(b));
     }
     EXPECT_EQ(klucz(rysunek(2.5)), klucz(rysunek(2.5)));
+}
+
+// A save's value however a face made it (a fresh request, a page's edited
+// link) is checked before the catalogue is read at its numbers or a file is
+// made; the bases a .zir file takes but a drawing does not.
+TEST(ZestawZapytania, ZleWartosciOdrzuconePrzedPlikami)
+{
+    const struct {
+        Zapytanie zapytanie;
+        const char* komunikat;  // "" where the files are made
+        const char* po_polsku;
+    } przypadki[] = {
+        {ZapytanieZapisu{}, "Numer trojkata \"0\" poza zakresem 1..973", ""},
+        {ZapytanieZapisu{DwaTrojkaty{5, 974}, {FormatPliku::zir}, ""}, "Numer trojkata \"974\" poza zakresem 1..973",
+         ""},
+        {ZapytanieZapisu{TrojkatZFigurami{-3, {}}, {FormatPliku::zir}, ""},
+         "Numer trojkata \"-3\" poza zakresem 1..973", ""},
+        {ZapytanieZapisu{DwaTrojkaty{5, 5}, {FormatPliku::zir}, ""}, "Numery N1 i N2 musza byc rozne",
+         "Dwa trójkąty obok siebie muszą mieć różne numery."},
+        {ZapytanieRysunku{TrojkatZFigurami{57, {4, -1, 6}}, 0, false, ""},
+         "Gorna podstawa -1 trapezu prostokatnego z ramieniem z lewej strony jest ujemna: nie ma takiego trapezu do "
+         "narysowania",
+         "Górna podstawa G2 = -1 jest ujemna: takiego trapezu nie da się narysować (plik .zir i .ggb powstaje)."},
+        {ZapytanieZapisu{TrojkatZFigurami{57, {4, -1, 6}}, {FormatPliku::zir}, ""}, "", ""},
+        {ZapytanieZapisu{JedenTrojkat{973}, {FormatPliku::zir}, ""}, "", ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(klucz(p.zapytanie));
+        std::vector<Plik> pliki;
+        const Blad b = wspolne::rzucony([&] { pliki = pliki_zapytania(wspolne::katalog(), {}, p.zapytanie); });
+        EXPECT_EQ(b.komunikat, p.komunikat);
+        EXPECT_EQ(b.po_polsku, p.po_polsku);
+        EXPECT_EQ(b.kod, *p.komunikat == '\0' ? 0 : KOD_ARGUMENTOW);
+        EXPECT_EQ(pliki.empty(), *p.komunikat != '\0');
+    }
 }
 
 }  // namespace

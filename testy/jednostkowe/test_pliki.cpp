@@ -28,6 +28,29 @@ using wspolne::zapisz;
 
 const char* const NIE_ZWYKLY = "nie mozna odczytac pliku (to nie jest zwykly plik)";
 
+// The reason in the line of a read's or a save's Blad ("" when it worked),
+// after the start the line must have.
+std::string powod_z_linii(const Blad& b, const std::string& poczatek)
+{
+    if (b.kod == 0)
+        return "";
+    EXPECT_EQ(b.kod, KOD_PLIKU);
+    EXPECT_EQ(b.komunikat.rfind(poczatek, 0), 0u) << b.komunikat;
+    return b.komunikat.substr(std::min(poczatek.size(), b.komunikat.size()));
+}
+
+std::string powod_odczytu(const std::string& sciezka, std::size_t limit, std::string& tresc)
+{
+    return powod_z_linii(wspolne::rzucony([&] { czytaj_plik(sciezka, limit, tresc); }),
+                         "Blad w pliku " + sciezka + ": ");
+}
+
+std::string powod_zapisu_pliku(const std::string& sciezka, const std::string& tresc)
+{
+    return powod_z_linii(wspolne::rzucony([&] { zapisz_plik(sciezka, tresc); }),
+                         "Nie zapisano pliku " + sciezka + ": ");
+}
+
 mode_t tryb(const fs::path& plik)
 {
     struct stat opis { };
@@ -73,7 +96,7 @@ TEST_F(CzytajPlik, TylkoZwyklyPlikDoLimitu)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.sciezka);
         std::string tresc = "poprzednia";
-        EXPECT_EQ(czytaj_plik(p.sciezka.string(), 16, tresc), p.powod);
+        EXPECT_EQ(powod_odczytu(p.sciezka.string(), 16, tresc), p.powod);
         if (p.powod[0] == '\0')
             EXPECT_EQ(tresc, std::string(p.dlugosc, '7'));
         else
@@ -148,7 +171,7 @@ TEST_F(ZapiszPlik, NazwyObokCeluZostajaNietkniete)
 
             for (int zapis = 0; zapis < 3; ++zapis) {
                 const std::string tresc = "zapis " + std::to_string(zapis) + "\n";
-                ASSERT_EQ(zapisz_plik((folder() / "obok" / "trojkat_1_2.zir").string(), tresc), "");
+                ASSERT_EQ(powod_zapisu_pliku((folder() / "obok" / "trojkat_1_2.zir").string(), tresc), "");
                 EXPECT_EQ(czytaj(folder() / "obok" / "trojkat_1_2.zir"), tresc);
             }
 
@@ -167,7 +190,7 @@ TEST_F(ZapiszPlik, LinkPodNazwaCeluNieJestSledzony)
     zapisz(cudzy, "cudze dane\n");
     fs::create_symlink(cudzy, cel());
 
-    ASSERT_EQ(zapisz_plik(cel().string(), "nowa tresc\n"), "");
+    ASSERT_EQ(powod_zapisu_pliku(cel().string(), "nowa tresc\n"), "");
 
     EXPECT_FALSE(fs::is_symlink(cel()));
     EXPECT_EQ(czytaj(cel()), "nowa tresc\n");
@@ -183,7 +206,7 @@ TEST_F(ZapiszPlik, ZastepowanyPlikZachowujeBityUprawnien)
         zapisz(cel(), "stara tresc\n");
         fs::permissions(cel(), static_cast<fs::perms>(stary));
 
-        ASSERT_EQ(zapisz_plik(cel().string(), "nowa tresc\n"), "");
+        ASSERT_EQ(powod_zapisu_pliku(cel().string(), "nowa tresc\n"), "");
 
         EXPECT_EQ(tryb(cel()), stary);
         EXPECT_EQ(czytaj(cel()), "nowa tresc\n");
@@ -200,7 +223,7 @@ TEST_F(ZapiszPlik, NowyPlikDostajeTrybPodUmaska)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(std::to_string(p.umaska));
         const mode_t poprzednia = ::umask(p.umaska);
-        const std::string powod = zapisz_plik(cel().string(), "tresc\n");
+        const std::string powod = powod_zapisu_pliku(cel().string(), "tresc\n");
         ::umask(poprzednia);
         ASSERT_EQ(powod, "");
         EXPECT_EQ(tryb(cel()), p.tryb);
@@ -224,7 +247,7 @@ TEST_F(ZapiszPlik, BledyNazywajaPowodINieZostawiajaNic)
         {folder() / "petla" / "plik.zir", "za duzo dowiazan symbolicznych w sciezce"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(zapisz_plik(p.sciezka.string(), "x"), p.powod) << p.sciezka;
+        EXPECT_EQ(powod_zapisu_pliku(p.sciezka.string(), "x"), p.powod) << p.sciezka;
     EXPECT_EQ(wpisy(), (std::set<std::string>{"trojkat_1_2.zir", "plik", "petla"}));
     EXPECT_TRUE(fs::is_empty(cel()));
 }
@@ -245,7 +268,7 @@ TEST_F(ZapiszPlik, NazwaNaGranicySystemuJestZapisywana)
     };
     for (const fs::path& sciezka : przypadki) {
         SCOPED_TRACE(sciezka.string().size());
-        ASSERT_EQ(zapisz_plik(sciezka.string(), "tresc\n"), "");
+        ASSERT_EQ(powod_zapisu_pliku(sciezka.string(), "tresc\n"), "");
         EXPECT_EQ(czytaj(sciezka), "tresc\n");
         for (const auto& wpis : fs::directory_iterator(sciezka.parent_path()))
             EXPECT_NE(wpis.path().extension(), ".tmp") << "a temporary file left";

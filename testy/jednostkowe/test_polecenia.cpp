@@ -752,7 +752,7 @@ TEST(KonstrukcjeDoRysunku, TekstyMajaKotwiceZPlikuZir)
     ASSERT_EQ(katalog_programu().blad, "");
     const Katalog& katalog = katalog_programu().katalog;
     const std::regex kotwica(R"re(^<Text name="Text\d\d" +x="([-0-9.]+)" y="([-0-9.]+)">)re");
-    for (const Zapis& z : {DWA_TROJKATY, TROJKAT_57}) {
+    for (const Zestaw& z : {DWA_TROJKATY, TROJKAT_57}) {
         for (const Konstrukcja& k : konstrukcje(katalog, z)) {
             SCOPED_TRACE(k.nazwa_pliku);
             std::vector<std::pair<double, double>> z_pliku;
@@ -885,6 +885,48 @@ TEST_F(Polecenia, BledneArgumentyIBledyPlikow)
         EXPECT_EQ(pliki(praca()), (std::map<std::string, std::string>{{"zajete", ""}}));
         EXPECT_EQ(pliki(praca() / "zajete"),
                   (std::map<std::string, std::string>{{"trojkat_1_2.svg", ""}, {"trojkat_1_2.zir", ""}}));
+    }
+}
+
+// A name typed near a known one gets the one line it always had with the
+// known name at its end; one near none, or near two alike, the line alone.
+TEST_F(Polecenia, NieznanaNazwaBliskaZnanejPodpowiadaZnana)
+{
+    const struct {
+        std::vector<std::string> argumenty;
+        const char* linia;
+    } przypadki[] = {
+        {{"arkusz", "--grupa", "4"},
+         "Nieznana opcja \"--grupa\"; czy chodzilo o --grupy? (zobacz: trojkaty arkusz --help)"},
+        {{"arkusz", "--zadania",
+          "obw\xc3\xb3"
+          "d"},
+         "Nieznany rodzaj zadania \"obw??d\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola); czy chodzilo o obwod? (zobacz: trojkaty --help)"},
+        {{"arkusz", "--zadania", "pole,Wysokosci"},
+         "Nieznany rodzaj zadania \"Wysokosci\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola); czy chodzilo o wysokosci? (zobacz: trojkaty --help)"},
+        {{"lsita"}, "Nieznane polecenie \"lsita\"; czy chodzilo o lista? (zobacz: trojkaty --help)"},
+        {{"help", "szukja"}, "Nieznane polecenie \"szukja\"; czy chodzilo o szukaj? (zobacz: trojkaty --help)"},
+        {{"--dane", "Dane", "zapsz"}, "Nieznane polecenie \"zapsz\"; czy chodzilo o zapisz? (zobacz: trojkaty --help)"},
+        {{"szukaj", "--obwd-od", "5"},
+         "Nieznana opcja \"--obwd-od\"; czy chodzilo o --obwod-od? (zobacz: trojkaty szukaj --help)"},
+        // An option of another command: named, and its own line says where it belongs.
+        {{"lista", "--grupa"}, "Nieznana opcja \"--grupa\"; czy chodzilo o --grupy? (zobacz: trojkaty lista --help)"},
+        {{"--formt", "csv", "lista"}, "Nieznana opcja \"--formt\"; czy chodzilo o --format? (zobacz: trojkaty --help)"},
+        // Nothing near, or too short to tell: the line as it was.
+        {{"nieznane"}, "Nieznane polecenie \"nieznane\" (zobacz: trojkaty --help)"},
+        {{"lista", "--nieznana"}, "Nieznana opcja \"--nieznana\" (zobacz: trojkaty lista --help)"},
+        {{"lista", "-x"}, "Nieznana opcja \"-x\" (zobacz: trojkaty lista --help)"},
+        {{"arkusz", "--zadania", "kolo"},
+         "Nieznany rodzaj zadania \"kolo\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola) (zobacz: trojkaty --help)"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(polacz(p.argumenty, " "));
+        const Przebieg w = uruchom(p.argumenty);
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.bledy, std::string(p.linia) + "\n");
     }
 }
 
@@ -1104,22 +1146,46 @@ TEST_F(Polecenia, BezRozszerzenPolecenieMowiCzegoBrakuje)
     fs::copy_file(PROGRAM, sam / "trojkaty");
     for (const char* plik : {"bok_a1.txt", "bok_a2.txt", "wys_ha.txt"})
         fs::copy_file(praca() / "Dane" / plik, sam / "Dane" / plik);
-    const Przebieg w = wspolne::wykonaj({(sam / "trojkaty").string(), "rysuj", "1", "2"}, sam, "");
-    EXPECT_EQ(w.kod, 2);
-    EXPECT_EQ(w.wyjscie, "");
-    EXPECT_EQ(w.bledy, "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
-    EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.svg"));
+    // Each names what to install and how to build it again, and makes nothing:
     // zapisz needs them only for .ggb files, and then writes not even the .zir.
-    const Przebieg ggb =
-        wspolne::wykonaj({(sam / "trojkaty").string(), "zapisz", "1", "2", "--format", "zir,ggb"}, sam, "");
-    EXPECT_EQ(ggb.kod, 2);
-    EXPECT_EQ(ggb.wyjscie, "");
-    EXPECT_EQ(ggb.bledy, "Polecenie zapisz --format ggb jest niedostepne: program zbudowano bez bibliotek libzip\n");
-    EXPECT_FALSE(fs::exists(sam / "trojkat_1_2.zir"));
-    const Przebieg arkusz = wspolne::wykonaj({(sam / "trojkaty").string(), "arkusz"}, sam, "");
-    EXPECT_EQ(arkusz.kod, 2);
-    EXPECT_EQ(arkusz.bledy, "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango\n");
-    EXPECT_FALSE(fs::exists(sam / "arkusz.pdf"));
+    const struct {
+        std::vector<std::string> argumenty;
+        std::string bledy;
+        const char* nie_ma;
+    } przypadki[] = {
+        {{"rysuj", "1", "2"},
+         "Polecenie rysuj jest niedostepne: program zbudowano bez bibliotek cairo i pango; zainstaluj je (sudo "
+         "apt-get install pkg-config libcairo2-dev libpango1.0-dev) i zbuduj program ponownie w folderze zrodel: "
+         "cmake -S . -B build -DTROJKATY_RYSUNKI=ON && cmake --build build\n",
+         "trojkat_1_2.svg"},
+        {{"zapisz", "1", "2", "--format", "zir,ggb"},
+         "Polecenie zapisz --format ggb jest niedostepne: program zbudowano bez bibliotek libzip; zainstaluj je "
+         "(sudo apt-get install pkg-config libzip-dev) i zbuduj program ponownie w folderze zrodel: cmake -S . -B "
+         "build -DTROJKATY_GEOGEBRA=ON && cmake --build build\n",
+         "trojkat_1_2.zir"},
+        {{"arkusz"},
+         "Polecenie arkusz jest niedostepne: program zbudowano bez bibliotek cairo i pango; zainstaluj je (sudo "
+         "apt-get install pkg-config libcairo2-dev libpango1.0-dev) i zbuduj program ponownie w folderze zrodel: "
+         "cmake -S . -B build -DTROJKATY_RYSUNKI=ON && cmake --build build\n",
+         "arkusz.pdf"},
+        {{"serwer", "--port", "0"},
+         "Polecenie serwer jest niedostepne: program zbudowano bez bibliotek libmicrohttpd; zainstaluj je (sudo "
+         "apt-get install pkg-config libmicrohttpd-dev) i zbuduj program ponownie w folderze zrodel: cmake -S . -B "
+         "build -DTROJKATY_SERWER=ON && cmake --build build\n",
+         ""},
+    };
+    for (const auto& p : przypadki) {
+        std::vector<std::string> argv = {(sam / "trojkaty").string()};
+        argv.insert(argv.end(), p.argumenty.begin(), p.argumenty.end());
+        SCOPED_TRACE(p.argumenty[0]);
+        const Przebieg w = wspolne::wykonaj(argv, sam, "");
+        EXPECT_EQ(w.kod, 2);
+        EXPECT_EQ(w.wyjscie, "");
+        EXPECT_EQ(w.bledy, p.bledy);
+        if (*p.nie_ma != '\0') {
+            EXPECT_FALSE(fs::exists(sam / p.nie_ma));
+        }
+    }
     // The browser's own commands still work there.
     EXPECT_EQ(wspolne::wykonaj({(sam / "trojkaty").string(), "lista", "1", "1"}, sam, "").kod, 0);
 }

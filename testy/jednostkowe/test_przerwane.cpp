@@ -192,23 +192,33 @@ TEST_F(Przerwane, ZamknietyStandardowyDeskryptorJakDevNull)
     }
 }
 
-// zapisz 57 312 over an old file, held at `krok` until `sygnal` comes;
-// `zignorowany`: the caller ignores that signal, as nohup does.
-Wynik zapis_przerwany(const fs::path& folder, const std::string& krok, int sygnal, bool zignorowany = false)
+// The save's steps held or failed by the preloaded library: `srodowisko` its
+// WOLNY_* settings (WOLNY_KTORY, WOLNY_BLAD), `zignorowany` a signal the
+// caller ignores, as nohup does.
+void wolny_zapis(const std::vector<std::pair<std::string, std::string>>& srodowisko, int zignorowany = 0)
+{
+    setenv("LD_PRELOAD", WOLNY_ZAPIS, 1);
+    // Sanitizer builds: their runtime need not come first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+    for (const auto& [nazwa, wartosc] : srodowisko)
+        setenv(nazwa.c_str(), wartosc.c_str(), 1);
+    if (zignorowany != 0)
+        (void)std::signal(zignorowany, SIG_IGN);
+}
+
+// `argumenty` (zapisz 57 312 unless given) held at `krok` of the `ktory`-th
+// temporary file until `sygnal` comes.
+Wynik zapis_przerwany(const fs::path& folder, const std::string& krok, int sygnal, bool zignorowany = false,
+                      const std::vector<std::string>& argumenty = {"zapisz", "57", "312"}, int ktory = 1)
 {
     const fs::path znak = folder.parent_path() / (folder.filename().string() + ".wstrzymany");
     fs::remove(znak);
     return uruchom(
-        {"zapisz", "57", "312"}, folder,
+        argumenty, folder,
         [&] {
-            setenv("LD_PRELOAD", WOLNY_ZAPIS, 1);
-            // Sanitizer builds: their runtime need not come first.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
-            setenv("WOLNY_KROK", krok.c_str(), 1);
-            setenv("WOLNY_ZGLOS", znak.c_str(), 1);
-            if (zignorowany)
-                (void)std::signal(sygnal, SIG_IGN);
+            wolny_zapis({{"WOLNY_KROK", krok}, {"WOLNY_ZGLOS", znak.string()}, {"WOLNY_KTORY", std::to_string(ktory)}},
+                        zignorowany ? sygnal : 0);
         },
         [&](pid_t pid) {
             for (int i = 0; i < 500 && !fs::exists(znak); ++i)
@@ -260,6 +270,98 @@ TEST_F(Przerwane, ZignorowanySygnalNiePrzerywaZapisu)
             EXPECT_TRUE(wyszedl(w, 0)) << opis(w);
             EXPECT_EQ(pliki(), std::set<std::string>{"trojkat_57_312.zir"});
             EXPECT_EQ(wspolne::sprawdz_xml(folder() / "trojkat_57_312.zir"), "");
+        }
+    }
+}
+
+// arkusz with --klucz over an old sheet and an old key: the two files are
+// one save. `nowe` holds what the same command writes when nothing stops it.
+class PrzerwanyArkusz : public Przerwane {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki"))
+            GTEST_SKIP() << "built without cairo and pango";
+        const fs::path wzor = folder() / "wzor";
+        fs::create_directory(wzor);
+        fs::copy(folder() / "Dane", wzor / "Dane", fs::copy_options::recursive);
+        ASSERT_TRUE(wyszedl(uruchom(ARKUSZ, wzor, [] {}), 0));
+        nowe = {wspolne::czytaj(wzor / "arkusz.pdf"), wspolne::czytaj(wzor / "klucz.pdf")};
+        fs::remove_all(wzor);
+    }
+
+    void stare_pliki() const
+    {
+        wspolne::zapisz(folder() / "arkusz.pdf", STARE[0]);
+        wspolne::zapisz(folder() / "klucz.pdf", STARE[1]);
+    }
+
+    std::vector<std::string> teraz() const
+    {
+        return {wspolne::czytaj(folder() / "arkusz.pdf"), wspolne::czytaj(folder() / "klucz.pdf")};
+    }
+
+    const std::vector<std::string> ARKUSZ = {"arkusz", "--klucz", "klucz.pdf"};
+    const std::vector<std::string> STARE = {"stary arkusz\n", "stary klucz\n"};
+    std::vector<std::string> nowe;
+};
+
+// A signal at any step of either file's save, the key's above all: both files
+// old until the renames, both new from them on (they are one moment).
+TEST_F(PrzerwanyArkusz, SygnalZostawiaObaStareAlboObaNowe)
+{
+    const struct {
+        const char* krok;
+        bool po_zmianie_nazwy;
+    } kroki[] = {{"open", false},  {"fchmod", false}, {"write", false},   {"fsync", false},
+                 {"close", false}, {"rename", true},  {"po_rename", true}};
+    for (const int ktory : {1, 2}) {
+        for (const auto& k : kroki) {
+            SCOPED_TRACE(std::string(k.krok) + " of temporary file " + std::to_string(ktory));
+            stare_pliki();
+            const Wynik w = zapis_przerwany(folder(), k.krok, SIGTERM, false, ARKUSZ, ktory);
+            EXPECT_TRUE(!w.zawieszony && WIFSIGNALED(w.status) && WTERMSIG(w.status) == SIGTERM) << opis(w);
+            EXPECT_EQ(pliki(), (std::set<std::string>{"arkusz.pdf", "klucz.pdf"}));
+            EXPECT_TRUE(teraz() == (k.po_zmianie_nazwy ? nowe : STARE));
+        }
+    }
+}
+
+// The key cannot be written at some step (a disk that fills, a rename
+// refused): the command fails with the key's line, and the sheet and the key
+// are as they were before it, present or not.
+TEST_F(PrzerwanyArkusz, BladKluczaZostawiaStareArkuszIKlucz)
+{
+    const struct {
+        const char* krok;
+        int blad;
+        const char* powod;
+    } kroki[] = {
+        {"open", ENOSPC, "brak miejsca na dysku"},
+        {"write", ENOSPC, "brak miejsca na dysku"},
+        {"write", EFBIG, "przekroczony dozwolony rozmiar pliku"},
+        {"fsync", EIO, "blad urzadzenia (wejscia/wyjscia)"},
+        {"close", EDQUOT, "brak miejsca na dysku"},
+        {"rename", EIO, "blad urzadzenia (wejscia/wyjscia)"},
+    };
+    for (const bool byly_stare : {true, false}) {
+        for (const auto& k : kroki) {
+            SCOPED_TRACE(std::string(k.krok) + (byly_stare ? ", over old files" : ", no old files"));
+            for (const std::string& nazwa : pliki())
+                fs::remove(folder() / nazwa);
+            if (byly_stare)
+                stare_pliki();
+            const Wynik w = uruchom(ARKUSZ, folder(), [&] {
+                wolny_zapis({{"WOLNY_KROK", k.krok}, {"WOLNY_BLAD", std::to_string(k.blad)}, {"WOLNY_KTORY", "2"}});
+            });
+            EXPECT_TRUE(wyszedl(w, 1)) << opis(w);
+            EXPECT_EQ(w.bledy, std::string("Nie zapisano pliku klucz.pdf: ") + k.powod + "\n");
+            if (byly_stare) {
+                EXPECT_EQ(pliki(), (std::set<std::string>{"arkusz.pdf", "klucz.pdf"}));
+                EXPECT_TRUE(teraz() == STARE);
+            } else {
+                EXPECT_EQ(pliki(), std::set<std::string>{});
+            }
         }
     }
 }

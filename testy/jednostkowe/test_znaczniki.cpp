@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,48 @@ TEST(Znaczniki, ZnakUtf8PodajeDlugoscIKod)
             EXPECT_EQ(kod, p.kod) << p.tekst;
         }
     }
+}
+
+// The name a typo was meant as: the nearest by edits, without case or marks,
+// and only when it alone is that near.
+TEST(PodobnaNazwa, NajblizszaJedynaIDostatecznieBliska)
+{
+    const std::vector<std::string> opcje = {"--grupy", "--liczba", "--ziarno", "--zadania", "-o", "-h", "--help"};
+    const std::vector<std::string> rodzaje = {"boki", "obwod", "pole", "wysokosci", "wysokosc-z-pola"};
+    const struct {
+        const char* wpisana;
+        const std::vector<std::string>& znane;
+        const char* podobna;
+    } przypadki[] = {
+        {"--grupa", opcje, "--grupy"},
+        {"--gupy", opcje, "--grupy"},
+        {"--gurpy", opcje, "--grupy"},  // two letters swapped: one edit
+        {"--ziarn0", opcje, "--ziarno"},
+        {"--zadnaia", opcje, "--zadania"},  // two edits in a long name
+        {"--help", opcje, ""},              // known: nothing to suggest
+        {"--HELP", opcje, "--help"},
+        {"-x", opcje, ""},  // a name of two characters by case alone
+        {"-H", opcje, "-h"},
+        {"--xyz", opcje, ""},
+        {"", opcje, ""},
+        {"obw\xc3\xb3"
+         "d",
+         rodzaje, "obwod"},  // obwód
+        {"OBW\xc3\x93"
+         "D",
+         rodzaje, "obwod"},  // OBWÓD
+        {"bok", rodzaje, "boki"},
+        {"bo", rodzaje, ""},  // a short name takes one edit only
+        {"wysokosc", rodzaje, "wysokosci"},
+        {"kolo", rodzaje, ""},
+        {"\xff\xfe", rodzaje, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::PrintToString(std::string(p.wpisana)));
+        EXPECT_EQ(podobna_nazwa(p.wpisana, p.znane), p.podobna);
+    }
+    EXPECT_EQ(czy_chodzilo_o("--grupa", opcje), "; czy chodzilo o --grupy?");
+    EXPECT_EQ(czy_chodzilo_o("--xyz", opcje), "");
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
 {
     int przecinajace = 0;
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
-        const std::vector<Plik> pliki = rysunki_zapisu(wspolne::katalog(), {numer, -1, -1, {}}, 0);
+        const std::vector<Plik> pliki = rysunki_zapisu(wspolne::katalog(), JedenTrojkat{numer}, 0);
         ASSERT_EQ(pliki.size(), 1u);
         const Strona s = odczytaj(pliki.front().tresc);
         ASSERT_EQ(s.napisy.size(), 10u) << pliki.front().tresc;

@@ -433,7 +433,7 @@ TEST(Rysunek, SkalaMusiBycDodatniaISkonczona)
     Ksztalt k;
     k.m = oblicz_boki_wys(5, 9, 12);
     for (double skala : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
-        EXPECT_THROW(rysunek(k, skala), std::invalid_argument) << skala;
+        EXPECT_EQ(wspolne::rzucony([&] { rysunek(k, skala); }).komunikat, "skala rysunku musi byc dodatnia") << skala;
 }
 
 // Drawn very small, the labels still keep apart and stay in the box.

@@ -148,9 +148,10 @@ std::vector<double> wysokosci(const Obraz& obraz)
 
 TEST_F(Svg, RysujNazywaStronyJakPlikiZapisu)
 {
-    EXPECT_EQ(nazwy(rysunki_zapisu(katalog(), {57, -1, -1, {}}, 0)), std::vector<std::string>{"trojkat_57.svg"});
-    EXPECT_EQ(nazwy(rysunki_zapisu(katalog(), {57, 312, -1, {}}, 0)), std::vector<std::string>{"trojkat_57_312.svg"});
-    EXPECT_EQ(nazwy(rysunki_zapisu(katalog(), {-1, -1, 57, {4, 4, 6}}, 0)),
+    EXPECT_EQ(nazwy(rysunki_zapisu(katalog(), JedenTrojkat{57}, 0)), std::vector<std::string>{"trojkat_57.svg"});
+    EXPECT_EQ(nazwy(rysunki_zapisu(katalog(), DwaTrojkaty{57, 312}, 0)),
+              std::vector<std::string>{"trojkat_57_312.svg"});
+    EXPECT_EQ(nazwy(rysunki_zapisu(katalog(), TrojkatZFigurami{57, {4, 4, 6}}, 0)),
               (std::vector<std::string>{"trojkat_57_trapez.svg", "trapezy_prostok_od_trojk_57.svg",
                                         "rownolegl_od_trojk_57.svg"}));
 }
@@ -159,7 +160,7 @@ TEST_F(Svg, RysujNazywaStronyJakPlikiZapisu)
 // are drawn 21 to 1; the captions name them.
 TEST_F(Svg, DwaTrojkatyWJednejSkali)
 {
-    const std::vector<Plik> pliki = rysunki_zapisu(katalog(), {973, 1, -1, {}}, 0);
+    const std::vector<Plik> pliki = rysunki_zapisu(katalog(), DwaTrojkaty{973, 1}, 0);
     ASSERT_EQ(pliki.size(), 1u);
     const Obraz obraz(pliki.front().tresc);
     EXPECT_EQ(obraz.bledy(), "");
@@ -181,26 +182,25 @@ TEST_F(Svg, DwaTrojkatyWJednejSkali)
 TEST_F(Svg, SkalaPodanaAlboOdrzucona)
 {
     const wspolne::Trojkat& t = wspolne::trojkat(57);
-    const Obraz obraz(rysunki_zapisu(katalog(), {57, -1, -1, {}}, 2.0).front().tresc);
+    const Obraz obraz(rysunki_zapisu(katalog(), JedenTrojkat{57}, 2.0).front().tresc);
     const std::vector<double> h = wysokosci(obraz);
     ASSERT_EQ(h.size(), 1u);
     EXPECT_NEAR(h.front(), 2.0 * static_cast<double>(t.ha), 0.002);
-    try {
-        rysunki_zapisu(katalog(), {57, -1, -1, {}}, 50.0);
-        ADD_FAILURE() << "a 50 mm unit fitted";
-    } catch (const std::domain_error& e) {
-        const std::string komunikat = e.what();
-        EXPECT_NE(komunikat.find("nie miesci sie na stronie"), std::string::npos) << komunikat;
-        EXPECT_EQ(komunikat.find('\n'), std::string::npos);
-    }
+    const Blad b = wspolne::rzucony([] { rysunki_zapisu(katalog(), JedenTrojkat{57}, 50.0); });
+    EXPECT_EQ(b.kod, KOD_ARGUMENTOW) << "a 50 mm unit fitted";
+    EXPECT_NE(b.komunikat.find("nie miesci sie na stronie"), std::string::npos) << b.komunikat;
+    EXPECT_EQ(b.komunikat.find('\n'), std::string::npos);
     // Every page of the three-figure save at the largest scale, well-formed.
-    for (const Plik& p : rysunki_zapisu(katalog(), {-1, -1, 973, {0, 1, 2000}}, 0))
+    for (const Plik& p : rysunki_zapisu(katalog(), TrojkatZFigurami{973, {0, 1, 2000}}, 0))
         EXPECT_EQ(Obraz(p.tresc).bledy(), "") << p.nazwa;
 }
 
 TEST_F(Svg, UjemnaPodstawaTrapezuOdrzucona)
 {
-    EXPECT_THROW(rysunki_zapisu(katalog(), {-1, -1, 57, {-1, 4, 6}}, 0), std::invalid_argument);
+    EXPECT_EQ(wspolne::rzucony([] {
+                  rysunki_zapisu(katalog(), TrojkatZFigurami{57, {-1, 4, 6}}, 0);
+              }).kod,
+              KOD_ARGUMENTOW);
 }
 
 // Every triangle has its page, and every tenth its three-figure save with
@@ -208,13 +208,13 @@ TEST_F(Svg, UjemnaPodstawaTrapezuOdrzucona)
 TEST(Strony, KazdyTrojkatMaSwojeStrony)
 {
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
-        const std::vector<Plik> jeden = rysunki_zapisu(katalog(), {numer, -1, -1, {}}, 0);
+        const std::vector<Plik> jeden = rysunki_zapisu(katalog(), JedenTrojkat{numer}, 0);
         ASSERT_EQ(jeden.size(), 1u) << numer;
         EXPECT_NE(jeden.front().tresc.find("</svg>"), std::string::npos) << numer;
         if (numer % 10 != 0)
             continue;
         const int a = static_cast<int>(wspolne::trojkat(numer).a());
-        EXPECT_EQ(rysunki_zapisu(katalog(), {-1, -1, numer, {1, a / 2, a}}, 0).size(), 3u) << numer;
+        EXPECT_EQ(rysunki_zapisu(katalog(), TrojkatZFigurami{numer, {1, a / 2, a}}, 0).size(), 3u) << numer;
     }
 }
 

@@ -2,8 +2,9 @@
 # The package's systemd units: systemd-analyze verify finds nothing,
 # systemd-analyze security rates the service's exposure 2.0 or better, and the
 # real program started by systemd-socket-activate on a handed socket answers
-# on it. The units are checked with ExecStart naming the built program (the
-# installed one is not there) and without the manual page lookup.
+# on it. The units are those an install into a scratch prefix puts there,
+# ExecStart naming the program installed beside them, checked without the
+# manual page lookup.
 # Exit status 77 (skipped) without systemd's tools.
 # Usage: systemd.sh PROGRAM SOURCES
 set -euo pipefail
@@ -26,9 +27,12 @@ sprzataj() {
 trap sprzataj EXIT
 wynik=0
 
-cp "$zrodla"/pakiet/trojkaty-serwer.socket "$zrodla"/pakiet/trojkaty-serwer.service "$roboczy"/
-grep -q '^ExecStart=/usr/bin/trojkaty serwer$' "$roboczy"/trojkaty-serwer.service
-sed -i "s#^ExecStart=/usr/bin/trojkaty #ExecStart=$program #" "$roboczy"/trojkaty-serwer.service
+cmake --install "$(dirname "$program")" --prefix "$roboczy/prefiks" >/dev/null
+cp "$roboczy"/prefiks/lib/systemd/system/trojkaty-serwer.{socket,service} "$roboczy"/
+if ! grep -qx "ExecStart=$roboczy/prefiks/bin/trojkaty serwer" "$roboczy"/trojkaty-serwer.service; then
+    echo "serwer_systemd: ExecStart does not name the installed program: $(grep ExecStart "$roboczy"/trojkaty-serwer.service)"
+    wynik=1
+fi
 
 if ! uwagi=$(systemd-analyze verify --man=no "$roboczy"/trojkaty-serwer.socket "$roboczy"/trojkaty-serwer.service 2>&1) \
     || [[ -n $uwagi ]]; then

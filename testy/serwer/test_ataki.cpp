@@ -12,10 +12,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -62,13 +65,23 @@ TEST_F(SerwerAtak, PipelinedRequestsAreAllAnsweredAndABodyIsNoRequest)
 
 // Pages and files any cache may keep a day, with a strong ETag; asked again
 // with it, 304 and no body; errors never kept. The ETag is the same for the
-// same decoded request, and another for another request.
+// same decoded request, and another for another request. If-None-Match: *
+// (any version) is 304 for a page that exists, made or kept, and the error
+// for one that does not (it once got the whole page).
 TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
 {
+    const auto dowolna = [](const std::string& cel) {
+        return zapytaj("GET " + cel + " HTTP/1.1\r\nHost: x\r\nIf-None-Match:  *\r\nConnection: close\r\n\r\n");
+    };
     for (const char* cel : {"/", "/?bok=25", "/trojkat?numer=57", "/styl.css", "/arkusz", "/arkusz.pdf?liczba=2",
                             "/pobierz/trojkat_57_312.zir?numer=57&drugi=312"}) {
         SCOPED_TRACE(cel);
+        const std::string nowa = dowolna(cel);
+        EXPECT_EQ(status(nowa), 304);
+        EXPECT_EQ(tresc(nowa), "");
         const std::string o = get(cel);
+        EXPECT_EQ(naglowek(nowa, "ETag"), naglowek(o, "ETag"));
+        EXPECT_EQ(status(dowolna(cel)), 304) << "kept";
         ASSERT_EQ(status(o), 200);
         EXPECT_EQ(naglowek(o, "Cache-Control"), "public, max-age=86400");
         const std::string etag = naglowek(o, "ETag");
@@ -87,9 +100,10 @@ TEST_F(SerwerAtak, AnswersCarryValidatorsACacheCanKeep)
     EXPECT_EQ(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?b%6Fk=%32%35"), "ETag"));
     EXPECT_NE(naglowek(get("/?bok=25"), "ETag"), naglowek(get("/?bok=26"), "ETag"));
     EXPECT_NE(naglowek(get("/trojkat?numer=5"), "ETag"), naglowek(get("/trojkat?numer=57"), "ETag"));
-    for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0"}) {
+    for (const char* cel : {"/nie-ma", "/?bok=x", "/trojkat?numer=0", "/arkusz.pdf?liczba=41"}) {
         const std::string o = get(cel);
         EXPECT_GE(status(o), 400);
+        EXPECT_EQ(status(dowolna(cel)), status(o)) << cel;
         EXPECT_EQ(naglowek(o, "Cache-Control"), "no-store") << cel;
         EXPECT_EQ(naglowek(o, "ETag"), "") << cel;
     }
@@ -260,6 +274,94 @@ TEST(SerwerStart, ATakenPortOrAnUnwritableAddressLineIsAnError)
                                               + PROGRAM + "' 3</dev/null 2>&1; echo \"kod $?\"");
     EXPECT_NE(nie_gniazdo.first.find("nie jest nasluchujacym gniazdem TCP\nkod 1\n"), std::string::npos)
         << nie_gniazdo.first;
+}
+
+// The address line says what is true of the socket: loopback however it is
+// written (127.0.0.0/8, ::1, ::ffff:127.0.0.1) gets no warning about other
+// computers (::1 written out once did), and a UNIX socket handed over by
+// systemd is named by its path (once "http://:0/" and an empty address in
+// the warning), and served.
+TEST(SerwerStart, TheAddressLineIsTrueOfTheSocket)
+{
+    struct Przypadek {
+        const char* adres;
+        const char* linia;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"127.0.0.1", "Katalog w przegladarce: http://127.0.0.1:"},
+        {"127.0.0.2", "Katalog w przegladarce: http://127.0.0.2:"},
+        {"::1", "Katalog w przegladarce: http://[::1]:"},
+        {"0:0:0:0:0:0:0:1", "Katalog w przegladarce: http://[0:0:0:0:0:0:0:1]:"},
+        {"::ffff:127.0.0.1", "Katalog w przegladarce: http://[::ffff:127.0.0.1]:"},
+    };
+    const int v6 = socket(AF_INET6, SOCK_STREAM, 0);
+    sockaddr_in6 petla{};
+    petla.sin6_family = AF_INET6;
+    petla.sin6_addr = in6addr_loopback;
+    const bool jest_v6 = v6 >= 0 && bind(v6, reinterpret_cast<sockaddr*>(&petla), sizeof petla) == 0;
+    close(v6);
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.adres);
+        if (!jest_v6 && std::strchr(p.adres, ':') != nullptr)
+            continue;  // no IPv6 loopback on this machine
+        const auto wynik = wspolne::uruchom("cd '" + std::string(ZRODLA) + "' && timeout 2 '" + PROGRAM
+                                            + "' serwer --port 0 --adres " + p.adres + " 2>&1");
+        EXPECT_EQ(wynik.first.compare(0, std::strlen(p.linia), p.linia), 0) << wynik.first;
+        EXPECT_EQ(wspolne::linie(wynik.first).size(), 1U) << wynik.first;
+    }
+
+    wspolne::Folder folder;
+    const std::string sciezka = (folder.sciezka() / "trojkaty.sock").string();
+    const int nasluch = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un u{};
+    u.sun_family = AF_UNIX;
+    ASSERT_LT(sciezka.size(), sizeof u.sun_path);
+    std::strcpy(u.sun_path, sciezka.c_str());
+    ASSERT_EQ(bind(nasluch, reinterpret_cast<sockaddr*>(&u), sizeof u), 0) << std::strerror(errno);
+    ASSERT_EQ(listen(nasluch, 16), 0);
+    int potok[2];
+    ASSERT_EQ(pipe(potok), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(nasluch, 3);
+        dup2(potok[1], 1);
+        setenv("LISTEN_FDS", "1", 1);
+        setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
+        if (chdir(ZRODLA) != 0)
+            _exit(127);
+        execl(PROGRAM, PROGRAM, "serwer", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(potok[1]);
+    close(nasluch);
+    std::string wyjscie;
+    char bufor[4096];
+    pollfd czekaj{potok[0], POLLIN, 0};
+    while (wyjscie.find('\n') == std::string::npos && poll(&czekaj, 1, 5000) == 1) {
+        const ssize_t n = read(potok[0], bufor, sizeof bufor);
+        if (n <= 0)
+            break;
+        wyjscie.append(bufor, static_cast<std::size_t>(n));
+    }
+    const int g = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(g, reinterpret_cast<sockaddr*>(&u), sizeof u), 0) << std::strerror(errno);
+    wyslij_wszystko(g, "GET /styl.css HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::vector<std::string> o = odpowiedzi(g, 1, 10);
+    close(g);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    // Anything more it printed (the warning) came before it served.
+    pollfd reszta{potok[0], POLLIN, 0};
+    while (poll(&reszta, 1, 0) == 1) {
+        const ssize_t n = read(potok[0], bufor, sizeof bufor);
+        if (n <= 0)
+            break;
+        wyjscie.append(bufor, static_cast<std::size_t>(n));
+    }
+    close(potok[0]);
+    EXPECT_EQ(wyjscie, "Katalog w przegladarce: przez gniazdo UNIX " + sciezka + " (Ctrl-C konczy)\n");
+    ASSERT_EQ(o.size(), 1U);
+    EXPECT_EQ(status(o[0]), 200);
 }
 
 // The end of the server (ctest runs each test in a process of its own).

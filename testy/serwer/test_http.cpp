@@ -70,9 +70,22 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
          ""},
         {"a thousand headers", tysiac_naglowkow + "\r\n", 431, ""},
         {"101 headers", sto_naglowkow + "\r\n", 431, "Za duzo naglowkow"},
+        // Each count past the bound the page's own 400 at once: from 250 (2 KB)
+        // the library once ran out of the connection's memory and answered
+        // nothing until the read deadline, as for 60 long ones within the bound.
         {"200 parameters", "GET " + parametry(200) + KONIEC, 400, "Za dużo parametrów w adresie: 200"},
-        // More than a connection's memory holds: refused by the library.
-        {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 0, ""},
+        {"250 parameters", "GET " + parametry(250) + KONIEC, 400, "Za dużo parametrów w adresie: 250"},
+        {"a thousand parameters", "GET " + parametry(1000) + KONIEC, 400, "Za dużo parametrów w adresie: 1000"},
+        {"60 long parameters",
+         "GET /?" +
+             [] {
+                 std::string cel = "bok=1";
+                 for (int i = 1; i < 60; ++i)
+                     cel += "&" + std::string(220, 'x') + "=1";
+                 return cel;
+             }()
+             + KONIEC,
+         400, "Ta strona nie zna parametru „xxx"},
         {"huge number", "GET /?bok=99999999999999999999" + KONIEC, 400,
          "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „99999999999999999999”."},
         {"bad number", "GET /?ha=12a" + KONIEC, 400,
@@ -89,6 +102,9 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"NUL in a filter value", "GET /?bok=25%00--ha%0020" + KONIEC, 400, ""},
         {"NUL in a name", "GET /?bok%00=25" + KONIEC, 400, ""},
         {"NUL in the path", "GET /trojkat%00.css?numer=1" + KONIEC, 400, ""},
+        // Sent as it is, not as %00: the library once served /styl.css, cut at the NUL.
+        {"raw NUL in the path", std::string("GET /styl.css\0.html", 19) + KONIEC, 400, "Bajt zerowy w adresie"},
+        {"raw NUL in a parameter", std::string("GET /?bok=25\0&ha=20", 19) + KONIEC, 400, "Bajt zerowy w adresie"},
         {"NUL in a file name", "GET /pobierz/trojkat_57_312.zir%00.html?numer=57&drugi=312" + KONIEC, 400, ""},
         {"2,000 ranges", "GET /styl.css HTTP/1.1\r\nHost: x\r\nRange: " + zakresy + "\r\n\r\n", 200, "body"},
         {"huge body announced", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\nabc", 413, ""},
@@ -113,6 +129,18 @@ TEST_F(Serwer, HostileRequestsAreAnsweredAndTheServerGoesOn)
         {"Content-Length beside chunked",
          "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400,
          "Niejednoznaczna dlugosc tresci zadania"},
+        // A space before the colon: the library once kept it as another name,
+        // read no body and answered the body as a request.
+        {"Content-Length with a space before its colon",
+         "GET /styl.css HTTP/1.1\r\nHost: x\r\nContent-Length : 35\r\n\r\nGET /nie-ma HTTP/1.1\r\nHost: x\r\n\r\n", 400,
+         "Odstep przed dwukropkiem w naglowku"},
+        {"two lengths, one with a space before its colon",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length : 35\r\n\r\nGET /nie-ma "
+         "HTTP/1.1\r\nHost: x\r\n\r\n",
+         400, "Odstep przed dwukropkiem w naglowku"},
+        {"a length beside chunked with a space before its colon",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding\t: chunked\r\n\r\n0\r\n\r\n", 400,
+         "Odstep przed dwukropkiem w naglowku"},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.opis);

@@ -320,7 +320,7 @@ TEST(StronyPliki, TheTrianglesOwnFilesBesideItsFigure)
     EXPECT_EQ(o.status, 200);
     const auto& rysunek = std::get<ZapytanieRysunku>(z.zapytania.at(0));
     EXPECT_TRUE(rysunek.na_ekran);
-    EXPECT_EQ(rysunek.co.numery, std::vector<int>{5});
+    EXPECT_EQ(std::get<JedenTrojkat>(rysunek.co).numer, 5);
     EXPECT_EQ(o.tresc.find("<?xml"), std::string::npos);
     EXPECT_NE(o.tresc.find("<svg><text>A</text></svg>"), std::string::npos);
     for (const char* odnosnik : {"href=\"/pobierz/trojkat_5.zir?numer=5\" download=\"trojkat_5.zir\"",
@@ -335,7 +335,7 @@ TEST(StronyPliki, TheTrianglesOwnFilesBesideItsFigure)
     };
     const Zapytanie zir = pobrany("/pobierz/trojkat_5.svg");
     EXPECT_FALSE(std::get<ZapytanieRysunku>(zir).na_ekran);  // rysuj's own page
-    EXPECT_EQ(std::get<ZapytanieRysunku>(zir).co.numery, std::vector<int>{5});
+    EXPECT_EQ(std::get<JedenTrojkat>(std::get<ZapytanieRysunku>(zir).co).numer, 5);
 }
 
 TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
@@ -347,18 +347,18 @@ TEST(StronyPliki, DownloadsAreTheCommandsFilesFoundByTheirOwnName)
     EXPECT_EQ(o.tresc, "zir");
     EXPECT_EQ(o.nazwa_pliku, "trojkat_5_7.zir");
     const auto zapis = [&] { return std::get<ZapytanieZapisu>(z.zapytania.back()); };
-    EXPECT_EQ(zapis().co.numery, (std::vector<int>{5, 7}));
-    EXPECT_FALSE(zapis().co.podstawy);
+    EXPECT_TRUE(std::holds_alternative<DwaTrojkaty>(zapis().co));
+    EXPECT_EQ(numery_zestawu(zapis().co), (std::vector<int>{5, 7}));
     EXPECT_EQ(zapis().formaty, std::vector<FormatPliku>{FormatPliku::zir});
 
     const OdpowiedzStrony trzy =
         odpowiedz(STRONY, z.wykonaj(), "/pobierz/inny.zir", {{"numer", "5"}, {"g1", "1"}, {"g2", " +2"}, {"g3", "-3"}});
     EXPECT_EQ(trzy.tresc, "inny");
-    EXPECT_EQ(zapis().co.numery, std::vector<int>{5});
-    EXPECT_EQ(zapis().co.podstawy, (std::array<int, 3>{1, 2, -3}));
+    EXPECT_EQ(std::get<TrojkatZFigurami>(zapis().co).numer, 5);
+    EXPECT_EQ(std::get<TrojkatZFigurami>(zapis().co).podstawy, (std::array<int, 3>{1, 2, -3}));
 
     odpowiedz(STRONY, z.wykonaj(), "/pobierz/trojkat_5_7.ggb", {{"numer", "5"}, {"drugi", "7"}});
-    EXPECT_EQ(zapis().co.numery, (std::vector<int>{5, 7}));
+    EXPECT_EQ(numery_zestawu(zapis().co), (std::vector<int>{5, 7}));
     EXPECT_EQ(zapis().formaty, std::vector<FormatPliku>{FormatPliku::ggb});
 
     const OdpowiedzStrony svg = odpowiedz(STRONY, z.wykonaj(), "/pobierz/x.svg", {{"numer", "5"}, {"drugi", "7"}});

@@ -1,7 +1,9 @@
 // Preloaded into the program by the tests (LD_PRELOAD): a save held at one of
 // its steps, so that a signal can be sent right there. WOLNY_KROK names the
 // step (open, fchmod, write, fsync, close, rename: before the call; po_rename:
-// after it), WOLNY_ZGLOS the file made when the save is held there. The first save's temporary file (a name ending in ".tmp") is followed.
+// after it), WOLNY_ZGLOS the file made when the save is held there. The first save's temporary file (a name ending in ".tmp") is followed,
+// or the WOLNY_KTORY-th (a sheet's key is the second). With WOLNY_BLAD=E the
+// step is not held but fails with errno E (a disk that fills, a rename refused).
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -17,6 +19,8 @@
 namespace {
 
 int tymczasowy = -1;      // the descriptor of the followed temporary file
+char nazwa[4096];         // and its name
+int otwarte = 0;          // temporary files opened so far
 bool zatrzymany = false;  // the save is held once only
 
 template <typename F> F prawdziwa(const char* nazwa)
@@ -35,13 +39,21 @@ bool sygnal_czeka()
     return false;
 }
 
-// Tells the test, then waits for its signal (at most ten seconds).
-void zatrzymaj(const char* krok)
+// Tells the test, then waits for its signal (at most ten seconds). Returns
+// the errno the step is to fail with, 0 for none.
+int zatrzymaj(const char* krok)
 {
     const char* chciany = std::getenv("WOLNY_KROK");
     const char* zglos = std::getenv("WOLNY_ZGLOS");
-    if (zatrzymany || chciany == nullptr || zglos == nullptr || std::strcmp(chciany, krok) != 0)
-        return;
+    const char* blad = std::getenv("WOLNY_BLAD");
+    if (zatrzymany || chciany == nullptr || std::strcmp(chciany, krok) != 0)
+        return 0;
+    if (blad != nullptr) {
+        zatrzymany = true;
+        return std::atoi(blad);
+    }
+    if (zglos == nullptr)
+        return 0;
     zatrzymany = true;
     const int zachowany = errno;
     using Open = int (*)(const char*, int, ...);
@@ -56,6 +68,13 @@ void zatrzymaj(const char* krok)
         nanosleep(&chwila, nullptr);
     }
     errno = zachowany;
+    return 0;
+}
+
+int ktory_sledzony()
+{
+    const char* ktory = std::getenv("WOLNY_KTORY");
+    return ktory != nullptr ? std::atoi(ktory) : 1;
 }
 
 bool tymczasowa_nazwa(const char* sciezka)
@@ -68,11 +87,32 @@ int otworz(const char* funkcja, const char* sciezka, int flagi, mode_t tryb)
 {
     using Open = int (*)(const char*, int, ...);
     const int fd = prawdziwa<Open>(funkcja)(sciezka, flagi, tryb);
-    if (fd >= 0 && tymczasowy < 0 && !zatrzymany && tymczasowa_nazwa(sciezka)) {
+    if (fd >= 0 && tymczasowy < 0 && !zatrzymany && tymczasowa_nazwa(sciezka) && ++otwarte == ktory_sledzony()
+        && std::strlen(sciezka) < sizeof nazwa) {
         tymczasowy = fd;
-        zatrzymaj("open");
+        std::strcpy(nazwa, sciezka);
+        if (const int blad = zatrzymaj("open")) {
+            // As an open that failed: no descriptor, no file.
+            tymczasowy = -1;
+            prawdziwa<int (*)(int)>("close")(fd);
+            unlink(sciezka);
+            errno = blad;
+            return -1;
+        }
     }
     return fd;
+}
+
+// The step on the followed file: held, or failed with the errno asked for.
+template <typename F> auto krok(const char* nazwa_kroku, int fd, F wywolaj) -> decltype(wywolaj())
+{
+    if (fd == tymczasowy && fd >= 0) {
+        if (const int blad = zatrzymaj(nazwa_kroku)) {
+            errno = blad;
+            return -1;
+        }
+    }
+    return wywolaj();
 }
 
 }  // namespace
@@ -99,39 +139,43 @@ int open64(const char* sciezka, int flagi, ...)
 
 int fchmod(int fd, mode_t tryb)
 {
-    if (fd == tymczasowy)
-        zatrzymaj("fchmod");
-    return prawdziwa<int (*)(int, mode_t)>("fchmod")(fd, tryb);
+    return krok("fchmod", fd, [&] { return prawdziwa<int (*)(int, mode_t)>("fchmod")(fd, tryb); });
 }
 
 ssize_t write(int fd, const void* dane, size_t n)
 {
-    if (fd == tymczasowy)
-        zatrzymaj("write");
-    return prawdziwa<ssize_t (*)(int, const void*, size_t)>("write")(fd, dane, n);
+    return krok("write", fd, [&] { return prawdziwa<ssize_t (*)(int, const void*, size_t)>("write")(fd, dane, n); });
 }
 
 int fsync(int fd)
 {
-    if (fd == tymczasowy)
-        zatrzymaj("fsync");
-    return prawdziwa<int (*)(int)>("fsync")(fd);
+    return krok("fsync", fd, [&] { return prawdziwa<int (*)(int)>("fsync")(fd); });
 }
 
 int close(int fd)
 {
-    if (fd == tymczasowy) {
-        zatrzymaj("close");
+    int blad = 0;
+    if (fd == tymczasowy && fd >= 0) {
+        blad = zatrzymaj("close");
         tymczasowy = -1;
     }
-    return prawdziwa<int (*)(int)>("close")(fd);
+    const int wynik = prawdziwa<int (*)(int)>("close")(fd);
+    if (blad != 0) {
+        errno = blad;  // closed all the same, as a close that reports a delayed write's fault
+        return -1;
+    }
+    return wynik;
 }
 
 int rename(const char* stara, const char* nowa)
 {
-    const bool swoj = tymczasowa_nazwa(stara);
-    if (swoj)
-        zatrzymaj("rename");
+    const bool swoj = tymczasowa_nazwa(stara) && std::strcmp(stara, nazwa) == 0;
+    if (swoj) {
+        if (const int blad = zatrzymaj("rename")) {
+            errno = blad;
+            return -1;
+        }
+    }
     const int wynik = prawdziwa<int (*)(const char*, const char*)>("rename")(stara, nowa);
     if (swoj)
         zatrzymaj("po_rename");

@@ -288,13 +288,7 @@ const Trojkat& trojkat(int numer)
 
 const Katalog& katalog()
 {
-    static const Katalog k = [] {
-        Katalog wczytany;
-        const std::string blad = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane", wczytany);
-        if (!blad.empty())
-            throw std::runtime_error(blad);
-        return wczytany;
-    }();
+    static const Katalog k = odczyt_zbiorow_a1_a2_ha(std::string(ZRODLA) + "/Dane");
     return k;
 }
 

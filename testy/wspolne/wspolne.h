@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bledy/blad.h"
 #include "katalog/katalog.h"
 
 #include <cstdint>
@@ -145,5 +146,16 @@ extern const char* const NAZWY_PLIKOW[3];
 const Katalog& katalog();
 // Every triangle number, 1 to 973.
 std::vector<int> wszystkie_numery();
+
+// The Blad that `f` throws; status 0 and no line when it throws none.
+template <class F> Blad rzucony(F&& f)
+{
+    try {
+        f();
+    } catch (const Blad& b) {
+        return b;
+    }
+    return Blad{0, ""};
+}
 
 }  // namespace wspolne

@@ -1,5 +1,5 @@
 // Saves one file the way the program does: zapis_pliku PATH TEXT. Prints the
-// reason of a failure and exits 1; the tests trace it with strace.
+// line of a failure and exits 1; the tests trace it with strace.
 #include "pliki/pliki.h"
 
 #include <iostream>
@@ -10,10 +10,11 @@ int main(int argc, char** argv)
         std::cerr << "usage: zapis_pliku PATH TEXT\n";
         return 2;
     }
-    const std::string powod = zapisz_plik(argv[1], argv[2]);
-    if (!powod.empty()) {
-        std::cerr << powod << '\n';
-        return 1;
+    try {
+        zapisz_plik(argv[1], argv[2]);
+    } catch (const Blad& b) {
+        std::cerr << b.komunikat << '\n';
+        return b.kod;
     }
     return 0;
 }
