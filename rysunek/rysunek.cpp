@@ -296,8 +296,8 @@ private:
                 const Punkt o = odsuniecie_wymiaru(rzedy[i]) * normalna(k.a, k.b);
                 k = {k.a + o, k.b + o, false};
                 wymiarowe_.push_back(k);
-                for (const Kreska& z : znaczniki_wymiaru(k))
-                    znaczniki_wymiaru_.push_back(z);
+                const std::vector<Kreska> znaczniki = znaczniki_wymiaru(k);
+                znaczniki_wymiaru_.insert(znaczniki_wymiaru_.end(), znaczniki.begin(), znaczniki.end());
             }
             swoje_.push_back(k);
             odcinki_.push_back(k);
@@ -355,16 +355,16 @@ private:
     // stands inside), each next clear of the labels under the one before.
     double odsuniecie_wymiaru(int wymiar) const
     {
-        double napis = 0;
+        double wysokosc_napisu = 0;
         for (const Etykieta& e : szkic_.etykiety)
-            napis = std::max(napis, wymiary(e.tekst).wysokosc);
+            wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e.tekst).wysokosc);
         // A label wider than its line stands past the ticks' ends, and the
         // segment itself (of another length) far enough from it then.
         const double pod = ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI + KROK;
         const double pierwszy = std::max(GRUBOSC_LINII + ODSTEP_OD_KRESKI + ZNACZNIK_WYMIARU / 2,
-                                         (DALEJ_RAZY - 1) * pod + DALEJ_WYSOKOSCI * napis + PRZEWAGA);
-        const double nastepny =
-            pod + napis + DALEJ_RAZY * pod + DALEJ_WYSOKOSCI * napis + ZNACZNIK_WYMIARU / 2 + PRZEWAGA;
+                                         (DALEJ_RAZY - 1) * pod + DALEJ_WYSOKOSCI * wysokosc_napisu + PRZEWAGA);
+        const double nastepny = pod + wysokosc_napisu + DALEJ_RAZY * pod + DALEJ_WYSOKOSCI * wysokosc_napisu
+            + ZNACZNIK_WYMIARU / 2 + PRZEWAGA;
         return pierwszy + (wymiar - 1) * nastepny;
     }
 
