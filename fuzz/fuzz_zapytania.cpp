@@ -29,7 +29,7 @@ Wynik zastepstwo(const Zapytanie& z)
         if (s->filtry.size() % 5 == 4)
             throw Blad{KOD_ARGUMENTOW, "Za duzo filtrow"};
     } else {
-        const std::string nazwa = "trojkat_" + std::to_string(klucz(z).size());
+        const std::string nazwa = "trojkat_" + std::to_string(SkrotZapytania{}(z) % 1000);
         w.pliki = {{nazwa + ".zir", "z"}, {nazwa + ".svg", "s"}};
     }
     return w;

@@ -181,35 +181,70 @@ std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
                   + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
 }
 
-void ustaw_opcje_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+UstawieniaArkusza& arkusz(Polecenie& p)
 {
-    ZapytanieArkusza& z = zapytanie<ZapytanieArkusza>(p);
-    UstawieniaArkusza& u = z.arkusz;
-    if (nazwa == "--liczba") {
-        u.liczba = w_zakresie(nazwa, wartosc, "Liczba zadan", 1, NAJWIECEJ_ZADAN);
-    } else if (nazwa == "--grupy") {
-        u.grupy = w_zakresie(nazwa, wartosc, "Liczba grup", 1, NAJWIECEJ_GRUP);
-    } else if (nazwa == "--ziarno") {
-        u.ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
-    } else if (nazwa == "--zadania") {
-        u.rodzaje = czytaj_rodzaje(wartosc);
-    } else if (nazwa == "--tytul") {
-        u.tytul = tytul(wartosc);
-    } else if (nazwa == "--klucz") {
-        z.klucz = nazwa_pliku(nazwa, wartosc);
-    } else if (nazwa == "--zamkniete") {
-        u.zamkniete = true;
-    } else if (nazwa == "-o") {
-        z.plik = nazwa_pliku(nazwa, wartosc);
-    } else if (nazwa == "--poziom") {
-        u.poziom = czytaj_poziom(wartosc);
-    } else if (nazwa == "--punkty") {
-        u.uklad.punkty = czytaj_punkty(wartosc);
-    } else if (nazwa == "--miejsce") {
-        u.uklad.miejsce_mm = czytaj_miejsce(wartosc);
-    } else {
-        u.uklad.jednostka = czytaj_jednostke(wartosc);
-    }
+    return zapytanie<ZapytanieArkusza>(p).arkusz;
+}
+
+// Each worksheet option sets its one field, within its bounds.
+void ustaw_liczbe_zadan(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    arkusz(p).liczba = w_zakresie(nazwa, wartosc, "Liczba zadan", 1, NAJWIECEJ_ZADAN);
+}
+
+void ustaw_grupy(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    arkusz(p).grupy = w_zakresie(nazwa, wartosc, "Liczba grup", 1, NAJWIECEJ_GRUP);
+}
+
+void ustaw_ziarno(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    arkusz(p).ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
+}
+
+void ustaw_rodzaje(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).rodzaje = czytaj_rodzaje(wartosc);
+}
+
+void ustaw_tytul(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).tytul = tytul(wartosc);
+}
+
+void ustaw_plik_klucza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).klucz = nazwa_pliku(nazwa, wartosc);
+}
+
+void ustaw_zamkniete(Polecenie& p, const std::string&, const std::string&)
+{
+    arkusz(p).zamkniete = true;
+}
+
+void ustaw_plik_arkusza(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
+{
+    zapytanie<ZapytanieArkusza>(p).plik = nazwa_pliku(nazwa, wartosc);
+}
+
+void ustaw_poziom(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).poziom = czytaj_poziom(wartosc);
+}
+
+void ustaw_punkty(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).uklad.punkty = czytaj_punkty(wartosc);
+}
+
+void ustaw_miejsce(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).uklad.miejsce_mm = czytaj_miejsce(wartosc);
+}
+
+void ustaw_jednostke(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).uklad.jednostka = czytaj_jednostke(wartosc);
 }
 
 void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -333,35 +368,34 @@ const Opcja TABELA_OPCJI[] = {
      "rozwartokątny (jeden kąt rozwarty)", nullptr},
     {"--roznoboczny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::roznoboczny>, "trzy rozne boki",
      "różnoboczny (trzy różne boki)", nullptr},
-    {"--liczba", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "zadan w grupie, od 1 do 40 (domyslnie 6)",
+    {"--liczba", "N", L, ARKUSZ, true, ustaw_liczbe_zadan, "zadan w grupie, od 1 do 40 (domyslnie 6)",
      "Zadań w grupie (1 do 40)", "liczbę całkowitą od 1 do 40"},
-    {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_opcje_arkusza,
+    {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_rodzaje,
      "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
      "podstawa-z-pola (domyslnie wszystkie po kolei)",
      nullptr, nullptr},
-    {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_opcje_arkusza,
+    {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_poziom,
      "1: kazdy bok do 30 i odpowiedzi calkowite, gdzie rodzaj zadania pozwala; 2: boki do 100; "
      "3: caly katalog (domyslny); filtry zawezaja poziom",
      "Poziom (1: boki do 30 i wyniki całkowite, 2: boki do 100, 3: cały katalog)", "1, 2 albo 3"},
-    {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_opcje_arkusza,
+    {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_zamkniete,
      "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)",
      "zadania zamknięte (odpowiedzi A–D)", nullptr},
-    {"--grupy", "G", L, ARKUSZ, true, ustaw_opcje_arkusza, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)",
-     "Grupy (1 do 4)", "liczbę całkowitą od 1 do 4"},
-    {"--ziarno", "S", L, ARKUSZ, true, ustaw_opcje_arkusza,
-     "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz", "Ziarno (ten sam numer, ten sam arkusz)",
-     "liczbę całkowitą od 0 do 2147483647"},
-    {"--tytul", "T", T, ARKUSZ, true, ustaw_opcje_arkusza, "tytul arkusza (domyslnie Trojkaty z polskimi literami)",
-     "Tytuł", "tekst do 60 znaków bez znaków sterujących"},
-    {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
-    {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_opcje_arkusza,
+    {"--grupy", "G", L, ARKUSZ, true, ustaw_grupy, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)", "Grupy (1 do 4)",
+     "liczbę całkowitą od 1 do 4"},
+    {"--ziarno", "S", L, ARKUSZ, true, ustaw_ziarno, "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz",
+     "Ziarno (ten sam numer, ten sam arkusz)", "liczbę całkowitą od 0 do 2147483647"},
+    {"--tytul", "T", T, ARKUSZ, true, ustaw_tytul, "tytul arkusza (domyslnie Trojkaty z polskimi literami)", "Tytuł",
+     "tekst do 60 znaków bez znaków sterujących"},
+    {"-o", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_arkusza, "plik arkusza (domyslnie arkusz.pdf)", nullptr, nullptr},
+    {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
      "odpowiedzi w osobnym pliku (bez niej na koncu arkusza)", "klucz odpowiedzi w osobnym pliku PDF", nullptr},
-    {"--punkty", "N", L, ARKUSZ, true, ustaw_opcje_arkusza, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
+    {"--punkty", "N", L, ARKUSZ, true, ustaw_punkty, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
      "Punkty za zadanie (1 do 20)", "liczbę całkowitą od 1 do 20"},
-    {"--miejsce", "MM", L, ARKUSZ, true, ustaw_opcje_arkusza,
+    {"--miejsce", "MM", L, ARKUSZ, true, ustaw_miejsce,
      "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30, do 20, gdy grupa zmiesci sie na stronie)",
      "Miejsce na obliczenia, mm (0 do 150)", "liczbę całkowitą milimetrów od 0 do 150"},
-    {"--jednostka", "J", T, ARKUSZ, true, ustaw_opcje_arkusza,
+    {"--jednostka", "J", T, ARKUSZ, true, ustaw_jednostke,
      "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)",
      "Jednostka (cm, mm, dm, m; puste: bez)", "cm, mm, dm albo m (puste: bez jednostki)"},
     {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, "gorne podstawy trapezow trojkata N3", nullptr,

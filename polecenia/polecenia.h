@@ -236,7 +236,22 @@ struct Wynik {
     std::vector<Plik> pliki;
 };
 Wynik w_pamieci(const Katalog& katalog, const Rozszerzenia& r, const Zapytanie& z);
-// Whether making it takes long (files, not lists), and a text that is the
-// same for two requests exactly when their answers are.
+// Whether making it takes long (files, not lists).
 bool ciezkie(const Zapytanie& z);
-std::string klucz(const Zapytanie& z);
+
+// Requests as values (the server's answers are kept by them): equal when
+// every field is, so that two requests with different answers never are.
+bool operator==(const Filtr& a, const Filtr& b);
+bool operator==(const JedenTrojkat& a, const JedenTrojkat& b);
+bool operator==(const DwaTrojkaty& a, const DwaTrojkaty& b);
+bool operator==(const TrojkatZFigurami& a, const TrojkatZFigurami& b);
+bool operator==(const ZapytanieListy& a, const ZapytanieListy& b);
+bool operator==(const ZapytanieSzukania& a, const ZapytanieSzukania& b);
+bool operator==(const ZapytanieZapisu& a, const ZapytanieZapisu& b);
+bool operator==(const ZapytanieRysunku& a, const ZapytanieRysunku& b);
+bool operator==(const ZapytanieArkusza& a, const ZapytanieArkusza& b);
+bool operator==(const ZapytanieSerwera& a, const ZapytanieSerwera& b);
+// A hash over the same fields, for the unordered containers.
+struct SkrotZapytania {
+    std::size_t operator()(const Zapytanie& z) const;
+};

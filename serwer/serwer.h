@@ -1,18 +1,19 @@
-// The catalogue as a web page: each answer as a value made from the request,
-// and the HTTP server (GNU libmicrohttpd) that serves them.
+// The catalogue as a web page: each answer decided first as a plan (the
+// requests it needs) and then made from their results, and the HTTP server
+// (GNU libmicrohttpd) that serves them.
 #pragma once
 
 #include "katalog/katalog.h"
 #include "polecenia/polecenia.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Does one request in memory (w_pamieci with the program's parts); a fault
-// is thrown as a Blad. The server's may throw something else too (a file to
-// be made in another thread): odpowiedz lets what it does not know pass.
+// is thrown as a Blad.
 using Wykonaj = std::function<Wynik(const Zapytanie& zapytanie)>;
 
 // A request's parameters, decoded, in the order they came.
@@ -38,8 +39,28 @@ struct KatalogStron {
     std::vector<std::string> miary;    // [numer - 1]
 };
 
-// The answer to GET `sciezka?parametry`: a page, a file, 400 with the
-// command line's message for a bad parameter, or 404.
+// What one request of a page gave: its result, or the fault it met, which
+// the page shows where the request's part of it stands.
+struct Wykonane {
+    Wynik wynik;
+    std::optional<Blad> blad;
+};
+
+// A page decided before anything is made: the requests it needs, in order,
+// and how its answer is made from their results (the same number, in the
+// same order). Nothing in it has run.
+struct Plan {
+    std::vector<Zapytanie> zapytania;
+    bool strona = true;  // a page someone is looking at (not a download): it goes before the files
+    std::function<OdpowiedzStrony(const std::vector<Wykonane>& wyniki)> odpowiedz;
+};
+
+// The plan of GET `sciezka?parametry`: a page, a file, 400 with the page's
+// words for a bad parameter, or 404. `katalog` outlives the plan.
+Plan zaplanuj(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry);
+// One request done: its fault (a Blad) as its result.
+Wykonane wykonane(const Wykonaj& wykonaj, const Zapytanie& zapytanie);
+// The plan and each of its requests done in turn by `wykonaj`.
 OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
                           const Parametry& parametry);
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The web page's benchmark: requests per second and p99 latency of the table
-# page and a triangle's page at 1, 8 and 64 clients (wrk, keep-alive), beside
-# nginx serving the same bytes as static files in the same run, the same
+# The web page's benchmark: requests per second, p99 latency and processor
+# time a request of the table page, a triangle's page and the worksheet PDF
+# (the form's default choices) at 1, 8 and 64 clients (wrk, keep-alive),
+# beside nginx serving the same bytes as static files in the same run, with
+# as many workers as the server has threads serving connections; the same
 # pages through nginx with the README's proxy_cache block in front of the
-# server, worksheets (the form's default choices) per second at 8 clients, a
-# normal client's latency while 1,000 connections are idle or slow and 100
-# wait for worksheets, and the server's peak memory after all of it.
-# Loopback only. Needs wrk and nginx-light (installed when missing). Keeps the
-# run in build-bench-serwer/wyniki/.
+# server; the server's memory after the load and with 1,000 idle connections
+# open; a normal client's latency while 1,000 connections are idle or slow
+# and 100 wait for worksheets, and the memory after that too. Each ratio is
+# the median of the rounds' own ratios, the server and nginx taking turns at
+# going first. Loopback only. Needs wrk and nginx-light (installed when
+# missing). Keeps the run in build-bench-serwer/wyniki/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zrodla=$PWD
@@ -17,9 +20,15 @@ cmake -S . -B build-bench-serwer -DCMAKE_BUILD_TYPE=Release -DTROJKATY_TESTS=OFF
 cmake --build build-bench-serwer -j2 --target trojkaty trojkaty-rozszerzenia >/dev/null
 
 sekundy=${SEKUNDY:-5}
-# Each pair of runs (the page, then nginx) repeated, the medians kept: on a
-# shared machine one run alone says more about the neighbours than the server.
+# Each pair of runs (the page and nginx, in turns first) repeated, the
+# medians kept: on a shared machine one run alone says more about the
+# neighbours than the server.
 powtorzenia=${POWTORZENIA:-3}
+# The server's threads serving connections (UstawieniaSerwera::watki): nginx
+# gets as many workers.
+watki_serwera=4
+# wrk's threads: one a client up to 8, so that wrk caps neither server.
+watki_wrk() { echo $(( $1 < 8 ? $1 : 8 )); }
 robocze=$(mktemp -d)
 serwer_pid=
 nginx_pid=
@@ -39,6 +48,7 @@ adres=$(grep -o 'http://[^ ]*' "$robocze/adres")
 mkdir -p "$robocze/www"
 curl -s "${adres}" -o "$robocze/www/tabela.html"
 curl -s "${adres}trojkat?numer=57" -o "$robocze/www/trojkat.html"
+curl -s "${adres}arkusz.pdf" -o "$robocze/www/arkusz.pdf"
 wolny_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 port_nginx=$(wolny_port)
 port_cache=$(wolny_port)
@@ -51,7 +61,7 @@ print(blok.replace("127.0.0.1:8080", "127.0.0.1:" + sys.argv[2]).replace("listen
       .replace("/var/cache/nginx/trojkaty", sys.argv[4]))
 PY
 cat >"$robocze/nginx.conf" <<EOF
-worker_processes 2;
+worker_processes $watki_serwera;
 daemon off;
 pid $robocze/nginx.pid;
 error_log $robocze/nginx.err;
@@ -62,7 +72,10 @@ http {
   access_log off;
   client_body_temp_path $robocze/t1; proxy_temp_path $robocze/t2; fastcgi_temp_path $robocze/t3;
   uwsgi_temp_path $robocze/t4; scgi_temp_path $robocze/t5;
-  server { listen 127.0.0.1:$port_nginx; root $robocze/www; default_type text/html; }
+  server {
+    listen 127.0.0.1:$port_nginx; root $robocze/www;
+    types { text/html html; application/pdf pdf; }
+  }
 }
 EOF
 nginx -c "$robocze/nginx.conf" &
@@ -72,63 +85,109 @@ sleep 0.5
 mkdir -p build-bench-serwer/wyniki
 wynik=build-bench-serwer/wyniki/$(date -u +%Y%m%dT%H%M%SZ).txt
 
-# "requests/s p99" of one wrk run (URL, clients, seconds if not $sekundy).
+# Processor time (user + system, in clock ticks) of the processes given.
+takty() {
+  local suma=0 p
+  for p in "$@"; do
+    [ -r "/proc/$p/stat" ] && suma=$(( suma + $(awk '{print $14 + $15}' "/proc/$p/stat") ))
+  done
+  echo "$suma"
+}
+nginx_procesy() { pgrep -P "$nginx_pid" | tr '\n' ' '; }
+hz=$(getconf CLK_TCK)
+
+# "requests/s p99 us-of-CPU-a-request" of one wrk run (URL, clients, the
+# processes that serve it, as one word).
 pomiar() {
-  local url=$1 klienci=$2 watki=$(( $2 < 2 ? 1 : 2 )) czas=${3:-$sekundy}
-  wrk -t"$watki" -c"$klienci" -d"${czas}s" --timeout 60s --latency "$url" >"$robocze/wrk" 2>&1
-  local rps p99
+  local url=$1 klienci=$2 procesy=$3
+  local przed po
+  przed=$(takty $procesy)
+  wrk -t"$(watki_wrk "$klienci")" -c"$klienci" -d"${sekundy}s" --timeout 60s --latency "$url" >"$robocze/wrk" 2>&1
+  po=$(takty $procesy)
+  local rps p99 zadan
   rps=$(awk '/^Requests\/sec:/ {print $2}' "$robocze/wrk")
   p99=$(awk '$1 == "99%" {print $2}' "$robocze/wrk")
-  echo "$rps $p99"
+  zadan=$(awk '/requests in/ {print $1}' "$robocze/wrk")
+  python3 -c "print('$rps $p99', f'{($po - $przed) / $hz * 1e6 / max(1, ${zadan:-0}):.1f}')"
 }
 
-# The median requests/s and the median p99 (in ms) of the runs in a file.
+# The medians of a file of rounds "s_rps s_p99 s_cpu n_rps n_p99 n_cpu": each
+# column's, and that of the rounds' own ratios of the rates.
 mediany() {
   python3 - "$1" <<'PY'
 import re, statistics, sys
-rps, p99 = [], []
-for linia in open(sys.argv[1]):
-    r, p = linia.split()
-    rps.append(float(r))
+def ms(p):
     liczba, jednostka = re.fullmatch(r"([\d.]+)(us|ms|s)", p).groups()
-    p99.append(float(liczba) * {"us": 0.001, "ms": 1, "s": 1000}[jednostka])
-print(f"{statistics.median(rps):.0f} {statistics.median(p99):.2f}ms")
+    return float(liczba) * {"us": 0.001, "ms": 1, "s": 1000}[jednostka]
+rundy = [linia.split() for linia in open(sys.argv[1]) if linia.strip()]
+m = lambda wartosci: statistics.median(wartosci)
+s_rps, n_rps = m([float(r[0]) for r in rundy]), m([float(r[3]) for r in rundy])
+print(f"{s_rps:.0f} {m([ms(r[1]) for r in rundy]):.2f}ms {m([float(r[2]) for r in rundy]):.1f}",
+      f"{n_rps:.0f} {m([ms(r[4]) for r in rundy]):.2f}ms {m([float(r[5]) for r in rundy]):.1f}",
+      f"{m([float(r[0]) / float(r[3]) for r in rundy]):.2f}")
 PY
 }
 
+# The server's memory now (kB): "VmRSS VmHWM".
+pamiec() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print r, h}' "/proc/$serwer_pid/status"; }
+
 {
-  echo "nproc: $(nproc), $(uptime), ${sekundy} s a run, median of $powtorzenia"
-  printf '%-10s %8s %14s %12s %14s %12s %8s\n' page clients serwer_rps serwer_p99 nginx_rps nginx_p99 ratio
-  # The same page through the cache in front (kept after its first request).
-  mierz_pare() {  # page, clients, first URL, second URL
-    : >"$robocze/serwer_runs"; : >"$robocze/nginx_runs"
-    for _ in $(seq "$powtorzenia"); do
-      pomiar "$3" "$2" >>"$robocze/serwer_runs"
-      pomiar "$4" "$2" >>"$robocze/nginx_runs"
+  echo "nproc: $(nproc), $(uptime), ${sekundy} s a run, median of $powtorzenia;" \
+    "nginx $watki_serwera workers, wrk one thread a client up to 8"
+  printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s\n' page clients serwer_rps p99 cpu_us nginx_rps p99 cpu_us ratio
+  # Rounds of the two runs, in turns first; the medians of the rounds.
+  mierz_pare() {  # page, clients, first URL and its processes, second URL and its processes
+    : >"$robocze/rundy"
+    local runda a b
+    for runda in $(seq "$powtorzenia"); do
+      if [ $(( runda % 2 )) = 1 ]; then
+        a=$(pomiar "$3" "$2" "$4"); b=$(pomiar "$5" "$2" "$6")
+      else
+        b=$(pomiar "$5" "$2" "$6"); a=$(pomiar "$3" "$2" "$4")
+      fi
+      echo "$a $b" >>"$robocze/rundy"
     done
-    read -r s_rps s_p99 <<<"$(mediany "$robocze/serwer_runs")"
-    read -r n_rps n_p99 <<<"$(mediany "$robocze/nginx_runs")"
-    stosunek=$(python3 -c "print(f'{$s_rps / $n_rps:.2f}')")
-    printf '%-10s %8s %14s %12s %14s %12s %8s\n' "$1" "$2" "$s_rps" "$s_p99" "$n_rps" "$n_p99" "$stosunek"
+    local m
+    read -r -a m <<<"$(mediany "$robocze/rundy")"
+    printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s\n' "$1" "$2" "${m[@]}"
   }
-  for strona in tabela trojkat; do
-    if [ $strona = tabela ]; then cel=""; else cel="trojkat?numer=57"; fi
+  cel_strony() { case $1 in tabela) echo "" ;; trojkat) echo "trojkat?numer=57" ;; arkusz) echo "arkusz.pdf" ;; esac; }
+  plik_strony() { case $1 in arkusz) echo arkusz.pdf ;; *) echo "$1.html" ;; esac; }
+  for strona in tabela trojkat arkusz; do
     for klienci in 1 8 64; do
-      mierz_pare "$strona" "$klienci" "${adres}${cel}" "http://127.0.0.1:$port_nginx/$strona.html"
+      mierz_pare "$strona" "$klienci" "${adres}$(cel_strony $strona)" "$serwer_pid" \
+        "http://127.0.0.1:$port_nginx/$(plik_strony $strona)" "$(nginx_procesy)"
     done
   done
-  echo "through nginx's cache in front of the server (serwer_ columns) beside nginx static:"
+  echo "through nginx's cache in front of the server (serwer_ columns, nginx's processor time) beside nginx static:"
   for strona in tabela trojkat; do
-    if [ $strona = tabela ]; then cel=""; else cel="trojkat?numer=57"; fi
+    cel=$(cel_strony $strona)
     curl -s "http://127.0.0.1:$port_cache/${cel}" -o /dev/null  # the miss that fills it
     for klienci in 1 8 64; do
-      mierz_pare "$strona" "$klienci" "http://127.0.0.1:$port_cache/${cel}" "http://127.0.0.1:$port_nginx/$strona.html"
+      mierz_pare "$strona" "$klienci" "http://127.0.0.1:$port_cache/${cel}" "$(nginx_procesy)" \
+        "http://127.0.0.1:$port_nginx/$strona.html" "$(nginx_procesy)"
     done
   done
-  # Worksheets are made two at a time (the queue); the others wait their turn.
-  read -r a_rps a_p99 <<<"$(pomiar "${adres}arkusz.pdf" 8 $(( sekundy * 2 )))"
-  printf '%-10s %8s %14s %12s %14s %12s %8s\n' arkusz 8 "$a_rps" "$a_p99" - - -
-  echo "serwer peak memory (VmHWM) after the pages and worksheets: $(awk '/VmHWM/ {print $2, $3}' /proc/$serwer_pid/status)"
+  read -r rss hwm <<<"$(pamiec)"
+  echo "serwer memory after the pages and worksheets: VmRSS $rss kB, peak (VmHWM) $hwm kB"
+  # 1,000 connections from ten addresses that send nothing (a browser's
+  # spare connections, or an attacker's), held open while the memory is read.
+  python3 - "$port_serwera" "$serwer_pid" <<'PY'
+import socket, sys, time
+port, pid = int(sys.argv[1]), sys.argv[2]
+tlum = []
+for i in range(1000):
+    s = socket.socket()
+    s.bind(("127.0.0.%d" % (10 + i % 10), 0))
+    s.connect(("127.0.0.1", port))
+    tlum.append(s)
+time.sleep(1)
+pola = dict(l.split(":", 1) for l in open("/proc/%s/status" % pid))
+print("serwer memory with 1,000 idle connections open: VmRSS %s kB, peak (VmHWM) %s kB"
+      % (pola["VmRSS"].split()[0], pola["VmHWM"].split()[0]))
+for s in tlum:
+    s.close()
+PY
   # A normal client (the stylesheet, then a triangle's page not yet made)
   # while 1,000 connections from ten addresses are idle or send their head a
   # line a second, and 100 wait for worksheets.
@@ -164,8 +223,34 @@ print("normal client beside 1,000 idle or slow and 100 waiting worksheets: media
 for s in tlum:
     s.close()
 PY
-  echo "load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "serwer peak memory (VmHWM) after the crowd too: $(awk '/VmHWM/ {print $2, $3}' /proc/$serwer_pid/status)"
+  # Last, as it raises the peak: 1,000 connections kept open after an answer
+  # each (the library clears a connection's whole memory after a request).
+  python3 - "$port_serwera" "$serwer_pid" <<'PY'
+import socket, sys, time
+port, pid = int(sys.argv[1]), sys.argv[2]
+tlum = []
+for i in range(1000):
+    s = socket.socket()
+    s.bind(("127.0.0.%d" % (10 + i % 10), 0))
+    s.connect(("127.0.0.1", port))
+    s.sendall(b"GET /styl.css HTTP/1.1\r\nHost: x\r\n\r\n")
+    tlum.append(s)
+for s in tlum:
+    odebrane = b""
+    s.settimeout(10)
+    while b"\r\n\r\n" not in odebrane:
+        kawalek = s.recv(65536)
+        if not kawalek:
+            break
+        odebrane += kawalek
+time.sleep(1)
+pola = dict(l.split(":", 1) for l in open("/proc/%s/status" % pid))
+print("serwer memory with 1,000 connections kept open after an answer: VmRSS %s kB" % pola["VmRSS"].split()[0])
+for s in tlum:
+    s.close()
+PY
+  echo "load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "nginx worker peak memory: $(for p in $(pgrep -P "$nginx_pid"); do awk '/VmHWM/ {print $2, $3}' /proc/$p/status; done | tr '\n' ' ')"
 } | tee "$wynik"
 echo "Written to $wynik"

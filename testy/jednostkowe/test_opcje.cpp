@@ -77,14 +77,22 @@ TEST(TabelaOpcji, PodrecznikOpisujeKazdaOpcjeZTabeliIZadnejInnej)
 
 namespace {
 
-// The server keeps answers by this key: two requests share it only when their
-// answers are the same.
-TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
+// The server keeps answers by the requests themselves: two are equal (and
+// hash alike) only when every field is, so that no two requests with
+// different answers share one. Worksheets that differed only in the level
+// or in closed tasks once shared their key.
+TEST(RownoscZapytan, RozneZapytaniaNigdyNieSaRowne)
 {
     const auto rysunek = [](double skala) { return Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, skala, false, ""}}; };
     const auto szukanie = [](std::vector<Filtr> f) {
         return Zapytanie{ZapytanieSzukania{std::move(f), Format::tekst}};
     };
+    const auto arkusz = [](auto zmien) {
+        ZapytanieArkusza a;
+        zmien(a);
+        return Zapytanie{a};
+    };
+    const Zapytanie DOMYSLNY = arkusz([](ZapytanieArkusza&) {});
     const auto zapis = [](Zestaw co, FormatPliku f) { return Zapytanie{ZapytanieZapisu{co, {f}, ""}}; };
     const std::vector<std::pair<Zapytanie, Zapytanie>> ROZNE = {
         {rysunek(0.0000001), rysunek(0.0000002)},
@@ -96,12 +104,30 @@ TEST(KluczZapytania, RozneZapytaniaMajaRozneKlucze)
          zapis(TrojkatZFigurami{57, {4, 46, 0}}, FormatPliku::zir)},
         // The triangle alone is not the triangle with bases of 0.
         {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(TrojkatZFigurami{57, {0, 0, 0}}, FormatPliku::zir)},
+        {Zapytanie{ZapytanieRysunku{JedenTrojkat{57}, 0, true, ""}}, rysunek(0)},
+        {Zapytanie{ZapytanieZapisu{JedenTrojkat{57}, {FormatPliku::zir}, "a"}},
+         zapis(JedenTrojkat{57}, FormatPliku::zir)},
+        {zapis(JedenTrojkat{57}, FormatPliku::zir), zapis(DwaTrojkaty{57, 0}, FormatPliku::zir)},
+        {Zapytanie{ZapytanieListy{1, 20, Format::tekst}}, Zapytanie{ZapytanieListy{1, 20, Format::csv}}},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.poziom = 1; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.zamkniete = true; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uklad.miejsce_mm = 30; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.uklad.jednostka = "cm"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.rodzaje = {RodzajZadania::pole}; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.klucz = "klucz.pdf"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) { a.arkusz.tytul = "Klasa 7"; })},
+        {DOMYSLNY, arkusz([](ZapytanieArkusza& a) {
+             a.filtry = {{Cecha::prostokatny, 0}};
+         })},
     };
     for (const auto& [a, b] : ROZNE) {
-        SCOPED_TRACE(klucz(a) + " | " + klucz(b));
-        EXPECT_NE(klucz(a), klucz(b));
+        SCOPED_TRACE(std::to_string(a.index()) + " " + std::to_string(SkrotZapytania{}(a)));
+        EXPECT_FALSE(a == b);
+        EXPECT_NE(SkrotZapytania{}(a), SkrotZapytania{}(b));
     }
-    EXPECT_EQ(klucz(rysunek(2.5)), klucz(rysunek(2.5)));
+    EXPECT_TRUE(rysunek(2.5) == rysunek(2.5));
+    EXPECT_TRUE(rysunek(0) == rysunek(-0.0));
+    EXPECT_EQ(SkrotZapytania{}(rysunek(0)), SkrotZapytania{}(rysunek(-0.0)));
 }
 
 // A save's value however a face made it (a fresh request, a page's edited
@@ -129,7 +155,7 @@ TEST(ZestawZapytania, ZleWartosciOdrzuconePrzedPlikami)
         {ZapytanieZapisu{JedenTrojkat{973}, {FormatPliku::zir}, ""}, "", ""},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(klucz(p.zapytanie));
+        SCOPED_TRACE(std::string(p.komunikat) + " " + std::to_string(SkrotZapytania{}(p.zapytanie)));
         std::vector<Plik> pliki;
         const Blad b = wspolne::rzucony([&] { pliki = pliki_zapytania(wspolne::katalog(), {}, p.zapytanie); });
         EXPECT_EQ(b.komunikat, p.komunikat);

@@ -364,5 +364,46 @@ TEST(SerwerStart, TheAddressLineIsTrueOfTheSocket)
     EXPECT_EQ(status(o[0]), 200);
 }
 
+// Worksheets waiting fill the downloads' line, more coming all the while
+// (700 and ten more before each page, from eight addresses): every page
+// someone looks at is still served, and a worksheet made once is kept, so
+// asked again it is a page's lookup, not one more in the line. Once a
+// triangle's page waited in the same line and was refused with 503.
+TEST(SerwerKolejka, PagesAndKeptWorksheetsAreServedWhileWorksheetsWait)
+{
+    serwer = uruchom({}, port);
+    ASSERT_GT(serwer, 0);
+    const std::string ARKUSZ = "/arkusz.pdf?liczba=5&ziarno=424242";
+    const std::string zrobiony = get(ARKUSZ);
+    ASSERT_EQ(status(zrobiony), 200);
+    std::vector<int> gniazda;
+    int k = 0;
+    const auto zalej = [&](int ile) {
+        for (int i = 0; i < ile; ++i, ++k) {
+            const std::string zrodlo = "127.0.0." + std::to_string(40 + k % 8);
+            const int g = polaczenie_z(zrodlo.c_str());
+            if (g < 0)
+                continue;
+            wyslij_wszystko(
+                g, "GET /arkusz.pdf?liczba=40&grupy=4&ziarno=" + std::to_string(k) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+            gniazda.push_back(g);
+        }
+    };
+    zalej(700);
+    for (int n = 300; n < 310; ++n) {
+        zalej(10);
+        EXPECT_EQ(status(get("/trojkat?numer=" + std::to_string(n))), 200) << n;
+    }
+    zalej(20);
+    const std::string znow = get(ARKUSZ);
+    EXPECT_EQ(status(znow), 200);
+    EXPECT_TRUE(tresc(znow) == tresc(zrobiony));
+    EXPECT_EQ(naglowek(znow, "ETag"), naglowek(zrobiony, "ETag"));
+    kill(serwer, SIGKILL);
+    waitpid(serwer, nullptr, 0);
+    for (const int g : gniazda)
+        close(g);
+}
+
 // The end of the server (ctest runs each test in a process of its own).
 }  // namespace

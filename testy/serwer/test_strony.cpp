@@ -11,12 +11,6 @@
 #include <string>
 #include <vector>
 
-// Found by the algorithms that compare filters, beside their type.
-bool operator==(const Filtr& a, const Filtr& b)
-{
-    return a.cecha == b.cecha && a.wartosc == b.wartosc;
-}
-
 namespace {
 
 Katalog katalog_testowy()
@@ -493,6 +487,124 @@ TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
     for (const char* nazwa : {"o", "-o", "plik", "dane", "katalog"}) {
         SCOPED_TRACE(nazwa);
         EXPECT_EQ(odpowiedz(STRONY, odmowa, "/arkusz.pdf", {{nazwa, "/tmp/x.pdf"}}).status, 400);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A form is read in one pass: each refused field is told in its own
+// sentence and marked, whichever form it is on; once only the first was said.
+TEST(StronyBledy, EveryRefusedFieldIsToldInItsOwnWords)
+{
+    struct Przypadek {
+        const char* sciezka;
+        Parametry parametry;
+        std::vector<std::string> zdania;
+        std::vector<std::string> oznaczone;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"/arkusz.pdf",
+         {{"liczba", "41"}, {"bok", "x"}, {"punkty", "0"}, {"jednostka", "km"}, {"grupy", "2"}},
+         {"Pole „Zadań w grupie (1 do 40)” przyjmuje liczbę całkowitą od 1 do 40, a wpisano „41”.",
+          "Pole „Jeden z boków a, b, c równy” przyjmuje liczbę całkowitą, a wpisano „x”.",
+          "Pole „Punkty za zadanie (1 do 20)” przyjmuje liczbę całkowitą od 1 do 20, a wpisano „0”.",
+          "Pole „Jednostka (cm, mm, dm, m; puste: bez)” przyjmuje cm, mm, dm albo m (puste: bez jednostki), a "
+          "wpisano „km”."},
+         {"bok", "liczba", "punkty", "jednostka"}},
+        {"/arkusz.pdf",
+         {{"ziarno", "-1"}, {"zadanie", "kąty"}},
+         {"Pole „Ziarno (ten sam numer, ten sam arkusz)” przyjmuje liczbę całkowitą od 0 do 2147483647, a wpisano "
+          "„-1”.",
+          "Rodzaje zadań to tylko pola do zaznaczenia na formularzu; adres podał „kąty”."},
+         {"ziarno"}},
+        {"/",
+         {{"bok-od", "x"}, {"obwod", "1.5"}, {"numer", "0"}},
+         {"Pole „Każdy bok co najmniej” przyjmuje liczbę całkowitą, a wpisano „x”.",
+          "Pole „Obwód równy” przyjmuje liczbę całkowitą, a wpisano „1.5”.",
+          "Pole „Przejdź do numeru” przyjmuje numer trójkąta od 1 do 973, a wpisano „0”."},
+         {"obwod", "bok-od"}},
+        {"/trojkat",
+         {{"numer", "5"}, {"g1", "a"}, {"g3", "b"}},
+         {"Pole „G1 (różnoramienny)” przyjmuje liczbę całkowitą (długość górnej podstawy), a wpisano „a”.",
+          "Podaj wszystkie trzy górne podstawy: pole „G2 (prostokątny, ramię z lewej)” jest puste.",
+          "Pole „G3 (prostokątny, ramię z prawej)” przyjmuje liczbę całkowitą (długość górnej podstawy), a wpisano "
+          "„b”."},
+         {}},
+    };
+    static const std::regex ZDANIE(R"re(<p class="blad" role="alert">([^<]*)</p>)re");
+    static const std::regex ODRZUCONE(R"re(name="([a-z-]+)"[^>]* aria-invalid="true")re");
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.sciezka + std::string(" ") + p.parametry.front().first);
+        Zastepstwo z{od_do(1, 973), "", {}, {}};
+        const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), p.sciezka, p.parametry);
+        EXPECT_EQ(o.status, 400);
+        std::vector<std::string> zdania;
+        for (auto it = std::sregex_iterator(o.tresc.begin(), o.tresc.end(), ZDANIE); it != std::sregex_iterator(); ++it)
+            zdania.push_back((*it)[1]);
+        EXPECT_EQ(zdania, p.zdania);
+        std::vector<std::string> oznaczone;
+        for (auto it = std::sregex_iterator(o.tresc.begin(), o.tresc.end(), ODRZUCONE); it != std::sregex_iterator();
+             ++it)
+            oznaczone.push_back((*it)[1]);
+        EXPECT_EQ(oznaczone, p.oznaczone);
+        // Nothing is made of a form with a refused field.
+        EXPECT_TRUE(z.zapytania.empty() || std::holds_alternative<ZapytanieRysunku>(z.zapytania.front()));
+    }
+}
+
+// The page is decided before anything is made: which requests it needs, in
+// order, whether making them is heavy, and whether it is a page someone is
+// looking at (which goes before the downloads) or a download.
+TEST(StronyPlan, EachPageNamesItsRequestsBeforeAnythingIsMade)
+{
+    struct Przypadek {
+        const char* sciezka;
+        Parametry parametry;
+        std::vector<Rodzaj> zapytania;
+        bool strona;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"/", {}, {Rodzaj::szukaj}, true},
+        {"/", {{"bok", "x"}}, {}, true},  // refused before the search
+        {"/trojkat", {{"numer", "5"}}, {Rodzaj::rysuj}, true},
+        {"/trojkat", {{"numer", "5"}, {"drugi", "7"}}, {Rodzaj::rysuj, Rodzaj::zapisz}, true},
+        {"/trojkat",
+         {{"numer", "5"}, {"drugi", "7"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3"}},
+         {Rodzaj::rysuj, Rodzaj::zapisz, Rodzaj::zapisz},
+         true},
+        {"/trojkat",
+         {{"numer", "5"}, {"drugi", "x"}, {"g1", "1"}, {"g2", "2"}, {"g3", "3"}},
+         {Rodzaj::rysuj, Rodzaj::zapisz},
+         true},
+        {"/trojkat", {{"numer", "974"}}, {}, true},
+        {"/pobierz/trojkat_5.svg", {{"numer", "5"}}, {Rodzaj::rysuj}, false},
+        {"/pobierz/trojkat_5.exe", {{"numer", "5"}}, {}, true},
+        {"/arkusz", {{"liczba", "41"}}, {}, true},
+        {"/arkusz.pdf", {{"liczba", "12"}}, {Rodzaj::arkusz}, false},
+        {"/klucz.pdf", {}, {Rodzaj::arkusz}, false},
+        {"/arkusz.pdf", {{"liczba", "41"}}, {}, true},
+        {"/styl.css", {}, {}, true},
+        {"/nie", {}, {}, true},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.sciezka + (p.parametry.empty() ? "" : " " + p.parametry.back().first));
+        const Plan plan = zaplanuj(STRONY, p.sciezka, p.parametry);
+        std::vector<Rodzaj> rodzaje;
+        for (const Zapytanie& z : plan.zapytania)
+            rodzaje.push_back(rodzaj_zapytania(z));
+        EXPECT_EQ(rodzaje, p.zapytania);
+        EXPECT_EQ(plan.strona, p.strona);
+        // The page made from the plan is the one odpowiedz gives.
+        Zastepstwo z{od_do(1, 973), "", {{"trojkat_5.svg", "<svg/>"}, {"arkusz.pdf", "A"}, {"klucz.pdf", "K"}}, {}};
+        std::vector<Wykonane> wyniki;
+        for (const Zapytanie& q : plan.zapytania)
+            wyniki.push_back(wykonane(z.wykonaj(), q));
+        const OdpowiedzStrony o = plan.odpowiedz(wyniki);
+        const OdpowiedzStrony takze = odpowiedz(STRONY, z.wykonaj(), p.sciezka, p.parametry);
+        EXPECT_EQ(o.status, takze.status);
+        EXPECT_TRUE(o.tresc == takze.tresc);
     }
 }
 

@@ -1,6 +1,15 @@
-// The listening socket, so that both ways (systemd's and our own) give the
-// HTTP layer one descriptor and the address to print.
-#include "serwer/gniazdo.h"
+// The web server's calls to the system: the listening socket (both ways,
+// systemd's and our own, give the HTTP layer one descriptor and the address
+// to print), the signals that end it, the descriptor limit, memory given back.
+#include "pliki/serwer_posix.h"
+
+#include <cstdlib>  // defines __GLIBC__ where it is glibc
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <pthread.h>
+#include <sys/resource.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -149,4 +158,59 @@ GniazdoNasluchu nowe_gniazdo(const std::string& adres, int port)
     }
     adres_gniazda(g);
     return g;
+}
+
+SygnalyKonca::SygnalyKonca()
+{
+    sigemptyset(&konczace_);
+    sigaddset(&konczace_, SIGINT);
+    sigaddset(&konczace_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &konczace_, nullptr);
+    (void)std::signal(SIGPIPE, SIG_IGN);
+}
+
+void SygnalyKonca::czekaj()
+{
+    int sygnal = 0;
+    sigwait(&konczace_, &sygnal);
+}
+
+unsigned podnies_limit_plikow()
+{
+    rlimit r{};
+    if (getrlimit(RLIMIT_NOFILE, &r) != 0)
+        return 1024;
+    if (r.rlim_cur < r.rlim_max) {
+        r.rlim_cur = r.rlim_max;
+        (void)setrlimit(RLIMIT_NOFILE, &r);
+        (void)getrlimit(RLIMIT_NOFILE, &r);
+    }
+    return static_cast<unsigned>(std::min<rlim_t>(r.rlim_cur, 1U << 20));
+}
+
+void zerwij_polaczenie(int gniazdo)
+{
+    ::shutdown(gniazdo, SHUT_RDWR);
+}
+
+// Under AddressSanitizer the memory is its allocator's, and glibc's trim
+// would walk arenas it never set up.
+#if defined(__SANITIZE_ADDRESS__)
+#define TROJKATY_PAMIEC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TROJKATY_PAMIEC_ASAN 1
+#endif
+#endif
+
+void oddaj_wolna_pamiec()
+{
+#if defined(__GLIBC__) && !defined(TROJKATY_PAMIEC_ASAN)
+    malloc_trim(0);
+#endif
+}
+
+void zamknij_gniazdo(int gniazdo)
+{
+    close(gniazdo);
 }

@@ -1,0 +1,142 @@
+// The page's frame, its messages, links and the stylesheet: the markup every
+// page shares, with text from a request always escaped.
+#include "serwer/strona.h"
+
+#include "znaczniki/znaczniki.h"
+
+#include <utility>
+
+const char* const HTML = "text/html; charset=utf-8";
+
+namespace {
+
+const char* const STYL =
+    R"(body { font-family: "DejaVu Sans", sans-serif; margin: 0 auto; max-width: 60em; padding: 0 1em; }
+header { padding: 0.5em 0; border-bottom: 1px solid #888; }
+header a { margin-right: 1.5em; }
+table { border-collapse: collapse; margin: 0.5em 0; }
+th, td { border: 1px solid #bbb; padding: 0.15em 0.5em; text-align: right; }
+thead th { background: #eee; }
+tr.wskazany td { background: #ffd; font-weight: bold; }
+fieldset { margin: 0.5em 0; }
+.pole { display: inline-block; margin: 0.2em 1.2em 0.2em 0; white-space: nowrap; }
+button { margin: 0.2em 0.8em 0.2em 0; }
+.blad { color: #a00; border: 1px solid #a00; padding: 0.3em 0.6em; }
+input[aria-invalid="true"] { border: 2px solid #a00; background: #fff0f0; }
+nav.strony a, nav.strony span, nav.sasiedzi a { margin-right: 0.8em; }
+form.skok { margin: 0.5em 0; }
+figure.rysunek { margin: 0.5em 0; }
+figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px solid #ddd; }
+input, select, button { max-width: 100%; box-sizing: border-box; }
+@media (max-width: 40em) {
+  body { padding: 0 0.5em; }
+  header a { display: inline-block; margin: 0.2em 1em 0.2em 0; }
+  .pole { display: block; white-space: normal; margin-right: 0; }
+  table:not(.miary) { display: block; overflow-x: auto; max-width: 100%; }
+}
+@media print {
+  header, nav, form, figcaption, section:has(form) { display: none; }
+  a { color: inherit; text-decoration: none; }
+  body { max-width: none; padding: 0; }
+  thead { display: table-header-group; }
+  tr, figure.rysunek { break-inside: avoid; }
+  figure.rysunek svg { border: none; }
+}
+)";
+
+}  // namespace
+
+// Bytes that are not UTF-8, and control characters, become U+FFFD: the page
+// stays valid whatever a request carried.
+std::string html(const std::string& tekst)
+{
+    return w_znacznikach(tekst, {Odstepy::zastapione, true});
+}
+
+std::string kod_url(const std::string& tekst)
+{
+    static const char* const CYFRY = "0123456789ABCDEF";
+    std::string wynik;
+    for (const char c : tekst) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '_'
+            || b == '.' || b == '~')
+            wynik += c;
+        else
+            wynik += {'%', CYFRY[b >> 4], CYFRY[b & 15]};
+    }
+    return wynik;
+}
+
+std::string strona_html(const std::string& tytul, const std::string& tresc)
+{
+    return "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+        + html(tytul)
+        + "</title>\n<link rel=\"stylesheet\" href=\"/styl.css\">\n</head>\n<body>\n"
+          "<header><a href=\"/\">Katalog trójkątów</a> <a href=\"/arkusz\">Arkusz zadań</a></header>\n<main>\n"
+        + tresc + "</main>\n</body>\n</html>\n";
+}
+
+std::string komunikaty_html(const std::vector<std::string>& komunikaty)
+{
+    std::string wynik;
+    for (const std::string& k : komunikaty)
+        wynik += "<p class=\"blad\" role=\"alert\">" + html(k) + "</p>\n";
+    return wynik;
+}
+
+std::string zapytanie_adresu(const Parametry& parametry)
+{
+    std::string wynik;
+    for (const auto& [nazwa, wartosc] : parametry)
+        wynik += (wynik.empty() ? "?" : "&") + kod_url(nazwa) + "=" + kod_url(wartosc);
+    return wynik;
+}
+
+std::string ukryte(const Parametry& parametry)
+{
+    std::string wynik;
+    for (const auto& [nazwa, wartosc] : parametry)
+        wynik += "<input type=\"hidden\" name=\"" + html(nazwa) + "\" value=\"" + html(wartosc) + "\">\n";
+    return wynik;
+}
+
+OdpowiedzStrony strona(int status, const std::string& tytul, const std::string& tresc)
+{
+    return {status, HTML, strona_html(tytul, tresc), ""};
+}
+
+OdpowiedzStrony nie_ma(const std::string& sciezka)
+{
+    return strona(404, "Nie ma takiej strony",
+                  "<h1>Nie ma takiej strony</h1>\n<p>Adres " + html(widoczny(sciezka))
+                      + " nie prowadzi do żadnej strony.</p>\n<p><a href=\"/\">Katalog trójkątów</a></p>\n");
+}
+
+OdpowiedzStrony bledny_parametr(const std::vector<std::string>& komunikaty)
+{
+    return strona(400, "Błędny parametr",
+                  "<h1>Błędny parametr</h1>\n" + komunikaty_html(komunikaty)
+                      + "<p><a href=\"/\">Katalog trójkątów</a></p>\n");
+}
+
+OdpowiedzStrony styl()
+{
+    return {200, "text/css; charset=utf-8", STYL, ""};
+}
+
+std::string slowami_strony(const Blad& b)
+{
+    return b.po_polsku.empty() ? b.komunikat : b.po_polsku;
+}
+
+void zly_parametr(const std::string& komunikat)
+{
+    throw Blad{KOD_ARGUMENTOW, komunikat, Wskazowka::brak, ""};
+}
+
+Plan bez_zapytan(OdpowiedzStrony odpowiedz)
+{
+    return {{}, true, [o = std::move(odpowiedz)](const std::vector<Wykonane>&) { return o; }};
+}

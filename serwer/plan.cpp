@@ -1,0 +1,67 @@
+// Which page an address is, decided before anything is made; a request's
+// fault taken as its result; the two put together for the tests and the
+// fuzz target; and the page's one catch.
+#include "serwer/strona.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+std::optional<Blad> przechwycony(const std::function<void()>& zrob)
+{
+    try {
+        zrob();
+    } catch (const Blad& b) {
+        return b;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
+{
+    const std::string POBIERZ = "/pobierz/";
+    if (sciezka == "/")
+        return plan_tabeli(katalog, parametry);
+    if (sciezka == "/trojkat")
+        return plan_trojkata(katalog, parametry);
+    if (sciezka.compare(0, POBIERZ.size(), POBIERZ) == 0)
+        return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry);
+    if (sciezka == "/arkusz")
+        return plan_formularza(parametry);
+    if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
+        return plan_arkusza(parametry, sciezka == "/klucz.pdf");
+    if (sciezka == "/styl.css")
+        return bez_zapytan(styl());
+    return bez_zapytan(nie_ma(sciezka));
+}
+
+}  // namespace
+
+// A fault of the address itself is the page's one answer to it.
+Plan zaplanuj(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
+{
+    Plan plan;
+    if (const std::optional<Blad> b = przechwycony([&] { plan = plan_strony(katalog, sciezka, parametry); }))
+        return bez_zapytan(bledny_parametr({slowami_strony(*b)}));
+    return plan;
+}
+
+Wykonane wykonane(const Wykonaj& wykonaj, const Zapytanie& zapytanie)
+{
+    Wykonane w;
+    w.blad = przechwycony([&] { w.wynik = wykonaj(zapytanie); });
+    return w;
+}
+
+OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, const std::string& sciezka,
+                          const Parametry& parametry)
+{
+    const Plan plan = zaplanuj(katalog, sciezka, parametry);
+    std::vector<Wykonane> wyniki(plan.zapytania.size());
+    std::transform(plan.zapytania.begin(), plan.zapytania.end(), wyniki.begin(),
+                   [&](const Zapytanie& z) { return wykonane(wykonaj, z); });
+    return plan.odpowiedz(wyniki);
+}

@@ -1,0 +1,178 @@
+// The page's parameters and form fields: which a page takes, each field read
+// by its option's row of the table (every field's fault collected in one
+// pass, each in its own sentence), and the fields drawn with what was typed.
+#include "serwer/strona.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const PLIK_KLUCZA = "klucz.pdf";
+
+// What a field's value gives its option's setter: a checkbox's says only
+// that it is checked; the key apart is named by the page, whatever was sent.
+std::string wartosc_rubryki(const Opcja& o, const std::string& wartosc)
+{
+    if (klucz_osobno(o))
+        return PLIK_KLUCZA;
+    return o.rodzaj_wartosci == Wartosc::brak ? "" : wartosc;
+}
+
+bool na_liscie(const std::vector<std::string>& lista, const std::string& nazwa)
+{
+    return std::find(lista.begin(), lista.end(), nazwa) != lista.end();
+}
+
+}  // namespace
+
+Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& nazwy, bool z_filtrami,
+                   const char* powtarzalny)
+{
+    if (parametry.size() > NAJWIECEJ_PARAMETROW)
+        zly_parametr("Za dużo parametrów w adresie: " + std::to_string(parametry.size()) + ", najwyżej "
+                     + std::to_string(NAJWIECEJ_PARAMETROW) + ".");
+    Parametry wynik;
+    for (const auto& para : parametry) {
+        const std::string& nazwa = para.first;
+        const std::string& wartosc = para.second;
+        const bool znany = na_liscie(nazwy, nazwa);
+        const Opcja* f = z_filtrami ? rubryka(nazwa, SZUKAJ) : nullptr;
+        if (!znany && !(f != nullptr && rubryka_filtru(*f)) && nazwa != powtarzalny)
+            zly_parametr("Ta strona nie zna parametru „" + nazwa + "” w adresie.");
+        if (znany && std::any_of(wynik.begin(), wynik.end(), [&](const auto& p) { return p.first == nazwa; }))
+            zly_parametr("Parametr „" + nazwa + "” podano w adresie więcej niż raz.");
+        if (!wartosc.empty())
+            wynik.emplace_back(nazwa, wartosc);
+    }
+    return wynik;
+}
+
+const std::string* parametr(const Parametry& parametry, const char* nazwa)
+{
+    const auto p = std::find_if(parametry.begin(), parametry.end(), [&](const auto& q) { return q.first == nazwa; });
+    return p == parametry.end() ? nullptr : &p->second;
+}
+
+std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane, const std::string& przyjmuje)
+{
+    return "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”.";
+}
+
+// A field's fault becomes the field's sentence, so that every refused field
+// of a form is told.
+std::optional<std::string> odmowa(const std::function<void()>& czytaj,
+                                  const std::function<std::string(const Blad&)>& slowa)
+{
+    if (const std::optional<Blad> b = przechwycony(czytaj))
+        return slowa(*b);
+    return std::nullopt;
+}
+
+int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<std::string>& bledy)
+{
+    int numer = 0;
+    const std::optional<std::string> blad =
+        odmowa([&] { numer = numer_trojkata(tekst); },
+               [&](const Blad&) {
+                   return zla_rubryka(etykieta, tekst, "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU));
+               });
+    if (blad)
+        bledy.push_back(*blad);
+    return numer;
+}
+
+int numer_z_adresu(const std::string& tekst)
+{
+    int numer = 0;
+    const std::optional<std::string> blad = odmowa([&] { numer = numer_trojkata(tekst); },
+                                                   [&](const Blad&) {
+                                                       return "Nie ma trójkąta nr „" + tekst
+                                                           + "”: katalog ma trójkąty o numerach od 1 do "
+                                                           + std::to_string(ROZMIAR_KATALOGU) + ".";
+                                                   });
+    if (blad)
+        zly_parametr(*blad);
+    return numer;
+}
+
+bool rubryka_filtru(const Opcja& o)
+{
+    return (o.polecenia & SZUKAJ) != 0 && o.etykieta != nullptr && (o.polecenia & (LISTA | ZAPISZ)) == 0;
+}
+
+const Opcja* rubryka(const std::string& nazwa, unsigned polecenia)
+{
+    const auto* o = std::find_if(OPCJE.begin(), OPCJE.end(), [&](const Opcja& o) {
+        return o.etykieta != nullptr && (o.polecenia & polecenia) != 0 && std::string(o.nazwa).compare(0, 2, "--") == 0
+            && nazwa == o.nazwa + 2;
+    });
+    return o == OPCJE.end() ? nullptr : o;
+}
+
+bool klucz_osobno(const Opcja& o)
+{
+    return std::string(o.nazwa) == "--klucz";
+}
+
+Rubryki z_rubryk(Rodzaj r, const Parametry& p)
+{
+    Rubryki wynik;
+    wynik.polecenie.rodzaj = r;
+    wynik.polecenie.zapytanie = nowe_zapytanie(r);
+    for (const auto& para : p) {
+        const std::string& nazwa = para.first;
+        const std::string& wartosc = para.second;
+        const Opcja* o = rubryka(nazwa, bit(r));
+        if (o == nullptr)
+            continue;
+        const std::optional<std::string> blad = odmowa(
+            [&] { o->ustaw(wynik.polecenie, o->nazwa, wartosc_rubryki(*o, wartosc)); },
+            [&](const Blad& b) {
+                return o->przyjmuje == nullptr ? slowami_strony(b) : zla_rubryka(o->etykieta, wartosc, o->przyjmuje);
+            });
+        if (blad) {
+            wynik.bledy.push_back(*blad);
+            wynik.odrzucone.push_back(nazwa);
+        }
+    }
+    return wynik;
+}
+
+// A number's field is narrow and brings up the digits on a phone.
+std::string rubryka_wpisu(const std::string& id, const std::string& nazwa, const char* etykieta,
+                          const std::string& wartosc, bool liczba, bool odrzucone)
+{
+    return "<span class=\"pole\"><label for=\"" + id + "\">" + etykieta + "</label> <input id=\"" + id + "\" name=\""
+        + nazwa + "\"" + (liczba ? " inputmode=\"numeric\" size=\"8\"" : " size=\"30\"")
+        + (odrzucone ? " aria-invalid=\"true\"" : "") + " value=\"" + html(wartosc) + "\"></span>\n";
+}
+
+std::string kratka(const std::string& nazwa, const std::string& wartosc, bool zaznaczone, const char* etykieta)
+{
+    return "<span class=\"pole\"><label><input type=\"checkbox\" name=\"" + nazwa + "\" value=\"" + wartosc + "\""
+        + (zaznaczone ? " checked" : "") + "> " + etykieta + "</label></span>\n";
+}
+
+std::string rubryka_opcji(const Opcja& o, const Parametry& p, const std::string& przedrostek,
+                          const std::vector<std::string>& odrzucone)
+{
+    const std::string nazwa = o.nazwa + 2;
+    const std::string* wartosc = parametr(p, nazwa.c_str());
+    if (o.rodzaj_wartosci == Wartosc::brak || klucz_osobno(o))
+        return kratka(nazwa, "tak", wartosc != nullptr, o.etykieta);
+    return rubryka_wpisu(przedrostek + nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "",
+                         o.rodzaj_wartosci == Wartosc::liczba, na_liscie(odrzucone, nazwa));
+}
+
+std::string rubryki_filtrow(const Parametry& p, const char* przedrostek, const std::vector<std::string>& odrzucone)
+{
+    std::string liczby;
+    std::string kratki;
+    for (const Opcja& f : OPCJE) {
+        if (rubryka_filtru(f))
+            (f.rodzaj_wartosci == Wartosc::brak ? kratki : liczby) += rubryka_opcji(f, p, przedrostek, odrzucone);
+    }
+    return liczby + kratki;
+}
