@@ -220,7 +220,8 @@ std::string pdf_stron(const std::string& tytul, const std::vector<StronaArkusza>
 MiaraFigur miara(const std::shared_ptr<MiaraAkapitow>& akapity)
 {
     return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); },
-            [akapity](const WierszStrony& w) { return akapity->wysokosc(w); }};
+            [akapity](const WierszStrony& w) { return akapity->wysokosc(w); },
+            [](const Ksztalt& k, double od, double najwiecej) { return najmniejsza_czytelna(k, od, najwiecej); }};
 }
 
 }  // namespace

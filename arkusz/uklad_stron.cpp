@@ -57,6 +57,19 @@ std::string dziesiate(double mm)
     return tekst;
 }
 
+// "2", "2,5": a scale as a Polish page writes it, to a hundredth.
+std::string tekst_skali(double mm)
+{
+    char tekst[32];
+    (void)std::snprintf(tekst, sizeof tekst, "%.2f", mm);
+    std::string t = tekst;
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.')
+        t.pop_back();
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
 std::string punkty_tekst(int punkty)
 {
     return std::to_string(punkty) + " pkt";
@@ -134,6 +147,10 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
     pole("Punkty:", 75, y2, 110, 91);
     s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
+    // An asked scale is for measuring on the page: said under the title.
+    if (arkusz.skala_mm > 0)
+        s.wiersz("Skala: 1 jednostka = " + tekst_skali(arkusz.skala_mm) + " mm", MARGINES, 9, false, MARGINES + 6.8)
+            .najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
 }
 
@@ -200,12 +217,25 @@ void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
     k.rysunek = miara.rysunek(k.ksztalt, skala);
 }
 
-// The task's place at its least: its figure at the least size (or the asked
-// scale), in the arrangement that needs the lowest place, in a column when one
-// will do; false when no arrangement fits a page.
-bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
+// The least scale on the page at which every label of the figure stands by
+// what it names, from the least size up; where no scale on the page gives
+// that (a part far shorter than its label), the figure keeps its leaders.
+double skala_czytelna(Komorka& k, const MiaraFigur& miara)
 {
-    const double skala = arkusz.skala_mm > 0 ? arkusz.skala_mm : najmniejsza_skala(k.ksztalt);
+    const double od = najmniejsza_skala(k.ksztalt);
+    if (!miara.najmniejsza_czytelna || !k.ksztalt.bez_odnosnikow)
+        return od;
+    const double skala = miara.najmniejsza_czytelna(k.ksztalt, od, SZEROKOSC_TRESCI / najdluzszy_wymiar(k.ksztalt));
+    if (skala > 0)
+        return skala;
+    k.ksztalt.bez_odnosnikow = false;
+    return od;
+}
+
+// The lowest arrangement of the task's place with its figure at `skala`, in
+// a column when one will do; false when none fits a page.
+bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const MiaraFigur& miara)
+{
     const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
     bool jest = false;
     for (const bool cala : {false, true}) {
@@ -230,6 +260,24 @@ bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& ukl
             return true;
     }
     return false;
+}
+
+// The task's place at its least: its figure at the least size where its
+// labels read one way (or the asked scale), in the arrangement that needs the
+// lowest place; false when no arrangement fits a page.
+bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
+{
+    // At an asked scale a label that cannot read one way keeps its leader:
+    // a measuring exercise needs that scale, and a leader misleads no one.
+    if (arkusz.skala_mm > 0)
+        k.ksztalt.bez_odnosnikow = false;
+    if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
+        return true;
+    // Readable only too large for a page: its leaders kept at the least size.
+    if (!k.ksztalt.bez_odnosnikow)
+        return false;
+    k.ksztalt.bez_odnosnikow = false;
+    return najnizsza_komorka(k, najmniejsza_skala(k.ksztalt), uklad, miara);
 }
 
 // Which figure does not fit a page, and at the scale asked the largest it would.
@@ -496,7 +544,7 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
 // The group's rows. A figure that does not fit a page is refused, unless the
 // group is set tight (a try): then false.
 bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g, bool ciasno,
-                 std::vector<Rzad>& wynik)
+                 bool z_odnosnikami, std::vector<Rzad>& wynik)
 {
     std::vector<Komorka> komorki;
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -511,6 +559,9 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
+        // A group that would overflow its page even set tight keeps what
+        // leaders its figures need at their least sizes.
+        k.ksztalt.bez_odnosnikow = !z_odnosnikami;
         if (ciasno)
             k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
         if (!najmniejsza_komorka(k, arkusz, uklad, miara)) {
@@ -619,11 +670,11 @@ std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& u
     std::vector<UkladStron> uklady;
     // The group's rows; true when they fit its first page. Unless asked, the
     // room shrinks a little where that keeps the group on one page.
-    const auto sklad = [&](const Grupa& g, bool ciasno, UkladStron& u, std::vector<Rzad>& r) {
+    const auto sklad = [&](const Grupa& g, int ciasno, UkladStron& u, std::vector<Rzad>& r) {
         u = uklad;
         u.miejsce_mm = uklad.miejsce_mm < 0 ? MIEJSCE_DOMYSLNE : uklad.miejsce_mm;
         for (;;) {
-            if (!rzedy_grupy(arkusz, u, miara, g, ciasno, r))
+            if (!rzedy_grupy(arkusz, u, miara, g, ciasno > 0, ciasno > 1, r))
                 return false;
             // Each row gains at most what its room gives up: a group that would
             // not fit one page even so keeps its rooms.
@@ -640,14 +691,17 @@ std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& u
         UkladStron u;
         std::vector<Rzad> r;
         // Where even the least room leaves the group a second page, it is
-        // set tighter, if that keeps it on one; a tight try that fails leaves
-        // the loose sheet.
-        if (!sklad(g, false, u, r) && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad)) {
+        // set tighter, if that keeps it on one: its labels at the least size,
+        // then also its figures at their least with the leaders they need. A
+        // tight try that fails leaves the loose sheet.
+        bool jest = sklad(g, 0, u, r);
+        for (int ciasno = 1; ciasno <= 2 && !jest && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad); ++ciasno) {
             UkladStron ciasny;
             std::vector<Rzad> rzedy_ciasne;
-            if (sklad(g, true, ciasny, rzedy_ciasne)) {
+            if (sklad(g, ciasno, ciasny, rzedy_ciasne)) {
                 u = ciasny;
                 r = std::move(rzedy_ciasne);
+                jest = true;
             }
         }
         grupy.push_back(std::move(r));
