@@ -161,8 +161,8 @@ void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
 
-// The figure's longest extent in the triangle's units, without labels.
-double najdluzszy_wymiar(const Ksztalt& k)
+// The figure's width and height in the triangle's units, without labels.
+std::pair<double, double> obrys_figury(const Ksztalt& k)
 {
     double szerokosc = k.m.bok_a;
     const int bok = k.nad == 1 ? k.m.bok_a1 : k.m.bok_a2;
@@ -172,7 +172,14 @@ double najdluzszy_wymiar(const Ksztalt& k)
         szerokosc = k.g_podst + bok;
     else if (k.rodzaj == Ksztalt::Rodzaj::rownoleglobok)
         szerokosc = 2.0 * bok;
-    return std::max({szerokosc, static_cast<double>(k.m.wys_ha), 1.0});
+    return {std::max(szerokosc, 1.0), std::max(static_cast<double>(k.m.wys_ha), 1.0)};
+}
+
+// The figure's longest extent in the triangle's units, without labels.
+double najdluzszy_wymiar(const Ksztalt& k)
+{
+    const auto [szerokosc, wysokosc] = obrys_figury(k);
+    return std::max(szerokosc, wysokosc);
 }
 
 // One task's place: its question over its figure, the room to work under the
@@ -220,12 +227,16 @@ void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
 // The least scale on the page at which every label of the figure stands by
 // what it names, from the least size up; where no scale on the page gives
 // that (a part far shorter than its label), the figure keeps its leaders.
+// A tall figure may grow up to the page's height, not only its width: a
+// larger figure is better than a leader.
 double skala_czytelna(Komorka& k, const MiaraFigur& miara)
 {
     const double od = najmniejsza_skala(k.ksztalt);
     if (!miara.najmniejsza_czytelna || !k.ksztalt.bez_odnosnikow)
         return od;
-    const double skala = miara.najmniejsza_czytelna(k.ksztalt, od, SZEROKOSC_TRESCI / najdluzszy_wymiar(k.ksztalt));
+    const auto [szerokosc, wysokosc] = obrys_figury(k.ksztalt);
+    const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
+    const double skala = miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
     if (skala > 0)
         return skala;
     k.ksztalt.bez_odnosnikow = false;
@@ -544,7 +555,7 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
 // The group's rows. A figure that does not fit a page is refused, unless the
 // group is set tight (a try): then false.
 bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara, const Grupa& g, bool ciasno,
-                 bool z_odnosnikami, std::vector<Rzad>& wynik)
+                 std::vector<Rzad>& wynik)
 {
     std::vector<Komorka> komorki;
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -559,9 +570,9 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
-        // A group that would overflow its page even set tight keeps what
-        // leaders its figures need at their least sizes.
-        k.ksztalt.bez_odnosnikow = !z_odnosnikami;
+        // A worksheet's figure has no leaders, whatever room it takes: a
+        // group that overflows its page goes on to the next one.
+        k.ksztalt.bez_odnosnikow = true;
         if (ciasno)
             k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
         if (!najmniejsza_komorka(k, arkusz, uklad, miara)) {
@@ -670,11 +681,11 @@ std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& u
     std::vector<UkladStron> uklady;
     // The group's rows; true when they fit its first page. Unless asked, the
     // room shrinks a little where that keeps the group on one page.
-    const auto sklad = [&](const Grupa& g, int ciasno, UkladStron& u, std::vector<Rzad>& r) {
+    const auto sklad = [&](const Grupa& g, bool ciasno, UkladStron& u, std::vector<Rzad>& r) {
         u = uklad;
         u.miejsce_mm = uklad.miejsce_mm < 0 ? MIEJSCE_DOMYSLNE : uklad.miejsce_mm;
         for (;;) {
-            if (!rzedy_grupy(arkusz, u, miara, g, ciasno > 0, ciasno > 1, r))
+            if (!rzedy_grupy(arkusz, u, miara, g, ciasno, r))
                 return false;
             // Each row gains at most what its room gives up: a group that would
             // not fit one page even so keeps its rooms.
@@ -691,17 +702,15 @@ std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& u
         UkladStron u;
         std::vector<Rzad> r;
         // Where even the least room leaves the group a second page, it is
-        // set tighter, if that keeps it on one: its labels at the least size,
-        // then also its figures at their least with the leaders they need. A
-        // tight try that fails leaves the loose sheet.
-        bool jest = sklad(g, 0, u, r);
-        for (int ciasno = 1; ciasno <= 2 && !jest && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad); ++ciasno) {
+        // set tighter, if that keeps it on one: its labels at the least size
+        // (never leaders: a label on a leader reads two ways). A tight try
+        // that fails leaves the loose sheet.
+        if (!sklad(g, false, u, r) && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad)) {
             UkladStron ciasny;
             std::vector<Rzad> rzedy_ciasne;
-            if (sklad(g, ciasno, ciasny, rzedy_ciasne)) {
+            if (sklad(g, true, ciasny, rzedy_ciasne)) {
                 u = ciasny;
                 r = std::move(rzedy_ciasne);
-                jest = true;
             }
         }
         grupy.push_back(std::move(r));
