@@ -830,13 +830,16 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
 double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej)
 {
     constexpr double WZROST = 1.08;
-    for (double skala = od; skala > 0 && skala <= najwiecej; skala *= WZROST) {
+    // Each scale tried is the last times WZROST, a step at a time.
+    double skala = od;
+    while (skala > 0 && skala <= najwiecej) {
         Rysunek r = rysunek(ksztalt, skala);
         if (r.bez_miejsca == 0) {
             if (przy_niej != nullptr)
                 *przy_niej = std::move(r);
             return skala;
         }
+        skala *= WZROST;
     }
     return 0;
 }
