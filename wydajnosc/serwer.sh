@@ -172,9 +172,9 @@ hz, N = os.sysconf("SC_CLK_TCK"), 20
 def takty():
     pola = open("/proc/%s/stat" % pid).read().rsplit(")", 1)[1].split()
     return int(pola[11]) + int(pola[12])
-# The page's sheet has its key at the end, as --klucz-w-arkuszu.
+# The page's sheet has its key apart, as a default `arkusz` (the key beside, a-klucz.pdf).
 def arkusz(z):
-    return [program, "arkusz", "-o", folder + "/a.pdf", "--klucz-w-arkuszu", "--ziarno", str(z)]
+    return [program, "arkusz", "-o", folder + "/a.pdf", "--ziarno", str(z)]
 def serwer(ziarna):
     przed = takty()
     for z in ziarna:
