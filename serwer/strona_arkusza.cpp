@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,19 +20,25 @@ const char* const PLIK_UCZNIOW = "uczniowie.txt";
 
 // The fields with a few values are choices, shown in order, with the
 // command line's default chosen.
+struct Pozycja {
+    const char* wartosc;  // sent
+    const char* slowa;    // shown
+};
 struct Wybor {
     const char* nazwa;
     const char* domyslna;
-    std::vector<std::pair<const char*, const char*>> wartosci;  // value sent, words shown
+    const Pozycja* pozycje;
+    std::size_t ile;
 };
-const Wybor WYBORY[] = {
-    {"poziom",
-     "2",
-     {{"1", "1: boki do 30, wyniki całkowite"},
-      {"2", "2: najdłuższy bok od 31 do 100"},
-      {"3", "3: najdłuższy bok ponad 100"}}},
-    {"grupy", "1", {{"1", "1"}, {"2", "2 (A, B)"}, {"3", "3 (A–C)"}, {"4", "4 (A–D)"}}},
-    {"jednostka", "", {{"", "bez jednostki"}, {"mm", "mm"}, {"cm", "cm"}, {"dm", "dm"}, {"m", "m"}}},
+constexpr Pozycja POZIOMY[] = {{"1", "1: boki do 30, wyniki całkowite"},
+                               {"2", "2: najdłuższy bok od 31 do 100"},
+                               {"3", "3: najdłuższy bok ponad 100"}};
+constexpr Pozycja GRUPY[] = {{"1", "1"}, {"2", "2 (A, B)"}, {"3", "3 (A–C)"}, {"4", "4 (A–D)"}};
+constexpr Pozycja JEDNOSTKI[] = {{"", "bez jednostki"}, {"mm", "mm"}, {"cm", "cm"}, {"dm", "dm"}, {"m", "m"}};
+constexpr Wybor WYBORY[] = {
+    {"poziom", "2", POZIOMY, std::size(POZIOMY)},
+    {"grupy", "1", GRUPY, std::size(GRUPY)},
+    {"jednostka", "", JEDNOSTKI, std::size(JEDNOSTKI)},
 };
 
 const Wybor* wybor(const Opcja& o)
@@ -51,16 +58,16 @@ std::string lista_wyboru(const Opcja& o, const Wybor& w, const Parametry& p, con
     std::string wpisane = parametr(p, w.nazwa) == nullptr ? "" : *parametr(p, w.nazwa);
     std::transform(wpisane.begin(), wpisane.end(), wpisane.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    const auto& wartosci = w.wartosci;
-    const bool znane = std::any_of(wartosci.begin(), wartosci.end(), [&](const auto& v) { return wpisane == v.first; });
+    const Pozycja* const koniec = w.pozycje + w.ile;
+    const bool znane = std::any_of(w.pozycje, koniec, [&](const Pozycja& v) { return wpisane == v.wartosc; });
     const std::string wybrane = znane ? wpisane : w.domyslna;
     const bool zle = std::find(odrzucone.begin(), odrzucone.end(), w.nazwa) != odrzucone.end();
     std::string wynik = "<span class=\"pole\"><label for=\"" + std::string(w.nazwa) + "\">" + o.etykieta
         + "</label> <select id=\"" + w.nazwa + "\" name=\"" + w.nazwa + "\"" + (zle ? " aria-invalid=\"true\"" : "")
         + ">";
-    for (const auto& [wartosc, slowa] : wartosci)
-        wynik += std::string("<option value=\"") + wartosc + "\"" + (wybrane == wartosc ? " selected" : "") + ">"
-            + slowa + "</option>";
+    for (const Pozycja* v = w.pozycje; v != koniec; ++v)
+        wynik += std::string("<option value=\"") + v->wartosc + "\"" + (wybrane == v->wartosc ? " selected" : "") + ">"
+            + v->slowa + "</option>";
     return wynik + "</select></span>\n";
 }
 
