@@ -35,8 +35,8 @@ figure.rysunek { margin: 0.5em 0; }
 .porownanie section { flex: 1 1 20em; min-width: 0; }
 figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px solid #ddd; }
 input, select, button { max-width: 100%; box-sizing: border-box; }
-.liczba { white-space: nowrap; }
-.liczba math { user-select: none; }
+.liczba { white-space: nowrap; position: relative; }
+.liczba math { user-select: none; font-family: inherit; math-style: normal; }
 .do-kopii { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; border: 0; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
 @media (max-width: 40em) {
   body { padding: 0 0.5em; }
