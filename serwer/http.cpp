@@ -37,10 +37,13 @@ const char* const TEKST = "text/plain; charset=utf-8";
 // 30 pupils' browsers open up to 6 each).
 constexpr unsigned NAJWIECEJ_POLACZEN = 4096;
 constexpr unsigned POLACZEN_Z_ADRESU = 256;
-// The cache of finished answers: every table page (49 of 7 KiB), a class's
-// worksheets (the default one 34 KB, 40 tasks in 4 groups 150 KB) and the
-// figures of the triangles looked at, within the server's memory bound.
-constexpr std::size_t BAJTOW_PAMIECI = std::size_t{4} * 1024 * 1024;
+// The cache of finished answers: every table page (49 of 7 KiB, 0.4 MiB), the
+// default worksheet and its key (34 and 28 KB; 40 tasks in 4 groups is 150
+// KB) and over a hundred triangles looked at (a page of 4 KB and its
+// figure). Its libraries and fonts take the server to about 20 MiB once a
+// sheet is drawn: with this full it holds about 24 MiB (a smaller one loses
+// a class's sheet to a flood of large ones, the least recently used out).
+constexpr std::size_t BAJTOW_PAMIECI = std::size_t{2} * 1024 * 1024;
 
 // 64-bit FNV-1a, twice with different starts: an ETag of 32 hex digits.
 class Skrot {
@@ -73,16 +76,22 @@ private:
     std::uint64_t b_ = 0x84222325cbf29ce4ULL;
 };
 
-// A 200 kept whole as the library's response with its headers: asked again,
-// it costs a lookup and no copy, as a file costs a static server. A response
-// still being sent when it leaves the cache lives until it is sent.
+// A 200 kept whole as the library's response with its headers, shared and
+// never changed: asked again, it costs a lookup and a reference, no copy of
+// its body or its headers, as a file costs a static server. The library
+// counts its own references, so a response still being sent when it leaves
+// the cache lives until it is sent.
 struct Gotowa {
-    std::shared_ptr<MHD_Response> odpowiedz;
+    MHD_Response* odpowiedz;
     std::string etag;
+    Gotowa(MHD_Response* r, std::string e) : odpowiedz(r), etag(std::move(e)) { }
+    Gotowa(const Gotowa&) = delete;
+    Gotowa& operator=(const Gotowa&) = delete;
+    ~Gotowa() { MHD_destroy_response(odpowiedz); }
 };
 // What the cache holds: a request's result (a search's numbers, a figure,
 // a worksheet) by the request, a finished answer by its page's address.
-using Zapamietane = std::variant<std::shared_ptr<const Wynik>, Gotowa>;
+using Zapamietane = std::variant<std::shared_ptr<const Wynik>, std::shared_ptr<const Gotowa>>;
 
 std::size_t bajty(const Wynik& w)
 {
@@ -298,10 +307,10 @@ MHD_Result wyslij_i_zachowaj(Serwer& serwer, MHD_Connection* polaczenie, const A
     MHD_Response* r = odpowiedz_mhd(std::move(o), etag);
     if (r == nullptr)
         return MHD_NO;
-    const std::shared_ptr<MHD_Response> wspolna(r, MHD_destroy_response);
+    const auto gotowa = std::make_shared<const Gotowa>(r, etag);
     const MHD_Result wynik =
         ma_dowolna(polaczenie) ? nie_zmieniona(polaczenie, etag) : MHD_queue_response(polaczenie, MHD_HTTP_OK, r);
-    serwer.pamiec.dodaj(adres, Gotowa{wspolna, etag}, tresc + etag.size() + bajty(adres));
+    serwer.pamiec.dodaj(adres, gotowa, tresc + etag.size() + bajty(adres));
     return wynik;
 }
 
@@ -340,10 +349,10 @@ MHD_Result odpowiedz_na(Serwer& serwer, MHD_Connection* polaczenie, ZadanieHttp*
         return wyslij_i_zachowaj(serwer, polaczenie, z->adres, std::move(z->odpowiedz), etag);
     }
     if (const std::optional<Zapamietane> kept = serwer.pamiec.znajdz(z->adres)) {
-        const Gotowa& g = std::get<Gotowa>(*kept);
+        const Gotowa& g = *std::get<std::shared_ptr<const Gotowa>>(*kept);
         if (juz_ma(polaczenie, g.etag) || ma_dowolna(polaczenie))
             return nie_zmieniona(polaczenie, g.etag);
-        return MHD_queue_response(polaczenie, MHD_HTTP_OK, g.odpowiedz.get());
+        return MHD_queue_response(polaczenie, MHD_HTTP_OK, g.odpowiedz);
     }
     const std::string etag = serwer.etag(z->adres);
     if (juz_ma(polaczenie, etag))

@@ -6,7 +6,8 @@
 # as many workers as the server has threads serving connections; the same
 # pages through nginx with the README's proxy_cache block in front of the
 # server; the server's memory after the load and with 1,000 idle connections
-# open; a normal client's latency while 1,000 connections are idle or slow
+# open; a new worksheet's processor time beside `trojkaty arkusz`'s; a
+# normal client's latency while 1,000 connections are idle or slow
 # and 100 wait for worksheets, and the memory after that too. Each ratio is
 # the median of the rounds' own ratios, the server and nginx taking turns at
 # going first. Loopback only. Needs wrk and nginx-light (installed when
@@ -159,6 +160,48 @@ pamiec() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print r, h}' "/proc/$se
         "http://127.0.0.1:$port_nginx/$(plik_strony $strona)" "$(nginx_procesy)"
     done
   done
+  # A new worksheet's processor time: the server's for sheets it has not
+  # made yet (a seed each, one at a time) beside `trojkaty arkusz` writing the
+  # same sheets (the key at the end, as the page's), both as the user +
+  # system time of their processes, in turns first; the server's bytes
+  # checked against the command line's.
+  python3 - "$adres" "$serwer_pid" build-bench-serwer/trojkaty "$robocze" "$powtorzenia" <<'PY'
+import os, resource, statistics, subprocess, sys, urllib.request
+adres, pid, program, folder, rund = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+hz, N = os.sysconf("SC_CLK_TCK"), 20
+def takty():
+    pola = open("/proc/%s/stat" % pid).read().rsplit(")", 1)[1].split()
+    return int(pola[11]) + int(pola[12])
+# The page's sheet has its key at the end, as --klucz-w-arkuszu.
+def arkusz(z):
+    return [program, "arkusz", "-o", folder + "/a.pdf", "--klucz-w-arkuszu", "--ziarno", str(z)]
+def serwer(ziarna):
+    przed = takty()
+    for z in ziarna:
+        urllib.request.urlopen("%sarkusz.pdf?ziarno=%d" % (adres, z)).read()
+    return (takty() - przed) / hz / len(ziarna)
+def polecenie(ziarna):
+    r0 = resource.getrusage(resource.RUSAGE_CHILDREN)
+    for z in ziarna:
+        subprocess.run(arkusz(z), check=True, stdout=subprocess.DEVNULL)
+    r1 = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (r1.ru_utime + r1.ru_stime - r0.ru_utime - r0.ru_stime) / len(ziarna)
+rundy = []
+for r in range(rund):
+    ziarna = range(50000 + 100 * r, 50000 + 100 * r + N)
+    if r % 2 == 0:
+        s = serwer(ziarna); p = polecenie(ziarna)
+    else:
+        p = polecenie(ziarna); s = serwer(ziarna)
+    rundy.append((s, p))
+z = 50000 + 100 * rund
+subprocess.run(arkusz(z), check=True, stdout=subprocess.DEVNULL)
+rowne = urllib.request.urlopen("%sarkusz.pdf?ziarno=%d" % (adres, z)).read() == open(folder + "/a.pdf", "rb").read()
+m = statistics.median
+print("new worksheets (default choices, a seed each, %d a round): serwer %.0f us, trojkaty arkusz %.0f us"
+      " of CPU a sheet, ratio %.2f%s" % (N, m([r[0] for r in rundy]) * 1e6, m([r[1] for r in rundy]) * 1e6,
+                                         m([r[0] / r[1] for r in rundy]), "" if rowne else " (BYTES DIFFER)"))
+PY
   echo "through nginx's cache in front of the server (serwer_ columns, nginx's processor time) beside nginx static:"
   for strona in tabela trojkat; do
     cel=$(cel_strony $strona)
