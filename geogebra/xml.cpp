@@ -65,6 +65,25 @@ constexpr Tytul TYTULY[] = {
     {"Rownol_", "R\u00f3wnoleg\u0142obok "},
 };
 
+// One blank each side of every '=' ("b =25" and "48= 63" are the .zir's
+// spacing, which that file keeps), none at the end.
+std::string rowno_odstepy(const std::string& linia)
+{
+    std::string wynik;
+    for (std::size_t i = 0; i < linia.size(); ++i) {
+        if (linia[i] != '=') {
+            wynik += linia[i];
+            continue;
+        }
+        wynik.erase(wynik.find_last_not_of(' ') + 1);
+        wynik += " = ";
+        while (i + 1 < linia.size() && linia[i + 1] == ' ')
+            ++i;
+    }
+    wynik.erase(wynik.find_last_not_of(' ') + 1);
+    return wynik;
+}
+
 // The lines of one side's texts, in file order, the title in Polish letters.
 // GeoGebra takes '_' in a text as the start of a subscript, so it becomes a
 // blank; the blanks that end a .zir line go.
@@ -82,8 +101,7 @@ std::vector<std::string> opis(const Konstrukcja& k, int strona)
             }
         }
         std::replace(linia.begin(), linia.end(), '_', ' ');
-        linia.erase(linia.find_last_not_of(' ') + 1);
-        linie.push_back(linia);
+        linie.push_back(rowno_odstepy(linia));
     }
     return linie;
 }

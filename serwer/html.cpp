@@ -4,6 +4,7 @@
 
 #include "znaczniki/znaczniki.h"
 
+#include <cctype>
 #include <utility>
 
 const char* const HTML = "text/html; charset=utf-8";
@@ -36,6 +37,9 @@ figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px 
 input, select, textarea, button { max-width: 100%; box-sizing: border-box; }
 textarea { display: block; margin: 0.2em 0; }
 select, textarea { font: inherit; }
+.liczba { white-space: nowrap; position: relative; }
+.liczba math { user-select: none; font-family: inherit; math-style: normal; }
+.do-kopii { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; border: 0; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
 @media (max-width: 40em) {
   body { padding: 0 0.5em; }
   header a { display: inline-block; margin: 0.2em 1em 0.2em 0; }
@@ -59,6 +63,59 @@ select, textarea { font: inherit; }
 std::string html(const std::string& tekst)
 {
     return w_znacznikach(tekst, {Odstepy::zastapione, true});
+}
+
+namespace {
+
+bool cyfra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t cyfry_od(const std::string& t, std::size_t i)
+{
+    while (i < t.size() && cyfra(t[i]))
+        ++i;
+    return i;
+}
+
+std::string mn(const std::string& t, std::size_t od, std::size_t do_)
+{
+    return "<mn>" + t.substr(od, do_ - od) + "</mn>";
+}
+
+}  // namespace
+
+// A mixed number "9 3/13" stacked as a textbook writes it; the text itself,
+// visually hidden, is what a screen reader reads and a copy takes.
+std::string liczby_html(const std::string& tekst)
+{
+    const std::string t = html(tekst);
+    std::string wynik;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const bool poczatek = cyfra(t[i])
+            && (i == 0
+                || !(std::isalnum(static_cast<unsigned char>(t[i - 1])) || t[i - 1] == '/' || t[i - 1] == '.'
+                     || t[i - 1] == ','));
+        if (!poczatek) {
+            wynik += t[i++];
+            continue;
+        }
+        const std::size_t k1 = cyfry_od(t, i);
+        const std::size_t k2 = k1 + 1 < t.size() && t[k1] == ' ' ? cyfry_od(t, k1 + 1) : k1;
+        const std::size_t k3 = k2 > k1 + 1 && k2 + 1 < t.size() && t[k2] == '/' ? cyfry_od(t, k2 + 1) : k2;
+        const bool mieszana = k3 > k2 + 1 && (k3 == t.size() || !(cyfra(t[k3]) || t[k3] == '/'));
+        if (!mieszana) {
+            wynik += t.substr(i, k1 - i);
+            i = k1;
+            continue;
+        }
+        wynik += "<span class=\"liczba\"><math aria-hidden=\"true\">" + mn(t, i, k1) + "<mfrac>" + mn(t, k1 + 1, k2)
+            + mn(t, k2 + 1, k3) + "</mfrac></math><span class=\"do-kopii\">" + t.substr(i, k3 - i) + "</span></span>";
+        i = k3;
+    }
+    return wynik;
 }
 
 std::string kod_url(const std::string& tekst)

@@ -67,6 +67,9 @@ OdpowiedzStrony odpowiedz(const KatalogStron& katalog, const Wykonaj& wykonaj, c
 
 // Text as HTML character data or an attribute value.
 std::string html(const std::string& tekst);
+// Text escaped as `html` does, each mixed number ("9 3/13") in MathML with
+// its text beside it for copying and screen readers.
+std::string liczby_html(const std::string& tekst);
 // A parameter value as it goes into a link.
 std::string kod_url(const std::string& tekst);
 

@@ -26,7 +26,7 @@ std::string z_indeksem(const std::string& nazwa)
 std::string tekst_z_indeksami(const std::string& tekst)
 {
     std::string wynik;
-    const std::string t = html(tekst);
+    const std::string t = liczby_html(tekst);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const bool slowo_przed = i > 0 && std::isalpha(static_cast<unsigned char>(t[i - 1]));
         const bool indeks = i + 1 < t.size()
@@ -135,7 +135,7 @@ Ocena ocen(const WartoscPytana& w, const std::string* wpisane, const std::string
             + ", a to nie jest liczba. Wpisz liczbę, np. 12, 9 3/5, 48/5 albo 9,6.</p>\n";
     } else if (d == w.wartosc) {
         o.dobrze = true;
-        o.zdanie = "<p class=\"dobrze\"><strong>Dobrze</strong>: " + nazwa + " = " + html(w.tekst) + ".</p>\n";
+        o.zdanie = "<p class=\"dobrze\"><strong>Dobrze</strong>: " + nazwa + " = " + liczby_html(w.tekst) + ".</p>\n";
     } else {
         const auto p =
             std::find_if(w.pomylki.begin(), w.pomylki.end(), [&](const PomylkaWartosci& m) { return m.wartosc == d; });

@@ -18,7 +18,7 @@ std::string formularz_filtrow(const Parametry& filtry, const std::vector<std::st
 
 std::string komorki_wiersza(const Miary& m, int numer)
 {
-    const auto k = [](const std::string& t) { return "<td>" + html(t) + "</td>"; };
+    const auto k = [](const std::string& t) { return "<td>" + liczby_html(t) + "</td>"; };
     const auto n = [&](int v) { return k(std::to_string(v)); };
     return "<td><a href=\"/trojkat?numer=" + std::to_string(numer) + "\">" + std::to_string(numer) + "</a></td>"
         + n(m.bok_a1) + n(m.bok_a2) + n(m.wys_ha) + n(m.bok_a) + n(m.bok_b) + n(m.bok_c) + k(ulamek_tekst(m.hb))
@@ -28,7 +28,7 @@ std::string komorki_wiersza(const Miary& m, int numer)
 std::string miary_html(const Miary& m)
 {
     const auto w = [](const char* nazwa, const std::string& wartosc) {
-        return "<tr><th scope=\"row\">" + std::string(nazwa) + "</th><td>" + html(wartosc) + "</td></tr>\n";
+        return "<tr><th scope=\"row\">" + std::string(nazwa) + "</th><td>" + liczby_html(wartosc) + "</td></tr>\n";
     };
     const auto t = [](int v) { return std::to_string(v); };
     return "<table class=\"miary\">\n" + w("a = a1 + a2", t(m.bok_a1) + " + " + t(m.bok_a2) + " = " + t(m.bok_a))

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -453,6 +454,14 @@ void sprawdz_widok(const Odczyt& o)
 
 // --- The tests -------------------------------------------------------------
 
+// Every '=' of a text with one blank on each side, as the sheets write it.
+void sprawdz_odstepy(const Odczyt& o)
+{
+    static const std::regex NIEROWNO(R"([^ ]=|=[^ ]|  =|=  )");
+    for (const Tekst& t : o.teksty)
+        EXPECT_FALSE(std::regex_search(t.tresc, NIEROWNO)) << t.tresc;
+}
+
 void sprawdz_zapis(const Zestaw& z, const std::vector<PlikModelu>& model)
 {
     const std::vector<Konstrukcja> k = konstrukcje(katalog(), z);
@@ -463,6 +472,7 @@ void sprawdz_zapis(const Zestaw& z, const std::vector<PlikModelu>& model)
         porownaj(model[i].miary, o.miary);
         sprawdz_widok(o);
         sprawdz_etykiety(o);
+        sprawdz_odstepy(o);
     }
 }
 
@@ -495,9 +505,9 @@ TEST(GeoGebraXml, TekstyToMiaryProgramu)
     const Trojkat& t = trojkat(57);
     const std::string a = std::to_string(t.a()), b = std::to_string(t.b()), c = std::to_string(t.c());
     EXPECT_EQ(o.teksty[0].tresc,
-              "Tr\u00f3jk\u0105t 57\na=" + a + ", b =" + b + ", c =" + c + "\n(" + std::to_string(t.a1) + " + "
-                  + std::to_string(t.a2) + "= " + a + ")\nha =" + std::to_string(t.ha) + ", hb =" + t.hb()
-                  + ", hc =" + t.hc() + "\nP =" + std::to_string(t.pole()) + "\nL =" + std::to_string(t.obwod()));
+              "Tr\u00f3jk\u0105t 57\na = " + a + ", b = " + b + ", c = " + c + "\n(" + std::to_string(t.a1) + " + "
+                  + std::to_string(t.a2) + " = " + a + ")\nha = " + std::to_string(t.ha) + ", hb = " + t.hb()
+                  + ", hc = " + t.hc() + "\nP = " + std::to_string(t.pole()) + "\nL = " + std::to_string(t.obwod()));
     EXPECT_EQ(o.teksty[1].tresc.substr(0, 14), "Tr\u00f3jk\u0105t 312\n");
     // Only what GeoGebra 4.0 reads: its format, a point for every corner.
     const std::string xml = tresc_geogebra(k);

@@ -356,6 +356,41 @@ class Przegladarka(unittest.TestCase):
         finally:
             przegladarka.quit()
 
+    def test_9_mixed_numbers_stacked_and_whole(self):
+        """Each mixed number stacked in MathML on a 390 px phone and at 1280 px: one line high, never
+        wrapped, the fraction's bar between numerator and denominator, and its text what a copy takes."""
+        try:
+            for szerokosc in (1280, 390):
+                self.przegladarka.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": szerokosc, "height": 844, "deviceScaleFactor": 1, "mobile": szerokosc < 500})
+                for sciezka in ("", "trojkat?numer=57", "porownanie?numer=57&numer2=312",
+                                "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&rozwiazanie=1"):
+                    with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
+                        self.otworz(sciezka)
+                        liczby = self.wartosc("""[...document.querySelectorAll('.liczba')].map(e => {
+                            const m = e.querySelector('math'), f = m.querySelector('mfrac');
+                            const [l, d] = [...f.children].map(c => c.getBoundingClientRect());
+                            const s = getSelection();
+                            s.selectAllChildren(e.parentElement);
+                            const kopia = s.toString();
+                            s.removeAllRanges();
+                            return [e.querySelector('.do-kopii').textContent, e.getClientRects().length,
+                                    m.getClientRects().length, l.bottom <= d.top + 1, kopia,
+                                    e.parentElement.textContent];
+                        })""")
+                        self.assertTrue(liczby, "no mixed number on the page")
+                        for tekst, prostokaty, prostokaty_math, nad, kopia, caly in liczby:
+                            self.assertRegex(tekst, r"^\d+ \d+/\d+$")
+                            self.assertEqual((prostokaty, prostokaty_math), (1, 1), tekst)
+                            self.assertTrue(nad, tekst)
+                            self.assertIn(tekst, kopia)
+                            # The copy holds the number once, not its MathML digits run together too.
+                            self.assertNotIn(tekst.replace(" ", "").replace("/", ""), kopia.replace(" ", ""))
+                        if ZRZUTY and sciezka.startswith("trojkat"):
+                            self.przegladarka.save_screenshot(os.path.join(ZRZUTY, f"strona_ulamki_{szerokosc}.png"))
+        finally:
+            self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_8_practice_typed_and_judged(self):
         """Practice on triangle 57 from its page, JavaScript off: the area typed
         as a fraction is "Dobrze", the area without halving is the mistake the

@@ -454,6 +454,47 @@ TEST(StronyHtml, EscapesMarkupAndReplacesWhatIsNotUtf8)
     EXPECT_EQ(kod_url("a b&c=ł/"), "a%20b%26c%3D%C5%82%2F");
 }
 
+// Each mixed number stacked, its text kept for a copy; nothing else that
+// looks like one (a sum, a plain fraction, a decimal, a word's digit) touched.
+TEST(StronyHtml, MixedNumbersAreStackedWithTheirTextKept)
+{
+    const std::string ULAMEK = "<span class=\"liczba\"><math aria-hidden=\"true\"><mn>9</mn><mfrac><mn>3</mn>"
+                               "<mn>13</mn></mfrac></math><span class=\"do-kopii\">9 3/13</span></span>";
+    struct Przypadek {
+        std::string wejscie, wyjscie;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"9 3/13", ULAMEK},
+        {"hb = 2P / b = 1260/25 = 9 3/13.", "hb = 2P / b = 1260/25 = " + ULAMEK + "."},
+        {"15 + 48 = 63", "15 + 48 = 63"},
+        {"48/5, 9,6 i 9.6", "48/5, 9,6 i 9.6"},
+        {"1.5 3/4 a1 3/4 9 3/ 9 /3 9 3/13/2", "1.5 3/4 a1 3/4 9 3/ 9 /3 9 3/13/2"},
+        {"<9 3/13>", "&lt;" + ULAMEK + "&gt;"},
+    };
+    for (const Przypadek& p : PRZYPADKI)
+        EXPECT_EQ(liczby_html(p.wejscie), p.wyjscie) << p.wejscie;
+}
+
+// A height that is a mixed number: stacked in the row and in the measures,
+// which the triangle's page and the comparison show, its text there too.
+TEST(StronyTabela, MixedHeightsAreMathMlWithTheirTextForCopying)
+{
+    Katalog k = katalog_testowy();
+    k.bok_a1[0] = 5;
+    k.bok_a2[0] = 9;
+    k.wys_ha[0] = 12;  // b = 13, c = 15, a = 14: hb = 168/13, hc = 56/5
+    const KatalogStron strony(k);
+    const std::string hb = "<mn>12</mn><mfrac><mn>12</mn><mn>13</mn></mfrac></math><span class=\"do-kopii\">12 12/13";
+    const std::string hc = "<mn>11</mn><mfrac><mn>1</mn><mn>5</mn></mfrac></math><span class=\"do-kopii\">11 1/5";
+    for (const std::string& html : {strony.wiersze.at(0), strony.miary.at(0)}) {
+        EXPECT_NE(html.find(hb), std::string::npos) << html;
+        EXPECT_NE(html.find(hc), std::string::npos) << html;
+    }
+    Zastepstwo z{{}, "", {}, {}};
+    const OdpowiedzStrony o = odpowiedz(strony, z.wykonaj(), "/trojkat", {{"numer", "1"}});
+    EXPECT_NE(o.tresc.find(hb), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
