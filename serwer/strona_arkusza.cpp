@@ -60,14 +60,14 @@ std::string lista_wyboru(const Opcja& o, const Wybor& w, const Parametry& p, con
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     const Pozycja* const koniec = w.pozycje + w.ile;
     const bool znane = std::any_of(w.pozycje, koniec, [&](const Pozycja& v) { return wpisane == v.wartosc; });
-    const std::string wybrane = znane ? wpisane : w.domyslna;
+    const std::string zaznaczone = znane ? wpisane : w.domyslna;
     const bool zle = std::find(odrzucone.begin(), odrzucone.end(), w.nazwa) != odrzucone.end();
     std::string wynik = "<span class=\"pole\"><label for=\"" + std::string(w.nazwa) + "\">" + o.etykieta
         + "</label> <select id=\"" + w.nazwa + "\" name=\"" + w.nazwa + "\"" + (zle ? " aria-invalid=\"true\"" : "")
         + ">";
     for (const Pozycja* v = w.pozycje; v != koniec; ++v)
-        wynik += std::string("<option value=\"") + v->wartosc + "\"" + (wybrane == v->wartosc ? " selected" : "") + ">"
-            + v->slowa + "</option>";
+        wynik += std::string("<option value=\"") + v->wartosc + "\"" + (zaznaczone == v->wartosc ? " selected" : "")
+            + ">" + v->slowa + "</option>";
     return wynik + "</select></span>\n";
 }
 
