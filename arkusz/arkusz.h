@@ -61,6 +61,7 @@ struct UkladStron {
                                 // MIEJSCE_NAJMNIEJSZE where that keeps a group on one page
     std::string jednostka;      // "cm", "mm", "dm", "m" or "" for none
     bool osobny_klucz = false;  // the key as pages of its own, for a file of its own
+    bool podglad = false;       // only the first page, as a PNG at 72 dpi (the web form's picture)
 };
 
 // The readers of the pages' values; a Blad names the fault.
@@ -348,7 +349,8 @@ MiaraFigur miara_rysunku();
 void sprawdz_czcionke_arkusza();
 // The whole worksheet: the PDF in `pdf`, or the Blad that says why not (cairo's
 // own reason among them). With uklad.osobny_klucz the key's pages go to
-// `klucz` instead of the end of `pdf`. `uwaga` gets Arkusz::uwaga.
+// `klucz` instead of the end of `pdf`. `uwaga` gets Arkusz::uwaga. With
+// uklad.podglad, `pdf` holds the first page drawn as a PNG instead.
 void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
                 std::string* uwaga = nullptr);
 // The sheet with its key at the end.

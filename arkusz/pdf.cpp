@@ -9,6 +9,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -214,6 +215,32 @@ std::string pdf_stron(const std::string& tytul, const std::vector<StronaArkusza>
     return pdf;
 }
 
+// The first page on an image at 72 dpi (a point a pixel), white under it:
+// the same drawing as the PDF's, for a picture beside the form.
+std::string png_pierwszej(const StronaArkusza& strona, MiaraAkapitow* akapity)
+{
+    std::string png;
+    const Powierzchnia powierzchnia(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(STRONA_SZEROKOSC * PUNKTY_NA_MM)),
+                                   static_cast<int>(std::lround(STRONA_WYSOKOSC * PUNKTY_NA_MM))));
+    cairo_surface_t* s = powierzchnia.get();
+    {
+        const Kontekst cr(cairo_create(s));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_scale(cr.get(), PUNKTY_NA_MM, PUNKTY_NA_MM);
+        narysuj_strone(cr.get(), strona, akapity);
+    }
+    cairo_surface_flush(s);
+    cairo_status_t stan = cairo_surface_status(s);
+    if (stan == CAIRO_STATUS_SUCCESS)
+        stan = cairo_surface_write_to_png_stream(s, dopisz, &png);
+    if (stan != CAIRO_STATUS_SUCCESS)
+        throw Blad{KOD_PLIKU,
+                   std::string("Nie mozna narysowac podgladu arkusza: cairo: ") + cairo_status_to_string(stan)};
+    return png;
+}
+
 // Shared by the copies a std::function makes; pango objects are not for
 // two threads at once, and one sheet's layout is one thread's.
 MiaraFigur miara(const std::shared_ptr<MiaraAkapitow>& akapity)
@@ -275,9 +302,13 @@ void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std
     // The pages draw the paragraphs as the layout measured them.
     const auto akapity = std::make_shared<MiaraAkapitow>();
     std::vector<StronaArkusza> strony = uloz_strony(arkusz, ustawienia.uklad, miara(akapity));
+    klucz.clear();
+    if (ustawienia.uklad.podglad) {
+        pdf = png_pierwszej(strony.at(0), akapity.get());
+        return;
+    }
     if (!ustawienia.uklad.osobny_klucz) {
         pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
-        klucz.clear();
         return;
     }
     const auto pierwsza_klucza =

@@ -80,8 +80,9 @@ struct ZapytanieRysunku {
     Wariant wariant = {};
 };
 
-// What arkusz writes: the PDF, or the sheet as a quiz to import into Moodle.
-enum class FormatArkusza { pdf, moodle, gift };
+// What arkusz writes: the PDF, or the sheet as a quiz to import into Moodle;
+// png, the PDF's first page as a picture, only the web page asks for.
+enum class FormatArkusza { pdf, moodle, gift, png };
 
 struct ZapytanieArkusza {
     std::vector<Filtr> filtry;

@@ -56,9 +56,9 @@ auto pola(const ZapytanieArkusza& z)
 {
     const UstawieniaArkusza& u = z.arkusz;
     return std::tie(z.filtry, u.numery, u.liczba, u.rodzaje, u.grupy, u.ziarno, u.tytul, u.skala_mm, u.uklad.punkty,
-                    u.uklad.miejsce_mm, u.uklad.jednostka, u.uklad.osobny_klucz, u.poziom, u.zamkniete, z.skala, z.plik,
-                    z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie, z.format, z.plik_podany,
-                    z.opcje_stron);
+                    u.uklad.miejsce_mm, u.uklad.jednostka, u.uklad.osobny_klucz, u.uklad.podglad, u.poziom, u.zamkniete,
+                    z.skala, z.plik, z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie, z.format,
+                    z.plik_podany, z.opcje_stron);
 }
 
 auto pola(const ZapytanieSerwera& z)

@@ -394,7 +394,7 @@ namespace {
 // left out unsaid.
 void sprawdz_opcje_formatu(const ZapytanieArkusza& z)
 {
-    if (z.format == FormatArkusza::pdf)
+    if (z.format == FormatArkusza::pdf || z.format == FormatArkusza::png)
         return;
     const char* format = z.format == FormatArkusza::moodle ? "moodle" : "gift";
     for (const std::string& opcja : z.opcje_stron)
@@ -426,7 +426,8 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
                                 std::string* uwaga)
 {
     sprawdz_opcje_formatu(z);
-    if (z.format == FormatArkusza::pdf ? r.arkusz_pdf == nullptr : r.arkusz_quiz == nullptr)
+    const bool strony = z.format == FormatArkusza::pdf || z.format == FormatArkusza::png;
+    if (strony ? r.arkusz_pdf == nullptr : r.arkusz_quiz == nullptr)
         niezbudowane(*rozszerzenie("arkusz"));
     UstawieniaArkusza u = z.arkusz;
     u.numery = bez_wykluczonych(katalog, wybrane(katalog, 1, ROZMIAR_KATALOGU, z.filtry), z.bez);
@@ -448,19 +449,20 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     // Whether the key goes apart follows from its name; the check needs both
     // names, so it is made here, for every face, before anything is drawn. A
     // quiz has no key of its own: the name klucz_obok gave it is not used.
-    u.uklad.osobny_klucz = z.format == FormatArkusza::pdf && !z.klucz.empty();
+    u.uklad.osobny_klucz = strony && !z.klucz.empty();
+    u.uklad.podglad = z.format == FormatArkusza::png;
     if (u.uklad.osobny_klucz)
         sprawdz_plik_klucza(z.klucz, z.plik);
     // Before anything is drawn, and in the page's words too.
     if (u.wybrane.empty())
         sprawdz_liczbe_trojkatow(katalog, u);
-    if (z.format != FormatArkusza::pdf) {
+    if (!strony) {
         const FormatQuizu f = z.format == FormatArkusza::moodle ? FormatQuizu::moodle : FormatQuizu::gift;
         return {{z.plik_podany ? z.plik : plik_quizu(f), r.arkusz_quiz(katalog, u, f, uwaga)}};
     }
-    std::vector<Plik> pliki = {{z.plik, ""}, {z.klucz, ""}};
+    std::vector<Plik> pliki = {{u.uklad.podglad ? "podglad.png" : z.plik, ""}, {z.klucz, ""}};
     r.arkusz_pdf(katalog, u, pliki[0].tresc, pliki[1].tresc, uwaga);
-    if (!u.uklad.osobny_klucz)
+    if (!u.uklad.osobny_klucz || u.uklad.podglad)
         pliki.pop_back();
     return pliki;
 }

@@ -34,6 +34,8 @@ figure.rysunek { margin: 0.5em 0; }
 .porownanie { display: flex; flex-wrap: wrap; gap: 0 2em; }
 .porownanie section { flex: 1 1 20em; min-width: 0; }
 figure.rysunek svg { display: block; max-width: 100%; height: auto; border: 1px solid #ddd; }
+.podglad img { display: block; width: 100%; max-width: 595px; height: auto; border: 1px solid #ddd; }
+@media (min-width: 60em) { .podglad { float: right; width: 40%; margin: 0 0 1em 1em; } }
 input, select, textarea, button { max-width: 100%; box-sizing: border-box; }
 textarea { display: block; margin: 0.2em 0; }
 select, textarea { font: inherit; }
@@ -47,7 +49,7 @@ select, textarea { font: inherit; }
   table:not(.miary) { display: block; overflow-x: auto; max-width: 100%; }
 }
 @media print {
-  header, nav, form, figcaption, section:has(form) { display: none; }
+  header, nav, form, figcaption, section:has(form), .podglad { display: none; }
   a { color: inherit; text-decoration: none; }
   body { max-width: none; padding: 0; }
   thead { display: table-header-group; }

@@ -39,6 +39,8 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
         return plan_wyboru_cwiczen(parametry);
     if (sciezka == "/cwiczenie")
         return plan_cwiczenia(katalog, parametry);
+    if (sciezka == "/podglad.png")
+        return plan_podgladu(parametry);
     if (sciezka == "/arkusz.xml" || sciezka == "/arkusz.gift")
         return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift);
     if (sciezka == "/styl.css")

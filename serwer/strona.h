@@ -107,3 +107,5 @@ Plan plan_cwiczenia(const KatalogStron& katalog, const Parametry& wejscie);
 // The same sheet as a quiz (FormatArkusza::moodle or gift), as
 // `trojkaty arkusz --format` writes it; the fields only the PDF has are left out.
 Plan plan_quizu(const Parametry& wejscie, FormatArkusza format);
+// The first page of that sheet as a PNG, for the form's picture.
+Plan plan_podgladu(const Parametry& wejscie);

@@ -17,6 +17,7 @@ namespace {
 // file, under the name that file has in the key's line.
 const char* const UCZNIOWIE = "uczniowie";
 const char* const PLIK_UCZNIOW = "uczniowie.txt";
+const char* const PNG = "image/png";
 
 // The fields with a few values are choices, shown in order, with the
 // command line's default chosen.
@@ -160,6 +161,16 @@ Rubryki rubryki_arkusza(const Parametry& p)
     return r;
 }
 
+// The first page of the sheet these choices make, drawn by the same request
+// as /arkusz.pdf; a form with faults has no sheet to show.
+std::string podglad(const Parametry& p, int status)
+{
+    if (status != 200)
+        return "";
+    return "<p class=\"podglad\"><img src=\"" + html("/podglad.png" + zapytanie_adresu(p))
+        + "\" alt=\"Podgląd pierwszej strony arkusza z tymi wyborami\" width=\"595\" height=\"842\"></p>\n";
+}
+
 OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki& r,
                                   const std::vector<std::string>& komunikaty)
 {
@@ -187,7 +198,7 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
     const std::string tresc =
         "<h1>Arkusz zadań</h1>\n<p>Plik PDF (A4) z zadaniami, rysunkami i odpowiedziami: ten sam, "
         "co z polecenia <code>trojkaty arkusz</code> z tymi samymi wyborami.</p>\n"
-        + komunikaty_html(komunikaty)
+        + komunikaty_html(komunikaty) + podglad(p, status)
         + "<form method=\"get\" action=\"/arkusz.pdf\">\n<fieldset><legend>Trójkąty</legend>\n" + filtry
         + "</fieldset>\n<fieldset><legend>Rodzaje zadań (bez wyboru: wszystkie po kolei)</legend>\n" + zadania
         + "</fieldset>\n<fieldset><legend>Arkusz</legend>\n" + rubryki + "</fieldset>\n" + klucz
@@ -225,7 +236,8 @@ Plan plan_pliku_arkusza(const Parametry& wejscie, const std::function<void(Zapyt
                 if (arkusz.wynik.pliki.size() <= ktory)
                     return nie_ma(sciezka);
                 const Plik& plik = arkusz.wynik.pliki[ktory];
-                return OdpowiedzStrony{200, typ, plik.tresc, plik.nazwa};
+                // A picture is shown where it is asked for, not downloaded.
+                return OdpowiedzStrony{200, typ, plik.tresc, std::string(typ) == PNG ? "" : plik.nazwa};
             }};
 }
 
@@ -260,6 +272,19 @@ Plan plan_quizu(const Parametry& wejscie, FormatArkusza format)
         },
         0, moodle ? "application/xml; charset=utf-8" : "text/plain; charset=utf-8",
         moodle ? "/arkusz.xml" : "/arkusz.gift");
+}
+
+// The first page of the sheet /arkusz.pdf gives for the same choices, as a
+// picture: the same request, its format png.
+Plan plan_podgladu(const Parametry& wejscie)
+{
+    return plan_pliku_arkusza(
+        wejscie,
+        [](ZapytanieArkusza& z) {
+            z.klucz = z.klucz_w_arkuszu ? "" : "klucz.pdf";
+            z.format = FormatArkusza::png;
+        },
+        0, PNG, "/podglad.png");
 }
 
 // The sheet, or (`klucz`) its key as a file of its own: the same request

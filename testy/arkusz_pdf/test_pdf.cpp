@@ -705,3 +705,49 @@ TEST(MiaraAkapitow, KazdyAkapitMaWysokoscJakBySamBylMierzony)
 }
 
 }  // namespace
+
+namespace {
+
+// The PNG's signature and its IHDR's width and height, big-endian.
+std::pair<int, int> wymiary_png(const std::string& png)
+{
+    const auto liczba = [&](std::size_t od) {
+        int n = 0;
+        for (std::size_t i = od; i < od + 4; ++i)
+            n = n * 256 + static_cast<unsigned char>(png.at(i));
+        return n;
+    };
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    return {liczba(16), liczba(20)};
+}
+
+}  // namespace
+
+// The web form's picture: the sheet's first page as an A4 PNG at 72 dpi, the
+// same bytes for the same settings, other bytes for another sheet.
+TEST(ArkuszPdfPodglad, PierwszaStronaJakoPngA4)
+{
+    UstawieniaArkusza u;
+    u.numery = wszystkie_numery();
+    u.uklad.podglad = true;
+    std::string png, klucz = "x";
+    ASSERT_NO_THROW(arkusz_pdf(katalog(), u, png, klucz));
+    EXPECT_EQ(wymiary_png(png), std::make_pair(595, 842));
+    EXPECT_EQ(klucz, "");
+    std::string jeszcze_raz;
+    ASSERT_NO_THROW(arkusz_pdf(katalog(), u, jeszcze_raz, klucz));
+    EXPECT_TRUE(jeszcze_raz == png);
+    for (const auto& zmien :
+         {+[](UstawieniaArkusza& v) { v.ziarno = 2; }, +[](UstawieniaArkusza& v) { v.tytul = "Klasa 7b"; }}) {
+        UstawieniaArkusza inne = u;
+        zmien(inne);
+        ASSERT_NO_THROW(arkusz_pdf(katalog(), inne, jeszcze_raz, klucz));
+        EXPECT_FALSE(jeszcze_raz == png);
+    }
+    // The key's own pages asked apart change nothing of the first page.
+    u.uklad.osobny_klucz = true;
+    ASSERT_NO_THROW(arkusz_pdf(katalog(), u, jeszcze_raz, klucz));
+    EXPECT_TRUE(jeszcze_raz == png);
+    EXPECT_EQ(klucz, "");
+}

@@ -596,6 +596,47 @@ TEST(StronyArkusz, TheKeyApartAsAFileOfItsOwn)
     EXPECT_NE(formularz.tresc.find("name=\"skala\""), std::string::npos);
 }
 
+// The picture beside the form: the request /arkusz.pdf makes, in format png,
+// shown rather than downloaded; the form's img asks for the choices it holds.
+TEST(StronyArkusz, ThePictureIsTheSheetsFirstPageOfTheFormsChoices)
+{
+    Zastepstwo z{{}, "", {{"podglad.png", "PNG"}}, {}};
+    const Parametry wybory = {{"bok", "25"}, {"zadanie", "pole"}, {"poziom", "3"}, {"tytul", "7b & 7c"}};
+    const OdpowiedzStrony o = odpowiedz(STRONY, z.wykonaj(), "/podglad.png", wybory);
+    EXPECT_EQ(o.status, 200);
+    EXPECT_EQ(o.typ, "image/png");
+    EXPECT_EQ(o.nazwa_pliku, "");
+    EXPECT_EQ(o.tresc, "PNG");
+    ZapytanieArkusza podglad = std::get<ZapytanieArkusza>(z.zapytania.back());
+    EXPECT_EQ(podglad.format, FormatArkusza::png);
+    odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", wybory);
+    podglad.format = FormatArkusza::pdf;
+    EXPECT_TRUE(podglad == std::get<ZapytanieArkusza>(z.zapytania.back()));
+    EXPECT_FALSE(zaplanuj(STRONY, "/podglad.png", wybory).zapytania.at(0)
+                 == zaplanuj(STRONY, "/arkusz.pdf", wybory).zapytania.at(0));
+
+    struct Przypadek {
+        Parametry parametry;
+        const char* src;
+    };
+    const Przypadek FORMULARZE[] = {
+        {{}, "\"/podglad.png\""},
+        {wybory, "\"/podglad.png?bok=25&amp;zadanie=pole&amp;poziom=3&amp;tytul=7b%20%26%207c\""},
+    };
+    for (const Przypadek& p : FORMULARZE) {
+        const std::string strona = odpowiedz(STRONY, z.wykonaj(), "/arkusz", p.parametry).tresc;
+        EXPECT_NE(strona.find(std::string("<img src=") + p.src + " alt=\"Podgląd pierwszej strony arkusza"),
+                  std::string::npos)
+            << strona;
+    }
+    // A refused field: the form in the page's words, and no picture of a sheet there is not.
+    const OdpowiedzStrony zly = odpowiedz(STRONY, z.wykonaj(), "/podglad.png", {{"poziom", "7"}});
+    EXPECT_EQ(zly.status, 400);
+    EXPECT_EQ(zly.typ, "text/html; charset=utf-8");
+    EXPECT_NE(zly.tresc.find("aria-invalid"), std::string::npos);
+    EXPECT_EQ(zly.tresc.find("<img"), std::string::npos);
+}
+
 TEST(StronyArkusz, AFaultGivesTheFormBackWithTheLineAndTheChoices)
 {
     const Wykonaj odmowa = [](const Zapytanie&) -> Wynik {
@@ -711,6 +752,8 @@ TEST(StronyPlan, EachPageNamesItsRequestsBeforeAnythingIsMade)
         {"/arkusz", {{"liczba", "41"}}, {}, true},
         {"/arkusz.pdf", {{"liczba", "12"}}, {Rodzaj::arkusz}, false},
         {"/klucz.pdf", {}, {Rodzaj::arkusz}, false},
+        {"/podglad.png", {{"liczba", "12"}}, {Rodzaj::arkusz}, false},
+        {"/podglad.png", {{"liczba", "41"}}, {}, true},
         {"/arkusz.pdf", {{"liczba", "41"}}, {}, true},
         {"/styl.css", {}, {}, true},
         {"/nie", {}, {}, true},
@@ -723,6 +766,8 @@ TEST(StronyPlan, EachPageNamesItsRequestsBeforeAnythingIsMade)
             rodzaje.push_back(rodzaj_zapytania(z));
         EXPECT_EQ(rodzaje, p.zapytania);
         EXPECT_EQ(plan.strona, p.strona);
+        for (const Zapytanie& z : plan.zapytania)
+            EXPECT_EQ(ciezkie(z), rodzaj_zapytania(z) != Rodzaj::szukaj);
         // The page made from the plan is the one odpowiedz gives.
         Zastepstwo z{od_do(1, 973), "", {{"trojkat_5.svg", "<svg/>"}, {"arkusz.pdf", "A"}, {"klucz.pdf", "K"}}, {}};
         std::vector<Wykonane> wyniki;
