@@ -207,7 +207,9 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
           "<button type=\"submit\" formaction=\"/klucz.pdf\">Pobierz klucz odpowiedzi (PDF)</button>\n"
           "<button type=\"submit\" formaction=\"/arkusz.xml\">Pobierz quiz do Moodle (Moodle XML)</button>\n"
           "<button type=\"submit\" formaction=\"/arkusz.gift\">Pobierz quiz do Moodle (GIFT)</button>\n"
-          "<p>Arkusz jest bez klucza, jak z <code>trojkaty arkusz</code>; drugi przycisk daje sam klucz (ten "
+          // The picture above follows the address: this sends the choices back to it.
+          "<button type=\"submit\" formaction=\"/arkusz\">Pokaż podgląd tych wyborów</button>\n"
+          "<p>Arkusz jest bez klucza, jak z <code>trojkaty arkusz</code>; przycisk klucza daje sam klucz (ten "
           "sam plik, co <code>trojkaty arkusz --klucz klucz.pdf</code>). Quiz ma te same zadania, odpowiedzi klucza i "
           "typowe pomyłki z komentarzem (<code>trojkaty arkusz --format moodle</code> albo "
           "<code>gift</code>); miejsca na obliczenia i klucza w nim nie ma, a w GIFT także punktów.</p>\n"

@@ -628,6 +628,8 @@ TEST(StronyArkusz, ThePictureIsTheSheetsFirstPageOfTheFormsChoices)
         EXPECT_NE(strona.find(std::string("<img src=") + p.src + " alt=\"Podgląd pierwszej strony arkusza"),
                   std::string::npos)
             << strona;
+        // Without a script the picture follows the form's choices only when they are sent back to it.
+        EXPECT_NE(strona.find("<button type=\"submit\" formaction=\"/arkusz\">"), std::string::npos);
     }
     // A refused field: the form in the page's words, and no picture of a sheet there is not.
     const OdpowiedzStrony zly = odpowiedz(STRONY, z.wykonaj(), "/podglad.png", {{"poziom", "7"}});
