@@ -86,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
         przerwij_gdy(!utf8(o.tresc));
         przerwij_gdy(o.tresc.find("<script") != std::string::npos || o.tresc.find("<x") != std::string::npos);
     }
-    przerwij_gdy(o.nazwa_pliku.empty()
-                 != (o.typ.compare(0, 9, "text/html") == 0 || o.typ.compare(0, 8, "text/css") == 0));
+    // Shown in a page, not downloaded: the pages, their style and the sheet's picture.
+    przerwij_gdy(
+        o.nazwa_pliku.empty()
+        != (o.typ.compare(0, 9, "text/html") == 0 || o.typ.compare(0, 8, "text/css") == 0 || o.typ == "image/png"));
     return 0;
 }
