@@ -321,6 +321,9 @@ struct MiaraFigur {
         najwieksza_skala;
     std::function<Rysunek(const Ksztalt&, double skala)> rysunek;
     std::function<double(const WierszStrony& akapit)> wysokosc_akapitu;
+    // The least scale from `od` to `najwiecej` at which every label of the
+    // figure stands beside what it names (0: none); with none given, `od`.
+    std::function<double(const Ksztalt&, double od, double najwiecej)> najmniejsza_czytelna;
 };
 
 // Each figure as large as its place allows, but never drawn shorter than

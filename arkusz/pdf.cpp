@@ -246,7 +246,8 @@ std::string png_pierwszej(const StronaArkusza& strona, MiaraAkapitow* akapity)
 MiaraFigur miara(const std::shared_ptr<MiaraAkapitow>& akapity)
 {
     return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); },
-            [akapity](const WierszStrony& w) { return akapity->wysokosc(w); }};
+            [akapity](const WierszStrony& w) { return akapity->wysokosc(w); },
+            [](const Ksztalt& k, double od, double najwiecej) { return najmniejsza_czytelna(k, od, najwiecej); }};
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ std::string dziesiate(double mm)
     return tekst;
 }
 
+// "2", "2,5": a scale as a Polish page writes it, to a hundredth.
+std::string tekst_skali(double mm)
+{
+    char tekst[32];
+    (void)std::snprintf(tekst, sizeof tekst, "%.2f", mm);
+    std::string t = tekst;
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.')
+        t.pop_back();
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
 std::string punkty_tekst(int punkty)
 {
     return std::to_string(punkty) + " pkt";
@@ -134,6 +147,10 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
     pole("Punkty:", 75, y2, 110, 91);
     s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
+    // An asked scale is for measuring on the page: said under the title.
+    if (arkusz.skala_mm > 0)
+        s.wiersz("Skala: 1 jednostka = " + tekst_skali(arkusz.skala_mm) + " mm", MARGINES, 9, false, MARGINES + 6.8)
+            .najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
 }
 
@@ -144,8 +161,8 @@ void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
 
-// The figure's longest extent in the triangle's units, without labels.
-double najdluzszy_wymiar(const Ksztalt& k)
+// The figure's width and height in the triangle's units, without labels.
+std::pair<double, double> obrys_figury(const Ksztalt& k)
 {
     double szerokosc = k.m.bok_a;
     const int bok = k.nad == 1 ? k.m.bok_a1 : k.m.bok_a2;
@@ -155,7 +172,14 @@ double najdluzszy_wymiar(const Ksztalt& k)
         szerokosc = k.g_podst + bok;
     else if (k.rodzaj == Ksztalt::Rodzaj::rownoleglobok)
         szerokosc = 2.0 * bok;
-    return std::max({szerokosc, static_cast<double>(k.m.wys_ha), 1.0});
+    return {std::max(szerokosc, 1.0), std::max(static_cast<double>(k.m.wys_ha), 1.0)};
+}
+
+// The figure's longest extent in the triangle's units, without labels.
+double najdluzszy_wymiar(const Ksztalt& k)
+{
+    const auto [szerokosc, wysokosc] = obrys_figury(k);
+    return std::max(szerokosc, wysokosc);
 }
 
 // One task's place: its question over its figure, the room to work under the
@@ -200,12 +224,29 @@ void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
     k.rysunek = miara.rysunek(k.ksztalt, skala);
 }
 
-// The task's place at its least: its figure at the least size (or the asked
-// scale), in the arrangement that needs the lowest place, in a column when one
-// will do; false when no arrangement fits a page.
-bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
+// The least scale on the page at which every label of the figure stands by
+// what it names, from the least size up; where no scale on the page gives
+// that (a part far shorter than its label), the figure keeps its leaders.
+// A tall figure may grow up to the page's height, not only its width: a
+// larger figure is better than a leader.
+double skala_czytelna(Komorka& k, const MiaraFigur& miara)
 {
-    const double skala = arkusz.skala_mm > 0 ? arkusz.skala_mm : najmniejsza_skala(k.ksztalt);
+    const double od = najmniejsza_skala(k.ksztalt);
+    if (!miara.najmniejsza_czytelna || !k.ksztalt.bez_odnosnikow)
+        return od;
+    const auto [szerokosc, wysokosc] = obrys_figury(k.ksztalt);
+    const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
+    const double skala = miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
+    if (skala > 0)
+        return skala;
+    k.ksztalt.bez_odnosnikow = false;
+    return od;
+}
+
+// The lowest arrangement of the task's place with its figure at `skala`, in
+// a column when one will do; false when none fits a page.
+bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const MiaraFigur& miara)
+{
     const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
     bool jest = false;
     for (const bool cala : {false, true}) {
@@ -230,6 +271,24 @@ bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& ukl
             return true;
     }
     return false;
+}
+
+// The task's place at its least: its figure at the least size where its
+// labels read one way (or the asked scale), in the arrangement that needs the
+// lowest place; false when no arrangement fits a page.
+bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
+{
+    // At an asked scale a label that cannot read one way keeps its leader:
+    // a measuring exercise needs that scale, and a leader misleads no one.
+    if (arkusz.skala_mm > 0)
+        k.ksztalt.bez_odnosnikow = false;
+    if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
+        return true;
+    // Readable only too large for a page: its leaders kept at the least size.
+    if (!k.ksztalt.bez_odnosnikow)
+        return false;
+    k.ksztalt.bez_odnosnikow = false;
+    return najnizsza_komorka(k, najmniejsza_skala(k.ksztalt), uklad, miara);
 }
 
 // Which figure does not fit a page, and at the scale asked the largest it would.
@@ -511,6 +570,9 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;
+        // A worksheet's figure has no leaders, whatever room it takes: a
+        // group that overflows its page goes on to the next one.
+        k.ksztalt.bez_odnosnikow = true;
         if (ciasno)
             k.ksztalt.rozmiar_napisow_pt = NAJMNIEJSZY_ROZMIAR_PT;
         if (!najmniejsza_komorka(k, arkusz, uklad, miara)) {
@@ -640,8 +702,9 @@ std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& u
         UkladStron u;
         std::vector<Rzad> r;
         // Where even the least room leaves the group a second page, it is
-        // set tighter, if that keeps it on one; a tight try that fails leaves
-        // the loose sheet.
+        // set tighter, if that keeps it on one: its labels at the least size
+        // (never leaders: a label on a leader reads two ways). A tight try
+        // that fails leaves the loose sheet.
         if (!sklad(g, false, u, r) && moze_zmiescic_sie_ciasno(g.zadania.size(), uklad)) {
             UkladStron ciasny;
             std::vector<Rzad> rzedy_ciasne;

@@ -18,6 +18,11 @@ void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
             const double wzor[] = {KRESKA_PRZERYWANEJ, PRZERWA_PRZERYWANEJ};
             cairo_set_dash(cr, wzor, 2, 0);
             cairo_set_line_width(cr, GRUBOSC_CIENKIEJ);
+        } else if (k.kropkowana) {
+            // Dashes of no length: the round caps make them dots.
+            const double wzor[] = {0, ODSTEP_KROPEK};
+            cairo_set_dash(cr, wzor, 2, 0);
+            cairo_set_line_width(cr, GRUBOSC_LINII);
         } else {
             cairo_set_dash(cr, nullptr, 0, 0);
             cairo_set_line_width(cr, GRUBOSC_LINII);
@@ -28,6 +33,15 @@ void narysuj(cairo_t* cr, const Rysunek& rysunek, Punkt gdzie)
     }
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_set_line_width(cr, GRUBOSC_CIENKIEJ);
+    for (const Kreska& d : rysunek.wymiarowe) {
+        std::vector<Kreska> linie = znaczniki_wymiaru(d);
+        linie.push_back(d);
+        for (const Kreska& k : linie) {
+            cairo_move_to(cr, k.a.x, k.a.y);
+            cairo_line_to(cr, k.b.x, k.b.y);
+            cairo_stroke(cr);
+        }
+    }
     for (const Napis& n : rysunek.napisy) {
         if (n.z_odnosnikiem) {
             cairo_move_to(cr, n.odnosnik.a.x, n.odnosnik.a.y);

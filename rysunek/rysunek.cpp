@@ -34,15 +34,20 @@ constexpr int KROKOW_BLISKO = 10;         // steps that still read as "beside"
 constexpr int KROKOW = 40;
 constexpr double RAMIE_KATA = 2.5;  // the right-angle square
 constexpr double MARGINES = 1.0;    // around the drawing, for the line widths
-// A label's own segment is nearer to it than any other by at least this.
+// A length's label: at most BLISKO_WYSOKOSCI text heights from its own
+// segment, each segment of another length at least DALEJ_RAZY as far and
+// DALEJ_WYSOKOSCI text heights more (and PRZEWAGA mm, against rounding).
+constexpr double BLISKO_WYSOKOSCI = 1.5;
+constexpr double DALEJ_RAZY = 1.5;
+constexpr double DALEJ_WYSOKOSCI = 0.3;
 constexpr double PRZEWAGA = 0.05;
-// Segments meeting the own one at a corner: measured from this far past the corner, and then only farther.
+// Segments meeting the own one at a corner: measured from this far past the corner.
 constexpr double PRZYCIECIE_W_ROGU = 0.5;
-constexpr double PRZEWAGA_W_ROGU = 1e-3;
 constexpr double ODSTEP_ODNOSNIKA = 0.3;
-// A leader's place: mm of length worth a degree turned from the way out, a line crossed.
+// A leader's place: mm of length worth a degree turned from the way out, a
+// line crossed (so much that any clear leader comes first).
 constexpr double KOSZT_OBROTU = 0.05;
-constexpr double KOSZT_PRZECIECIA = 3.0;  // a leader's end from its label and from other labels
+constexpr double KOSZT_PRZECIECIA = 1000;
 
 Punkt operator+(Punkt a, Punkt b)
 {
@@ -225,8 +230,12 @@ class Rozklad {
 public:
     // A layout with `za_daleko` labels away from what they name loses to one
     // found before: it stops there.
-    Rozklad(const Szkic& s, double skala, double rozmiar, int za_daleko)
-        : szkic_(s), rozmiar_(rozmiar), za_daleko_(za_daleko)
+    Rozklad(const Szkic& s, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow, bool osobne_rzedy)
+        : szkic_(s),
+          rozmiar_(rozmiar),
+          za_daleko_(za_daleko),
+          bez_odnosnikow_(bez_odnosnikow),
+          osobne_rzedy_(osobne_rzedy)
     {
         std::transform(s.punkty.begin(), s.punkty.end(), std::back_inserter(punkty_),
                        [skala](Punkt p) { return skala * p; });
@@ -258,7 +267,9 @@ public:
         }
         if (przegrany())
             return {{}, daleko_};
-        return {w_ramce(), daleko_};
+        Rysunek r = w_ramce();
+        r.bez_miejsca = daleko_;
+        return {std::move(r), daleko_};
     }
 
 private:
@@ -274,11 +285,25 @@ private:
         }
         for (const auto& [od, do_] : szkic_.przerywane)
             plansza_.kreski.push_back({punkt(od), punkt(do_), true});
+        for (const auto& [od, do_] : szkic_.kropkowane)
+            plansza_.kreski.push_back({punkt(od), punkt(do_), false, true});
         odcinki_ = plansza_.kreski;
-        std::transform(szkic_.etykiety.begin(), szkic_.etykiety.end(), std::back_inserter(odcinki_),
-                       [this](const Etykieta& e) {
-                           return Kreska{punkt(e.od), punkt(e.do_), false};
-                       });
+        const std::vector<int> rzedy = rzedy_wymiarow();
+        for (std::size_t i = 0; i < szkic_.etykiety.size(); ++i) {
+            const Etykieta& e = szkic_.etykiety[i];
+            Kreska k{punkt(e.od), punkt(e.do_), false};
+            if (rzedy[i] > 0) {
+                const Punkt o = odsuniecie_wymiaru(rzedy[i]) * normalna(k.a, k.b);
+                k = {k.a + o, k.b + o, false};
+                wymiarowe_.push_back(k);
+                const std::vector<Kreska> znaczniki = znaczniki_wymiaru(k);
+                znaczniki_wymiaru_.insert(znaczniki_wymiaru_.end(), znaczniki.begin(), znaczniki.end());
+            }
+            swoje_.push_back(k);
+            odcinki_.push_back(k);
+        }
+        plansza_.kreski.insert(plansza_.kreski.end(), wymiarowe_.begin(), wymiarowe_.end());
+        plansza_.kreski.insert(plansza_.kreski.end(), znaczniki_wymiaru_.begin(), znaczniki_wymiaru_.end());
         for (const KatSzkicu& k : szkic_.katy) {
             const Punkt w = punkt(k.wierzcholek);
             const Punkt r1 = punkt(k.ramie_1) - w;
@@ -295,25 +320,77 @@ private:
         plansza_.kreski.insert(plansza_.kreski.end(), znaki_kata_.begin(), znaki_kata_.end());
     }
 
-    // A box a pupil reads as the length of `swoj`: near it (two text heights at
-    // most) and clearly nearer to it than to any other segment of the figure.
+    // Each label's row of dimension lines (0: none). Two parts side by side
+    // on one row, each label under the middle of its own: a label too wide
+    // for its part would stand under the other part's line too, so the
+    // second part takes a row of its own, and the rows after it move out.
+    std::vector<int> rzedy_wymiarow() const
+    {
+        std::vector<int> rzedy;
+        std::vector<std::size_t> pierwszy_rzad;
+        for (std::size_t i = 0; i < szkic_.etykiety.size(); ++i) {
+            rzedy.push_back(szkic_.etykiety[i].wymiar);
+            if (rzedy.back() == 1)
+                pierwszy_rzad.push_back(i);
+        }
+        if (pierwszy_rzad.size() < 2 || !osobne_rzedy_)
+            return rzedy;
+        const auto za_waski = [this](std::size_t i) {
+            const Etykieta& e = szkic_.etykiety[i];
+            const Wymiary w = wymiary(e.tekst);
+            const double obok = DALEJ_RAZY * KROK + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA + ODSTEP_OD_KRESKI;
+            return dlugosc(punkt(e.do_) - punkt(e.od)) < w.szerokosc + 2 * obok;
+        };
+        if (std::none_of(pierwszy_rzad.begin(), pierwszy_rzad.end(), za_waski))
+            return rzedy;
+        for (std::size_t i = 0; i < rzedy.size(); ++i) {
+            if (rzedy[i] > 1 || (rzedy[i] == 1 && i != pierwszy_rzad.front()))
+                ++rzedy[i];
+        }
+        return rzedy;
+    }
+
+    // How far out from its segment the `wymiar`-th dimension line stands:
+    // the first just clear of it (a letter of a point on it, D on the base,
+    // stands inside), each next clear of the labels under the one before.
+    double odsuniecie_wymiaru(int wymiar) const
+    {
+        double wysokosc_napisu = 0;
+        for (const Etykieta& e : szkic_.etykiety)
+            wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e.tekst).wysokosc);
+        // A label wider than its line stands past the ticks' ends, and the
+        // segment itself (of another length) far enough from it then.
+        const double pod = ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI + KROK;
+        const double pierwszy = std::max(GRUBOSC_LINII + ODSTEP_OD_KRESKI + ZNACZNIK_WYMIARU / 2,
+                                         (DALEJ_RAZY - 1) * pod + DALEJ_WYSOKOSCI * wysokosc_napisu + PRZEWAGA);
+        const double nastepny = pod + wysokosc_napisu + DALEJ_RAZY * pod + DALEJ_WYSOKOSCI * wysokosc_napisu
+            + ZNACZNIK_WYMIARU / 2 + PRZEWAGA;
+        return pierwszy + (wymiar - 1) * nastepny;
+    }
+
+    // A box a pupil reads only as the length of `swoj`: near it (1.5 text
+    // heights at most) and every segment of another length at least 1.5 times
+    // as far, and 0.3 text heights more.
     bool nalezy(const Prostokat& p, const Kreska& swoj, const Wymiary& w) const
     {
         const double d = odleglosc(p, swoj.a, swoj.b);
-        if (d > 2 * w.wysokosc)
+        if (d > BLISKO_WYSOKOSCI * w.wysokosc)
             return false;
+        const double dlugosc_swojego = dlugosc(swoj.b - swoj.a);
         // Facing its segment, not off one of its ends (over a corner, where it
         // would be as much the neighbour's).
         const Kreska srodek = od_wspolnego_konca(swoj, swoj);
         if (odleglosc(p, srodek.a, srodek.b) > d + 1e-9)
             return false;
+        const double dalej = DALEJ_RAZY * d + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA;
         return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
             if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
                 return false;
+            // One as long reads the same number.
+            if (std::abs(dlugosc(o.b - o.a) - dlugosc_swojego) <= 1e-9 * (1 + dlugosc_swojego))
+                return false;
             const Kreska z_dala = od_wspolnego_konca(o, swoj);
-            const bool wspolny =
-                z_dala.a.x != o.a.x || z_dala.a.y != o.a.y || z_dala.b.x != o.b.x || z_dala.b.y != o.b.y;
-            return odleglosc(p, z_dala.a, z_dala.b) < d + (wspolny ? PRZEWAGA_W_ROGU : PRZEWAGA);
+            return odleglosc(p, z_dala.a, z_dala.b) < dalej;
         });
     }
 
@@ -348,13 +425,16 @@ private:
             if (dlugosc(u) > 1e-9)
                 return jednostkowy(-1.0 * u);
         }
-        // A point on a side (D on the base): the side's outward normal.
+        // A point on a side (D on the base): the side's outward normal, or
+        // inward where dimension lines stand outside the side.
+        const bool wymiary_pod =
+            std::any_of(szkic_.etykiety.begin(), szkic_.etykiety.end(), [](const Etykieta& e) { return e.wymiar > 0; });
         for (std::size_t j = 0; j < obrys_.size(); ++j) {
             const Punkt a = obrys_[j];
             const Punkt b = obrys_[(j + 1) % obrys_.size()];
             const double d = dlugosc(b - a);
             if (d > 0 && std::abs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) < 1e-9 * d * d)
-                return normalna(a, b);
+                return (wymiary_pod ? -1.0 : 1.0) * normalna(a, b);
         }
         return jednostkowy(p - srodek_);
     }
@@ -417,9 +497,15 @@ private:
         n.odcinek = {punkty_[i], punkty_[i], false};
     }
 
+    // The segment a label names: its own, or its dimension line.
+    const Kreska& swoj_dla(const Etykieta& e) const
+    {
+        return swoje_[static_cast<std::size_t>(&e - szkic_.etykiety.data())];
+    }
+
     bool postaw_przy(const Etykieta& e, const Wymiary& w, const Prostokat& p, bool wewnatrz)
     {
-        const Kreska swoj{punkt(e.od), punkt(e.do_), false};
+        const Kreska& swoj = swoj_dla(e);
         if (!plansza_.wolne(p) || !nalezy(p, swoj, w))
             return false;
         if (wewnatrz && !w_wielokacie(obrys_, {(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2}))
@@ -453,9 +539,10 @@ private:
     void postaw_na_zewnatrz(const Etykieta& e)
     {
         const Wymiary w = wymiary(e.tekst);
-        const Punkt a = punkt(e.od);
-        const Punkt b = punkt(e.do_);
-        const Punkt n = normalna(a, b);
+        const Kreska& swoj = swoj_dla(e);
+        const Punkt a = swoj.a;
+        const Punkt b = swoj.b;
+        const Punkt n = normalna(punkt(e.od), punkt(e.do_));
         const std::vector<double> wzdluz = e.posrodku ? std::vector<double>{0.0} : przesuniecia(a, b, w);
         const Punkt u = jednostkowy(b - a);
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
@@ -495,8 +582,13 @@ private:
     // of its segment; the line passes no other text.
     void z_odnosnikiem(const Etykieta& e, const Wymiary& w, Punkt kierunek)
     {
-        const Kreska swoj{punkt(e.od), punkt(e.do_), false};
+        const Kreska swoj = swoj_dla(e);
         const Punkt srodek = 0.5 * (swoj.a + swoj.b);
+        if (bez_odnosnikow_) {
+            // Such a figure is not taken at this scale: no leader is looked for.
+            postaw_na_segmencie(e.tekst, w, plansza_.na_dole(srodek.x, w), swoj);
+            return;
+        }
         static const double KATY[] = {0,   20,   -20, 40,   -40, 60,   -60, 80,   -80,
                                       100, -100, 120, -120, 140, -140, 160, -160, 180};
         const auto odnosnik = [&](const Prostokat& p) {
@@ -509,18 +601,16 @@ private:
             });
         };
         // The nearest place, the least turned from `kierunek`, whose line
-        // crosses the fewest of the figure's lines.
+        // crosses no line drawn; one crossing lines only where none is clear.
         const auto przeciecia = [&](const Kreska& k) {
             const Punkt ab = k.b - k.a;
-            return std::count_if(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
+            return std::count_if(plansza_.kreski.begin(), plansza_.kreski.end(), [&](const Kreska& o) {
                 const Punkt cd = o.b - o.a;
                 const double mian = ab.x * cd.y - ab.y * cd.x;
-                if (std::abs(mian) < 1e-12)
-                    return false;
                 const Punkt ac = o.a - k.a;
                 const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
                 const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
-                return t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9;
+                return std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9;
             });
         };
         Prostokat p{};
@@ -533,8 +623,8 @@ private:
             for (std::size_t j = 0; j < kierunki.size(); ++j) {
                 const double kat = KATY[j];
                 // The turns grow along KATY: no later place this far out costs less.
-                const double bez_przeciec = krok * KROK + std::abs(kat) * KOSZT_OBROTU;
-                if (bez_przeciec >= najmniej)
+                const double koszt = krok * KROK + std::abs(kat) * KOSZT_OBROTU;
+                if (koszt >= najmniej)
                     break;
                 const Punkt u = kierunki[j];
                 const Prostokat proba = wokol(srodek + (krok * KROK + podparcie(u, w)) * u, w);
@@ -546,29 +636,35 @@ private:
                 const Kreska k = odnosnik(proba);
                 if (!czysty(k))
                     continue;
-                const double koszt = bez_przeciec + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
-                if (koszt < najmniej) {
-                    najmniej = koszt;
+                const double z_przecieciami = koszt + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
+                if (z_przecieciami < najmniej) {
+                    najmniej = z_przecieciami;
                     p = proba;
                     jest = true;
                 }
             }
         }
-        Napis* n = nullptr;
         if (jest) {
             const Kreska k = odnosnik(p);
-            n = &postaw(e.tekst, w, p, false);
+            Napis* n = &postaw(e.tekst, w, p, false);
             n->z_odnosnikiem = true;
             n->odnosnik = k;
             plansza_.kreski.push_back(k);
             odnosniki_.push_back(k);
+            n->przy = Przy::odcinek;
+            n->odcinek = swoj;
         } else {
             // A figure far smaller than its labels is ringed by them: no line
             // reaches it without crossing one, so the label only stands near.
-            n = &postaw(e.tekst, w, wolny ? pierwszy_wolny : plansza_.na_dole(srodek.x, w), false);
+            postaw_na_segmencie(e.tekst, w, wolny ? pierwszy_wolny : plansza_.na_dole(srodek.x, w), swoj);
         }
-        n->przy = Przy::odcinek;
-        n->odcinek = swoj;
+    }
+
+    void postaw_na_segmencie(const std::string& tekst, const Wymiary& w, const Prostokat& p, const Kreska& swoj)
+    {
+        Napis& n = postaw(tekst, w, p, false);
+        n.przy = Przy::odcinek;
+        n.odcinek = swoj;
     }
 
     // Everything moved into a box of its own, starting at (0, 0).
@@ -593,7 +689,9 @@ private:
             dodaj(n.lewy_gorny + Punkt{n.szerokosc, n.wysokosc});
         }
         const Punkt przesuniecie{MARGINES - r.x0, MARGINES - r.y0};
-        const auto przesun = [&](Kreska k) { return Kreska{k.a + przesuniecie, k.b + przesuniecie, k.przerywana}; };
+        const auto przesun = [&](Kreska k) {
+            return Kreska{k.a + przesuniecie, k.b + przesuniecie, k.przerywana, k.kropkowana};
+        };
         const auto jedna_z = [](const std::vector<Kreska>& lista, const Kreska& k) {
             return std::any_of(lista.begin(), lista.end(), [&](const Kreska& z) {
                 return z.a.x == k.a.x && z.a.y == k.a.y && z.b.x == k.b.x && z.b.y == k.b.y;
@@ -603,10 +701,14 @@ private:
         wynik.szerokosc = r.x1 - r.x0 + 2 * MARGINES;
         wynik.wysokosc = r.y1 - r.y0 + 2 * MARGINES;
         for (const Kreska& k : plansza_.kreski) {
-            // The right-angle squares are listed apart, the leaders with their labels.
-            if (!jedna_z(znaki_kata_, k) && !jedna_z(odnosniki_, k))
+            // The right-angle squares and the dimension lines are listed
+            // apart, the leaders with their labels.
+            if (!jedna_z(znaki_kata_, k) && !jedna_z(odnosniki_, k) && !jedna_z(wymiarowe_, k)
+                && !jedna_z(znaczniki_wymiaru_, k))
                 wynik.kreski.push_back(przesun(k));
         }
+        for (const Kreska& k : wymiarowe_)
+            wynik.wymiarowe.push_back(przesun(k));
         for (const KatProsty& k : katy_)
             wynik.katy_proste.push_back(
                 {k.wierzcholek + przesuniecie, k.na_ramieniu_1 + przesuniecie, k.na_ramieniu_2 + przesuniecie});
@@ -622,11 +724,16 @@ private:
     const Szkic& szkic_;
     double rozmiar_;
     int za_daleko_;
+    bool bez_odnosnikow_;
+    bool osobne_rzedy_;
     std::vector<Punkt> punkty_;
     std::vector<Punkt> obrys_;
     Punkt srodek_;
     Plansza plansza_;
     std::vector<Kreska> odcinki_;  // the segments a length may be read against
+    std::vector<Kreska> swoje_;    // each label's own, in the sketch's order
+    std::vector<Kreska> wymiarowe_;
+    std::vector<Kreska> znaczniki_wymiaru_;
     std::vector<Kreska> znaki_kata_;
     std::vector<Kreska> odnosniki_;
     std::vector<KatProsty> katy_;
@@ -635,6 +742,13 @@ private:
 };
 
 }  // namespace
+
+std::vector<Kreska> znaczniki_wymiaru(const Kreska& wymiarowa)
+{
+    const Punkt u = jednostkowy(wymiarowa.b - wymiarowa.a);
+    const Punkt w = (ZNACZNIK_WYMIARU / 2) * Punkt{-u.y, u.x};
+    return {{wymiarowa.a - w, wymiarowa.a + w, false}, {wymiarowa.b - w, wymiarowa.b + w, false}};
+}
 
 Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
 {
@@ -659,7 +773,12 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
     for (int mniej = 0; najwiekszy - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
         const int za_daleko = jest ? najlepszy.daleko : std::numeric_limits<int>::max();
-        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko).wykonaj();
+        // A worksheet set tight (its labels at the least size, leaders kept)
+        // keeps the base's parts on one row.
+        const bool osobne_rzedy = ksztalt.bez_odnosnikow || ksztalt.rozmiar_napisow_pt > NAJMNIEJSZY_ROZMIAR_PT;
+        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko, ksztalt.bez_odnosnikow,
+                          osobne_rzedy)
+                      .wykonaj();
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;
@@ -690,7 +809,8 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
             return 0;
         Rysunek r = rysunek(ksztalt, skala);
         const Punkt zajmuje{r.szerokosc, r.wysokosc};
-        if (zajmuje.x <= szerokosc_mm && zajmuje.y <= wysokosc_mm) {
+        const bool czytelny = !ksztalt.bez_odnosnikow || r.bez_miejsca == 0;
+        if (zajmuje.x <= szerokosc_mm && zajmuje.y <= wysokosc_mm && czytelny) {
             dol = skala;
             if (przy_niej != nullptr)
                 *przy_niej = std::move(r);
@@ -705,4 +825,21 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
         skala = 0.999 * zgadniete > dol && zgadniete < gora && i < 8 ? 0.999 * zgadniete : 0.5 * (dol + gora);
     }
     return dol;
+}
+
+double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej)
+{
+    constexpr double WZROST = 1.08;
+    // Each scale tried is the last times WZROST, a step at a time.
+    double skala = od;
+    while (skala > 0 && skala <= najwiecej) {
+        Rysunek r = rysunek(ksztalt, skala);
+        if (r.bez_miejsca == 0) {
+            if (przy_niej != nullptr)
+                *przy_niej = std::move(r);
+            return skala;
+        }
+        skala *= WZROST;
+    }
+    return 0;
 }

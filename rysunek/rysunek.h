@@ -18,10 +18,13 @@ struct Punkt {
     double y = 0;
 };
 
+// A line: solid (a side), dashed (a height) or dotted (a side run on past
+// an obtuse angle to a height's foot); the dashed and the dotted are thin.
 struct Kreska {
     Punkt a;
     Punkt b;
     bool przerywana = false;
+    bool kropkowana = false;
 };
 
 // A piece of a text; a subscript stands lower and smaller (a₁, hₐ as a
@@ -67,6 +70,9 @@ struct KatProsty {
     Punkt na_ramieniu_2;
 };
 
+// A dimension line's ticks: across it at each end, ZNACZNIK_WYMIARU long.
+std::vector<Kreska> znaczniki_wymiaru(const Kreska& wymiarowa);
+
 // A finished drawing in its own box: everything lies within 0..szerokosc, 0..wysokosc.
 struct Rysunek {
     double szerokosc = 0;
@@ -74,6 +80,12 @@ struct Rysunek {
     std::vector<Kreska> kreski;
     std::vector<Napis> napisy;
     std::vector<KatProsty> katy_proste;
+    // Dimension lines: thin, parallel to what they measure, with a tick
+    // (ZNACZNIK_WYMIARU long, across the line) at each end.
+    std::vector<Kreska> wymiarowe;
+    // Labels with no place of their own beside what they name (with a
+    // leader, or only near): a worksheet takes a figure only without them.
+    int bez_miejsca = 0;
 };
 
 // Labels are 10 pt; a figure too small for them takes 9 pt, never smaller
@@ -93,6 +105,7 @@ enum class Pokaz { brak, wartosc, pytanie };
 //   lower base g + a1 or g + a2, upper base g, slanted leg b or c, height ha;
 // - rownoleglobok over a1 (sides a1, b) or a2 (sides a2, c): two copies of the
 //   right triangle joined along ha, which is the dashed diagonal.
+// The triangle's a1, a2 and a stand on dimension lines under the base.
 struct Ksztalt {
     enum class Rodzaj { trojkat, trapez, trapez_prostokatny, rownoleglobok };
     Rodzaj rodzaj = Rodzaj::trojkat;
@@ -113,6 +126,10 @@ struct Ksztalt {
     // The labels' largest size: ROZMIAR_NAPISOW_PT, or NAJMNIEJSZY_ROZMIAR_PT
     // where a worksheet needs the room.
     double rozmiar_napisow_pt = ROZMIAR_NAPISOW_PT;
+    // A worksheet's figure: no leader lines. A label with no place of its
+    // own beside what it names is counted (Rysunek::bez_miejsca) and the
+    // figure does not fit at that scale (najwieksza_skala).
+    bool bez_odnosnikow = false;
 };
 
 // A figure of `rodzaj` with Ksztalt's usual labels.
@@ -132,11 +149,15 @@ constexpr double SKALA_INDEKSU = 1 / 1.2;
 constexpr double OBNIZENIE_INDEKSU = 0.2;
 // A figure's outline is at least this long on its longer side wherever there is room.
 constexpr double NAJMNIEJSZY_DLUZSZY_BOK_MM = 40.0;
-// Lines, mm: the figure's sides, and the thin ones (dashed heights, right-angle squares).
+// Lines, mm: the figure's sides, and the thin ones (dashed heights, dotted
+// extensions, dimension lines, right-angle squares).
 constexpr double GRUBOSC_LINII = 0.35;
 constexpr double GRUBOSC_CIENKIEJ = 0.25;
 constexpr double KRESKA_PRZERYWANEJ = 1.5;
 constexpr double PRZERWA_PRZERYWANEJ = 1.0;
+// A dotted line: round dots this far apart (a dash of length 0 with round caps).
+constexpr double ODSTEP_KROPEK = 0.7;
+constexpr double ZNACZNIK_WYMIARU = 1.6;
 
 // The figure at one unit = mm_na_jednostke millimetres, its labels placed with
 // the font's real widths so that no text overlaps another or crosses a line.
@@ -149,6 +170,11 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke);
 // `przy_niej`, the figure drawn at the scale answered (not 0) is put there.
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad = 0,
                         Rysunek* przy_niej = nullptr);
+
+// The least scale from `od` up (growing by a few per cent a step, at most
+// `najwiecej`) at which every label stands beside what it names; 0 when none.
+// With `przy_niej`, the figure drawn at it is put there.
+double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej = nullptr);
 
 // The outline's own size in units (no labels): mm at a scale are these times the scale.
 Punkt rozmiar_obrysu(const Ksztalt& ksztalt);

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,9 +37,21 @@ std::string linie_svg(Punkt gdzie, const Rysunek& r)
     std::string wynik;
     for (const Kreska& k : r.kreski) {
         wynik += "<line " + linia(w(k.a), w(k.b));
-        wynik += k.przerywana ? " stroke-width=\"" + liczba(GRUBOSC_CIENKIEJ) + "\" stroke-dasharray=\""
-                + liczba(KRESKA_PRZERYWANEJ) + " " + liczba(PRZERWA_PRZERYWANEJ) + "\"/>\n"
-                              : " stroke-width=\"" + liczba(GRUBOSC_LINII) + "\"/>\n";
+        if (k.przerywana)
+            wynik += " stroke-width=\"" + liczba(GRUBOSC_CIENKIEJ) + "\" stroke-dasharray=\""
+                + liczba(KRESKA_PRZERYWANEJ) + " " + liczba(PRZERWA_PRZERYWANEJ) + "\"/>\n";
+        else if (k.kropkowana)
+            // Dashes of no length: the round caps make them dots.
+            wynik += " stroke-width=\"" + liczba(GRUBOSC_LINII) + "\" stroke-dasharray=\"0 " + liczba(ODSTEP_KROPEK)
+                + "\"/>\n";
+        else
+            wynik += " stroke-width=\"" + liczba(GRUBOSC_LINII) + "\"/>\n";
+    }
+    for (const Kreska& d : r.wymiarowe) {
+        std::vector<Kreska> linie = znaczniki_wymiaru(d);
+        linie.insert(linie.begin(), d);
+        for (const Kreska& k : linie)
+            wynik += "<line " + linia(w(k.a), w(k.b)) + " stroke-width=\"" + liczba(GRUBOSC_CIENKIEJ) + "\"/>\n";
     }
     for (const Napis& n : r.napisy) {
         if (n.z_odnosnikiem)

@@ -16,8 +16,11 @@ struct Etykieta {
     int do_ = 0;
     std::string tekst;  // "a1 = 5"
     bool wewnatrz = false;
-    // The whole base under a base split in two: only under its middle.
+    // Only at the middle of its segment (a dimension line's label).
     bool posrodku = false;
+    // 0: beside the segment itself; k: on a dimension line the k-th row out
+    // from it (the base's parts on the first, the whole base under them).
+    int wymiar = 0;
 };
 
 struct KatSzkicu {
@@ -29,8 +32,9 @@ struct KatSzkicu {
 struct Szkic {
     std::vector<Punkt> punkty;  // units, y down
     std::vector<std::string> litery;
-    std::vector<int> obrys;  // the convex outline, in order
-    std::vector<std::pair<int, int>> przerywane;
+    std::vector<int> obrys;                       // the convex outline, in order
+    std::vector<std::pair<int, int>> przerywane;  // heights
+    std::vector<std::pair<int, int>> kropkowane;  // sides run on to a height's foot
     std::vector<Etykieta> etykiety;
     std::vector<KatSzkicu> katy;
 };

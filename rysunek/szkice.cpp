@@ -44,7 +44,7 @@ std::vector<std::string> litery(SzkicFigury szkic, std::initializer_list<std::si
 
 // The height from the vertex `z` (B or C) onto the line through `przez` (C
 // or B) and A, dashed, with the square at its unnamed foot; past A (an obtuse
-// angle there) the side runs on dashed to the foot. With a right angle at A
+// angle there) the side runs on dotted to the foot. With a right angle at A
 // the height is the side itself.
 void wysokosc_na_bok(Szkic& s, int z, int przez, const std::string& nazwa, const Ulamek& h, Pokaz pokaz)
 {
@@ -69,7 +69,7 @@ void wysokosc_na_bok(Szkic& s, int z, int przez, const std::string& nazwa, const
     s.litery.emplace_back();
     s.przerywane.emplace_back(z, stopa);
     if (iloczyn > kwadrat)
-        s.przerywane.emplace_back(A, stopa);
+        s.kropkowane.emplace_back(A, stopa);
     s.katy.push_back({stopa, z, przez});
     etykieta(s, z, stopa, nazwa, wartosc, pokaz, iloczyn < kwadrat);
 }
@@ -92,11 +92,18 @@ Szkic szkic_trojkata(const Ksztalt& k)
     // their segments are short and the sides' labels would close the way.
     wysokosc_na_bok(s, 2, 0, "hb", m.hb, k.hb);
     wysokosc_na_bok(s, 0, 2, "hc", m.hc, k.hc);
+    // The base's parts and the whole base each on a dimension line under
+    // it, the parts nearer: no two of them share one line.
+    const std::size_t przed = s.etykiety.size();
     etykieta(s, 0, 1, "a1", m.bok_a1, k.a1);
     etykieta(s, 1, 2, "a2", m.bok_a2, k.a2);
+    const bool czesci = s.etykiety.size() > przed;
     etykieta(s, 0, 2, "a", m.bok_a, k.a);
-    if (k.a != Pokaz::brak)
-        s.etykiety.back().posrodku = true;
+    for (std::size_t i = przed; i < s.etykiety.size(); ++i) {
+        Etykieta& e = s.etykiety[i];
+        e.posrodku = true;
+        e.wymiar = czesci && e.od == 0 && e.do_ == 2 ? 2 : 1;
+    }
     etykieta(s, 0, 3, "b", m.bok_b, k.b);
     etykieta(s, 2, 3, "c", m.bok_c, k.c);
     etykieta(s, 3, 1, "ha", m.wys_ha, k.ha, true);

@@ -3,15 +3,18 @@
 // the same bytes for the same settings, and word boxes that never overlap
 // nor leave the page, over several seeds and every distinct triangle.
 #include "arkusz/arkusz.h"
+#include "przypisanie.h"
 #include "wspolne.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -384,6 +387,21 @@ TEST_F(ArkuszPdf, OdpowiedziWKluczuZgadzajaSieZModelem)
     EXPECT_EQ(sprawdzone, 6 + 40 + 2 * 160 + 8);
 }
 
+// An asked scale is said on each group's first page, so that a pupil can
+// measure; a sheet drawn at the largest scales says none.
+TEST_F(ArkuszPdf, SkalaPodanaNaPierwszejStronieGrupy)
+{
+    for (const auto& [nazwa, w] : wydruki_) {
+        SCOPED_TRACE(nazwa);
+        for (const auto& strona : w.strony) {
+            const std::string t = tekst_strony(strona);
+            const bool pierwsza = t.find("Imię i nazwisko:") != std::string::npos;
+            const bool skala = t.find("Skala: 1 jednostka = 2 mm ") != std::string::npos;
+            EXPECT_EQ(skala, pierwsza && w.ustawienia.skala_mm == 2) << t.substr(0, 80);
+        }
+    }
+}
+
 // The figures' labels on the worksheet pages: the given values as the model has them.
 TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
 {
@@ -504,15 +522,24 @@ TEST(FiguryArkusza, PokazujaWysokoscZadania)
             }
             std::sort(nazwane.begin(), nazwane.end());
             EXPECT_EQ(nazwane, p.wysokosci);
-            // Every dashed line is a named height or a side run on to one's foot.
+            // Every dashed line is a named height; a side run on to one's
+            // foot (past the obtuse angle of 7) is dotted, never dashed.
             for (const Kreska& l : r.kreski) {
-                if (!l.przerywana || std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end())
+                if (std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end())
                     continue;
+                EXPECT_FALSE(l.przerywana) << "a dashed line with no height's label";
                 const bool przedluzenie = std::any_of(podpisane.begin(), podpisane.end(), [&](const Kreska* h) {
                     return std::hypot(l.b.x - h->b.x, l.b.y - h->b.y) < 1e-6;
                 });
-                EXPECT_TRUE(przedluzenie && numer == 7) << "a dashed line with no height's label";
+                if (l.kropkowana) {
+                    EXPECT_TRUE(przedluzenie && numer == 7) << "a dotted line that runs on to no height's foot";
+                }
             }
+            const bool kropkowana =
+                std::any_of(r.kreski.begin(), r.kreski.end(), [](const Kreska& l) { return l.kropkowana; });
+            const bool wysokosc_na_bok =
+                std::any_of(nazwane.begin(), nazwane.end(), [](const std::string& h) { return h != "ha"; });
+            EXPECT_EQ(kropkowana, numer == 7 && wysokosc_na_bok);
         }
     }
 }
@@ -751,3 +778,283 @@ TEST(ArkuszPdfPodglad, PierwszaStronaJakoPngA4)
     EXPECT_TRUE(jeszcze_raz == png);
     EXPECT_EQ(klucz, "");
 }
+
+namespace {
+
+// --- The figures read back from the PDF ----------------------------------
+
+// A stroked line as the page draws it, in millimetres, y down.
+struct LiniaPdf {
+    Kreska kreska;
+    double grubosc = 0;  // mm
+    bool kat = false;    // a piece of a right-angle square (a path of three points)
+};
+
+// The lines each page strokes: cairo writes "x y m x y l S" under the page's
+// flip, with the width ("w") and the dash ("d", "[0 x]" for dots) set before.
+std::vector<std::vector<LiniaPdf>> linie_pdf(const fs::path& pdf)
+{
+    const fs::path qdf = pdf.string() + ".qdf";
+    EXPECT_EQ(
+        wspolne::uruchom("qpdf --qdf --object-streams=disable '" + pdf.string() + "' '" + qdf.string() + "'").second,
+        0);
+    std::vector<std::vector<LiniaPdf>> strony;
+    double grubosc = 0;
+    std::vector<double> kreska_wzoru;
+    std::vector<Punkt> sciezka;
+    std::vector<std::string> liczby;
+    bool w_tresci = false;
+    bool w_tekscie = false;
+    const std::regex wzor_kreski(R"(\[ *([-0-9. ]*)\] [-0-9.]+ d)"), liczba(R"(-?[0-9]*\.?[0-9]+)");
+    const auto mm = [](const std::string& t) { return std::stod(t) / PUNKTY_NA_MM; };
+    for (const std::string& linia : wspolne::linie(wspolne::czytaj(qdf))) {
+        if (linia.rfind("%% Contents for page", 0) == 0) {
+            strony.emplace_back();
+            w_tresci = true;
+            continue;
+        }
+        if (!w_tresci)
+            continue;
+        if (linia == "endstream") {
+            w_tresci = false;
+            continue;
+        }
+        // Texts are read from the words.
+        if (linia == "BT")
+            w_tekscie = true;
+        if (w_tekscie) {
+            w_tekscie = linia != "ET";
+            continue;
+        }
+        std::smatch m;
+        if (std::regex_match(linia, m, wzor_kreski)) {
+            kreska_wzoru.clear();
+            std::istringstream liczby_wzoru(m[1].str());
+            for (double x = 0; liczby_wzoru >> x;)
+                kreska_wzoru.push_back(x);
+            continue;
+        }
+        std::istringstream wejscie(linia);
+        std::string slowo;
+        while (wejscie >> slowo) {
+            if (slowo == "w" && !liczby.empty())
+                grubosc = mm(liczby.back());
+            else if (slowo == "m" && liczby.size() >= 2)
+                sciezka = {{mm(liczby[liczby.size() - 2]), mm(liczby.back())}};
+            else if (slowo == "l" && liczby.size() >= 2)
+                sciezka.push_back({mm(liczby[liczby.size() - 2]), mm(liczby.back())});
+            else if (slowo == "S") {
+                const bool przerywana = !kreska_wzoru.empty() && kreska_wzoru.front() > 0;
+                const bool kropkowana = !kreska_wzoru.empty() && kreska_wzoru.front() == 0;
+                for (std::size_t i = 1; i < sciezka.size(); ++i)
+                    strony.back().push_back(
+                        {{sciezka[i - 1], sciezka[i], przerywana, kropkowana}, grubosc, sciezka.size() == 3});
+                sciezka.clear();
+            }
+            if (std::regex_match(slowo, liczba))
+                liczby.push_back(slowo);
+            else
+                liczby.clear();
+        }
+    }
+    return strony;
+}
+
+double dlugosc_mm(const Kreska& k)
+{
+    return std::hypot(k.b.x - k.a.x, k.b.y - k.a.y);
+}
+
+bool w_ramce(const Ramka& r, Punkt p)
+{
+    return p.x >= r.x - 0.5 && p.x <= r.x + r.szerokosc + 0.5 && p.y >= r.y - 0.5 && p.y <= r.y + r.wysokosc + 0.5;
+}
+
+// A length label read from a page's words: "a1" "=" "15", "hb" "=" "9" "3/13", "b" "=" "?".
+struct NapisPdf {
+    std::string tekst;
+    std::string nazwa;
+    double wartosc = -1;  // -1: asked
+    przypisanie::Pudelko pudelko;
+};
+
+std::vector<NapisPdf> napisy_pdf(const std::vector<Slowo>& slowa, const Ramka& ramka)
+{
+    static const std::set<std::string> NAZWY = {"a1", "a2", "a", "b", "c", "d", "h", "ha", "hb", "hc"};
+    const auto mm = [](double pt) { return pt / PUNKTY_NA_MM; };
+    std::vector<NapisPdf> wynik;
+    for (std::size_t i = 0; i + 2 < slowa.size(); ++i) {
+        const Slowo& s = slowa[i];
+        if (!NAZWY.count(s.tekst) || slowa[i + 1].tekst != "=" || !w_ramce(ramka, {mm(s.x0), mm(s.y0)}))
+            continue;
+        NapisPdf n{s.tekst, s.tekst, -1, {mm(s.x0), mm(s.y0), mm(s.x1), mm(s.y1)}};
+        double wartosc = 0;
+        bool liczba = false;
+        for (std::size_t j = i + 1; j < slowa.size() && std::abs(slowa[j].y0 - s.y0) < 1; ++j) {
+            const std::string& t = slowa[j].tekst;
+            if (j > i + 2 && NAZWY.count(t))
+                break;
+            if (j > i + 1) {
+                const std::size_t kreska = t.find('/');
+                if (kreska != std::string::npos)
+                    wartosc += std::stod(t.substr(0, kreska)) / std::stod(t.substr(kreska + 1));
+                else if (std::isdigit(static_cast<unsigned char>(t.front())) != 0)
+                    wartosc += std::stod(t);
+                else if (t != "?" && t != "cm" && t != "mm" && t != "dm" && t != "m")
+                    break;
+                liczba = liczba || std::isdigit(static_cast<unsigned char>(t.front())) != 0;
+            }
+            n.tekst += " " + t;
+            n.pudelko.x1 = std::max(n.pudelko.x1, mm(slowa[j].x1));
+            n.pudelko.y0 = std::min(n.pudelko.y0, mm(slowa[j].y0));
+            n.pudelko.y1 = std::max(n.pudelko.y1, mm(slowa[j].y1));
+        }
+        if (liczba)
+            n.wartosc = wartosc;
+        wynik.push_back(n);
+    }
+    return wynik;
+}
+
+// Each length label of each figure on the pages, as a reader of the file sees
+// the words and the lines: its own segment (the drawn one of its length
+// nearest to it: a side, a height, a dimension line) at most 1.5 text heights
+// away, every segment of another length at least 1.5 times as far and 0.3
+// text heights more; no leader on a figure that is to have none.
+std::string obcy_w_pdf(const fs::path& plik, const std::vector<StronaArkusza>& strony)
+{
+    const auto slowa_stron = slowa(plik);
+    const auto linie_stron = linie_pdf(plik);
+    if (slowa_stron.size() != strony.size() || linie_stron.size() != strony.size())
+        return "pages: " + std::to_string(slowa_stron.size()) + " of words, " + std::to_string(linie_stron.size())
+            + " of lines, " + std::to_string(strony.size()) + " laid out";
+    for (std::size_t s = 0; s < strony.size(); ++s) {
+        for (const MiejsceFigury& f : strony[s].figury) {
+            const Ramka& r = f.ramka;
+            std::vector<LiniaPdf> linie;
+            for (const LiniaPdf& l : linie_stron[s]) {
+                if (w_ramce(r, l.kreska.a) && w_ramce(r, l.kreska.b))
+                    linie.push_back(l);
+            }
+            const auto cienka_ciagla = [](const LiniaPdf& l) {
+                return l.grubosc < GRUBOSC_LINII - 0.01 && !l.kreska.przerywana && !l.kreska.kropkowana && !l.kat;
+            };
+            // A tick: thin, short, its middle at an end of another thin line.
+            const auto znacznik = [&](const LiniaPdf& l) {
+                const Punkt srodek{(l.kreska.a.x + l.kreska.b.x) / 2, (l.kreska.a.y + l.kreska.b.y) / 2};
+                return cienka_ciagla(l) && dlugosc_mm(l.kreska) < ZNACZNIK_WYMIARU + 0.01
+                    && std::any_of(linie.begin(), linie.end(), [&](const LiniaPdf& m) {
+                           return &m != &l && cienka_ciagla(m)
+                               && (std::hypot(m.kreska.a.x - srodek.x, m.kreska.a.y - srodek.y) < 0.01
+                                   || std::hypot(m.kreska.b.x - srodek.x, m.kreska.b.y - srodek.y) < 0.01);
+                       });
+            };
+            std::vector<Kreska> odcinki;
+            std::vector<Kreska> wymiarowe;
+            std::vector<Kreska> odnosniki;
+            for (const LiniaPdf& l : linie) {
+                if (l.kat || znacznik(l))
+                    continue;
+                const auto ma_znacznik = [&](Punkt p) {
+                    return std::any_of(linie.begin(), linie.end(), [&](const LiniaPdf& m) {
+                        const Punkt srodek{(m.kreska.a.x + m.kreska.b.x) / 2, (m.kreska.a.y + m.kreska.b.y) / 2};
+                        return znacznik(m) && std::hypot(srodek.x - p.x, srodek.y - p.y) < 0.01;
+                    });
+                };
+                if (cienka_ciagla(l) && !(ma_znacznik(l.kreska.a) && ma_znacznik(l.kreska.b))) {
+                    odnosniki.push_back(l.kreska);
+                    continue;
+                }
+                if (cienka_ciagla(l))
+                    wymiarowe.push_back(l.kreska);
+                odcinki.push_back(l.kreska);
+            }
+            const std::string gdzie = "page " + std::to_string(s + 1) + ", figure at (" + std::to_string(r.x) + ", "
+                + std::to_string(r.y) + ")";
+            if (f.ksztalt.bez_odnosnikow && !odnosniki.empty())
+                return gdzie + ": a leader line on a figure that is to have none";
+            std::vector<przypisanie::Odczytany> napisy;
+            for (const NapisPdf& n : napisy_pdf(slowa_stron[s], r)) {
+                if (n.wartosc < 0)
+                    continue;  // asked: its segment is not told by its length
+                const double oczekiwana = n.wartosc * f.skala;
+                const Kreska* swoj = nullptr;
+                double najblizej = 0;
+                for (const Kreska& k : odcinki) {
+                    const double d = przypisanie::odleglosc(n.pudelko, k.a, k.b);
+                    if (std::abs(dlugosc_mm(k) - oczekiwana) < 0.01 + 1e-3 * oczekiwana
+                        && (swoj == nullptr || d < najblizej)) {
+                        swoj = &k;
+                        najblizej = d;
+                    }
+                }
+                if (swoj == nullptr)
+                    return gdzie + ": \"" + n.tekst + "\" names no segment drawn " + std::to_string(oczekiwana)
+                        + " mm long";
+                przypisanie::Odczytany o{n.tekst, n.pudelko, n.pudelko.y1 - n.pudelko.y0, false, *swoj, false, {}};
+                const Punkt srodek{(swoj->a.x + swoj->b.x) / 2, (swoj->a.y + swoj->b.y) / 2};
+                for (const Kreska& k : odnosniki) {
+                    for (const Kreska& z : {k, Kreska{k.b, k.a, false}}) {
+                        if (std::hypot(z.b.x - srodek.x, z.b.y - srodek.y) < 0.01
+                            && przypisanie::odleglosc(o.pudelko, z.a, z.a) < 1) {
+                            o.z_odnosnikiem = true;
+                            o.odnosnik = {z.a, srodek, false};
+                        }
+                    }
+                }
+                napisy.push_back(o);
+            }
+            int przecinajace = 0;
+            const std::string obcy = przypisanie::pierwszy_obcy(
+                napisy, odcinki, f.ksztalt.bez_odnosnikow ? nullptr : &przecinajace, wymiarowe);
+            if (!obcy.empty())
+                return gdzie + ": " + obcy;
+        }
+    }
+    return "";
+}
+
+// Sheets of many seeds and options read back from the PDF: every figure's
+// length labels read one way, and none with a leader where it is to have none.
+TEST(FiguryArkuszaZPdf, KazdyNapisPrzySwoim)
+{
+    struct Przypadek {
+        const char* nazwa;
+        std::vector<RodzajZadania> rodzaje;
+        int liczba, grupy, poziom;
+        std::int64_t ziarno;
+        const char* jednostka;
+    };
+    using R = RodzajZadania;
+    const Przypadek przypadki[] = {
+        {"default 0", {}, 6, 4, 3, 0, ""},
+        {"default 5", {}, 6, 4, 3, 5, "cm"},
+        {"sides and Pythagoras 11", {R::boki, R::pitagoras}, 20, 1, 3, 11, ""},
+        {"heights 9", {R::wysokosci, R::wysokosc_z_pola, R::podstawa_z_pola}, 40, 1, 2, 9, ""},
+        {"trapezoids and parallelograms 4", {R::trapez, R::rownoleglobok}, 12, 1, 3, 4, ""},
+        {"level 1, 2", {}, 12, 2, 1, 2, ""},
+    };
+    wspolne::Folder folder;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        UstawieniaArkusza u;
+        u.numery = wszystkie_numery();
+        u.rodzaje = p.rodzaje;
+        u.liczba = p.liczba;
+        u.grupy = p.grupy;
+        u.poziom = p.poziom;
+        u.ziarno = p.ziarno;
+        u.uklad.jednostka = p.jednostka;
+        std::string pdf;
+        Arkusz a;
+        std::vector<StronaArkusza> strony;
+        ASSERT_NO_THROW(pdf = arkusz_pdf(katalog(), u));
+        ASSERT_NO_THROW(a = uloz_arkusz(katalog(), u));
+        ASSERT_NO_THROW(strony = uloz_strony(a, u.uklad, miara_rysunku()));
+        const fs::path plik = folder.sciezka() / "arkusz.pdf";
+        wspolne::zapisz(plik, pdf);
+        EXPECT_EQ(obcy_w_pdf(plik, strony), "");
+    }
+}
+
+}  // namespace

@@ -61,6 +61,16 @@ bool jeden_na_drugim(const Kreska& k, const Kreska& l)
     return std::min(d, std::max(rzut(l.a), rzut(l.b))) - std::max(0.0, std::min(rzut(l.a), rzut(l.b))) > 1e-6;
 }
 
+// Two segments crossing inside both (not at an end of either).
+bool tna_sie(const Kreska& k, const Kreska& l)
+{
+    const auto strona = [](Punkt p1, Punkt p2, Punkt q) {
+        return (p2.x - p1.x) * (q.y - p1.y) - (p2.y - p1.y) * (q.x - p1.x);
+    };
+    const double e = 1e-9;
+    return strona(k.a, k.b, l.a) * strona(k.a, k.b, l.b) < -e && strona(l.a, l.b, k.a) * strona(l.a, l.b, k.b) < -e;
+}
+
 std::string mm(double x)
 {
     char t[32];
@@ -120,19 +130,19 @@ double wartosc(const Ulamek& u)
 }  // namespace
 
 const std::vector<Rodzaj> RODZAJE = {
-    {"rysuj", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::wartosc); }},
+    {"rysuj", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::wartosc); }, true},
     {"boki", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::pytanie); }},
     {"obwod", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::brak, Pokaz::brak); }},
     {"pole", [](const Miary& m) { return trojkat(m, Pokaz::brak, Pokaz::wartosc, Pokaz::wartosc); }},
     {"wszystko", [](const Miary& m) { return trojkat(m, Pokaz::wartosc, Pokaz::wartosc, Pokaz::pytanie); }},
-    {"trapez_g0", [](const Miary& m) { return ksztalt(R::trapez, m, 0, 1); }},
-    {"trapez_g1", [](const Miary& m) { return ksztalt(R::trapez, m, 1, 1); }},
-    {"trapez_pol_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a / 2, 1); }},
-    {"trapez_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a, 1); }},
-    {"prostokatny_a1_g1", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, 1, 1); }},
-    {"prostokatny_a2_a", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, m.bok_a, 2); }},
-    {"rownoleglobok_a1", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 1); }},
-    {"rownoleglobok_a2", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 2); }},
+    {"trapez_g0", [](const Miary& m) { return ksztalt(R::trapez, m, 0, 1); }, true},
+    {"trapez_g1", [](const Miary& m) { return ksztalt(R::trapez, m, 1, 1); }, true},
+    {"trapez_pol_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a / 2, 1); }, true},
+    {"trapez_a", [](const Miary& m) { return ksztalt(R::trapez, m, m.bok_a, 1); }, true},
+    {"prostokatny_a1_g1", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, 1, 1); }, true},
+    {"prostokatny_a2_a", [](const Miary& m) { return ksztalt(R::trapez_prostokatny, m, m.bok_a, 2); }, true},
+    {"rownoleglobok_a1", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 1); }, true},
+    {"rownoleglobok_a2", [](const Miary& m) { return ksztalt(R::rownoleglobok, m, 0, 2); }, true},
     // The area's tasks on b or c: the side and the height onto it, one given, one asked.
     {"hb_z_pola", [](const Miary& m) { return z_wysokoscia(m, 'b', Pokaz::wartosc, Pokaz::pytanie); }},
     {"hc_z_pola", [](const Miary& m) { return z_wysokoscia(m, 'c', Pokaz::wartosc, Pokaz::pytanie); }},
@@ -173,12 +183,19 @@ std::map<std::string, double> dlugosci(const Ksztalt& k)
     return {};
 }
 
-std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vector<Kreska>& odcinki)
+std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vector<Kreska>& odcinki, int* przecinajace,
+                          const std::vector<Kreska>& wymiarowe)
 {
     std::vector<Punkt> punkty;
+    const auto wymiaru = [&](Punkt p) {
+        return std::any_of(wymiarowe.begin(), wymiarowe.end(),
+                           [&](const Kreska& w) { return dlugosc(p, w.a) < 1e-6 || dlugosc(p, w.b) < 1e-6; });
+    };
     for (const Kreska& k : odcinki) {
-        punkty.push_back(k.a);
-        punkty.push_back(k.b);
+        for (const Punkt& p : {k.a, k.b}) {
+            if (!wymiaru(p))
+                punkty.push_back(p);
+        }
     }
     std::vector<Punkt> nazwane;
     for (const Odczytany& n : napisy) {
@@ -206,11 +223,18 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
             const Punkt srodek{(n.swoj.a.x + n.swoj.b.x) / 2, (n.swoj.a.y + n.swoj.b.y) / 2};
             if (dlugosc(n.odnosnik.b, srodek) > 1e-3 || odleglosc(p, n.odnosnik.a, n.odnosnik.a) > 0.5)
                 return kto + "'s leader does not join its box to its segment's middle";
+            const auto tnie =
+                std::find_if(odcinki.begin(), odcinki.end(), [&](const Kreska& o) { return tna_sie(n.odnosnik, o); });
+            if (tnie != odcinki.end() && przecinajace == nullptr)
+                return kto + "'s leader crosses the line (" + mm(tnie->a.x) + ", " + mm(tnie->a.y) + ")-("
+                    + mm(tnie->b.x) + ", " + mm(tnie->b.y) + ")";
+            if (tnie != odcinki.end())
+                ++*przecinajace;
             continue;
         }
         const double d = odleglosc(p, n.swoj.a, n.swoj.b);
-        if (d > 2 * n.wysokosc + 1e-9)
-            return kto + " " + mm(d) + " mm from its segment, over two text heights";
+        if (d > 1.5 * n.wysokosc + 1e-9)
+            return kto + " " + mm(d) + " mm from its segment, over 1.5 text heights";
         // Facing its segment: as near to it without its last half millimetre at each end.
         const double l = dlugosc(n.swoj.a, n.swoj.b);
         if (l > 0) {
@@ -220,8 +244,12 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
             if (odleglosc(p, a, b) > d + 1e-6)
                 return kto + " stands off an end of its segment, not beside it";
         }
+        const double l_swojego = dlugosc(n.swoj.a, n.swoj.b);
         for (const Kreska& o : odcinki) {
             if (jeden_na_drugim(n.swoj, o) || jeden_na_drugim(o, n.swoj))
+                continue;
+            // One as long reads the same number.
+            if (std::abs(dlugosc(o.a, o.b) - l_swojego) <= 1e-6 * (1 + l_swojego))
                 continue;
             // One meeting it at a corner (or ending on it) counts from half a millimetre past that point.
             const double l = dlugosc(o.a, o.b);
@@ -233,18 +261,20 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
             if (wspolny(o.b))
                 z_dala.b = {o.b.x + obciete * (o.a.x - o.b.x), o.b.y + obciete * (o.a.y - o.b.y)};
             const double inny = odleglosc(p, z_dala.a, z_dala.b);
-            if (inny <= d + 1e-6)
+            if (inny < 1.5 * d + 0.3 * n.wysokosc - 1e-6)
                 return kto + " " + mm(inny) + " mm from the segment (" + mm(o.a.x) + ", " + mm(o.a.y) + ")-("
-                    + mm(o.b.x) + ", " + mm(o.b.y) + "), " + mm(d) + " mm from its own";
+                    + mm(o.b.x) + ", " + mm(o.b.y) + "), " + mm(d) + " mm from its own: not 1.5 times as far"
+                    + " and 0.3 text heights more";
         }
     }
     return "";
 }
 
-std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala)
+std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala, int* przecinajace)
 {
     const std::map<std::string, double> wzor = dlugosci(k);
     std::vector<Kreska> odcinki = r.kreski;
+    odcinki.insert(odcinki.end(), r.wymiarowe.begin(), r.wymiarowe.end());
     std::vector<Odczytany> napisy;
     for (const Napis& n : r.napisy) {
         const std::size_t rowna = n.tekst.find(" = ");
@@ -259,7 +289,7 @@ std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala)
             if (std::abs(dlugosc(n.odcinek.a, n.odcinek.b) - oczekiwana) > 1e-6 * (1 + oczekiwana))
                 return "\"" + n.tekst + "\" stands on a segment of " + mm(dlugosc(n.odcinek.a, n.odcinek.b))
                     + " mm, not " + mm(oczekiwana);
-            const bool na_kresce = std::any_of(r.kreski.begin(), r.kreski.end(), [&](const Kreska& l) {
+            const bool na_kresce = std::any_of(odcinki.begin(), odcinki.end(), [&](const Kreska& l) {
                 return dlugosc(n.odcinek.a, n.odcinek.b) <= 1e-9 ? od_punktu(n.odcinek.a, l.a, l.b) < 1e-6
                                                                  : jeden_na_drugim(l, n.odcinek)
                         && od_punktu(n.odcinek.a, l.a, l.b) < 1e-6 && od_punktu(n.odcinek.b, l.a, l.b) < 1e-6;
@@ -270,7 +300,7 @@ std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala)
         }
         napisy.push_back({n.tekst, pudelko(n), n.wysokosc, !dlugosc_napisu, n.odcinek, n.z_odnosnikiem, n.odnosnik});
     }
-    return pierwszy_obcy(napisy, odcinki);
+    return pierwszy_obcy(napisy, odcinki, przecinajace, r.wymiarowe);
 }
 
 }  // namespace przypisanie

@@ -1,5 +1,6 @@
-// The rule a pupil reads a figure by: each length written beside its own
-// segment (the nearest one to its text, at most two text heights away) or
+// The rule a pupil reads a figure by, one way only: each length written
+// beside its own segment (at most 1.5 text heights away, every segment of
+// another length at least 1.5 times as far and 0.3 text heights more) or
 // joined to its middle by a line, each letter nearest its own point.
 #pragma once
 
@@ -18,6 +19,7 @@ namespace przypisanie {
 struct Rodzaj {
     std::string nazwa;
     std::function<Ksztalt(const Miary&)> ksztalt;
+    bool rysuj = false;  // drawn by `rysuj` too (else on worksheets only)
 };
 void PrintTo(const Rodzaj& r, std::ostream* os);
 extern const std::vector<Rodzaj> RODZAJE;
@@ -46,11 +48,17 @@ struct Odczytany {
 
 // "" when every label keeps the rule against the segments `odcinki` (the
 // drawn lines and the labelled parts of them), else the first that does not.
-std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vector<Kreska>& odcinki);
+// A leader crosses no line, unless `przecinajace` (a `rysuj` page's figure
+// too small on it for its labels, whose leader has no clear way in: counted
+// there, when given).
+// A dimension line's ends (among `odcinki`, given in `wymiarowe`) are no
+// points a letter could name.
+std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vector<Kreska>& odcinki,
+                          int* przecinajace = nullptr, const std::vector<Kreska>& wymiarowe = {});
 
 // The same for a drawing as a value, also checking that each label names a
 // segment of the length the model gives it at `skala`.
-std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala);
+std::string pierwszy_obcy(const Rysunek& r, const Ksztalt& k, double skala, int* przecinajace = nullptr);
 
 // A triangle showing its parts a1 and a2, the whole base a, and b and c as asked.
 Ksztalt trojkat(const Miary& m, Pokaz a1_a2, Pokaz a, Pokaz b_c);

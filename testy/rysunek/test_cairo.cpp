@@ -47,6 +47,7 @@ TEST(Cairo, KazdyNapisWSwoimPudelku)
     for (const Napis& n : r.napisy) {
         Rysunek sam;
         sam.napisy.push_back(n);
+        sam.napisy.back().z_odnosnikiem = false;  // the text's ink alone
         const Atrament a = atrament(sam, {20, 30});
         SCOPED_TRACE(n.tekst);
         EXPECT_GE(a.x0, 20 + n.lewy_gorny.x - LUZ);

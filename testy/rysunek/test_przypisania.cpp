@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -26,22 +28,28 @@ Miary miary(int numer)
     return oblicz_boki_wys(static_cast<int>(t.a1), static_cast<int>(t.a2), static_cast<int>(t.ha));
 }
 
-// The scales a figure is drawn at: its longer side at the least the worksheet
-// allows, the largest in a worksheet's cells (beside its room to work, in a
-// column, across the page), the largest on a `rysuj` page beside a second
-// figure and alone.
+// The scales a figure is drawn at. On a worksheet (no leader lines): the
+// least at which its labels read one way, from its longer side at the least
+// the worksheet allows, up to the page's width; the largest in a worksheet's
+// cells (beside its room to work, in a column, across the page). On a `rysuj`
+// page (leaders kept, crossing no line): the largest beside a second figure
+// and alone.
 struct Skala {
     const char* nazwa;
+    bool arkusz;
     std::function<double(const Ksztalt&)> skala;
 };
 
 const Skala SKALE[] = {
-    {"40 mm", [](const Ksztalt& k) { return skala_najmniejszej(k); }},
-    {"cell 57 x 45", [](const Ksztalt& k) { return najwieksza_skala(k, 57, 45); }},
-    {"cell 87 x 60", [](const Ksztalt& k) { return najwieksza_skala(k, 87, 60); }},
-    {"cell 180 x 90", [](const Ksztalt& k) { return najwieksza_skala(k, 180, 90); }},
-    {"rysuj 133 x 175", [](const Ksztalt& k) { return najwieksza_skala(k, 133.5, 175); }},
-    {"rysuj 277 x 175", [](const Ksztalt& k) { return najwieksza_skala(k, 277, 175); }},
+    {"least readable", true,
+     [](const Ksztalt& k) {
+         return najmniejsza_czytelna(k, skala_najmniejszej(k), 180 / std::max(rozmiar_obrysu(k).x, 1.0));
+     }},
+    {"cell 57 x 45", true, [](const Ksztalt& k) { return najwieksza_skala(k, 57, 45); }},
+    {"cell 87 x 60", true, [](const Ksztalt& k) { return najwieksza_skala(k, 87, 60); }},
+    {"cell 180 x 90", true, [](const Ksztalt& k) { return najwieksza_skala(k, 180, 90); }},
+    {"rysuj 133 x 175", false, [](const Ksztalt& k) { return najwieksza_skala(k, 133.5, 175); }},
+    {"rysuj 277 x 175", false, [](const Ksztalt& k) { return najwieksza_skala(k, 277, 175); }},
 };
 
 class KazdyNapisPrzySwoim : public ::testing::TestWithParam<Rodzaj> { };
@@ -49,25 +57,38 @@ class KazdyNapisPrzySwoim : public ::testing::TestWithParam<Rodzaj> { };
 TEST_P(KazdyNapisPrzySwoim, WCalymKataloguWKazdejSkali)
 {
     int z_odnosnikiem = 0;
+    int przecinajace = 0;
+    int bez_czytelnej = 0;
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         // Also with the labels at 9 pt alone, as a worksheet set tight draws them.
         for (const double pt : {ROZMIAR_NAPISOW_PT, NAJMNIEJSZY_ROZMIAR_PT}) {
-            Ksztalt k = GetParam().ksztalt(miary(numer));
-            k.rozmiar_napisow_pt = pt;
             for (const Skala& s : SKALE) {
+                if (!s.arkusz && !GetParam().rysuj)
+                    continue;
+                Ksztalt k = GetParam().ksztalt(miary(numer));
+                k.rozmiar_napisow_pt = pt;
+                k.bez_odnosnikow = s.arkusz;
                 const double skala = s.skala(k);
-                if (skala <= 0)
-                    continue;  // too large a figure for that cell: the layout gives it another
+                if (skala <= 0) {
+                    // Too large a figure for that cell: the layout gives it another.
+                    // None readable on the page: the worksheet keeps its leaders.
+                    bez_czytelnej += s.arkusz && s.nazwa[0] == 'l' ? 1 : 0;
+                    continue;
+                }
                 const Rysunek r = rysunek(k, skala);
-                const std::string obcy = przypisanie::pierwszy_obcy(r, k, skala);
-                ASSERT_EQ(obcy, "") << "nr " << numer << ", " << s.nazwa << ", " << skala << " mm a unit, " << pt
-                                    << " pt";
-                for (const Napis& n : r.napisy)
+                const std::string kiedy = "nr " + std::to_string(numer) + ", " + s.nazwa + ", " + std::to_string(skala)
+                    + " mm a unit, " + std::to_string(pt) + " pt";
+                ASSERT_EQ(przypisanie::pierwszy_obcy(r, k, skala, s.arkusz ? nullptr : &przecinajace), "") << kiedy;
+                for (const Napis& n : r.napisy) {
+                    ASSERT_FALSE(s.arkusz && n.z_odnosnikiem) << kiedy << ": a leader on a worksheet figure";
                     z_odnosnikiem += n.z_odnosnikiem ? 1 : 0;
+                }
             }
         }
     }
     RecordProperty("z_odnosnikiem", z_odnosnikiem);
+    RecordProperty("przecinajace", przecinajace);
+    RecordProperty("bez_czytelnej", bez_czytelnej);
 }
 
 INSTANTIATE_TEST_SUITE_P(Katalog, KazdyNapisPrzySwoim, ::testing::ValuesIn(przypisanie::RODZAJE),
@@ -100,9 +121,12 @@ Strona odczytaj(const std::string& svg)
     const std::regex linia("<line [^>]*/>");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), linia); it != std::sregex_iterator(); ++it) {
         const std::string e = it->str();
+        // Dots are dashes of no length.
+        const bool kropki = e.find("stroke-dasharray=\"0 ") != std::string::npos;
         s.linie.push_back({{{atrybut(e, "x1"), atrybut(e, "y1")},
                             {atrybut(e, "x2"), atrybut(e, "y2")},
-                            e.find("stroke-dasharray") != std::string::npos},
+                            !kropki && e.find("stroke-dasharray") != std::string::npos,
+                            kropki},
                            atrybut(e, "stroke-width") < GRUBOSC_LINII});
     }
     const std::regex tekst("<text ([^>]*)>(.*?)</text>");
@@ -129,29 +153,74 @@ double dlugosc(Punkt a, Punkt b)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-// A triangle's page: C and B at the base's ends, A and D at the dashed
-// height's; each label's own segment found from its name.
-std::string obcy_na_stronie(const Strona& s)
+// A thin solid line with a tick across each end (a short thin line whose
+// middle is that end): a dimension line. Thin solid lines are leaders,
+// dimension lines and their ticks.
+bool cienka_ciagla(const Linia& l)
+{
+    return l.cienka && !l.kreska.przerywana && !l.kreska.kropkowana;
+}
+
+bool znacznik(const Linia& l, const std::vector<Linia>& linie)
+{
+    if (!cienka_ciagla(l) || dlugosc(l.kreska.a, l.kreska.b) > ZNACZNIK_WYMIARU + 1e-3)
+        return false;
+    const Punkt srodek{(l.kreska.a.x + l.kreska.b.x) / 2, (l.kreska.a.y + l.kreska.b.y) / 2};
+    return std::any_of(linie.begin(), linie.end(), [&](const Linia& m) {
+        return &m != &l && cienka_ciagla(m)
+            && (dlugosc(m.kreska.a, srodek) < 2e-3 || dlugosc(m.kreska.b, srodek) < 2e-3);
+    });
+}
+
+bool wymiarowa(const Linia& l, const std::vector<Linia>& linie)
+{
+    if (!cienka_ciagla(l) || znacznik(l, linie))
+        return false;
+    const auto ze_znacznikiem = [&](Punkt p) {
+        return std::any_of(linie.begin(), linie.end(), [&](const Linia& m) {
+            const Punkt srodek{(m.kreska.a.x + m.kreska.b.x) / 2, (m.kreska.a.y + m.kreska.b.y) / 2};
+            return znacznik(m, linie) && dlugosc(srodek, p) < 2e-3;
+        });
+    };
+    return ze_znacznikiem(l.kreska.a) && ze_znacznikiem(l.kreska.b);
+}
+
+// A triangle's page: C and B at the base's ends (the lowest side drawn
+// across), A and D at the dashed height's; a1, a2 and a on the dimension
+// lines from C to D, D to B and C to B. Each label's own segment found from
+// its name.
+std::string obcy_na_stronie(const Strona& s, int* przecinajace = nullptr)
 {
     Kreska podstawa{{0, -1}, {0, -1}, false};
     Kreska wysokosc{};
     std::vector<Kreska> odcinki;
+    std::vector<Kreska> wymiarowe;
     for (const Linia& l : s.linie) {
         if (l.kreska.przerywana)
             wysokosc = l.kreska;
-        if (l.cienka && !l.kreska.przerywana)
-            continue;  // a leader
+        if (wymiarowa(l, s.linie))
+            wymiarowe.push_back(l.kreska);
+        if (cienka_ciagla(l) && !wymiarowa(l, s.linie))
+            continue;  // a leader or a tick
         odcinki.push_back(l.kreska);
-        if (std::abs(l.kreska.a.y - l.kreska.b.y) < 1e-9 && l.kreska.a.y > podstawa.a.y)
+        if (!l.cienka && std::abs(l.kreska.a.y - l.kreska.b.y) < 1e-9 && l.kreska.a.y > podstawa.a.y)
             podstawa = l.kreska;
     }
     const Punkt C = podstawa.a.x < podstawa.b.x ? podstawa.a : podstawa.b;
     const Punkt B = podstawa.a.x < podstawa.b.x ? podstawa.b : podstawa.a;
     const Punkt A = wysokosc.a.y < wysokosc.b.y ? wysokosc.a : wysokosc.b;
     const Punkt D = wysokosc.a.y < wysokosc.b.y ? wysokosc.b : wysokosc.a;
+    const auto wymiar = [&](Punkt od, Punkt do_) {
+        for (const Kreska& k : wymiarowe) {
+            const double x0 = std::min(k.a.x, k.b.x), x1 = std::max(k.a.x, k.b.x);
+            if (std::abs(x0 - od.x) < 2e-3 && std::abs(x1 - do_.x) < 2e-3)
+                return k;
+        }
+        return Kreska{{NAN, NAN}, {NAN, NAN}, false};
+    };
     const std::map<std::string, Kreska> swoje = {
-        {"a1", {C, D, false}}, {"a2", {D, B, false}}, {"a", {C, B, false}}, {"b", {C, A, false}}, {"c", {A, B, false}},
-        {"ha", {A, D, false}}, {"A", {A, A, false}},  {"B", {B, B, false}}, {"C", {C, C, false}}, {"D", {D, D, false}}};
+        {"a1", wymiar(C, D)},  {"a2", wymiar(D, B)}, {"a", wymiar(C, B)},  {"b", {C, A, false}}, {"c", {A, B, false}},
+        {"ha", {A, D, false}}, {"A", {A, A, false}}, {"B", {B, B, false}}, {"C", {C, C, false}}, {"D", {D, D, false}}};
     std::vector<Odczytany> napisy;
     for (const Napis& n : s.napisy) {
         const std::string nazwa = n.tekst.substr(0, n.tekst.find(" = "));
@@ -168,29 +237,31 @@ std::string obcy_na_stronie(const Strona& s)
         const Punkt srodek{(o.swoj.a.x + o.swoj.b.x) / 2, (o.swoj.a.y + o.swoj.b.y) / 2};
         for (const Linia& l : s.linie) {
             for (const Kreska& k : {l.kreska, Kreska{l.kreska.b, l.kreska.a, false}}) {
-                if (l.cienka && !l.kreska.przerywana && dlugosc(k.b, srodek) < 2e-3
+                if (cienka_ciagla(l) && !wymiarowa(l, s.linie) && !znacznik(l, s.linie) && dlugosc(k.b, srodek) < 2e-3
                     && przypisanie::odleglosc(o.pudelko, k.a, k.a) < 0.5) {
                     o.z_odnosnikiem = true;
                     o.odnosnik = {k.a, srodek, false};
                 }
             }
         }
-        if (nazwa == "a1" || nazwa == "a2")
-            odcinki.push_back(o.swoj);
+        if (std::isnan(o.swoj.a.x))
+            return "\"" + n.tekst + "\" has no dimension line of its own";
         napisy.push_back(o);
     }
-    return przypisanie::pierwszy_obcy(napisy, odcinki);
+    return przypisanie::pierwszy_obcy(napisy, odcinki, przecinajace, wymiarowe);
 }
 
 TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
 {
+    int przecinajace = 0;
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         const std::vector<Plik> pliki = rysunki_zapisu(wspolne::katalog(), JedenTrojkat{numer}, 0);
         ASSERT_EQ(pliki.size(), 1u);
         const Strona s = odczytaj(pliki.front().tresc);
         ASSERT_EQ(s.napisy.size(), 10u) << pliki.front().tresc;
-        ASSERT_EQ(obcy_na_stronie(s), "") << pliki.front().nazwa;
+        ASSERT_EQ(obcy_na_stronie(s, &przecinajace), "") << pliki.front().nazwa;
     }
+    RecordProperty("przecinajace", przecinajace);
 }
 
 // The triangle drawn for the screen (the web page) by the same rules: each
@@ -198,6 +269,7 @@ TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
 // within its box, so that no label is below 15 px where it is shown whole.
 TEST(StronyRysuj, RysunekNaEkranKazdyNapisPrzySwoimIWPikselach)
 {
+    int przecinajace = 0;
     const std::regex wymiary(R"re(width="([0-9.]+)px" height="([0-9.]+)px" viewBox="0 0 ([0-9.]+) ([0-9.]+)")re");
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         const Plik plik = rysunek_ekranu(wspolne::katalog(), numer);
@@ -216,8 +288,9 @@ TEST(StronyRysuj, RysunekNaEkranKazdyNapisPrzySwoimIWPikselach)
             EXPECT_GE(n.lewy_gorny.x, 0);
             EXPECT_LE(n.lewy_gorny.x + n.szerokosc, szerokosc + 1e-6) << n.tekst;
         }
-        ASSERT_EQ(obcy_na_stronie(s), "") << numer;
+        ASSERT_EQ(obcy_na_stronie(s, &przecinajace), "") << numer;
     }
+    RecordProperty("przecinajace", przecinajace);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,12 @@ std::vector<Kreska> wszystkie_kreski(const Rysunek& r)
     for (const Napis& n : r.napisy) {
         if (n.z_odnosnikiem)
             k.push_back(n.odnosnik);
+    }
+    // The dimension lines with their ticks.
+    for (const Kreska& w : r.wymiarowe) {
+        k.push_back(w);
+        for (const Kreska& z : znaczniki_wymiaru(w))
+            k.push_back(z);
     }
     return k;
 }
@@ -296,6 +303,62 @@ TEST(Rysunek, TrojkatWJednejSkaliZLiteramiPrzyWierzcholkach)
         const Punkt s = srodek(napis_o_tresci(r, tekst));
         for (const auto& [inny, inne] : srodki)
             EXPECT_LE(odleglosc(s, miejsce), odleglosc(s, inne)) << tekst << " nearer " << inny;
+    }
+}
+
+// a1, a2 and a each on a dimension line of their own under the base (never
+// on the base, nor two on one line), as long as what it measures; the whole
+// base's farther out than its parts'. Triangle 57 (a1 15, a2 48) and 1 (a1 3,
+// a2 3, whose labels are wider than the parts: the second part a row lower).
+TEST(Rysunek, CzesciIPodstawaNaWlasnychLiniachWymiarowych)
+{
+    struct Przypadek {
+        int a1, a2, ha;
+        Pokaz czesci, cala;
+        double skala;
+    };
+    const Przypadek przypadki[] = {
+        {15, 48, 20, Pokaz::wartosc, Pokaz::brak, 3},
+        {15, 48, 20, Pokaz::brak, Pokaz::wartosc, 3},
+        {15, 48, 20, Pokaz::wartosc, Pokaz::pytanie, 3},
+        {3, 3, 4, Pokaz::wartosc, Pokaz::wartosc, 2},
+    };
+    for (const Przypadek& p : przypadki) {
+        const Ksztalt k = trojkat(oblicz_boki_wys(p.a1, p.a2, p.ha), p.czesci, p.cala, Pokaz::wartosc);
+        const Rysunek r = rysunek(k, p.skala);
+        SCOPED_TRACE(std::to_string(p.a1) + ", " + std::to_string(p.a2) + " at " + std::to_string(p.skala));
+        double podstawa = -1;
+        for (const Kreska& l : r.kreski) {
+            if (std::abs(l.a.y - l.b.y) < 1e-9)
+                podstawa = std::max(podstawa, l.a.y);
+        }
+        std::map<std::string, double> rzad;  // how far under the base
+        for (const Napis& n : r.napisy) {
+            const std::string nazwa = n.tekst.substr(0, n.tekst.find(" = "));
+            if (nazwa != "a1" && nazwa != "a2" && nazwa != "a")
+                continue;
+            const double dlugosc_wzor = p.skala * (nazwa == "a1" ? p.a1 : nazwa == "a2" ? p.a2 : p.a1 + p.a2);
+            const auto wymiarowa = std::find_if(r.wymiarowe.begin(), r.wymiarowe.end(), [&](const Kreska& w) {
+                return odleglosc(w.a, n.odcinek.a) < 1e-9 && odleglosc(w.b, n.odcinek.b) < 1e-9;
+            });
+            ASSERT_NE(wymiarowa, r.wymiarowe.end()) << n.tekst << " on no dimension line";
+            EXPECT_NEAR(dlugosc(*wymiarowa), dlugosc_wzor, 1e-9) << n.tekst;
+            EXPECT_NEAR(wymiarowa->a.y, wymiarowa->b.y, 1e-9) << n.tekst;
+            EXPECT_GT(wymiarowa->a.y, podstawa + 1) << n.tekst;
+            rzad[nazwa] = wymiarowa->a.y - podstawa;
+        }
+        EXPECT_EQ(rzad.size(), (p.czesci != Pokaz::brak ? 2u : 0u) + (p.cala != Pokaz::brak ? 1u : 0u));
+        if (rzad.count("a") && rzad.count("a1")) {
+            EXPECT_GT(rzad["a"], rzad["a1"]);
+            EXPECT_GT(rzad["a"], rzad["a2"]);
+        }
+        // Parts whose labels are wider than they are stand on two rows.
+        if (p.a1 == 3) {
+            EXPECT_GT(rzad["a2"], rzad["a1"]);
+        }
+        // (The height of triangle 1 at 2 mm has no room but a leader across a side.)
+        int przecinajace = 0;
+        EXPECT_EQ(przypisanie::pierwszy_obcy(r, k, p.skala, &przecinajace), "");
     }
 }
 
