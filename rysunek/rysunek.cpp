@@ -224,19 +224,29 @@ Kreska od_wspolnego_konca(const Kreska& o, const Kreska& swoj)
 struct Wynik {
     Rysunek rysunek;
     int daleko = 0;  // labels that found no place beside what they belong to
+    // Labels inside (a height) that found no place there: where leaders are
+    // allowed, each goes onto a dimension line beside the figure instead.
+    std::vector<bool> obok;
+    int przeciecia = 0;  // leaders crossing a line (none was clear)
 };
 
 class Rozklad {
 public:
     // A layout with `za_daleko` labels away from what they name loses to one
     // found before: it stops there.
-    Rozklad(const Szkic& s, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow, bool osobne_rzedy)
+    Rozklad(const Szkic& s, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow, bool osobne_rzedy,
+            std::vector<bool> obok = {}, double strona_obok = 0, bool bez_gornego = false)
         : szkic_(s),
           rozmiar_(rozmiar),
           za_daleko_(za_daleko),
           bez_odnosnikow_(bez_odnosnikow),
-          osobne_rzedy_(osobne_rzedy)
+          osobne_rzedy_(osobne_rzedy),
+          obok_(std::move(obok)),
+          strona_obok_(strona_obok),
+          bez_gornego_(bez_gornego)
     {
+        obok_.resize(s.etykiety.size());
+        bez_miejsca_wewnatrz_.resize(s.etykiety.size());
         std::transform(s.punkty.begin(), s.punkty.end(), std::back_inserter(punkty_),
                        [skala](Punkt p) { return skala * p; });
         std::transform(s.obrys.begin(), s.obrys.end(), std::back_inserter(obrys_),
@@ -258,18 +268,18 @@ public:
         // A height inside first, and its leader if it needs one before the
         // sides' labels close the way to it; those have room along their sides.
         for (auto e = szkic_.etykiety.begin(); e != szkic_.etykiety.end() && !przegrany(); ++e) {
-            if (e->wewnatrz)
+            if (e->wewnatrz && !obok_dla(*e))
                 postaw_wewnatrz(*e);
         }
         for (auto e = szkic_.etykiety.begin(); e != szkic_.etykiety.end() && !przegrany(); ++e) {
-            if (!e->wewnatrz)
+            if (!e->wewnatrz || obok_dla(*e))
                 postaw_na_zewnatrz(*e);
         }
         if (przegrany())
-            return {{}, daleko_};
+            return {{}, daleko_, bez_miejsca_wewnatrz_, przeciecia_};
         Rysunek r = w_ramce();
         r.bez_miejsca = daleko_;
-        return {std::move(r), daleko_};
+        return {std::move(r), daleko_, bez_miejsca_wewnatrz_, przeciecia_};
     }
 
 private:
@@ -292,9 +302,13 @@ private:
         for (std::size_t i = 0; i < szkic_.etykiety.size(); ++i) {
             const Etykieta& e = szkic_.etykiety[i];
             Kreska k{punkt(e.od), punkt(e.do_), false};
-            if (rzedy[i] > 0) {
-                const Punkt o = odsuniecie_wymiaru(rzedy[i]) * normalna(k.a, k.b);
-                k = {k.a + o, k.b + o, false};
+            if (rzedy[i] > 0 || obok_[i]) {
+                if (obok_[i])
+                    k = wymiar_obok(k);
+                else {
+                    const Punkt o = odsuniecie_wymiaru(rzedy[i]) * normalna(k.a, k.b);
+                    k = {k.a + o, k.b + o, false};
+                }
                 wymiarowe_.push_back(k);
                 const std::vector<Kreska> znaczniki = znaczniki_wymiaru(k);
                 znaczniki_wymiaru_.insert(znaczniki_wymiaru_.end(), znaczniki.begin(), znaczniki.end());
@@ -366,6 +380,50 @@ private:
         const double nastepny = pod + wysokosc_napisu + DALEJ_RAZY * pod + DALEJ_WYSOKOSCI * wysokosc_napisu
             + ZNACZNIK_WYMIARU / 2 + PRZEWAGA;
         return pierwszy + (wymiar - 1) * nastepny;
+    }
+
+    bool obok_dla(const Etykieta& e) const { return obok_[static_cast<std::size_t>(&e - szkic_.etykiety.data())]; }
+
+    // A height with no room inside (a thin or a flat figure) measured
+    // beside the figure instead: a dimension line parallel to it past the
+    // nearer edge of the outline, far enough out for the sides' labels
+    // between, and dotted extension lines from its ends' points to it.
+    Kreska wymiar_obok(const Kreska& wysokosc)
+    {
+        const Punkt u = jednostkowy(wysokosc.b - wysokosc.a);
+        const Punkt n{-u.y, u.x};
+        const auto wystaje = [&](double strona) {
+            double wynik = 0;
+            for (const Punkt& p : obrys_)
+                wynik = std::max(wynik, strona * ((p.x - wysokosc.a.x) * n.x + (p.y - wysokosc.a.y) * n.y));
+            return wynik;
+        };
+        const double strona = strona_obok_ != 0 ? strona_obok_ : wystaje(1) <= wystaje(-1) ? 1 : -1;
+        double napisy = 0;
+        for (const Etykieta& e : szkic_.etykiety) {
+            if (!e.wewnatrz && e.wymiar == 0)
+                napisy = std::max(napisy, wymiary(e.tekst).szerokosc);
+        }
+        const double odsuniecie = wystaje(strona) + napisy + 2 * ODSTEP_NAPISOW + ZNACZNIK_WYMIARU;
+        const Punkt o = (strona * odsuniecie) * n;
+        const Kreska k{wysokosc.a + o, wysokosc.b + o, false};
+        // Each extension starts where the outline last meets its line (the
+        // base runs on from D past B).
+        const auto wzdluz_n = [&](Punkt d) { return strona * (d.x * n.x + d.y * n.y); };
+        for (const auto& [od, do_] : {std::pair{wysokosc.a, k.a}, std::pair{wysokosc.b, k.b}}) {
+            Punkt poczatek = od;
+            for (const Punkt& p : obrys_) {
+                const Punkt d = p - od;
+                if (std::abs(d.x * u.x + d.y * u.y) < 1e-9 && wzdluz_n(d) > wzdluz_n(poczatek - od))
+                    poczatek = p;
+            }
+            if (dlugosc(do_ - poczatek) > 1e-9 && !(bez_gornego_ && od.x == wysokosc.a.x && od.y == wysokosc.a.y)) {
+                const Kreska przedluzenie{poczatek, do_, false, true};
+                plansza_.kreski.push_back(przedluzenie);
+                odcinki_.push_back(przedluzenie);
+            }
+        }
+        return k;
     }
 
     // A box a pupil reads only as the length of `swoj`: near it (1.5 text
@@ -542,7 +600,8 @@ private:
         const Kreska& swoj = swoj_dla(e);
         const Punkt a = swoj.a;
         const Punkt b = swoj.b;
-        const Punkt n = normalna(punkt(e.od), punkt(e.do_));
+        // A height beside the figure faces away from it, as its dimension line does.
+        const Punkt n = obok_dla(e) ? normalna(a, b) : normalna(punkt(e.od), punkt(e.do_));
         const std::vector<double> wzdluz = e.posrodku ? std::vector<double>{0.0} : przesuniecia(a, b, w);
         const Punkt u = jednostkowy(b - a);
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
@@ -575,6 +634,7 @@ private:
                 }
             }
         }
+        bez_miejsca_wewnatrz_[static_cast<std::size_t>(&e - szkic_.etykiety.data())] = true;
         z_odnosnikiem(e, w, normalna(a, b));
     }
 
@@ -646,6 +706,7 @@ private:
         }
         if (jest) {
             const Kreska k = odnosnik(p);
+            przeciecia_ += najmniej >= KOSZT_PRZECIECIA ? 1 : 0;
             Napis* n = &postaw(e.tekst, w, p, false);
             n->z_odnosnikiem = true;
             n->odnosnik = k;
@@ -726,6 +787,11 @@ private:
     int za_daleko_;
     bool bez_odnosnikow_;
     bool osobne_rzedy_;
+    std::vector<bool> obok_;
+    std::vector<bool> bez_miejsca_wewnatrz_;
+    double strona_obok_;
+    bool bez_gornego_;  // no extension from the height's top (a flat figure's would close its sides' labels in)
+    int przeciecia_ = 0;
     std::vector<Punkt> punkty_;
     std::vector<Punkt> obrys_;
     Punkt srodek_;
@@ -760,14 +826,12 @@ Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
     return k;
 }
 
-Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
+namespace {
+
+// The largest size whose labels all stand beside what they name.
+Wynik rozklad(const Szkic& s, const Ksztalt& ksztalt, double mm_na_jednostke, const std::vector<bool>& obok,
+              double strona_obok = 0, bool bez_gornego = false)
 {
-    if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
-        zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
-    if (ksztalt.g_podst < 0)
-        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
-    const Szkic s = szkic(ksztalt);
-    // The largest size whose labels all stand beside what they name.
     Wynik najlepszy;
     bool jest = false;
     const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
@@ -777,7 +841,7 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
         // keeps the base's parts on one row.
         const bool osobne_rzedy = ksztalt.bez_odnosnikow || ksztalt.rozmiar_napisow_pt > NAJMNIEJSZY_ROZMIAR_PT;
         Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko, ksztalt.bez_odnosnikow,
-                          osobne_rzedy)
+                          osobne_rzedy, obok, strona_obok, bez_gornego)
                       .wykonaj();
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
@@ -786,7 +850,37 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
         if (najlepszy.daleko == 0)
             break;
     }
-    return najlepszy.rysunek;
+    return najlepszy;
+}
+
+}  // namespace
+
+Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
+{
+    if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
+        zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
+    if (ksztalt.g_podst < 0)
+        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
+    const Szkic s = szkic(ksztalt);
+    Wynik w = rozklad(s, ksztalt, mm_na_jednostke, {});
+    // A leader into a height would cross the outline: where leaders are
+    // allowed, such a height is measured beside the figure instead.
+    // The nearer side first; the other where a leader found no clear way;
+    // then without the extension from the top, which over a flat figure
+    // leaves its sides' labels no room.
+    if (!ksztalt.bez_odnosnikow && std::find(w.obok.begin(), w.obok.end(), true) != w.obok.end()) {
+        const std::vector<bool> obok = w.obok;
+        w = rozklad(s, ksztalt, mm_na_jednostke, obok);
+        const std::pair<double, bool> PROBY[] = {{1.0, false}, {-1.0, false}, {0.0, true}, {1.0, true}, {-1.0, true}};
+        for (const auto& [strona, bez_gornego] : PROBY) {
+            if (w.przeciecia == 0)
+                break;
+            Wynik inna = rozklad(s, ksztalt, mm_na_jednostke, obok, strona, bez_gornego);
+            if (inna.przeciecia < w.przeciecia)
+                w = std::move(inna);
+        }
+    }
+    return w.rysunek;
 }
 
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad,

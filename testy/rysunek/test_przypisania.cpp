@@ -57,7 +57,6 @@ class KazdyNapisPrzySwoim : public ::testing::TestWithParam<Rodzaj> { };
 TEST_P(KazdyNapisPrzySwoim, WCalymKataloguWKazdejSkali)
 {
     int z_odnosnikiem = 0;
-    int przecinajace = 0;
     int bez_czytelnej = 0;
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         // Also with the labels at 9 pt alone, as a worksheet set tight draws them.
@@ -78,7 +77,8 @@ TEST_P(KazdyNapisPrzySwoim, WCalymKataloguWKazdejSkali)
                 const Rysunek r = rysunek(k, skala);
                 const std::string kiedy = "nr " + std::to_string(numer) + ", " + s.nazwa + ", " + std::to_string(skala)
                     + " mm a unit, " + std::to_string(pt) + " pt";
-                ASSERT_EQ(przypisanie::pierwszy_obcy(r, k, skala, s.arkusz ? nullptr : &przecinajace), "") << kiedy;
+                // No leader crosses a line, on a worksheet (none there) nor on a `rysuj` page.
+                ASSERT_EQ(przypisanie::pierwszy_obcy(r, k, skala), "") << kiedy;
                 for (const Napis& n : r.napisy) {
                     ASSERT_FALSE(s.arkusz && n.z_odnosnikiem) << kiedy << ": a leader on a worksheet figure";
                     z_odnosnikiem += n.z_odnosnikiem ? 1 : 0;
@@ -87,7 +87,6 @@ TEST_P(KazdyNapisPrzySwoim, WCalymKataloguWKazdejSkali)
         }
     }
     RecordProperty("z_odnosnikiem", z_odnosnikiem);
-    RecordProperty("przecinajace", przecinajace);
     RecordProperty("bez_czytelnej", bez_czytelnej);
 }
 
@@ -163,7 +162,9 @@ bool cienka_ciagla(const Linia& l)
 
 bool znacznik(const Linia& l, const std::vector<Linia>& linie)
 {
-    if (!cienka_ciagla(l) || dlugosc(l.kreska.a, l.kreska.b) > ZNACZNIK_WYMIARU + 1e-3)
+    // A tick is ZNACZNIK_WYMIARU long: a dimension line shorter than that,
+    // its leader ending at its middle, is no tick.
+    if (!cienka_ciagla(l) || std::abs(dlugosc(l.kreska.a, l.kreska.b) - ZNACZNIK_WYMIARU) > 2e-3)
         return false;
     const Punkt srodek{(l.kreska.a.x + l.kreska.b.x) / 2, (l.kreska.a.y + l.kreska.b.y) / 2};
     return std::any_of(linie.begin(), linie.end(), [&](const Linia& m) {
@@ -189,7 +190,7 @@ bool wymiarowa(const Linia& l, const std::vector<Linia>& linie)
 // across), A and D at the dashed height's; a1, a2 and a on the dimension
 // lines from C to D, D to B and C to B. Each label's own segment found from
 // its name.
-std::string obcy_na_stronie(const Strona& s, int* przecinajace = nullptr)
+std::string obcy_na_stronie(const Strona& s)
 {
     Kreska podstawa{{0, -1}, {0, -1}, false};
     Kreska wysokosc{};
@@ -218,9 +219,17 @@ std::string obcy_na_stronie(const Strona& s, int* przecinajace = nullptr)
         }
         return Kreska{{NAN, NAN}, {NAN, NAN}, false};
     };
+    // A height with no room inside is measured beside the figure: a
+    // vertical dimension line from A's level to the base's.
+    Kreska ha{A, D, false};
+    for (const Kreska& k : wymiarowe) {
+        if (std::abs(k.a.x - k.b.x) < 2e-3 && std::abs(std::min(k.a.y, k.b.y) - A.y) < 2e-3
+            && std::abs(std::max(k.a.y, k.b.y) - D.y) < 2e-3)
+            ha = k;
+    }
     const std::map<std::string, Kreska> swoje = {
-        {"a1", wymiar(C, D)},  {"a2", wymiar(D, B)}, {"a", wymiar(C, B)},  {"b", {C, A, false}}, {"c", {A, B, false}},
-        {"ha", {A, D, false}}, {"A", {A, A, false}}, {"B", {B, B, false}}, {"C", {C, C, false}}, {"D", {D, D, false}}};
+        {"a1", wymiar(C, D)}, {"a2", wymiar(D, B)}, {"a", wymiar(C, B)},  {"b", {C, A, false}}, {"c", {A, B, false}},
+        {"ha", ha},           {"A", {A, A, false}}, {"B", {B, B, false}}, {"C", {C, C, false}}, {"D", {D, D, false}}};
     std::vector<Odczytany> napisy;
     for (const Napis& n : s.napisy) {
         const std::string nazwa = n.tekst.substr(0, n.tekst.find(" = "));
@@ -248,20 +257,80 @@ std::string obcy_na_stronie(const Strona& s, int* przecinajace = nullptr)
             return "\"" + n.tekst + "\" has no dimension line of its own";
         napisy.push_back(o);
     }
-    return przypisanie::pierwszy_obcy(napisy, odcinki, przecinajace, wymiarowe);
+    return przypisanie::pierwszy_obcy(napisy, odcinki, nullptr, wymiarowe);
 }
 
 TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
 {
-    int przecinajace = 0;
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         const std::vector<Plik> pliki = rysunki_zapisu(wspolne::katalog(), JedenTrojkat{numer}, 0);
         ASSERT_EQ(pliki.size(), 1u);
         const Strona s = odczytaj(pliki.front().tresc);
         ASSERT_EQ(s.napisy.size(), 10u) << pliki.front().tresc;
-        ASSERT_EQ(obcy_na_stronie(s, &przecinajace), "") << pliki.front().nazwa;
+        ASSERT_EQ(obcy_na_stronie(s), "") << pliki.front().nazwa;
     }
-    RecordProperty("przecinajace", przecinajace);
+}
+
+// The half of a two-figure page left (or right) of its middle: the columns
+// keep MIEDZY_FIGURAMI apart, so each line and text is wholly in one.
+Strona polowa(const Strona& s, bool lewa)
+{
+    const double srodek = A4_DLUZSZY_BOK / 2;
+    Strona wynik;
+    for (const Linia& l : s.linie) {
+        if (((l.kreska.a.x + l.kreska.b.x) / 2 < srodek) == lewa)
+            wynik.linie.push_back(l);
+    }
+    for (const Napis& n : s.napisy) {
+        if ((n.lewy_gorny.x + n.szerokosc / 2 < srodek) == lewa)
+            wynik.napisy.push_back(n);
+    }
+    return wynik;
+}
+
+// Figures of very different sizes on one page: every triangle beside the one
+// that needs the smallest scale of all, at that scale; small figures keep
+// their leaders there, and none crosses a line.
+TEST(StronyRysuj, ObokNajwiekszegoKazdyNapisPrzySwoim)
+{
+    const Ksztalt probny = ksztalt(Ksztalt::Rodzaj::trojkat, miary(1));
+    int najwiekszy = 1;
+    double najmniejsza = najwieksza_skala(probny, 133.5, 175);
+    for (int numer = 2; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const double skala = najwieksza_skala(ksztalt(Ksztalt::Rodzaj::trojkat, miary(numer)), 133.5, 175);
+        if (skala < najmniejsza) {
+            najmniejsza = skala;
+            najwiekszy = numer;
+        }
+    }
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const std::vector<Plik> pliki = rysunki_zapisu(wspolne::katalog(), DwaTrojkaty{numer, najwiekszy}, 0);
+        ASSERT_EQ(pliki.size(), 1u);
+        const Strona s = odczytaj(pliki.front().tresc);
+        for (const bool lewa : {true, false}) {
+            Strona p = polowa(s, lewa);
+            ASSERT_EQ(p.napisy.size(), 10u) << numer << (lewa ? " left" : " right");
+            // An outline within two letters' width and height (a triangle of
+            // a few millimetres) leaves D no box nearer to it than to C, B or
+            // A: its letters are not read.
+            double lewo = INFINITY, prawo = -INFINITY, gora = INFINITY, dol = -INFINITY, litera = 0;
+            for (const Linia& l : p.linie) {
+                if (!l.cienka && !l.kreska.kropkowana) {
+                    lewo = std::min({lewo, l.kreska.a.x, l.kreska.b.x});
+                    prawo = std::max({prawo, l.kreska.a.x, l.kreska.b.x});
+                    gora = std::min({gora, l.kreska.a.y, l.kreska.b.y});
+                    dol = std::max({dol, l.kreska.a.y, l.kreska.b.y});
+                }
+            }
+            for (const Napis& n : p.napisy)
+                litera = n.tekst.size() == 1 ? std::max(litera, n.wysokosc) : litera;
+            if (prawo - lewo < 2 * litera && dol - gora < 2 * litera)
+                p.napisy.erase(std::remove_if(p.napisy.begin(), p.napisy.end(),
+                                              [](const Napis& n) { return n.tekst.size() == 1; }),
+                               p.napisy.end());
+            ASSERT_EQ(obcy_na_stronie(p), "") << numer << (lewa ? " left" : " right") << " beside " << najwiekszy;
+        }
+    }
 }
 
 // The triangle drawn for the screen (the web page) by the same rules: each
@@ -269,7 +338,6 @@ TEST(StronyRysuj, KazdyNapisPrzySwoimOdczytanyZSvg)
 // within its box, so that no label is below 15 px where it is shown whole.
 TEST(StronyRysuj, RysunekNaEkranKazdyNapisPrzySwoimIWPikselach)
 {
-    int przecinajace = 0;
     const std::regex wymiary(R"re(width="([0-9.]+)px" height="([0-9.]+)px" viewBox="0 0 ([0-9.]+) ([0-9.]+)")re");
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         const Plik plik = rysunek_ekranu(wspolne::katalog(), numer);
@@ -288,9 +356,8 @@ TEST(StronyRysuj, RysunekNaEkranKazdyNapisPrzySwoimIWPikselach)
             EXPECT_GE(n.lewy_gorny.x, 0);
             EXPECT_LE(n.lewy_gorny.x + n.szerokosc, szerokosc + 1e-6) << n.tekst;
         }
-        ASSERT_EQ(obcy_na_stronie(s, &przecinajace), "") << numer;
+        ASSERT_EQ(obcy_na_stronie(s), "") << numer;
     }
-    RecordProperty("przecinajace", przecinajace);
 }
 
 }  // namespace

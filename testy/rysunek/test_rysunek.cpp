@@ -356,9 +356,8 @@ TEST(Rysunek, CzesciIPodstawaNaWlasnychLiniachWymiarowych)
         if (p.a1 == 3) {
             EXPECT_GT(rzad["a2"], rzad["a1"]);
         }
-        // (The height of triangle 1 at 2 mm has no room but a leader across a side.)
-        int przecinajace = 0;
-        EXPECT_EQ(przypisanie::pierwszy_obcy(r, k, p.skala, &przecinajace), "");
+        // The height of triangle 1 at 2 mm has no room inside: measured beside it, no leader across a side.
+        EXPECT_EQ(przypisanie::pierwszy_obcy(r, k, p.skala), "");
     }
 }
 
