@@ -51,6 +51,8 @@ constexpr double NAD_LINIA = 14;
 constexpr double MARGINES = 30;
 constexpr double NAD_FIGURA = 30 + NAD_LINIA;  // a line more: a short top side's label stands past its letters
 constexpr double POL_PRZERWY = 45;
+// Under a triangle's base its parts' captions, and the whole base's a row lower.
+constexpr double POD_PODSTAWA = 2 * (WIERSZ + 4);
 
 // The .zir titles (plain letters, which the .zir files keep) as a teacher
 // writes them.
@@ -174,7 +176,8 @@ Wymiary wymiary(const std::vector<Strona>& strony, std::size_t wiersze, double w
         return std::max(static_cast<double>(s.szerokosc), s.szerokosc_opisu / skala);
     };
     return {przerwa, -g - szerokosc(strony.front()), strony.size() > 1 ? g + szerokosc(strony[1]) : -g,
-            -MARGINES / skala, wysokosc + (NAD_FIGURA + NAD_LINIA + WIERSZ * static_cast<double>(wiersze - 1)) / skala};
+            -(MARGINES + POD_PODSTAWA) / skala,
+            wysokosc + (NAD_FIGURA + NAD_LINIA + WIERSZ * static_cast<double>(wiersze - 1)) / skala};
 }
 
 bool miesci_sie(const Wymiary& w, double skala)
@@ -215,6 +218,13 @@ std::string liczba(double x)
     char bufor[32];
     static_cast<void>(std::snprintf(bufor, sizeof bufor, "%.10g", x));  // 32 bytes hold any %.10g
     return bufor;
+}
+
+// What GeoGebra shows beside an object: the sheets' text as its caption
+// (GeoGebra 4.0 has no %v in a caption, so the value is written in).
+std::string podpis(const std::string& tekst)
+{
+    return "<labelMode val=\"3\"/><caption val=\"" + xml_tekst(tekst) + "\"/>";
 }
 
 std::string pokaz(bool etykieta)
@@ -267,12 +277,11 @@ struct Polozenie {
     bool widoczna = true;
 };
 
-double szerokosc_etykiety(const std::string& nazwa, const std::string& indeks, const std::string& wartosc)
+// A caption's width: a subscript's '_' is not drawn.
+double szerokosc_podpisu(const std::string& podpis)
 {
-    // A subscript's '_' is not drawn.
-    const std::size_t znaki =
-        nazwa.size() + (indeks.empty() ? 0 : indeks.size() - 1) + (wartosc.empty() ? 0 : 3 + wartosc.size());
-    return ZNAK * static_cast<double>(znaki);
+    return ZNAK
+        * static_cast<double>(podpis.size() - static_cast<std::size_t>(std::count(podpis.begin(), podpis.end(), '_')));
 }
 
 // The box w wide whose text GeoGebra starts at `kotwica`, moved to stand
@@ -303,26 +312,31 @@ bool przecina(const Obrys& r, Piksel a, Piksel b)
     return odcinek_w_prostokacie(r.lewo, r.gora, r.prawo, r.dol, a.x, a.y, b.x, b.y);
 }
 
-// A segment's label "b₁ = 25" beside its middle, outside (inside with
+// A segment's caption "b = 25" beside its middle, outside (inside with
 // `do_srodka`): a and b in the figure's pixels. Beside a side shorter than
-// the label and its corners' letters, a line farther out, past the letters.
-Polozenie przy_odcinku(Piksel a, Piksel b, double dlugosc, const std::string& nazwa, const std::string& indeks,
-                       bool do_srodka = false, double t = 0.5)
+// the caption and its corners' letters, a line farther out, past the
+// letters; `rzad` lines farther still (the whole base under its parts).
+Polozenie przy_odcinku(Piksel a, Piksel b, const std::string& podpis, bool do_srodka = false, double t = 0.5,
+                       int rzad = -1)
 {
     const Piksel n = jednostkowy(a.y - b.y, b.x - a.x);  // GeoGebra's normal
     const Piksel u = do_srodka ? Piksel{-n.x, -n.y} : n;
-    const std::string bez_indeksu = nazwa.substr(0, nazwa.size() - indeks.size());
-    const double w = szerokosc_etykiety(bez_indeksu, indeks, std::to_string(std::llround(dlugosc)));
-    const bool krotki = std::hypot(b.x - a.x, b.y - a.y) < w + 4 * ZNAK;
+    const double w = szerokosc_podpisu(podpis);
+    // The base's parts and the whole base stand in rows of their own.
+    const bool krotki = rzad < 0 && std::hypot(b.x - a.x, b.y - a.y) < w + 4 * ZNAK;
     const Piksel srodek{(a.x + b.x) / 2, (a.y + b.y) / 2}, przy{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-    return polozenie(przy, u, {srodek.x + 16 * n.x, srodek.y + 16 * n.y}, w, krotki ? NAD_LINIA : 0);
+    return polozenie(przy, u, {srodek.x + 16 * n.x, srodek.y + 16 * n.y}, w,
+                     (krotki ? NAD_LINIA : 0) + std::max(rzad, 0) * (WIERSZ + POD_LINIA));
 }
 
-// A figure's names as GeoGebra gets them, and its corners counterclockwise:
+// A figure's names as GeoGebra gets them (the right figure's primed, so
+// that no '_1' or '_2' reads as the base's parts a₁ and a₂), what it
+// shows beside each (the sheets' text), and its corners counterclockwise:
 // GeoGebra then writes the sides' lengths outside the figure.
 struct Nazwy {
     std::vector<std::string> punkty;
-    std::vector<std::string> boki;  // reversed with the corners: side i joins the corners n-1-i and n-i
+    std::vector<std::string> boki;           // reversed with the corners: side i joins the corners n-1-i and n-i
+    std::vector<std::string> podpisy_bokow;  // "b = 25", in the order of boki
     std::vector<std::size_t> rogi;
 };
 
@@ -333,11 +347,19 @@ Nazwy nazwy(const Wielokat& w, const std::string& indeks)
     std::transform(w.punkty.begin(), w.punkty.end(), n.punkty.begin(),
                    [&](const Wielokat::Punkt& p) { return p.nazwa + indeks; });
     // Labels are unique in a construction: the second side of the same name
-    // (a parallelogram's) is primed.
-    for (const std::string& bok : w.boki) {
-        const auto dotad = w.boki.begin() + static_cast<std::ptrdiff_t>(n.boki.size());
+    // (a parallelogram's opposite side) takes the next free letter, its
+    // caption the sheet's name.
+    char wolna = 'a';
+    for (const std::string& bok : w.boki)
+        wolna = std::max(wolna, static_cast<char>(bok[0] + 1));
+    for (std::size_t i = 0; i < w.boki.size(); ++i) {
+        const std::string& bok = w.boki[i];
+        const auto dotad = w.boki.begin() + static_cast<std::ptrdiff_t>(i);
         const bool powtorzony = std::find(w.boki.begin(), dotad, bok) != dotad;
-        n.boki.push_back(bok + (powtorzony ? "'" : "") + indeks);
+        n.boki.push_back((powtorzony ? std::string(1, wolna++) : bok) + indeks);
+        const Wielokat::Punkt &p = w.punkty[i], &q = w.punkty[(i + 1) % w.rogi];
+        n.podpisy_bokow.push_back(bok + " = "
+                                  + std::to_string(std::llround(std::hypot(double(q.x - p.x), double(q.y - p.y)))));
     }
     for (std::size_t i = 0; i < w.rogi; ++i)
         n.rogi.push_back(i);
@@ -349,6 +371,7 @@ Nazwy nazwy(const Wielokat& w, const std::string& indeks)
     if (podwojone_pole < 0) {
         std::reverse(n.rogi.begin() + 1, n.rogi.end());
         std::reverse(n.boki.begin(), n.boki.end());
+        std::reverse(n.podpisy_bokow.begin(), n.podpisy_bokow.end());
     }
     return n;
 }
@@ -360,6 +383,12 @@ struct Etykiety {
     std::vector<std::pair<Piksel, Piksel>> linie;
     std::vector<Polozenie> przy_punktach, przy_bokach;
     Polozenie wysokosci;
+    // A triangle's base parts a₁ = CD and a₂ = DB, each from one end of the
+    // base to the foot in the base side's own direction, and their captions.
+    std::vector<std::pair<std::size_t, std::size_t>> czesci;
+    std::vector<std::string> podpisy_czesci;
+    std::vector<Polozenie> przy_czesciach;
+    bool obok_innej = false;  // one of two figures side by side
 };
 // Each label with its places in order of preference.
 using Kolejnosc = std::vector<std::pair<Polozenie*, std::vector<Polozenie>>>;
@@ -367,11 +396,11 @@ using Kolejnosc = std::vector<std::pair<Polozenie*, std::vector<Polozenie>>>;
 // A corner's letter outside along the bisector, turned towards the side (the
 // two corners of a short side keep apart), else along it; the foot's letter
 // below the base, on the side away from its middle first.
-void miejsca_liter(const Wielokat& w, const std::string& indeks, Etykiety& et, Kolejnosc& kolejnosc)
+void miejsca_liter(const Wielokat& w, Etykiety& et, Kolejnosc& kolejnosc)
 {
     const std::vector<Piksel>& e = et.punkty;
     for (std::size_t i = 0; i < w.punkty.size(); ++i) {
-        const double szer = szerokosc_etykiety(w.punkty[i].nazwa, indeks, "");
+        const double szer = szerokosc_podpisu(w.punkty[i].nazwa);
         const Piksel kotwica{e[i].x + 4, e[i].y - 4};
         if (i < w.rogi) {
             const Piksel q = e[(i + w.rogi - 1) % w.rogi], r = e[(i + 1) % w.rogi];
@@ -388,29 +417,71 @@ void miejsca_liter(const Wielokat& w, const std::string& indeks, Etykiety& et, K
             ++podstawa;
         const double srodek = (et.linie[podstawa].first.x + et.linie[podstawa].second.x) / 2;
         const double zwrot = e[i].x < srodek ? -0.6 : 0.6;
-        kolejnosc.push_back(
-            {&et.przy_punktach[i],
-             {polozenie(e[i], {zwrot, 0.8}, kotwica, szer), polozenie(e[i], {-zwrot, 0.8}, kotwica, szer)}});
+        std::vector<Polozenie> miejsca = {polozenie(e[i], {zwrot, 0.8}, kotwica, szer),
+                                          polozenie(e[i], {-zwrot, 0.8}, kotwica, szer)};
+        // A triangle's D inside, above its base's parts, as on the sheets,
+        // on C's side: the right angle's square stands on B's.
+        if (w.rogi == 3)
+            miejsca.insert(miejsca.begin(), polozenie(e[i], {-0.6, -0.8}, kotwica, szer));
+        kolejnosc.push_back({&et.przy_punktach[i], miejsca});
     }
 }
 
-// The sides' lengths and the height's.
-void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, const std::string& indeks, double skala, Etykiety& et,
-                      Kolejnosc& kolejnosc)
+// The height's caption as the sheets write it: a triangle's hₐ.
+std::string podpis_wysokosci(const Wielokat& w)
+{
+    const std::int64_t h = w.punkty[w.wysokosc_od_do[0]].y - w.punkty[w.wysokosc_od_do[1]].y;
+    return (w.rogi == 3 ? "h_a" : w.wysokosc) + " = " + std::to_string(h);
+}
+
+// A triangle's base (the side named "a") split at the foot of its height:
+// the parts from each end to the foot, in the side's direction.
+void czesci_podstawy(const Wielokat& w, const Nazwy& n, Etykiety& et)
+{
+    if (w.rogi != 3 || w.wysokosc.empty())
+        return;
+    const std::size_t stopa = w.wysokosc_od_do[1];
+    for (std::size_t i = 0; i < n.boki.size(); ++i) {
+        const std::size_t a = n.rogi[i], b = n.rogi[(i + 1) % n.rogi.size()];
+        if (w.punkty[a].y != w.punkty[stopa].y || w.punkty[b].y != w.punkty[stopa].y)
+            continue;
+        et.czesci = {{a, stopa}, {stopa, b}};
+        // C is on the left: the part from C is a₁.
+        const bool od_c = w.punkty[a].x < w.punkty[b].x;
+        const auto dlugosc = [&](std::size_t p, std::size_t q) {
+            return std::to_string(std::llabs(w.punkty[p].x - w.punkty[q].x));
+        };
+        et.podpisy_czesci = {std::string(od_c ? "a_1" : "a_2") + " = " + dlugosc(a, stopa),
+                             std::string(od_c ? "a_2" : "a_1") + " = " + dlugosc(stopa, b)};
+        et.przy_czesciach.resize(2);
+        return;
+    }
+}
+
+// The sides' lengths and the height's; a triangle's base parts under the
+// base, the whole base a line under them, as on the sheets.
+void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, Etykiety& et, Kolejnosc& kolejnosc)
 {
     const std::vector<Piksel>& e = et.punkty;
+    czesci_podstawy(w, n, et);
+    for (std::size_t k = 0; k < et.czesci.size(); ++k) {
+        const Piksel a = e[et.czesci[k].first], b = e[et.czesci[k].second];
+        kolejnosc.push_back({&et.przy_czesciach[k], {przy_odcinku(a, b, et.podpisy_czesci[k], false, 0.5, 0)}});
+    }
     for (std::size_t i = 0; i < n.boki.size(); ++i) {
         // A right trapezoid's upright side faces the other figure across the
         // gap: its label inside. Else outside at its middle, off it, inside.
         const Piksel a = e[n.rogi[i]], b = e[n.rogi[(i + 1) % n.rogi.size()]];
-        const double dlugosc = std::hypot(b.x - a.x, b.y - a.y) / skala;
-        const bool pionowy = !indeks.empty() && a.x == b.x;
-        const std::vector<Polozenie> miejsca = {przy_odcinku(a, b, dlugosc, n.boki[i], indeks, pionowy),
-                                                przy_odcinku(a, b, dlugosc, n.boki[i], indeks, pionowy, 0.35),
-                                                przy_odcinku(a, b, dlugosc, n.boki[i], indeks, pionowy, 0.65),
-                                                przy_odcinku(a, b, dlugosc, n.boki[i], indeks, !pionowy)};
+        const bool pionowy = et.obok_innej && a.x == b.x;
+        const std::string& podpis = n.podpisy_bokow[i];
+        const bool podstawa = !et.czesci.empty()
+            && (n.rogi[i] == et.czesci[0].first && n.rogi[(i + 1) % n.rogi.size()] == et.czesci[1].second);
+        const std::vector<Polozenie> miejsca = podstawa
+            ? std::vector<Polozenie>{przy_odcinku(a, b, podpis, false, 0.5, 1)}
+            : std::vector<Polozenie>{przy_odcinku(a, b, podpis, pionowy), przy_odcinku(a, b, podpis, pionowy, 0.35),
+                                     przy_odcinku(a, b, podpis, pionowy, 0.65), przy_odcinku(a, b, podpis, !pionowy)};
         // An upper base of 0 is no side to name.
-        if (dlugosc > 0)
+        if (std::hypot(b.x - a.x, b.y - a.y) > 0)
             kolejnosc.push_back({&et.przy_bokach[i], miejsca});
         else
             et.przy_bokach[i].widoczna = false;
@@ -418,11 +489,10 @@ void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, const std::string& inde
     if (!w.wysokosc.empty()) {
         // The height's on either side of it, at its middle or off it.
         const std::size_t od = w.wysokosc_od_do[0], do_ = w.wysokosc_od_do[1];
-        const double h = static_cast<double>(w.punkty[od].y - w.punkty[do_].y);
         static const double T[] = {0.5, 0.5, 0.35, 0.35, 0.65, 0.65, 0.2, 0.2, 0.8, 0.8};
         std::vector<Polozenie> miejsca(std::size(T));
         for (std::size_t k = 0; k < miejsca.size(); ++k)
-            miejsca[k] = przy_odcinku(e[od], e[do_], h, w.wysokosc + indeks, indeks, k % 2 == 1, T[k]);
+            miejsca[k] = przy_odcinku(e[od], e[do_], podpis_wysokosci(w), k % 2 == 1, T[k]);
         kolejnosc.push_back({&et.wysokosci, miejsca});
     }
 }
@@ -430,10 +500,11 @@ void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, const std::string& inde
 // Every label's place: corners' letters first, then the sides' lengths, the
 // height's, the foot's letter; each at its first place clear of the lines and
 // of the labels placed before, the other figure's too (`zajete`), else hidden.
-Etykiety etykiety(const Wielokat& w, const Nazwy& n, const std::string& indeks, std::int64_t przesuniecie_x,
-                  double skala, std::vector<Obrys>& zajete)
+Etykiety etykiety(const Wielokat& w, const Nazwy& n, std::int64_t przesuniecie_x, double skala, bool obok_innej,
+                  std::vector<Obrys>& zajete)
 {
     Etykiety et;
+    et.obok_innej = obok_innej;
     et.punkty.resize(w.punkty.size());
     std::transform(w.punkty.begin(), w.punkty.end(), et.punkty.begin(), [&](const Wielokat::Punkt& p) {
         return Piksel{static_cast<double>(p.x + przesuniecie_x) * skala, -static_cast<double>(p.y) * skala};
@@ -445,8 +516,8 @@ Etykiety etykiety(const Wielokat& w, const Nazwy& n, const std::string& indeks, 
     et.przy_punktach.resize(w.punkty.size());
     et.przy_bokach.resize(n.boki.size());
     Kolejnosc kolejnosc, litery;
-    miejsca_liter(w, indeks, et, litery);
-    miejsca_dlugosci(w, n, indeks, skala, et, kolejnosc);
+    miejsca_liter(w, et, litery);
+    miejsca_dlugosci(w, n, et, kolejnosc);
     // The corners' letters lead, the feet's come last.
     kolejnosc.insert(kolejnosc.begin(), litery.begin(), litery.begin() + static_cast<std::ptrdiff_t>(w.rogi));
     kolejnosc.insert(kolejnosc.end(), litery.begin() + static_cast<std::ptrdiff_t>(w.rogi), litery.end());
@@ -492,17 +563,17 @@ std::string kat_prosty(const Wielokat& w, const Nazwy& n, const std::string& ind
 // One figure: its points, its polygon with the sides' lengths shown, its
 // height dashed, the right angle at the foot, its perimeter and its texts.
 std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie_x, double skala, double opis_x,
-                   double opis_y, std::vector<Obrys>& zajete)
+                   double opis_y, bool obok_innej, std::vector<Obrys>& zajete)
 {
     const Wielokat& w = s.figura;
     const Nazwy n = nazwy(w, indeks);
-    const Etykiety et = etykiety(w, n, indeks, przesuniecie_x, skala, zajete);
+    const Etykiety et = etykiety(w, n, przesuniecie_x, skala, obok_innej, zajete);
     std::string xml;
     for (std::size_t i = 0; i < w.punkty.size(); ++i) {
         const Wielokat::Punkt& p = w.punkty[i];
         xml += "<element type=\"point\" label=\"" + xml_tekst(n.punkty[i]) + "\">" + pokaz(et.przy_punktach[i].widoczna)
-            + et.przy_punktach[i].przesuniecie + "<coords x=\"" + std::to_string(p.x + przesuniecie_x) + "\" y=\""
-            + std::to_string(p.y) + "\" z=\"1\"/></element>\n";
+            + et.przy_punktach[i].przesuniecie + podpis(p.nazwa) + "<coords x=\"" + std::to_string(p.x + przesuniecie_x)
+            + "\" y=\"" + std::to_string(p.y) + "\" z=\"1\"/></element>\n";
     }
     const std::string wielokat = "P" + indeks;
     std::vector<std::string> wyjscie = {wielokat};
@@ -513,13 +584,22 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
     xml += "<element type=\"polygon\" label=\"" + wielokat + "\">" + pokaz(false) + "</element>\n";
     for (std::size_t i = 0; i < n.boki.size(); ++i) {
         xml += "<element type=\"segment\" label=\"" + xml_tekst(n.boki[i]) + "\">" + pokaz(et.przy_bokach[i].widoczna)
-            + et.przy_bokach[i].przesuniecie + "<labelMode val=\"1\"/></element>\n";
+            + et.przy_bokach[i].przesuniecie + podpis(n.podpisy_bokow[i]) + "</element>\n";
+    }
+    // A triangle's a₁ = CD and a₂ = DB, thin on its base.
+    for (std::size_t k = 0; k < et.czesci.size(); ++k) {
+        const std::string nazwa = et.podpisy_czesci[k].substr(0, 3) + indeks;
+        xml += polecenie("Segment", {n.punkty[et.czesci[k].first], n.punkty[et.czesci[k].second]}, {nazwa});
+        xml += "<element type=\"segment\" label=\"" + xml_tekst(nazwa) + "\">" + pokaz(et.przy_czesciach[k].widoczna)
+            + et.przy_czesciach[k].przesuniecie + podpis(et.podpisy_czesci[k])
+            + "<lineStyle thickness=\"1\" type=\"0\"/></element>\n";
     }
     if (!w.wysokosc.empty()) {
         const std::string wysokosc = w.wysokosc + indeks;
         xml += polecenie("Segment", {n.punkty[w.wysokosc_od_do[0]], n.punkty[w.wysokosc_od_do[1]]}, {wysokosc});
         xml += "<element type=\"segment\" label=\"" + xml_tekst(wysokosc) + "\">" + pokaz(et.wysokosci.widoczna)
-            + et.wysokosci.przesuniecie + "<labelMode val=\"1\"/><lineStyle thickness=\"2\" type=\"15\"/></element>\n";
+            + et.wysokosci.przesuniecie + podpis(podpis_wysokosci(w))
+            + "<lineStyle thickness=\"2\" type=\"15\"/></element>\n";
     }
     xml += kat_prosty(w, n, indeks);
     xml += polecenie("Perimeter", {wielokat}, {"L" + indeks});
@@ -558,13 +638,18 @@ std::string tresc_geogebra(const Konstrukcja& k)
           "</euclidianView>\n";
     xml += "<construction title=\"" + xml_tekst(k.nazwa_pliku.substr(0, k.nazwa_pliku.rfind('.')))
         + "\" author=\"\" date=\"\">\n";
-    // Left: its right edge at -gap; right: its left edge at +gap. Two
-    // figures' names end in _1 and _2 (GeoGebra shows them as subscripts).
+    // Left: its right edge at -gap; right: its left edge at +gap. The right
+    // figure's names are primed (a '_2' would read as the base's part a₂).
     const bool dwie = strony.size() > 1;
+    // The texts first: no label of a figure's top side may stand over them.
     std::vector<Obrys> zajete;
-    xml +=
-        figura(strony[0], dwie ? "_1" : "", -v.przerwa - strony[0].szerokosc, v.skala, v.opis_lewy_x, v.opis_y, zajete);
+    for (std::size_t i = 0; i < strony.size(); ++i) {
+        const double x = (i == 0 ? v.opis_lewy_x : static_cast<double>(v.przerwa)) * v.skala, y = -v.opis_y * v.skala;
+        const double wiersze = static_cast<double>(strony[i].opis.size());
+        zajete.push_back({x, x + strony[i].szerokosc_opisu, y - NAD_LINIA, y + WIERSZ * (wiersze - 1) + POD_LINIA});
+    }
+    xml += figura(strony[0], "", -v.przerwa - strony[0].szerokosc, v.skala, v.opis_lewy_x, v.opis_y, dwie, zajete);
     if (dwie)
-        xml += figura(strony[1], "_2", v.przerwa, v.skala, static_cast<double>(v.przerwa), v.opis_y, zajete);
+        xml += figura(strony[1], "'", v.przerwa, v.skala, static_cast<double>(v.przerwa), v.opis_y, true, zajete);
     return xml + "</construction>\n</geogebra>\n";
 }

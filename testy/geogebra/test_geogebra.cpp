@@ -40,12 +40,9 @@ using Miary = std::map<std::string, double>;
 
 void dodaj(Miary& m, const std::string& indeks, std::initializer_list<std::pair<const char*, double>> wartosci)
 {
-    for (const auto& [nazwa, wartosc] : wartosci) {
-        const std::string n = nazwa;
-        // A name given twice (a parallelogram's opposite sides) is primed.
-        const std::string etykieta = n.back() == '\'' ? n.substr(0, n.size() - 1) + "'" + indeks : n + indeks;
-        m[etykieta] = wartosc;
-    }
+    // The right figure's names are primed.
+    for (const auto& [nazwa, wartosc] : wartosci)
+        m[nazwa + indeks] = wartosc;
     m["\u03b1" + indeks] = PI / 2;  // the right angle at the foot of the height
 }
 
@@ -54,6 +51,8 @@ void trojkat_(Miary& m, const Trojkat& t, const std::string& i)
     dodaj(m, i,
           {{"P", double(t.pole())},
            {"a", double(t.a())},
+           {"a_1", double(t.a1)},
+           {"a_2", double(t.a2)},
            {"b", double(t.b())},
            {"c", double(t.c())},
            {"h", double(t.ha)},
@@ -88,15 +87,16 @@ void prostokatny(Miary& m, const Trojkat& t, std::int64_t g, std::int64_t czesc,
            {"L", double(d + g + ramie + t.ha)}});
 }
 
-// Two right triangles over one base part: sides the part and the hypotenuse.
+// Two right triangles over one base part: sides the part and the hypotenuse;
+// the opposite sides (a and b again on the sheets) take the next letters.
 void rownoleglobok(Miary& m, const Trojkat& t, std::int64_t czesc, std::int64_t bok, const std::string& i)
 {
     dodaj(m, i,
           {{"P", double(czesc * t.ha)},
            {"a", double(czesc)},
-           {"a'", double(czesc)},
+           {"c", double(czesc)},
            {"b", double(bok)},
-           {"b'", double(bok)},
+           {"d", double(bok)},
            {"h", double(t.ha)},
            {"L", double(2 * (czesc + bok))}});
 }
@@ -109,8 +109,8 @@ struct PlikModelu {
 std::vector<PlikModelu> model_dwoch(int n1, int n2)
 {
     Miary m;
-    trojkat_(m, trojkat(n1), "_1");
-    trojkat_(m, trojkat(n2), "_2");
+    trojkat_(m, trojkat(n1), "");
+    trojkat_(m, trojkat(n2), "'");
     return {{"trojkat_" + std::to_string(n1) + "_" + std::to_string(n2) + ".ggb", m}};
 }
 
@@ -127,14 +127,14 @@ std::vector<PlikModelu> model_trzech(int n, int g0, int g1, int g2)
     const std::string nr = std::to_string(n);
     std::vector<PlikModelu> pliki(3);
     pliki[0].nazwa = "trojkat_" + nr + "_trapez.ggb";
-    trojkat_(pliki[0].miary, t, "_1");
-    trapez(pliki[0].miary, t, g0, "_2");
+    trojkat_(pliki[0].miary, t, "");
+    trapez(pliki[0].miary, t, g0, "'");
     pliki[1].nazwa = "trapezy_prostok_od_trojk_" + nr + ".ggb";
-    prostokatny(pliki[1].miary, t, g1, t.a1, t.b(), "_1");
-    prostokatny(pliki[1].miary, t, g2, t.a2, t.c(), "_2");
+    prostokatny(pliki[1].miary, t, g1, t.a1, t.b(), "");
+    prostokatny(pliki[1].miary, t, g2, t.a2, t.c(), "'");
     pliki[2].nazwa = "rownolegl_od_trojk_" + nr + ".ggb";
-    rownoleglobok(pliki[2].miary, t, t.a1, t.b(), "_1");
-    rownoleglobok(pliki[2].miary, t, t.a2, t.c(), "_2");
+    rownoleglobok(pliki[2].miary, t, t.a1, t.b(), "");
+    rownoleglobok(pliki[2].miary, t, t.a2, t.c(), "'");
     return pliki;
 }
 
@@ -261,6 +261,8 @@ Odczyt odczytaj(const std::string& xml)
         } else if (z[i].nazwa == "show" && (typ == "point" || typ == "segment") && a.count("label") != 0
                    && a.at("label") == "true") {
             o.etykiety[element].tekst = element;
+        } else if (z[i].nazwa == "caption" && o.etykiety.count(element) != 0) {
+            o.etykiety[element].tekst = a.at("val");
         } else if (z[i].nazwa == "labelOffset" && o.etykiety.count(element) != 0) {
             o.etykiety[element].przesuniecie = {liczba("x"), liczba("y")};
         } else if (z[i].nazwa == "coords" && typ == "point") {
@@ -354,18 +356,16 @@ Punkt na_ekranie(const Odczyt& o, Punkt p)
 // Where GeoGebra 4.0 writes a label, as its drawing code does: the baseline
 // from 4 px right of a point and 4 px above it, or from 16 px off a segment's
 // middle along its normal (y - y', x' - x on the screen), moved by the
-// label's offset; "b_1 = 25" for a segment (its length), "A_1" for a point,
-// the '_' not drawn.
+// label's offset; its caption ("b = 25", "A"), the '_' not drawn.
 Prostokat etykieta_na_ekranie(const Odczyt& o, const std::string& nazwa, const Etykieta& e)
 {
     Punkt kotwica;
-    std::string tekst = nazwa;
+    const std::string& tekst = e.tekst;
     const auto odcinek = o.odcinki.find(nazwa);
     if (odcinek != o.odcinki.end()) {
         const Punkt a = na_ekranie(o, odcinek->second.first), b = na_ekranie(o, odcinek->second.second);
         const double nx = a.y - b.y, ny = b.x - a.x, d = std::hypot(nx, ny);
         kotwica = {(a.x + b.x) / 2 + 16 * nx / d, (a.y + b.y) / 2 + 16 * ny / d};
-        tekst += " = " + std::to_string(std::llround(o.miary.at(nazwa)));
     } else {
         const Punkt p = na_ekranie(o, o.punkty.at(nazwa));
         kotwica = {p.x + 4, p.y - 4};
@@ -407,6 +407,15 @@ void sprawdz_etykiety(const Odczyt& o)
     for (const Tekst& t : o.teksty)
         zajete.emplace_back(t.tresc.substr(0, t.tresc.find('\n')), tekst_na_ekranie(o, t));
     for (const auto& [nazwa, e] : o.etykiety) {
+        // A caption holds its value written in (GeoGebra 4.0 has no %v): the segment's own length.
+        if (o.odcinki.count(nazwa) != 0) {
+            const std::size_t rowna = e.tekst.find(" = ");
+            EXPECT_NE(rowna, std::string::npos) << nazwa << ": " << e.tekst;
+            if (rowna != std::string::npos) {
+                EXPECT_EQ(e.tekst.substr(rowna + 3), std::to_string(std::llround(o.miary.at(nazwa))))
+                    << nazwa << ": " << e.tekst;
+            }
+        }
         const Prostokat r = etykieta_na_ekranie(o, nazwa, e);
         const auto opis = [](const Prostokat& p) {
             return "(" + std::to_string(p.lewo) + ", " + std::to_string(p.gora) + ")-(" + std::to_string(p.prawo) + ", "
@@ -521,7 +530,7 @@ TEST(GeoGebraXml, TekstyToMiaryProgramu)
 TEST(GeoGebraXml, ObaTrojkatyCZLewejBZPrawej)
 {
     const Odczyt o = odczytaj(tresc_geogebra(konstrukcje(katalog(), DwaTrojkaty{57, 312}).front()));
-    for (const std::string i : {"_1", "_2"}) {
+    for (const std::string i : {"", "'"}) {
         SCOPED_TRACE(i);
         const Punkt A = o.punkty.at("A" + i), B = o.punkty.at("B" + i), C = o.punkty.at("C" + i),
                     D = o.punkty.at("D" + i);
@@ -531,7 +540,51 @@ TEST(GeoGebraXml, ObaTrojkatyCZLewejBZPrawej)
         EXPECT_GT(A.y, D.y);
     }
     const Trojkat& t = trojkat(312);
-    EXPECT_EQ(o.punkty.at("D_2").x - o.punkty.at("C_2").x, static_cast<double>(t.a1));
+    EXPECT_EQ(o.punkty.at("D'").x - o.punkty.at("C'").x, static_cast<double>(t.a1));
+}
+
+// The sheets' notation: a₁ = CD and a₂ = DB of each triangle (no '_1' or
+// '_2' meaning "figure 1" or "2"), under the base at each part's middle,
+// the whole base a a row under them at the base's middle, the height hₐ.
+TEST(GeoGebraXml, CzesciPodstawyJakNaArkuszach)
+{
+    const Odczyt o = odczytaj(tresc_geogebra(konstrukcje(katalog(), DwaTrojkaty{57, 312}).front()));
+    for (const auto& [numer, i] : {std::pair{57, ""}, std::pair{312, "'"}}) {
+        SCOPED_TRACE(i);
+        const Trojkat& t = trojkat(numer);
+        const std::string n = i;
+        const Punkt C = o.punkty.at("C" + n), D = o.punkty.at("D" + n), B = o.punkty.at("B" + n);
+        const auto odcinek = [&](const std::string& nazwa) { return o.odcinki.at(nazwa + n); };
+        EXPECT_EQ(odcinek("a_1").first.x, C.x);
+        EXPECT_EQ(odcinek("a_1").second.x, D.x);
+        EXPECT_EQ(odcinek("a_2").first.x, D.x);
+        EXPECT_EQ(odcinek("a_2").second.x, B.x);
+        const std::map<std::string, std::string> podpisy = {{"a_1", "a_1 = " + std::to_string(t.a1)},
+                                                            {"a_2", "a_2 = " + std::to_string(t.a2)},
+                                                            {"a", "a = " + std::to_string(t.a())},
+                                                            {"b", "b = " + std::to_string(t.b())},
+                                                            {"h", "h_a = " + std::to_string(t.ha)},
+                                                            {"C", "C"},
+                                                            {"D", "D"}};
+        std::map<std::string, Prostokat> pola;
+        for (const auto& [nazwa, podpis] : podpisy) {
+            ASSERT_EQ(o.etykiety.count(nazwa + n), 1u) << nazwa << " not shown";
+            EXPECT_EQ(o.etykiety.at(nazwa + n).tekst, podpis);
+            pola[nazwa] = etykieta_na_ekranie(o, nazwa + n, o.etykiety.at(nazwa + n));
+        }
+        const double podstawa = na_ekranie(o, C).y;
+        const auto srodek = [](const Prostokat& p) { return (p.lewo + p.prawo) / 2; };
+        EXPECT_GT(pola["a_1"].gora, podstawa);
+        EXPECT_GT(pola["a_2"].gora, podstawa);
+        EXPECT_GT(pola["a"].gora, std::max(pola["a_1"].dol, pola["a_2"].dol));
+        EXPECT_NEAR(srodek(pola["a_1"]), (na_ekranie(o, C).x + na_ekranie(o, D).x) / 2, 4);
+        EXPECT_NEAR(srodek(pola["a_2"]), (na_ekranie(o, D).x + na_ekranie(o, B).x) / 2, 4);
+        EXPECT_NEAR(srodek(pola["a"]), (na_ekranie(o, C).x + na_ekranie(o, B).x) / 2, 4);
+        // D above the base, inside.
+        EXPECT_LT(pola["D"].dol, podstawa);
+    }
+    for (const auto& [nazwa, e] : o.etykiety)
+        EXPECT_EQ(nazwa.find("_2"), nazwa.rfind("a_2", 0) == 0 ? 1u : std::string::npos) << nazwa;
 }
 
 TEST(GeoGebraXml, KonstrukcjaBezFigurToBlad)
