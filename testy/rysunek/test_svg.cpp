@@ -138,7 +138,9 @@ std::vector<std::string> nazwy(const std::vector<Plik>& pliki)
 // The dashed lines' lengths: each figure's height, in page millimetres.
 std::vector<double> wysokosci(const Obraz& obraz)
 {
-    const std::string przerywane = element_svg("line") + "[@stroke-dasharray]";
+    // Dashed; a dotted extension's dashes are of no length ("0 0.7").
+    const std::string przerywane =
+        element_svg("line") + "[@stroke-dasharray and not(starts-with(@stroke-dasharray, \"0 \"))]";
     std::vector<double> wynik;
     for (int i = 1; i <= obraz.ile(przerywane); ++i)
         wynik.push_back(std::hypot(obraz.liczba(przerywane, i, "x2") - obraz.liczba(przerywane, i, "x1"),
