@@ -512,10 +512,23 @@ TEST(FiguryArkusza, PokazujaWysokoscZadania)
                 EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), wzor->second.first * skala, 1e-6) << n.tekst;
                 const auto [p1, p2] = wzor->second.second;
                 EXPECT_NEAR((b.x - a.x) * (p2.x - p1.x) + (b.y - a.y) * (p2.y - p1.y), 0, 1e-6) << n.tekst;
-                const auto drawn = std::find_if(r.kreski.begin(), r.kreski.end(), [&](const Kreska& l) {
-                    const auto tu = [](Punkt x, Punkt y) { return std::hypot(x.x - y.x, x.y - y.y) < 1e-6; };
+                const auto tu = [](Punkt x, Punkt y) { return std::hypot(x.x - y.x, x.y - y.y) < 1e-6; };
+                auto drawn = std::find_if(r.kreski.begin(), r.kreski.end(), [&](const Kreska& l) {
                     return (tu(l.a, a) && tu(l.b, b)) || (tu(l.a, b) && tu(l.b, a));
                 });
+                // Where leaders are allowed, a height with no room inside is
+                // measured beside the figure: its label names that dimension
+                // line, and the height itself is the dashed line as long and
+                // parallel to it.
+                const bool obok = std::any_of(r.wymiarowe.begin(), r.wymiarowe.end(), [&](const Kreska& l) {
+                    return (tu(l.a, a) && tu(l.b, b)) || (tu(l.a, b) && tu(l.b, a));
+                });
+                if (drawn == r.kreski.end() && obok)
+                    drawn = std::find_if(r.kreski.begin(), r.kreski.end(), [&](const Kreska& l) {
+                        const Punkt d{l.b.x - l.a.x - (b.x - a.x), l.b.y - l.a.y - (b.y - a.y)};
+                        const Punkt e{l.b.x - l.a.x + (b.x - a.x), l.b.y - l.a.y + (b.y - a.y)};
+                        return l.przerywana && (tu(d, {0, 0}) || tu(e, {0, 0}));
+                    });
                 ASSERT_NE(drawn, r.kreski.end()) << n.tekst << " names no line drawn";
                 EXPECT_EQ(drawn->przerywana, !(numer == 13 && nazwa != "ha")) << n.tekst;
                 podpisane.push_back(&*drawn);
@@ -523,9 +536,16 @@ TEST(FiguryArkusza, PokazujaWysokoscZadania)
             std::sort(nazwane.begin(), nazwane.end());
             EXPECT_EQ(nazwane, p.wysokosci);
             // Every dashed line is a named height; a side run on to one's
-            // foot (past the obtuse angle of 7) is dotted, never dashed.
+            // foot (past the obtuse angle of 7) is dotted, never dashed, as
+            // is an extension to a height's dimension line beside the figure.
+            const auto do_wymiaru = [&](const Kreska& l) {
+                return l.kropkowana && std::any_of(r.wymiarowe.begin(), r.wymiarowe.end(), [&](const Kreska& w) {
+                           return std::hypot(l.b.x - w.a.x, l.b.y - w.a.y) < 1e-6
+                               || std::hypot(l.b.x - w.b.x, l.b.y - w.b.y) < 1e-6;
+                       });
+            };
             for (const Kreska& l : r.kreski) {
-                if (std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end())
+                if (std::find(podpisane.begin(), podpisane.end(), &l) != podpisane.end() || do_wymiaru(l))
                     continue;
                 EXPECT_FALSE(l.przerywana) << "a dashed line with no height's label";
                 const bool przedluzenie = std::any_of(podpisane.begin(), podpisane.end(), [&](const Kreska* h) {
@@ -535,8 +555,8 @@ TEST(FiguryArkusza, PokazujaWysokoscZadania)
                     EXPECT_TRUE(przedluzenie && numer == 7) << "a dotted line that runs on to no height's foot";
                 }
             }
-            const bool kropkowana =
-                std::any_of(r.kreski.begin(), r.kreski.end(), [](const Kreska& l) { return l.kropkowana; });
+            const bool kropkowana = std::any_of(r.kreski.begin(), r.kreski.end(),
+                                                [&](const Kreska& l) { return l.kropkowana && !do_wymiaru(l); });
             const bool wysokosc_na_bok =
                 std::any_of(nazwane.begin(), nazwane.end(), [](const std::string& h) { return h != "ha"; });
             EXPECT_EQ(kropkowana, numer == 7 && wysokosc_na_bok);
