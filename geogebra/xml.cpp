@@ -51,8 +51,13 @@ constexpr double NAD_LINIA = 14;
 constexpr double MARGINES = 30;
 constexpr double NAD_FIGURA = 30 + NAD_LINIA;  // a line more: a short top side's label stands past its letters
 constexpr double POL_PRZERWY = 45;
-// Under a triangle's base its parts' captions, and the whole base's a row lower.
-constexpr double POD_PODSTAWA = 2 * (WIERSZ + 4);
+// Under a triangle's base, pixels: its parts' dimension line, the whole
+// base's a caption's row lower, each with ticks ZNACZNIK long across its
+// ends, and the captions under them.
+constexpr double WYMIAR_CZESCI = 10;
+constexpr double WYMIAR_CALEJ = WYMIAR_CZESCI + 28;
+constexpr double ZNACZNIK = 8;
+constexpr double POD_PODSTAWA = WYMIAR_CALEJ + 26;
 
 // The .zir titles (plain letters, which the .zir files keep) as a teacher
 // writes them.
@@ -384,9 +389,11 @@ struct Etykiety {
     std::vector<Polozenie> przy_punktach, przy_bokach;
     Polozenie wysokosci;
     // A triangle's base parts a₁ = CD and a₂ = DB, each from one end of the
-    // base to the foot in the base side's own direction, and their captions.
+    // base to the foot in the base side's own direction, then the whole
+    // base; their dimension lines' rows under it (pixels) and captions.
     std::vector<std::pair<std::size_t, std::size_t>> czesci;
-    std::vector<std::string> podpisy_czesci;
+    std::vector<double> rzedy_czesci;
+    std::vector<std::string> nazwy_czesci, podpisy_czesci;
     std::vector<Polozenie> przy_czesciach;
     bool obok_innej = false;  // one of two figures side by side
 };
@@ -445,15 +452,23 @@ void czesci_podstawy(const Wielokat& w, const Nazwy& n, Etykiety& et)
         const std::size_t a = n.rogi[i], b = n.rogi[(i + 1) % n.rogi.size()];
         if (w.punkty[a].y != w.punkty[stopa].y || w.punkty[b].y != w.punkty[stopa].y)
             continue;
-        et.czesci = {{a, stopa}, {stopa, b}};
+        et.czesci = {{a, stopa}, {stopa, b}, {a, b}};
+        et.rzedy_czesci = {WYMIAR_CZESCI, WYMIAR_CZESCI, WYMIAR_CALEJ};
         // C is on the left: the part from C is a₁.
         const bool od_c = w.punkty[a].x < w.punkty[b].x;
-        const auto dlugosc = [&](std::size_t p, std::size_t q) {
-            return std::to_string(std::llabs(w.punkty[p].x - w.punkty[q].x));
-        };
-        et.podpisy_czesci = {std::string(od_c ? "a_1" : "a_2") + " = " + dlugosc(a, stopa),
-                             std::string(od_c ? "a_2" : "a_1") + " = " + dlugosc(stopa, b)};
-        et.przy_czesciach.resize(2);
+        et.nazwy_czesci = {od_c ? "a_1" : "a_2", od_c ? "a_2" : "a_1", "a_{BC}"};
+        for (std::size_t k = 0; k < et.czesci.size(); ++k) {
+            const auto [p, q] = et.czesci[k];
+            et.podpisy_czesci.push_back(et.nazwy_czesci[k].substr(0, k < 2 ? 3 : 1) + " = "
+                                        + std::to_string(std::llabs(w.punkty[p].x - w.punkty[q].x)));
+            // The dimension line and its ticks are lines no caption may stand on.
+            const Piksel o{0, et.rzedy_czesci[k]};
+            const Piksel pp{et.punkty[p].x, et.punkty[p].y + o.y}, qq{et.punkty[q].x, et.punkty[q].y + o.y};
+            et.linie.emplace_back(pp, qq);
+            for (const Piksel& r : {pp, qq})
+                et.linie.emplace_back(Piksel{r.x, r.y - ZNACZNIK / 2}, Piksel{r.x, r.y + ZNACZNIK / 2});
+        }
+        et.przy_czesciach.resize(3);
         return;
     }
 }
@@ -465,8 +480,10 @@ void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, Etykiety& et, Kolejnosc
     const std::vector<Piksel>& e = et.punkty;
     czesci_podstawy(w, n, et);
     for (std::size_t k = 0; k < et.czesci.size(); ++k) {
+        const double o = et.rzedy_czesci[k];
         const Piksel a = e[et.czesci[k].first], b = e[et.czesci[k].second];
-        kolejnosc.push_back({&et.przy_czesciach[k], {przy_odcinku(a, b, et.podpisy_czesci[k], false, 0.5, 0)}});
+        kolejnosc.push_back({&et.przy_czesciach[k],
+                             {przy_odcinku({a.x, a.y + o}, {b.x, b.y + o}, et.podpisy_czesci[k], false, 0.5, 0)}});
     }
     for (std::size_t i = 0; i < n.boki.size(); ++i) {
         // A right trapezoid's upright side faces the other figure across the
@@ -476,12 +493,12 @@ void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, Etykiety& et, Kolejnosc
         const std::string& podpis = n.podpisy_bokow[i];
         const bool podstawa = !et.czesci.empty()
             && (n.rogi[i] == et.czesci[0].first && n.rogi[(i + 1) % n.rogi.size()] == et.czesci[1].second);
-        const std::vector<Polozenie> miejsca = podstawa
-            ? std::vector<Polozenie>{przy_odcinku(a, b, podpis, false, 0.5, 1)}
-            : std::vector<Polozenie>{przy_odcinku(a, b, podpis, pionowy), przy_odcinku(a, b, podpis, pionowy, 0.35),
-                                     przy_odcinku(a, b, podpis, pionowy, 0.65), przy_odcinku(a, b, podpis, !pionowy)};
-        // An upper base of 0 is no side to name.
-        if (std::hypot(b.x - a.x, b.y - a.y) > 0)
+        const std::vector<Polozenie> miejsca = {
+            przy_odcinku(a, b, podpis, pionowy), przy_odcinku(a, b, podpis, pionowy, 0.35),
+            przy_odcinku(a, b, podpis, pionowy, 0.65), przy_odcinku(a, b, podpis, !pionowy)};
+        // An upper base of 0 is no side to name; a triangle's base is named
+        // on its dimension line.
+        if (std::hypot(b.x - a.x, b.y - a.y) > 0 && !podstawa)
             kolejnosc.push_back({&et.przy_bokach[i], miejsca});
         else
             et.przy_bokach[i].widoczna = false;
@@ -560,6 +577,37 @@ std::string kat_prosty(const Wielokat& w, const Nazwy& n, const std::string& ind
         + "<emphasizeRightAngle val=\"true\"/></element>\n";
 }
 
+// A triangle's a₁ = CD, a₂ = DB and the whole base a as the sheets draw
+// them: thin dimension lines under the base, each a segment of that length
+// (so GeoGebra measures it) with a tick across each end, auxiliary.
+std::string wymiary_podstawy(const Etykiety& et, const Nazwy& n, const std::string& indeks, double skala)
+{
+    const auto pod = [&](std::size_t punkt, double piksele) {
+        return n.punkty[punkt] + " + (0, " + liczba(-piksele / skala) + ")";
+    };
+    const std::string cienka = "<objColor r=\"0\" g=\"0\" b=\"0\" alpha=\"0\"/><lineStyle thickness=\"1\" type=\"0\"/>";
+    std::string xml;
+    int znacznik = 0;
+    for (std::size_t k = 0; k < et.czesci.size(); ++k) {
+        const auto [p, q] = et.czesci[k];
+        const double o = et.rzedy_czesci[k];
+        const std::string nazwa = et.nazwy_czesci[k] + indeks;
+        xml += polecenie("Segment", {pod(p, o), pod(q, o)}, {nazwa});
+        xml += "<element type=\"segment\" label=\"" + xml_tekst(nazwa) + "\">" + pokaz(et.przy_czesciach[k].widoczna)
+            + et.przy_czesciach[k].przesuniecie + podpis(et.podpisy_czesci[k]) + cienka + "</element>\n";
+        // The parts share the tick at the foot.
+        for (const std::size_t r : {p, q}) {
+            if (k == 1 && r == p)
+                continue;
+            const std::string z = "zn" + indeks + "_{" + std::to_string(++znacznik) + "}";
+            xml += polecenie("Segment", {pod(r, o - ZNACZNIK / 2), pod(r, o + ZNACZNIK / 2)}, {z});
+            xml += "<element type=\"segment\" label=\"" + xml_tekst(z) + "\">" + pokaz(false) + cienka
+                + "<auxiliary val=\"true\"/></element>\n";
+        }
+    }
+    return xml;
+}
+
 // One figure: its points, its polygon with the sides' lengths shown, its
 // height dashed, the right angle at the foot, its perimeter and its texts.
 std::string figura(const Strona& s, const std::string& indeks, std::int64_t przesuniecie_x, double skala, double opis_x,
@@ -586,14 +634,7 @@ std::string figura(const Strona& s, const std::string& indeks, std::int64_t prze
         xml += "<element type=\"segment\" label=\"" + xml_tekst(n.boki[i]) + "\">" + pokaz(et.przy_bokach[i].widoczna)
             + et.przy_bokach[i].przesuniecie + podpis(n.podpisy_bokow[i]) + "</element>\n";
     }
-    // A triangle's a₁ = CD and a₂ = DB, thin on its base.
-    for (std::size_t k = 0; k < et.czesci.size(); ++k) {
-        const std::string nazwa = et.podpisy_czesci[k].substr(0, 3) + indeks;
-        xml += polecenie("Segment", {n.punkty[et.czesci[k].first], n.punkty[et.czesci[k].second]}, {nazwa});
-        xml += "<element type=\"segment\" label=\"" + xml_tekst(nazwa) + "\">" + pokaz(et.przy_czesciach[k].widoczna)
-            + et.przy_czesciach[k].przesuniecie + podpis(et.podpisy_czesci[k])
-            + "<lineStyle thickness=\"1\" type=\"0\"/></element>\n";
-    }
+    xml += wymiary_podstawy(et, n, indeks, skala);
     if (!w.wysokosc.empty()) {
         const std::string wysokosc = w.wysokosc + indeks;
         xml += polecenie("Segment", {n.punkty[w.wysokosc_od_do[0]], n.punkty[w.wysokosc_od_do[1]]}, {wysokosc});

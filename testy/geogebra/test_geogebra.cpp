@@ -53,6 +53,7 @@ void trojkat_(Miary& m, const Trojkat& t, const std::string& i)
            {"a", double(t.a())},
            {"a_1", double(t.a1)},
            {"a_2", double(t.a2)},
+           {"a_{BC}", double(t.a())},
            {"b", double(t.b())},
            {"c", double(t.c())},
            {"h", double(t.ha)},
@@ -149,8 +150,11 @@ void porownaj(const Miary& oczekiwane, const Miary& zmierzone)
         }
         EXPECT_NEAR(z->second, wartosc, 1e-6 * std::max(1.0, std::abs(wartosc))) << etykieta;
     }
+    // The dimension lines' ticks (zn_{1} ...) are as long as the view's
+    // scale makes them: CzesciPodstawyJakNaArkuszach checks where they stand.
     for (const auto& [etykieta, wartosc] : zmierzone)
-        EXPECT_EQ(oczekiwane.count(etykieta), 1u) << "nadmiarowe " << etykieta << " = " << wartosc;
+        EXPECT_EQ(oczekiwane.count(etykieta) + (etykieta.rfind("zn", 0) == 0 ? 1 : 0), 1u)
+            << "nadmiarowe " << etykieta << " = " << wartosc;
 }
 
 // --- geogebra.xml read and worked out -----------------------------------
@@ -277,9 +281,13 @@ Odczyt odczytaj(const std::string& xml)
             const std::vector<std::string> we = argumenty(z[i + 1]), wy = argumenty(z[i + 2]);
             const std::string& polecenie = a.at("name");
             std::vector<Punkt> p;
+            static const std::regex PRZESUNIETY(R"(^(\S+) \+ \((-?[0-9.e+-]+), (-?[0-9.e+-]+)\)$)");
             for (const std::string& n : we) {
+                std::smatch m;
                 if (o.punkty.count(n) != 0)
                     p.push_back(o.punkty.at(n));
+                else if (std::regex_match(n, m, PRZESUNIETY) && o.punkty.count(m[1]) != 0)
+                    p.push_back({o.punkty.at(m[1]).x + std::stod(m[2]), o.punkty.at(m[1]).y + std::stod(m[3])});
             }
             if (polecenie == "Polygon") {
                 double pole = 0;
@@ -561,7 +569,7 @@ TEST(GeoGebraXml, CzesciPodstawyJakNaArkuszach)
         EXPECT_EQ(odcinek("a_2").second.x, B.x);
         const std::map<std::string, std::string> podpisy = {{"a_1", "a_1 = " + std::to_string(t.a1)},
                                                             {"a_2", "a_2 = " + std::to_string(t.a2)},
-                                                            {"a", "a = " + std::to_string(t.a())},
+                                                            {"a_{BC}", "a = " + std::to_string(t.a())},
                                                             {"b", "b = " + std::to_string(t.b())},
                                                             {"h", "h_a = " + std::to_string(t.ha)},
                                                             {"C", "C"},
@@ -574,12 +582,29 @@ TEST(GeoGebraXml, CzesciPodstawyJakNaArkuszach)
         }
         const double podstawa = na_ekranie(o, C).y;
         const auto srodek = [](const Prostokat& p) { return (p.lewo + p.prawo) / 2; };
-        EXPECT_GT(pola["a_1"].gora, podstawa);
-        EXPECT_GT(pola["a_2"].gora, podstawa);
-        EXPECT_GT(pola["a"].gora, std::max(pola["a_1"].dol, pola["a_2"].dol));
+        // Dimension lines under the base: the parts on one, the whole base lower, each with a tick at its ends.
+        const double wymiar = na_ekranie(o, odcinek("a_1").first).y, caly = na_ekranie(o, odcinek("a_{BC}").first).y;
+        EXPECT_GT(wymiar, podstawa);
+        EXPECT_EQ(na_ekranie(o, odcinek("a_2").first).y, wymiar);
+        EXPECT_GT(caly, pola["a_1"].dol);
+        EXPECT_EQ(odcinek("a_{BC}").first.x, C.x);
+        EXPECT_EQ(odcinek("a_{BC}").second.x, B.x);
+        for (const auto& [x, y] : {std::pair{C.x, wymiar}, {D.x, wymiar}, {B.x, wymiar}, {C.x, caly}, {B.x, caly}}) {
+            const bool znacznik = std::any_of(o.odcinki.begin(), o.odcinki.end(), [&](const auto& z) {
+                const Punkt a = na_ekranie(o, z.second.first), b = na_ekranie(o, z.second.second);
+                return z.first.rfind("zn" + n + "_", 0) == 0 && std::abs(a.x - na_ekranie(o, {x, 0}).x) < 1e-6
+                    && a.x == b.x && std::min(a.y, b.y) < y && std::max(a.y, b.y) > y;
+            });
+            EXPECT_TRUE(znacznik) << "no tick at " << x << ", " << y;
+        }
+        EXPECT_GT(pola["a_1"].gora, wymiar);
+        EXPECT_GT(pola["a_2"].gora, wymiar);
+        EXPECT_GT(pola["a_{BC}"].gora, caly);
+        // The triangle's own side a shows no caption: its length stands on the dimension line.
+        EXPECT_EQ(o.etykiety.count("a" + n), 0u);
         EXPECT_NEAR(srodek(pola["a_1"]), (na_ekranie(o, C).x + na_ekranie(o, D).x) / 2, 4);
         EXPECT_NEAR(srodek(pola["a_2"]), (na_ekranie(o, D).x + na_ekranie(o, B).x) / 2, 4);
-        EXPECT_NEAR(srodek(pola["a"]), (na_ekranie(o, C).x + na_ekranie(o, B).x) / 2, 4);
+        EXPECT_NEAR(srodek(pola["a_{BC}"]), (na_ekranie(o, C).x + na_ekranie(o, B).x) / 2, 4);
         // D above the base, inside.
         EXPECT_LT(pola["D"].dol, podstawa);
     }
