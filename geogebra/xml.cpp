@@ -490,12 +490,12 @@ void miejsca_dlugosci(const Wielokat& w, const Nazwy& n, Etykiety& et, Kolejnosc
         // gap: its label inside. Else outside at its middle, off it, inside.
         const Piksel a = e[n.rogi[i]], b = e[n.rogi[(i + 1) % n.rogi.size()]];
         const bool pionowy = et.obok_innej && a.x == b.x;
-        const std::string& podpis = n.podpisy_bokow[i];
+        const std::string& tekst = n.podpisy_bokow[i];
         const bool podstawa = !et.czesci.empty()
             && (n.rogi[i] == et.czesci[0].first && n.rogi[(i + 1) % n.rogi.size()] == et.czesci[1].second);
         const std::vector<Polozenie> miejsca = {
-            przy_odcinku(a, b, podpis, pionowy), przy_odcinku(a, b, podpis, pionowy, 0.35),
-            przy_odcinku(a, b, podpis, pionowy, 0.65), przy_odcinku(a, b, podpis, !pionowy)};
+            przy_odcinku(a, b, tekst, pionowy), przy_odcinku(a, b, tekst, pionowy, 0.35),
+            przy_odcinku(a, b, tekst, pionowy, 0.65), przy_odcinku(a, b, tekst, !pionowy)};
         // An upper base of 0 is no side to name; a triangle's base is named
         // on its dimension line.
         if (std::hypot(b.x - a.x, b.y - a.y) > 0 && !podstawa)
