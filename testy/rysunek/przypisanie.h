@@ -48,9 +48,10 @@ struct Odczytany {
 
 // "" when every label keeps the rule against the segments `odcinki` (the
 // drawn lines and the labelled parts of them), else the first that does not.
-// A leader crosses no line, unless `przecinajace` (a `rysuj` page's figure
-// too small on it for its labels, whose leader has no clear way in: counted
-// there, when given).
+// A leader crosses no line, unless `przecinajace` (counted there, when
+// given: the worksheet read back from the PDF passes it for a figure set
+// tight with leaders kept; `rysuj`'s pages and the screen's figures are
+// read without it).
 // A dimension line's ends (among `odcinki`, given in `wymiarowe`) are no
 // points a letter could name.
 std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vector<Kreska>& odcinki,
