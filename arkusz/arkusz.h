@@ -298,9 +298,9 @@ struct WierszStrony {
 // "3/13", "168/13"; "336 / 26" with its spaces is a division, and a number
 // after a letter, a point or a comma ("a1", "2,5") starts none.
 struct UlamekTekstu {
-    std::size_t od = 0;       // bytes of the text it takes
+    std::size_t od = 0;  // bytes of the text it takes
     std::size_t dlugosc = 0;
-    std::string calosc;       // "" for none
+    std::string calosc;  // "" for none
     std::string licznik;
     std::string mianownik;
 };

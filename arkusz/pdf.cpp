@@ -68,19 +68,19 @@ void ustaw_czcionke(PangoLayout* uklad, double rozmiar_pt, bool gruby)
 // the line's size: the parts smaller, the bar on the font's math axis (the
 // middle of its minus sign), the digits a bar's gap off it.
 const char* const ZASTEPCZY_ULAMKA = "\xEF\xBF\xBC";
-constexpr double CZESCI_ULAMKA = 0.7;      // the numerator and the denominator, of the line's size
-constexpr double OS_ULAMKA = 0.313;        // the bar's middle above the baseline
-constexpr double GRUBOSC_KRESKI = 0.05;    // the bar
-constexpr double OD_KRESKI = 0.09;         // between the bar and the digits
-constexpr double WYSOKOSC_CYFRY = 0.743;   // DejaVu Sans's digits, of their size
-constexpr double ZAPAS_ULAMKA = 0.08;      // the box beyond the digits, above and below
-constexpr double PO_CALOSCI = 0.12;        // between the whole part and the fraction
-constexpr double ZA_ULAMKIEM = 0.06;       // after the fraction
-constexpr double WYSTEP_KRESKI = 0.08;     // the bar beyond the wider part, each side, of the parts' size
+constexpr double CZESCI_ULAMKA = 0.7;     // the numerator and the denominator, of the line's size
+constexpr double OS_ULAMKA = 0.313;       // the bar's middle above the baseline
+constexpr double GRUBOSC_KRESKI = 0.05;   // the bar
+constexpr double OD_KRESKI = 0.09;        // between the bar and the digits
+constexpr double WYSOKOSC_CYFRY = 0.743;  // DejaVu Sans's digits, of their size
+constexpr double ZAPAS_ULAMKA = 0.08;     // the box beyond the digits, above and below
+constexpr double PO_CALOSCI = 0.12;       // between the whole part and the fraction
+constexpr double ZA_ULAMKIEM = 0.06;      // after the fraction
+constexpr double WYSTEP_KRESKI = 0.08;    // the bar beyond the wider part, each side, of the parts' size
 
 // A part's glyphs as pango shapes them, from x at the baseline y; its advance.
-double glify_czesci(PangoContext* kontekst, const std::string& tekst, double rozmiar_mm, bool gruby, double x,
-                    double y, std::vector<cairo_glyph_t>& glify, cairo_scaled_font_t*& czcionka)
+double glify_czesci(PangoContext* kontekst, const std::string& tekst, double rozmiar_mm, bool gruby, double x, double y,
+                    std::vector<cairo_glyph_t>& glify, cairo_scaled_font_t*& czcionka)
 {
     const Uklad uklad(pango_layout_new(kontekst));
     const Opis opis(pango_font_description_from_string(CZCIONKA_RYSUNKU));
@@ -123,9 +123,8 @@ UlozonyUlamek uloz_ulamek(PangoContext* kontekst, const UlamekTekstu& u, double 
     z.czytany = (u.calosc.empty() ? "" : " ") + u.licznik + "/" + u.mianownik;
     const double s = rozmiar_mm;
     const double f = CZESCI_ULAMKA * s;
-    const double x = u.calosc.empty()
-        ? 0
-        : glify_czesci(kontekst, u.calosc, s, gruby, 0, 0, z.glify_calosci, z.czcionka_calosci);
+    const double x =
+        u.calosc.empty() ? 0 : glify_czesci(kontekst, u.calosc, s, gruby, 0, 0, z.glify_calosci, z.czcionka_calosci);
     std::vector<cairo_glyph_t> licznik;
     std::vector<cairo_glyph_t> mianownik;
     const double y_licznika = -(OS_ULAMKA + GRUBOSC_KRESKI / 2 + OD_KRESKI) * s;

@@ -35,7 +35,7 @@ std::vector<UlamekTekstu> ulamki_tekstu(const std::string& tekst)
         const std::size_t koniec = po_cyfrach(tekst, i);
         UlamekTekstu u;
         u.od = i;
-        std::size_t licznik = koniec;
+        std::size_t licznik = i;
         // "9 3/13": the whole, a space (or a no-break one), the fraction.
         const std::size_t odstep = tekst.compare(koniec, TWARDA.size(), TWARDA) == 0 ? TWARDA.size() : 1;
         if (koniec < tekst.size() && (tekst[koniec] == ' ' || odstep > 1)) {
@@ -51,7 +51,8 @@ std::vector<UlamekTekstu> ulamki_tekstu(const std::string& tekst)
         const std::size_t km = po_cyfrach(tekst, mianownik);
         // "336 / 26" with its spaces is a division, and "1/2/3" no fraction.
         if (kreska == licznik || kreska >= tekst.size() || tekst[kreska] != '/' || km == mianownik
-            || (km < tekst.size() && (tekst[km] == '/' || (tekst[km] == '.' && km + 1 < tekst.size() && cyfra(tekst[km + 1]))))) {
+            || (km < tekst.size()
+                && (tekst[km] == '/' || (tekst[km] == '.' && km + 1 < tekst.size() && cyfra(tekst[km + 1]))))) {
             i = koniec;
             continue;
         }
