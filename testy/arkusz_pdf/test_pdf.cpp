@@ -724,7 +724,7 @@ TEST(MiaraAkapitow, KazdyAkapitMaWysokoscJakBySamBylMierzony)
     for (const WierszStrony& a : akapity)
         osobno.push_back(miara_rysunku().wysokosc_akapitu(a));
     EXPECT_GT(osobno[0], 2 * osobno[1]);    // wrapped: the case is a real one
-    EXPECT_GT(osobno[5], osobno[3] * 1.2);  // and the fraction stacked, taller than a line
+    EXPECT_GT(osobno[5], osobno[4] * 1.2);  // and the fraction stacked, taller than a line
     const MiaraFigur miara = miara_rysunku();
     for (int runda = 0; runda < 2; ++runda) {
         for (std::size_t i = 0; i < akapity.size(); ++i) {
