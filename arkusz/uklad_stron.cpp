@@ -450,20 +450,20 @@ double obnizenie_ulamka(const std::string& tekst, double rozmiar_pt)
 // The key's table: its rows, the answers with fractions taller.
 double wysokosc_tabeli(const Grupa& g, const UkladStron& uklad)
 {
-    double wysokosc = WIERSZ_TABELI * static_cast<double>(g.zadania.size() + 1);
-    for (const Zadanie& z : g.zadania)
-        wysokosc += dodatek_ulamka(odpowiedzi_z_jednostka(z, uklad.jednostka), 10);
-    return wysokosc;
+    return std::accumulate(g.zadania.begin(), g.zadania.end(),
+                           WIERSZ_TABELI * static_cast<double>(g.zadania.size() + 1),
+                           [&](double suma, const Zadanie& z) {
+                               return suma + dodatek_ulamka(odpowiedzi_z_jednostka(z, uklad.jednostka), 10);
+                           });
 }
 
 // A task's solution in the key: its answer line and its steps.
 double wysokosc_rozwiazania(const Zadanie& z, const UkladStron& uklad)
 {
-    double wysokosc = WIERSZ_KLUCZA + WIERSZ_ROZWIAZANIA * static_cast<double>(z.rozwiazanie.size()) + PO_ODPOWIEDZI
-        + dodatek_ulamka(odpowiedzi_z_jednostka(z, uklad.jednostka), 10);
-    for (const std::string& krok : z.rozwiazanie)
-        wysokosc += dodatek_ulamka(krok, 9);
-    return wysokosc;
+    return std::accumulate(z.rozwiazanie.begin(), z.rozwiazanie.end(),
+                           WIERSZ_KLUCZA + WIERSZ_ROZWIAZANIA * static_cast<double>(z.rozwiazanie.size())
+                               + PO_ODPOWIEDZI + dodatek_ulamka(odpowiedzi_z_jednostka(z, uklad.jednostka), 10),
+                           [](double suma, const std::string& krok) { return suma + dodatek_ulamka(krok, 9); });
 }
 
 void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
