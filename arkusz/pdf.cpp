@@ -216,9 +216,11 @@ void ulamki_w_ukladzie(PangoLayout* uklad, const WierszStrony& w, double rozmiar
     if (atrybuty == nullptr)
         atrybuty = pango_attr_list_new();
     // The boxes of a size before are dropped (pango keeps the later one, but not its memory).
-    pango_attr_list_unref(pango_attr_list_filter(
+    PangoAttrList* stare = pango_attr_list_filter(
         atrybuty, [](PangoAttribute* a, gpointer) { return a->klass->type == PANGO_ATTR_SHAPE ? TRUE : FALSE; },
-        nullptr));
+        nullptr);
+    if (stare != nullptr)
+        pango_attr_list_unref(stare);
     const std::string tekst = pango_layout_get_text(uklad);
     const bool gruby = w.gruby;
     std::size_t p = 0;
