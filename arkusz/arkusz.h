@@ -293,6 +293,26 @@ struct WierszStrony {
     double zawijanie = 0;
 };
 
+// A fraction a line naming measures (WierszStrony::indeksy) stacks, as a
+// textbook writes it: "9 3/13" (the whole 9, a space or a no-break one),
+// "3/13", "168/13"; "336 / 26" with its spaces is a division, and a number
+// after a letter, a point or a comma ("a1", "2,5") starts none.
+struct UlamekTekstu {
+    std::size_t od = 0;  // bytes of the text it takes
+    std::size_t dlugosc = 0;
+    std::string calosc;  // "" for none
+    std::string licznik;
+    std::string mianownik;
+};
+std::vector<UlamekTekstu> ulamki_tekstu(const std::string& tekst);
+// "9 3/13": what a reader copies out of the PDF for it.
+std::string tekst_ulamka(const UlamekTekstu& ulamek);
+// A line with a stacked fraction is this part of its size taller in the
+// key's rows (its text lowered by OBNIZENIE_ULAMKA of the size), so that two
+// such lines never touch; a paragraph's lines grow by themselves.
+constexpr double DODATEK_ULAMKA = 0.3;
+constexpr double OBNIZENIE_ULAMKA = 0.11;
+
 // One task's figure: the drawing, the frame it fills, its millimetres a unit.
 struct MiejsceFigury {
     Ksztalt ksztalt;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -60,6 +61,199 @@ void ustaw_czcionke(PangoLayout* uklad, double rozmiar_pt, bool gruby)
     pango_layout_set_font_description(uklad, opis.get());
 }
 
+// --- Stacked fractions -----------------------------------------------------
+// Each fraction of a line is one placeholder (U+FFFC) that pango sets as a
+// box of its own (a shape), so the line grows to hold it and never breaks it
+// from its whole part; drawn where pango puts that box. Sizes are parts of
+// the line's size: the parts smaller, the bar on the font's math axis (the
+// middle of its minus sign), the digits a bar's gap off it.
+const char* const ZASTEPCZY_ULAMKA = "\xEF\xBF\xBC";
+constexpr double CZESCI_ULAMKA = 0.7;     // the numerator and the denominator, of the line's size
+constexpr double OS_ULAMKA = 0.313;       // the bar's middle above the baseline
+constexpr double GRUBOSC_KRESKI = 0.05;   // the bar
+constexpr double OD_KRESKI = 0.09;        // between the bar and the digits
+constexpr double WYSOKOSC_CYFRY = 0.743;  // DejaVu Sans's digits, of their size
+constexpr double ZAPAS_ULAMKA = 0.08;     // the box beyond the digits, above and below
+constexpr double PO_CALOSCI = 0.12;       // between the whole part and the fraction
+constexpr double ZA_ULAMKIEM = 0.06;      // after the fraction
+constexpr double WYSTEP_KRESKI = 0.08;    // the bar beyond the wider part, each side, of the parts' size
+
+// A part's glyphs as pango shapes them, from x at the baseline y; its advance.
+double glify_czesci(PangoContext* kontekst, const std::string& tekst, double rozmiar_mm, bool gruby, double x, double y,
+                    std::vector<cairo_glyph_t>& glify, cairo_scaled_font_t*& czcionka)
+{
+    const Uklad uklad(pango_layout_new(kontekst));
+    const Opis opis(pango_font_description_from_string(CZCIONKA_RYSUNKU));
+    pango_font_description_set_weight(opis.get(), gruby ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(opis.get(), rozmiar_mm * PANGO_SCALE);
+    pango_layout_set_font_description(uklad.get(), opis.get());
+    pango_layout_set_text(uklad.get(), tekst.c_str(), -1);
+    double pioro = x;
+    for (GSList* r = pango_layout_get_line_readonly(uklad.get(), 0)->runs; r != nullptr; r = r->next) {
+        const auto* run = static_cast<PangoGlyphItem*>(r->data);
+        czcionka = pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(run->item->analysis.font));
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+            glify.push_back({g.glyph, pioro + static_cast<double>(g.geometry.x_offset) / PANGO_SCALE,
+                             y + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
+            pioro += static_cast<double>(g.geometry.width) / PANGO_SCALE;
+        }
+    }
+    return pioro - x;
+}
+
+// A fraction placed from its box's origin (left, on the baseline), mm.
+struct UlozonyUlamek {
+    std::string calosc;
+    std::string czytany;  // what a reader copies of the stacked part: " 3/13", "168/13"
+    std::vector<cairo_glyph_t> glify_calosci;
+    std::vector<cairo_glyph_t> glify_ulamka;  // a space on the baseline at each end, for the readers' line
+    cairo_scaled_font_t* czcionka_calosci = nullptr;
+    cairo_scaled_font_t* czcionka_ulamka = nullptr;
+    Ramka kreska;
+    double szerokosc = 0;
+    double nad = 0;  // the box above the baseline
+    double pod = 0;
+};
+
+UlozonyUlamek uloz_ulamek(PangoContext* kontekst, const UlamekTekstu& u, double rozmiar_mm, bool gruby)
+{
+    UlozonyUlamek z;
+    z.calosc = u.calosc;
+    z.czytany = (u.calosc.empty() ? "" : " ") + u.licznik + "/" + u.mianownik;
+    const double s = rozmiar_mm;
+    const double f = CZESCI_ULAMKA * s;
+    const double x =
+        u.calosc.empty() ? 0 : glify_czesci(kontekst, u.calosc, s, gruby, 0, 0, z.glify_calosci, z.czcionka_calosci);
+    std::vector<cairo_glyph_t> licznik;
+    std::vector<cairo_glyph_t> mianownik;
+    const double y_licznika = -(OS_ULAMKA + GRUBOSC_KRESKI / 2 + OD_KRESKI) * s;
+    const double y_mianownika = (WYSOKOSC_CYFRY * CZESCI_ULAMKA + OD_KRESKI + GRUBOSC_KRESKI / 2 - OS_ULAMKA) * s;
+    const double wl = glify_czesci(kontekst, u.licznik, f, false, 0, y_licznika, licznik, z.czcionka_ulamka);
+    const double wm = glify_czesci(kontekst, u.mianownik, f, false, 0, y_mianownika, mianownik, z.czcionka_ulamka);
+    const double kx = x + (u.calosc.empty() ? 0 : PO_CALOSCI * s);
+    const double kw = std::max(wl, wm) + 2 * WYSTEP_KRESKI * f;
+    z.kreska = {kx, -OS_ULAMKA * s - GRUBOSC_KRESKI * s / 2, kw, GRUBOSC_KRESKI * s};
+    z.szerokosc = kx + kw + ZA_ULAMKIEM * s;
+    z.nad = -y_licznika + WYSOKOSC_CYFRY * f + ZAPAS_ULAMKA * s;
+    z.pod = y_mianownika + ZAPAS_ULAMKA * s;
+    std::vector<cairo_glyph_t> spacja;
+    cairo_scaled_font_t* czcionka = nullptr;
+    const double ws = glify_czesci(kontekst, " ", f, false, x, 0, spacja, czcionka);
+    z.glify_ulamka = spacja;
+    for (cairo_glyph_t g : licznik) {
+        g.x += kx + (kw - wl) / 2;
+        z.glify_ulamka.push_back(g);
+    }
+    for (cairo_glyph_t g : mianownik) {
+        g.x += kx + (kw - wm) / 2;
+        z.glify_ulamka.push_back(g);
+    }
+    for (cairo_glyph_t g : spacja) {
+        g.x = z.szerokosc - ws;
+        z.glify_ulamka.push_back(g);
+    }
+    cairo_scaled_font_reference(z.czcionka_calosci);
+    cairo_scaled_font_reference(z.czcionka_ulamka);
+    return z;
+}
+
+gpointer kopia_ulamka(gconstpointer dane)
+{
+    auto* z = new UlozonyUlamek(*static_cast<const UlozonyUlamek*>(dane));
+    cairo_scaled_font_reference(z->czcionka_calosci);
+    cairo_scaled_font_reference(z->czcionka_ulamka);
+    return z;
+}
+
+void zwolnij_ulamek(gpointer dane)
+{
+    auto* z = static_cast<UlozonyUlamek*>(dane);
+    cairo_scaled_font_destroy(z->czcionka_calosci);
+    cairo_scaled_font_destroy(z->czcionka_ulamka);
+    delete z;
+}
+
+// The whole part digit by digit, the stacked part as one cluster that reads
+// as its text: the glyphs stand at other heights, a reader copies "9 3/13".
+void rysuj_ulamek(cairo_t* cr, PangoAttrShape* ksztalt, gboolean sciezka, gpointer)
+{
+    if (sciezka != FALSE)
+        return;
+    const auto& z = *static_cast<const UlozonyUlamek*>(ksztalt->data);
+    double x = 0;
+    double y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (!z.glify_calosci.empty()) {
+        const std::vector<cairo_text_cluster_t> po_jednej(z.glify_calosci.size(), {1, 1});
+        cairo_set_scaled_font(cr, z.czcionka_calosci);
+        cairo_show_text_glyphs(cr, z.calosc.c_str(), static_cast<int>(z.calosc.size()), z.glify_calosci.data(),
+                               static_cast<int>(z.glify_calosci.size()), po_jednej.data(),
+                               static_cast<int>(po_jednej.size()), cairo_text_cluster_flags_t{});
+    }
+    const cairo_text_cluster_t cala = {static_cast<int>(z.czytany.size()), static_cast<int>(z.glify_ulamka.size())};
+    cairo_set_scaled_font(cr, z.czcionka_ulamka);
+    cairo_show_text_glyphs(cr, z.czytany.c_str(), static_cast<int>(z.czytany.size()), z.glify_ulamka.data(),
+                           static_cast<int>(z.glify_ulamka.size()), &cala, 1, cairo_text_cluster_flags_t{});
+    cairo_rectangle(cr, z.kreska.x, z.kreska.y, z.kreska.szerokosc, z.kreska.wysokosc);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The line's placeholders as its fractions' boxes, at the line's size now.
+void ulamki_w_ukladzie(PangoLayout* uklad, const WierszStrony& w, double rozmiar_pt)
+{
+    if (!w.indeksy)
+        return;
+    const std::vector<UlamekTekstu> ulamki = ulamki_tekstu(w.tekst);
+    if (ulamki.empty())
+        return;
+    PangoContext* kontekst = pango_layout_get_context(uklad);
+    pango_cairo_context_set_shape_renderer(kontekst, rysuj_ulamek, nullptr, nullptr);
+    PangoAttrList* atrybuty = pango_attr_list_copy(pango_layout_get_attributes(uklad));
+    if (atrybuty == nullptr)
+        atrybuty = pango_attr_list_new();
+    // The boxes of a size before are dropped (pango keeps the later one, but not its memory).
+    PangoAttrList* stare = pango_attr_list_filter(
+        atrybuty, [](PangoAttribute* a, gpointer) { return a->klass->type == PANGO_ATTR_SHAPE ? TRUE : FALSE; },
+        nullptr);
+    if (stare != nullptr)
+        pango_attr_list_unref(stare);
+    const std::string tekst = pango_layout_get_text(uklad);
+    const bool gruby = w.gruby;
+    std::size_t p = 0;
+    for (const UlamekTekstu& u : ulamki) {
+        p = tekst.find(ZASTEPCZY_ULAMKA, p);
+        if (p == std::string::npos)
+            break;
+        auto* z = new UlozonyUlamek(uloz_ulamek(kontekst, u, rozmiar_pt * MM_NA_PUNKT, gruby));
+        const auto j = [](double mm) { return static_cast<int>(std::lround(mm * PANGO_SCALE)); };
+        PangoRectangle pole = {0, -j(z->nad), j(z->szerokosc), j(z->nad) + j(z->pod)};
+        PangoAttribute* a = pango_attr_shape_new_with_data(&pole, &pole, z, kopia_ulamka, zwolnij_ulamek);
+        a->start_index = static_cast<guint>(p);
+        p += std::strlen(ZASTEPCZY_ULAMKA);
+        a->end_index = static_cast<guint>(p);
+        pango_attr_list_insert(atrybuty, a);
+    }
+    pango_layout_set_attributes(uklad, atrybuty);
+    pango_attr_list_unref(atrybuty);
+}
+
+// The text with each fraction as its placeholder.
+std::string z_zastepczymi(const std::string& tekst)
+{
+    std::string wynik;
+    std::size_t od = 0;
+    for (const UlamekTekstu& u : ulamki_tekstu(tekst)) {
+        wynik.append(tekst, od, u.od - od);
+        wynik += ZASTEPCZY_ULAMKA;
+        od = u.od + u.dlugosc;
+    }
+    return wynik + tekst.substr(od);
+}
+
 void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
 {
     bez_hintingu(uklad);
@@ -73,6 +267,7 @@ void ustaw_tekst(PangoLayout* uklad, const WierszStrony& w)
         pango_layout_set_text(uklad, tekst.c_str(), -1);
     }
     ustaw_czcionke(uklad, w.rozmiar_pt, w.gruby);
+    ulamki_w_ukladzie(uklad, w, w.rozmiar_pt);
     if (w.zawijanie > 0) {
         pango_layout_set_width(uklad, static_cast<int>(w.zawijanie * PANGO_SCALE));
         pango_layout_set_wrap(uklad, PANGO_WRAP_WORD_CHAR);
@@ -144,8 +339,10 @@ void napisz(cairo_t* cr, const WierszStrony& w, MiaraAkapitow* akapity)
     PangoRectangle logiczny;
     pango_layout_get_extents(uklad.get(), nullptr, &logiczny);
     const double szerokosc = static_cast<double>(logiczny.width) / PANGO_SCALE;
-    if (w.zawijanie <= 0 && w.najwieksza_szerokosc > 0 && szerokosc > w.najwieksza_szerokosc)
+    if (w.zawijanie <= 0 && w.najwieksza_szerokosc > 0 && szerokosc > w.najwieksza_szerokosc) {
         ustaw_czcionke(uklad.get(), w.rozmiar_pt * w.najwieksza_szerokosc / szerokosc, w.gruby);
+        ulamki_w_ukladzie(uklad.get(), w, w.rozmiar_pt * w.najwieksza_szerokosc / szerokosc);
+    }
     cairo_move_to(cr, w.x, w.y);
     pango_cairo_show_layout(cr, uklad.get());
 }
@@ -259,7 +456,7 @@ std::string tekst_wiersza(const WierszStrony& w, bool& znaczniki)
         return w.tekst;
     // The subscripts as the figures draw theirs, lowered in millimetres.
     return (w.pogrubione.empty() ? "" : "<b>" + w_znacznikach(w.pogrubione, {}) + "</b>")
-        + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(w.tekst), w.rozmiar_pt * MM_NA_PUNKT)
+        + (w.indeksy ? znaczniki_rozmiaru(z_indeksami(z_zastepczymi(w.tekst)), w.rozmiar_pt * MM_NA_PUNKT)
                      : w_znacznikach(w.tekst, {}));
 }
 

@@ -435,6 +435,37 @@ std::string odpowiedzi_z_jednostka(const Zadanie& z, const std::string& jednostk
     return wynik;
 }
 
+// The room a key's line with a stacked fraction adds (0 without one); its
+// text stands OBNIZENIE_ULAMKA of its size lower.
+double dodatek_ulamka(const std::string& tekst, double rozmiar_pt)
+{
+    return ulamki_tekstu(tekst).empty() ? 0 : DODATEK_ULAMKA * rozmiar_pt * MM_NA_PUNKT;
+}
+
+double obnizenie_ulamka(const std::string& tekst, double rozmiar_pt)
+{
+    return ulamki_tekstu(tekst).empty() ? 0 : OBNIZENIE_ULAMKA * rozmiar_pt * MM_NA_PUNKT;
+}
+
+// The key's table: its rows, the answers with fractions taller.
+double wysokosc_tabeli(const Grupa& g, const UkladStron& uklad)
+{
+    return std::accumulate(g.zadania.begin(), g.zadania.end(),
+                           WIERSZ_TABELI * static_cast<double>(g.zadania.size() + 1),
+                           [&](double suma, const Zadanie& z) {
+                               return suma + dodatek_ulamka(odpowiedzi_z_jednostka(z, uklad.jednostka), 10);
+                           });
+}
+
+// A task's solution in the key: its answer line and its steps.
+double wysokosc_rozwiazania(const Zadanie& z, const UkladStron& uklad)
+{
+    return std::accumulate(z.rozwiazanie.begin(), z.rozwiazanie.end(),
+                           WIERSZ_KLUCZA + WIERSZ_ROZWIAZANIA * static_cast<double>(z.rozwiazanie.size())
+                               + PO_ODPOWIEDZI + dodatek_ulamka(odpowiedzi_z_jednostka(z, uklad.jednostka), 10),
+                           [](double suma, const std::string& krok) { return suma + dodatek_ulamka(krok, 9); });
+}
+
 void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
 {
     const auto kreska = [&](double y) { s.strona().linie_tabeli.push_back({MARGINES, y, SZEROKOSC_TRESCI, 0}); };
@@ -445,12 +476,15 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
     kreska(s.y() - 0.6);
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
         const Zadanie& z = g.zadania[i];
-        s.wiersz(std::to_string(i + 1), KOLUMNY_TABELI[0] + 1, 10);
-        s.wiersz(std::to_string(z.numer), KOLUMNY_TABELI[1] + 1, 10);
-        WierszStrony& w = s.z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka), KOLUMNY_TABELI[2] + 1, 10);
+        // A row with a fraction is taller, its texts on one lowered baseline.
+        const std::string odpowiedz = odpowiedzi_z_jednostka(z, uklad.jednostka);
+        const double y = s.y() + obnizenie_ulamka(odpowiedz, 10);
+        s.wiersz(std::to_string(i + 1), KOLUMNY_TABELI[0] + 1, 10, false, y);
+        s.wiersz(std::to_string(z.numer), KOLUMNY_TABELI[1] + 1, 10, false, y);
+        WierszStrony& w = s.z_indeksami(odpowiedz, KOLUMNY_TABELI[2] + 1, 10, y);
         w.najwieksza_szerokosc = KOLUMNY_TABELI[3] - KOLUMNY_TABELI[2] - 2;
-        s.wiersz(std::to_string(uklad.punkty), KOLUMNY_TABELI[3] + 1, 10);
-        s.przesun(WIERSZ_TABELI);
+        s.wiersz(std::to_string(uklad.punkty), KOLUMNY_TABELI[3] + 1, 10, false, y);
+        s.przesun(WIERSZ_TABELI + dodatek_ulamka(odpowiedz, 10));
         kreska(s.y() - 0.6);
     }
 }
@@ -518,7 +552,7 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
     naglowek(false);
     for (const Grupa& g : arkusz.grupy) {
         // The group's name with its table, never split: first what marking needs.
-        const double tabela = NAGLOWEK_GRUPY_W_KLUCZU + WIERSZ_TABELI * static_cast<double>(g.zadania.size() + 1) + 4;
+        const double tabela = NAGLOWEK_GRUPY_W_KLUCZU + wysokosc_tabeli(g, uklad) + 4;
         if (!s.miesci(tabela))
             naglowek(true);
         s.wiersz(grupa_tekst(g.litera), MARGINES, 12, true);
@@ -528,8 +562,7 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
         bool pierwsze = true;
         for (std::size_t i = 0; i < g.zadania.size(); ++i) {
             const Zadanie& z = g.zadania[i];
-            const double wysokosc =
-                WIERSZ_KLUCZA + WIERSZ_ROZWIAZANIA * static_cast<double>(z.rozwiazanie.size()) + PO_ODPOWIEDZI;
+            const double wysokosc = wysokosc_rozwiazania(z, uklad);
             if (!s.miesci(wysokosc + (pierwsze ? WIERSZ_KLUCZA : 0)))
                 naglowek(true);
             if (pierwsze || s.y() < MARGINES + 19) {
@@ -538,13 +571,15 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
                 s.przesun(WIERSZ_KLUCZA);
                 pierwsze = false;
             }
+            const std::string odpowiedz = odpowiedzi_z_jednostka(z, uklad.jednostka);
             s.z_indeksami((std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + std::to_string(z.numer)
-                           + "): " + odpowiedzi_z_jednostka(z, uklad.jednostka)),
-                          MARGINES, 10);
-            s.przesun(WIERSZ_KLUCZA);
+                           + "): " + odpowiedz),
+                          MARGINES, 10, s.y() + obnizenie_ulamka(odpowiedz, 10));
+            s.przesun(WIERSZ_KLUCZA + dodatek_ulamka(odpowiedz, 10));
             for (const std::string& krok : z.rozwiazanie) {
-                s.z_indeksami(krok_z_jednostka(krok, uklad.jednostka), MARGINES + 7, 9);
-                s.przesun(WIERSZ_ROZWIAZANIA);
+                s.z_indeksami(krok_z_jednostka(krok, uklad.jednostka), MARGINES + 7, 9,
+                              s.y() + obnizenie_ulamka(krok, 9));
+                s.przesun(WIERSZ_ROZWIAZANIA + dodatek_ulamka(krok, 9));
             }
             s.przesun(PO_ODPOWIEDZI);
         }

@@ -2,7 +2,8 @@
 // arkusz_minimalny (wydajnosc/arkusz.sh): "S" starts a page, then one line a text
 // (T), a segment (L), a frame (R) or a right-angle mark (K), tab-separated, mm.
 // With "pelna" after the seed, the list of everything tresc_pdf draws, in its
-// order and with its markup: the title (P), texts (M), lines to write on (W),
+// order and with its markup: the title (P), texts (M, each stacked fraction
+// of it a U before it: whole, numerator, denominator), lines to write on (W),
 // frames (F), the key's table lines (G), rooms to work (O), and each figure
 // from Q to Z with its segments (D), leaders (E), right angles (A) and labels (N).
 #include "arkusz/arkusz.h"
@@ -38,6 +39,10 @@ void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
         for (const WierszStrony& w : s.wiersze) {
             bool znaczniki = false;
             const std::string tekst = tekst_wiersza(w, znaczniki);
+            // The line's stacked fractions, in order, before it.
+            if (w.indeksy)
+                for (const UlamekTekstu& u : ulamki_tekstu(w.tekst))
+                    std::printf("U\t%s\t%s\t%s\n", u.calosc.c_str(), u.licznik.c_str(), u.mianownik.c_str());
             std::printf("M\t%.17g\t%.17g\t%.17g\t%d\t%.17g\t%.17g\t%d\t%s\n", w.x, w.y, w.rozmiar_pt, w.gruby ? 1 : 0,
                         w.najwieksza_szerokosc, w.zawijanie, znaczniki ? 1 : 0, w_linii(tekst).c_str());
         }

@@ -6,6 +6,7 @@
  * and leaves out the subscripts, bold starts, wrapping and a few lines. */
 #include "strona_wzorcowa.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +19,150 @@ static void czcionka_strony(PangoLayout* uklad, double rozmiar_pt, int gruby)
     pango_font_description_set_size(opis, (int)(rozmiar_pt * PANGO_SCALE));
     pango_layout_set_font_description(uklad, opis);
     pango_font_description_free(opis);
+}
+
+/* Stacked fractions as tresc_pdf sets them: a shape a placeholder (U+FFFC),
+ * drawn by the shape renderer, the same parts of the line's size. */
+typedef struct {
+    char calosc[32], licznik[32], mianownik[32], czytany[80];
+    cairo_glyph_t glify_calosci[32], glify_ulamka[80];
+    int n_calosci, n_ulamka;
+    cairo_scaled_font_t *czcionka_calosci, *czcionka_ulamka;
+    double kx, ky, kw, kh, szerokosc, nad, pod;
+} Ulamek;
+
+static Ulamek ulamki[64];
+static int ulamkow = 0;
+
+static double glify_czesci(PangoContext* kontekst, const char* tekst, double rozmiar, int gruby, double x, double y,
+                           cairo_glyph_t* glify, int* n, cairo_scaled_font_t** czcionka)
+{
+    PangoLayout* uklad = pango_layout_new(kontekst);
+    PangoFontDescription* opis = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_weight(opis, gruby ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(opis, rozmiar * PANGO_SCALE);
+    pango_layout_set_font_description(uklad, opis);
+    pango_font_description_free(opis);
+    pango_layout_set_text(uklad, tekst, -1);
+    double pioro = x;
+    for (GSList* r = pango_layout_get_line_readonly(uklad, 0)->runs; r; r = r->next) {
+        PangoGlyphItem* run = r->data;
+        *czcionka = pango_cairo_font_get_scaled_font((PangoCairoFont*)run->item->analysis.font);
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            PangoGlyphInfo* g = &run->glyphs->glyphs[i];
+            glify[*n].index = g->glyph;
+            glify[*n].x = pioro + (double)g->geometry.x_offset / PANGO_SCALE;
+            glify[*n].y = y + (double)g->geometry.y_offset / PANGO_SCALE;
+            ++*n;
+            pioro += (double)g->geometry.width / PANGO_SCALE;
+        }
+    }
+    g_object_unref(uklad);
+    return pioro - x;
+}
+
+static void uloz_ulamek(PangoContext* kontekst, Ulamek* z, double s, int gruby)
+{
+    const double f = 0.7 * s;
+    cairo_glyph_t licznik[32], mianownik[32], spacja[2];
+    int nl = 0, nm = 0, ns = 0;
+    cairo_scaled_font_t* c = NULL;
+    snprintf(z->czytany, sizeof z->czytany, "%s%s/%s", z->calosc[0] ? " " : "", z->licznik, z->mianownik);
+    z->n_calosci = z->n_ulamka = 0;
+    const double x = z->calosc[0]
+        ? glify_czesci(kontekst, z->calosc, s, gruby, 0, 0, z->glify_calosci, &z->n_calosci, &z->czcionka_calosci)
+        : 0;
+    const double y_licznika = -(0.313 + 0.05 / 2 + 0.09) * s;
+    const double y_mianownika = (0.743 * 0.7 + 0.09 + 0.05 / 2 - 0.313) * s;
+    const double wl = glify_czesci(kontekst, z->licznik, f, 0, 0, y_licznika, licznik, &nl, &z->czcionka_ulamka);
+    const double wm = glify_czesci(kontekst, z->mianownik, f, 0, 0, y_mianownika, mianownik, &nm, &z->czcionka_ulamka);
+    z->kx = x + (z->calosc[0] ? 0.12 * s : 0);
+    z->kw = (wl > wm ? wl : wm) + 2 * 0.08 * f;
+    z->ky = -0.313 * s - 0.05 * s / 2;
+    z->kh = 0.05 * s;
+    z->szerokosc = z->kx + z->kw + 0.06 * s;
+    z->nad = -y_licznika + 0.743 * f + 0.08 * s;
+    z->pod = y_mianownika + 0.08 * s;
+    const double ws = glify_czesci(kontekst, " ", f, 0, x, 0, spacja, &ns, &c);
+    for (int i = 0; i < ns; ++i)
+        z->glify_ulamka[z->n_ulamka++] = spacja[i];
+    for (int i = 0; i < nl; ++i) {
+        licznik[i].x += z->kx + (z->kw - wl) / 2;
+        z->glify_ulamka[z->n_ulamka++] = licznik[i];
+    }
+    for (int i = 0; i < nm; ++i) {
+        mianownik[i].x += z->kx + (z->kw - wm) / 2;
+        z->glify_ulamka[z->n_ulamka++] = mianownik[i];
+    }
+    for (int i = 0; i < ns; ++i) {
+        spacja[i].x = z->szerokosc - ws;
+        z->glify_ulamka[z->n_ulamka++] = spacja[i];
+    }
+}
+
+static void rysuj_ulamek(cairo_t* cr, PangoAttrShape* ksztalt, gboolean sciezka, gpointer dane)
+{
+    (void)dane;
+    if (sciezka)
+        return;
+    const Ulamek* z = ksztalt->data;
+    double x, y;
+    cairo_get_current_point(cr, &x, &y);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (z->n_calosci) {
+        cairo_text_cluster_t po_jednej[32];
+        for (int i = 0; i < z->n_calosci; ++i)
+            po_jednej[i].num_bytes = po_jednej[i].num_glyphs = 1;
+        cairo_set_scaled_font(cr, z->czcionka_calosci);
+        cairo_show_text_glyphs(cr, z->calosc, (int)strlen(z->calosc), z->glify_calosci, z->n_calosci, po_jednej,
+                               z->n_calosci, 0);
+    }
+    cairo_text_cluster_t cala = {(int)strlen(z->czytany), z->n_ulamka};
+    cairo_set_scaled_font(cr, z->czcionka_ulamka);
+    cairo_show_text_glyphs(cr, z->czytany, (int)strlen(z->czytany), z->glify_ulamka, z->n_ulamka, &cala, 1, 0);
+    cairo_rectangle(cr, z->kx, z->ky, z->kw, z->kh);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+static gboolean czy_ksztalt(PangoAttribute* a, gpointer dane)
+{
+    (void)dane;
+    return a->klass->type == PANGO_ATTR_SHAPE;
+}
+
+/* The placeholders of the layout's text as the boxes of the fractions read before it. */
+static void ulamki_w_ukladzie(PangoLayout* uklad, double rozmiar_pt, int gruby)
+{
+    if (!ulamkow)
+        return;
+    PangoContext* kontekst = pango_layout_get_context(uklad);
+    pango_cairo_context_set_shape_renderer(kontekst, rysuj_ulamek, NULL, NULL);
+    PangoAttrList* atrybuty = pango_attr_list_copy(pango_layout_get_attributes(uklad));
+    if (!atrybuty)
+        atrybuty = pango_attr_list_new();
+    PangoAttrList* stare = pango_attr_list_filter(atrybuty, czy_ksztalt, NULL);
+    if (stare)
+        pango_attr_list_unref(stare);
+    const char* tekst = pango_layout_get_text(uklad);
+    const char* p = tekst;
+    for (int i = 0; i < ulamkow; ++i) {
+        p = strstr(p, "\xEF\xBF\xBC");
+        if (!p)
+            break;
+        Ulamek* z = &ulamki[i];
+        uloz_ulamek(kontekst, z, rozmiar_pt * 25.4 / 72.0, gruby);
+        PangoRectangle pole = {0, -(int)lround(z->nad * PANGO_SCALE), (int)lround(z->szerokosc * PANGO_SCALE),
+                               (int)lround(z->nad * PANGO_SCALE) + (int)lround(z->pod * PANGO_SCALE)};
+        PangoAttribute* a = pango_attr_shape_new_with_data(&pole, &pole, z, NULL, NULL);
+        a->start_index = (guint)(p - tekst);
+        p += 3;
+        a->end_index = (guint)(p - tekst);
+        pango_attr_list_insert(atrybuty, a);
+    }
+    pango_layout_set_attributes(uklad, atrybuty);
+    pango_attr_list_unref(atrybuty);
 }
 
 /* The last field of a record, its "\n" back to newlines. */
@@ -89,16 +234,31 @@ int main(int argc, char** argv)
                 pango_layout_set_text(tekst, t, -1);
             }
             czcionka_strony(tekst, a[2], b[0]);
+            ulamki_w_ukladzie(tekst, a[2], b[0]);
             pango_layout_set_width(tekst, a[4] > 0 ? (int)(a[4] * PANGO_SCALE) : -1);
             pango_layout_set_wrap(tekst, a[4] > 0 ? PANGO_WRAP_WORD_CHAR : PANGO_WRAP_WORD);
             PangoRectangle r;
             pango_layout_get_extents(tekst, NULL, &r);
             const double szerokosc = (double)r.width / PANGO_SCALE;
-            if (a[4] <= 0 && a[3] > 0 && szerokosc > a[3])
+            if (a[4] <= 0 && a[3] > 0 && szerokosc > a[3]) {
                 czcionka_strony(tekst, a[2] * a[3] / szerokosc, b[0]);
+                ulamki_w_ukladzie(tekst, a[2] * a[3] / szerokosc, b[0]);
+            }
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_move_to(cr, a[0], a[1]);
             pango_cairo_show_layout(cr, tekst);
+            ulamkow = 0;
+            break;
+        }
+        case 'U': {
+            Ulamek* z = &ulamki[ulamkow < 63 ? ulamkow++ : 63];
+            char* pola[3] = {z->calosc, z->licznik, z->mianownik};
+            char* p = linia + 2;
+            for (int i = 0; i < 3; ++i) {
+                const size_t n = strcspn(p, "\t");
+                snprintf(pola[i], 32, "%.*s", (int)n, p);
+                p += n + (p[n] ? 1 : 0);
+            }
             break;
         }
         case 'W':

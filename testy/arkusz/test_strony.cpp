@@ -318,5 +318,44 @@ TEST(StronyArkusza, KluczPiszePolaDokladnie)
     EXPECT_NE(klucz.find("2P = a · ha = 8001 · 4001 = 32012001\n"), std::string::npos) << klucz;
     EXPECT_EQ(klucz.find("e+"), std::string::npos) << klucz;
 }
+}  // namespace
 
+namespace {
+
+// Which numbers of a line the pages stack: a mixed number with its whole
+// part (after a space or the choices' no-break one), a fraction alone, and
+// nothing that only looks like one.
+TEST(UlamkiTekstu, StosowaneTylkoPrawdziweUlamki)
+{
+    const struct {
+        const char* tekst;
+        std::vector<std::string> ulamki;  // tekst_ulamka of each, in order
+    } PRZYPADKI[] = {
+        {"hb = 9 3/13", {"9 3/13"}},
+        {"hb = 12 12/13, hc = 11 1/5", {"12 12/13", "11 1/5"}},
+        {"D.\u00a049\u00a07/17      A.\u00a084", {"49 7/17"}},
+        {"b = 2 · 84 / (168/13) = 13", {"168/13"}},
+        {"hb = 3/13 cm", {"3/13"}},
+        {"hb = 2P / b = 4200 / 85 = 49 7/17", {"49 7/17"}},  // "4200 / 85" is a division
+        {"P = a · ha / 2 = 10 · 12 / 2 = 60", {}},
+        {"a1 = 5, a2/3", {}},   // a measure's subscript starts no number
+        {"2,5/3 i 1.5/2", {}},  // a decimal starts none
+        {"1/2/3", {}},
+        {"12 /13 i 12/ 13 i 7/", {}},
+        {"7/17.", {"7/17"}},  // a full stop after it ends the sentence
+    };
+    for (const auto& p : PRZYPADKI) {
+        std::vector<std::string> jest;
+        for (const UlamekTekstu& u : ulamki_tekstu(p.tekst)) {
+            jest.push_back(tekst_ulamka(u));
+            // Its bytes are its own: the text it takes reads as the fraction (a no-break space aside).
+            std::string wziety = std::string(p.tekst).substr(u.od, u.dlugosc);
+            const std::size_t twarda = wziety.find("\u00a0");
+            if (twarda != std::string::npos)
+                wziety.replace(twarda, 2, " ");
+            EXPECT_EQ(wziety, tekst_ulamka(u)) << p.tekst;
+        }
+        EXPECT_EQ(jest, p.ulamki) << p.tekst;
+    }
+}
 }  // namespace

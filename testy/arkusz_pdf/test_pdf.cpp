@@ -725,7 +725,7 @@ namespace {
 TEST(MiaraAkapitow, KazdyAkapitMaWysokoscJakBySamBylMierzony)
 {
     const std::string dlugi = "Oblicz pole i obwod trojkata o bokach a1 = 12 cm, a2 = 15 cm oraz wysokosci ha = 9 cm.";
-    std::vector<WierszStrony> akapity(5);
+    std::vector<WierszStrony> akapity(6);
     akapity[0].tekst = dlugi;
     akapity[0].pogrubione = "Zadanie 3. ";
     akapity[0].indeksy = true;
@@ -738,10 +738,13 @@ TEST(MiaraAkapitow, KazdyAkapitMaWysokoscJakBySamBylMierzony)
     akapity[3].tekst = "ha";
     akapity[3].indeksy = true;
     akapity[4].tekst = "krotki";
+    akapity[5].tekst = "hb = 9 3/13";  // a stacked fraction's box must not reach the next line
+    akapity[5].indeksy = true;
     std::vector<double> osobno;
     for (const WierszStrony& a : akapity)
         osobno.push_back(miara_rysunku().wysokosc_akapitu(a));
-    EXPECT_GT(osobno[0], 2 * osobno[1]);  // wrapped: the case is a real one
+    EXPECT_GT(osobno[0], 2 * osobno[1]);    // wrapped: the case is a real one
+    EXPECT_GT(osobno[5], osobno[4] * 1.2);  // and the fraction stacked, taller than a line
     const MiaraFigur miara = miara_rysunku();
     for (int runda = 0; runda < 2; ++runda) {
         for (std::size_t i = 0; i < akapity.size(); ++i) {
@@ -1074,6 +1077,98 @@ TEST(FiguryArkuszaZPdf, KazdyNapisPrzySwoim)
         const fs::path plik = folder.sciezka() / "arkusz.pdf";
         wspolne::zapisz(plik, pdf);
         EXPECT_EQ(obcy_w_pdf(plik, strony), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A key's line with a stacked fraction gets more room than its plain pitch
+// (a 9 pt step with a fraction is taller than the 4.5 mm a step takes), and
+// the table's rules pass clear of the answers' fractions: read on the pages
+// with the real measure of texts.
+TEST(UkladKlucza, WierszeZUlamkamiNieNachodzaNaSiebieAniNaLinieTabeli)
+{
+    UstawieniaArkusza u;
+    u.numery = wszystkie_numery();
+    u.rodzaje = {RodzajZadania::wysokosci, RodzajZadania::wysokosc_z_pola, RodzajZadania::podstawa_z_pola};
+    u.poziom = 3;
+    u.liczba = 12;
+    u.grupy = 2;
+    u.ziarno = 5;
+    const MiaraFigur miara = miara_rysunku();
+    const Arkusz a = uloz_arkusz(katalog(), u);
+    const std::vector<StronaArkusza> strony = uloz_strony(a, u.uklad, miara);
+    int z_ulamkiem = 0;
+    for (const StronaArkusza& s : strony) {
+        if (!s.klucz)
+            continue;
+        // The key's lines top down; a table row's cells share one top.
+        std::vector<std::pair<double, double>> wiersze;  // top, bottom
+        for (const WierszStrony& w : s.wiersze) {
+            const double dol = w.y + miara.wysokosc_akapitu(w);
+            z_ulamkiem += w.indeksy && !ulamki_tekstu(w.tekst).empty() ? 1 : 0;
+            if (!wiersze.empty() && std::abs(wiersze.back().first - w.y) < 1e-9)
+                wiersze.back().second = std::max(wiersze.back().second, dol);
+            else
+                wiersze.emplace_back(w.y, dol);
+            for (const Ramka& linia : s.linie_tabeli)
+                EXPECT_FALSE(linia.y > w.y + 1e-9 && linia.y < dol - 1e-9)
+                    << "a rule at " << linia.y << " crosses \"" << w.tekst << "\" (" << w.y << " to " << dol << ")";
+        }
+        std::sort(wiersze.begin(), wiersze.end());
+        for (std::size_t i = 1; i < wiersze.size(); ++i)
+            EXPECT_LE(wiersze[i - 1].second, wiersze[i].first + 1e-9)
+                << "a line ending at " << wiersze[i - 1].second << " under the next at " << wiersze[i].first;
+    }
+    EXPECT_GT(z_ulamkiem, 10);  // the case is a real one
+}
+
+// The key's fractions drawn stacked and read back as they are written:
+// each one a cluster whose text (its ActualText) is the fraction, so that
+// pdftotext, raw or not, gives every answer of the key as the key holds it.
+TEST(UlamkiPdf, KluczCzytaSieJakNapisanyAUlamkiStojaPietrowo)
+{
+    wspolne::Folder folder;
+    UstawieniaArkusza u;
+    u.numery = wszystkie_numery();
+    u.rodzaje = {RodzajZadania::wysokosci, RodzajZadania::podstawa_z_pola};
+    u.poziom = 3;
+    u.grupy = 2;
+    u.ziarno = 5;
+    u.uklad.osobny_klucz = true;
+    std::string pdf, klucz;
+    ASSERT_NO_THROW(arkusz_pdf(katalog(), u, pdf, klucz));
+    const fs::path plik = folder.sciezka() / "klucz.pdf", qdf = folder.sciezka() / "klucz.qdf";
+    wspolne::zapisz(plik, klucz);
+    const Arkusz a = uloz_arkusz(katalog(), u);
+    std::multiset<std::string> oczekiwane;  // what each stacked part reads as
+    for (const StronaArkusza& s : uloz_strony(a, u.uklad, miara_rysunku()))
+        for (const WierszStrony& w : s.wiersze)
+            for (const UlamekTekstu& f : s.klucz&& w.indeksy ? ulamki_tekstu(w.tekst) : std::vector<UlamekTekstu>{})
+                oczekiwane.insert((f.calosc.empty() ? "" : " ") + f.licznik + "/" + f.mianownik);
+    ASSERT_GT(oczekiwane.size(), 10u);
+    ASSERT_EQ(
+        wspolne::uruchom("qpdf --qdf --object-streams=disable '" + plik.string() + "' '" + qdf.string() + "'").second,
+        0);
+    std::multiset<std::string> przeczytane;
+    const std::string tresc = wspolne::czytaj(qdf);
+    const std::regex zastepczy("/ActualText <feff((?:[0-9a-f]{4})*)>");
+    for (auto m = std::sregex_iterator(tresc.begin(), tresc.end(), zastepczy); m != std::sregex_iterator(); ++m) {
+        std::string t;
+        const std::string hex = (*m)[1];
+        for (std::size_t i = 0; i < hex.size(); i += 4)
+            t += static_cast<char>(std::stoi(hex.substr(i, 4), nullptr, 16));  // digits, space and slash
+        przeczytane.insert(t);
+    }
+    EXPECT_EQ(przeczytane, oczekiwane);
+    for (const char* tryb : {"-raw ", ""}) {
+        const auto [tekst, kod] = wspolne::uruchom(std::string("pdftotext ") + tryb + "'" + plik.string() + "' -");
+        ASSERT_EQ(kod, 0);
+        for (const Grupa& g : a.grupy)
+            for (const Zadanie& z : g.zadania)
+                EXPECT_NE(tekst.find(odpowiedzi_tekst(z)), std::string::npos) << tryb << odpowiedzi_tekst(z);
     }
 }
 
