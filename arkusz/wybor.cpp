@@ -477,14 +477,16 @@ std::string nie_ma_zadan(const std::vector<Trojkat>& pula, const UstawieniaArkus
         if (nadaje_sie(t, brak, u.poziom))
             rozne.insert(dane_zadania(zadanie_planu(t, brak, u.poziom)));
     }
-    const auto zadan = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
+    const auto slotow = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
+    const bool trzy = brak.rodzaj == RodzajZadania::dopasowanie;
+    const auto zadan = trzy ? slotow / TROJKATOW_DOPASOWANIA : slotow;
     const bool wysokosc = brak.rodzaj == RodzajZadania::wysokosci || brak.rodzaj == RodzajZadania::wysokosc_z_pola;
     const std::string warunek = u.poziom == 1 && wysokosc ? " z calkowitymi odpowiedziami"
         : brak.rodzaj == RodzajZadania::trapez            ? " (trapez z trojkata o b rozne od c)"
                                                           : "";
     return std::string("Za malo trojkatow do zadan ") + nazwa_rodzaju(brak.rodzaj) + warunek + " (" + zrodlo(u, false)
-        + ") - roznych zadan: " + std::to_string(rozne.size()) + ", potrzeba: " + std::to_string(zadan * u.grupy) + " ("
-        + z_liczebnikiem(zadan, "zadanie", "zadania", "zadan") + " x "
+        + ") - roznych zadan: " + std::to_string(rozne.size()) + ", potrzeba: " + std::to_string(slotow * u.grupy)
+        + " (" + z_liczebnikiem(zadan, "zadanie", "zadania", "zadan") + (trzy ? " po 3 trojkaty" : "") + " x "
         + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "); zmien " + (u.poziom == 1 ? "poziom na 2, " : "")
         + "filtry, rodzaje zadan albo liczbe zadan lub grup";
 }
