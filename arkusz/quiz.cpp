@@ -105,6 +105,10 @@ std::vector<PytanieQuizu> pytania(const Arkusz& arkusz, const std::vector<std::v
             p.kroki = z.rozwiazanie;
             if (!z.wybory.empty())
                 p.kroki.resize(std::min(p.kroki.size(), z.rozwiazanie.size() - (z.wybory.size() - 1)));
+            // A matching's letters are the sheet's: the quiz has lists, so its solution names values alone.
+            for (std::size_t i = 0; i < p.kroki.size() && !z.trojkaty.empty(); ++i)
+                p.kroki[i] =
+                    i < z.trojkaty.size() ? p.kroki[i].substr(0, p.kroki[i].rfind(" – ")) : p.kroki[i].substr(3);
             p.wartosci = wartosci(z);
             p.zadanie = &z;
             wynik.push_back(p);
