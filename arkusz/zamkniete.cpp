@@ -295,7 +295,7 @@ Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
     const int rodzaj = duzy < suma ? 0 : duzy == suma ? 1 : 2;
     const std::string znak = rodzaj == 0 ? " < " : rodzaj == 1 ? " = " : " > ";
     const std::string linia = std::to_string(s[2]) + "² = " + std::to_string(duzy) + znak + std::to_string(s[0])
-        + "² + " + std::to_string(s[1]) + "² = " + std::to_string(suma) + ": trójkąt " + rodzaje[rodzaj];
+        + "² + " + std::to_string(s[1]) + "² = " + std::to_string(suma) + ": " + rodzaje[rodzaj];
     // Acute read as obtuse with the inequality turned round; right or obtuse
     // read as acute from the sides, not their squares (a < b + c always holds).
     const int zly = rodzaj == 0 ? 2 : 0;
