@@ -134,7 +134,12 @@ struct Stwierdzenie {
     bool prawda = true;
     std::string blad;  // "" for a true one
     std::string uzasadnienie;
+    std::string nazwa;    // the value's: L, P, hb ("" for the kind by angles)
+    std::string wartosc;  // the value it states, last in tekst before the full stop
 };
+
+// The statement as the sheet and the quiz write it: its value with the unit (when there is one).
+std::string tekst_stwierdzenia(const Stwierdzenie& stwierdzenie, const std::string& jednostka);
 
 // One triangle of a dopasowanie task.
 struct TrojkatZadania {
@@ -266,7 +271,8 @@ char litera_wyboru(int i);
 // "A. 84     B. 168 ...": the line of choices under a closed task's question;
 // a prawda-falsz task's statements, each with "P / F"; a dopasowanie task's
 // triangles and its line of values; empty for an open task.
-std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie);
+// A dopasowanie's lengths and values and a statement's value carry `jednostka`.
+std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::string& jednostka = "");
 
 // "b = 13, c = 15": the answers of a task as the key writes them.
 std::string odpowiedzi_tekst(const Zadanie& zadanie);

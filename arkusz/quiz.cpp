@@ -233,13 +233,13 @@ struct Zdanie {
     bool prawda = true;
 };
 
-Zdanie zdanie(const PytanieQuizu& p, std::size_t i, const std::string& zrodlo)
+Zdanie zdanie(const PytanieQuizu& p, std::size_t i, const std::string& zrodlo, const std::string& jednostka)
 {
     const Stwierdzenie& st = p.zadanie->stwierdzenia[i];
     PytanieQuizu jedno = p;
     jedno.tresc = "Oceń prawdziwość zdania o trójkącie ABC z rysunku.";
     Zdanie z{nazwa_zdania(p, i),
-             tresc_html(jedno, zrodlo) + "<p>" + html(st.tekst) + "</p>",
+             tresc_html(jedno, zrodlo) + "<p>" + html(tekst_stwierdzenia(st, jednostka)) + "</p>",
              "",
              "Dobrze.",
              "Rozwiązanie:<br>" + html(p.kroki[i]),
@@ -260,7 +260,7 @@ std::string prawda_falsz_xml(const PytanieQuizu& p, const UkladStron& uklad)
     std::string wynik;
     const std::size_t zdan = p.zadanie->stwierdzenia.size();
     for (std::size_t i = 0; i < zdan; ++i) {
-        const Zdanie z = zdanie(p, i, "@@PLUGINFILE@@/" + p.plik);
+        const Zdanie z = zdanie(p, i, "@@PLUGINFILE@@/" + p.plik, uklad.jednostka);
         std::string plik;
         if (!p.figura.empty())
             plik = "<file name=\"" + xml(p.plik) + "\" path=\"/\" encoding=\"base64\">" + base64(p.figura) + "</file>";
@@ -278,6 +278,12 @@ std::string prawda_falsz_xml(const PytanieQuizu& p, const UkladStron& uklad)
     return wynik;
 }
 
+// Triangle t's value in a matching, as the sheet lists it.
+std::string wartosc_z_jednostka(const Zadanie& z, std::size_t t, const std::string& jednostka)
+{
+    return z_jednostka(z.bok == 'P' ? "P" : "L", z.wartosci[static_cast<std::size_t>(z.pary[t])].wartosc, jednostka);
+}
+
 // A matching's question where the values are chosen from a list, not written
 // as letters; with the wrong values where the format has them.
 PytanieQuizu bez_liter(const PytanieQuizu& p, bool ze_zlymi)
@@ -292,15 +298,16 @@ PytanieQuizu bez_liter(const PytanieQuizu& p, bool ze_zlymi)
 std::string dopasowanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
 {
     const Zadanie& z = *p.zadanie;
-    const std::vector<std::string> wiersze = wiersze_wyborow(z);
+    const std::vector<std::string> wiersze = wiersze_wyborow(z, uklad.jednostka);
     std::string wynik = naglowek_xml("matching", p, tresc_html(bez_liter(p, true), ""), uklad.punkty)
         + "    <shuffleanswers>true</shuffleanswers>\n";
     for (std::size_t t = 0; t < z.trojkaty.size(); ++t)
         wynik += "    <subquestion format=\"html\"><text>" + xml(html(wiersze[t])) + "</text><answer><text>"
-            + xml(z.wartosci[static_cast<std::size_t>(z.pary[t])].wartosc) + "</text></answer></subquestion>\n";
+            + xml(wartosc_z_jednostka(z, t, uklad.jednostka)) + "</text></answer></subquestion>\n";
     for (const Wybor& w : z.wartosci)
         if (!w.blad.empty())
-            wynik += "    <subquestion format=\"html\"><text></text><answer><text>" + xml(w.wartosc)
+            wynik += "    <subquestion format=\"html\"><text></text><answer><text>"
+                + xml(z_jednostka(z.bok == 'P' ? "P" : "L", w.wartosc, uklad.jednostka))
                 + "</text></answer></subquestion>\n";
     return wynik + "  </question>\n";
 }
@@ -355,11 +362,11 @@ std::string odpowiedzi_gift(const Odpowiedzi& o, const std::string& rozwiazanie)
 }
 
 // {T#wrong#right####solution}: Moodle's GIFT gives the first feedback to the wrong answer.
-std::string prawda_falsz_gift(const PytanieQuizu& p, const std::string& zrodlo)
+std::string prawda_falsz_gift(const PytanieQuizu& p, const std::string& zrodlo, const std::string& jednostka)
 {
     std::string wynik;
     for (std::size_t i = 0; i < p.zadanie->stwierdzenia.size(); ++i) {
-        const Zdanie z = zdanie(p, i, zrodlo);
+        const Zdanie z = zdanie(p, i, zrodlo, jednostka);
         wynik += "::" + w_gift(z.nazwa) + "::[html]" + w_gift(z.tresc) + "{" + (z.prawda ? "T" : "F") + "#"
             + w_gift(z.zle) + "#" + w_gift(z.dobrze) + "####" + w_gift(z.rozwiazanie) + "}\n\n";
     }
@@ -367,14 +374,13 @@ std::string prawda_falsz_gift(const PytanieQuizu& p, const std::string& zrodlo)
 }
 
 // GIFT's matching has no answers of no triangle: the wrong values stay in the solution.
-std::string dopasowanie_gift(const PytanieQuizu& p)
+std::string dopasowanie_gift(const PytanieQuizu& p, const UkladStron& uklad)
 {
     const Zadanie& z = *p.zadanie;
-    const std::vector<std::string> wiersze = wiersze_wyborow(z);
+    const std::vector<std::string> wiersze = wiersze_wyborow(z, uklad.jednostka);
     std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + w_gift(tresc_html(bez_liter(p, false), "")) + "{";
     for (std::size_t t = 0; t < z.trojkaty.size(); ++t)
-        wynik += "=" + w_gift(html(wiersze[t])) + " -> "
-            + w_gift(z.wartosci[static_cast<std::size_t>(z.pary[t])].wartosc) + " ";
+        wynik += "=" + w_gift(html(wiersze[t])) + " -> " + w_gift(wartosc_z_jednostka(z, t, uklad.jednostka)) + " ";
     return wynik + "####" + w_gift(kroki_html(p)) + "}\n\n";
 }
 
@@ -383,9 +389,9 @@ std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
     const Zadanie& z = *p.zadanie;
     const std::string zrodlo = p.figura.empty() ? "" : "data:image/svg+xml;base64," + base64(p.figura);
     if (!z.stwierdzenia.empty())
-        return prawda_falsz_gift(p, zrodlo);
+        return prawda_falsz_gift(p, zrodlo, uklad.jednostka);
     if (!z.trojkaty.empty())
-        return dopasowanie_gift(p);
+        return dopasowanie_gift(p, uklad);
     if (!z.wybory.empty()) {
         std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + w_gift(tresc_html(p, zrodlo)) + "{";
         for (std::size_t i = 0; i < z.wybory.size(); ++i) {

@@ -526,7 +526,7 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
         k.pytanie.tekst = " (" + punkty_tekst(uklad.punkty) + ") " + g.zadania[i].pytanie;
         k.pytanie.rozmiar_pt = PYTANIE_PT;
         k.pytanie.indeksy = true;
-        for (const std::string& wybory : wiersze_wyborow(g.zadania[i]))
+        for (const std::string& wybory : wiersze_wyborow(g.zadania[i], uklad.jednostka))
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;

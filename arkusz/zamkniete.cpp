@@ -299,7 +299,7 @@ Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
     // Acute read as obtuse with the inequality turned round; right or obtuse
     // read as acute from the sides, not their squares (a < b + c always holds).
     const int zly = rodzaj == 0 ? 2 : 0;
-    Stwierdzenie st{std::string("Trójkąt ABC jest ") + rodzaje[prawda ? rodzaj : zly] + ".", prawda, "", linia};
+    Stwierdzenie st{std::string("Trójkąt ABC jest ") + rodzaje[prawda ? rodzaj : zly] + ".", prawda, "", linia, "", ""};
     if (!prawda) {
         st.blad = rodzaj == 0 ? "odwrócona nierówność kwadratów boków" : "porównane boki zamiast ich kwadratów";
         st.uzasadnienie += std::string(", nie ") + rodzaje[zly];
@@ -342,12 +342,13 @@ Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& l
         const Miara x = miara(m, wartosci[i].first);
         const std::vector<Pomylka> pomylki = mozliwe_pomylki(x, dane);
         const bool prawda = (prawdziwe & (1u << (i + 1))) != 0 || pomylki.empty();
-        Stwierdzenie st{wartosci[i].second, prawda, "", x.wzor};
+        Stwierdzenie st{wartosci[i].second, prawda, "", x.wzor, x.pytanie.nazwa, tekst(x.pytanie.dobra)};
         if (prawda) {
-            st.tekst += tekst(x.pytanie.dobra) + ".";
+            st.tekst += st.wartosc + ".";
         } else {
             const Pomylka& p = pomylki[static_cast<std::size_t>(los.ponizej(static_cast<int>(pomylki.size())))];
-            st.tekst += tekst(p.wartosc) + ".";
+            st.wartosc = tekst(p.wartosc);
+            st.tekst += st.wartosc + ".";
             st.blad = p.opis;
             st.uzasadnienie += ", nie " + tekst(p.wartosc);
         }
@@ -484,14 +485,22 @@ void zamknij(Zadanie& z, Losowanie& los)
     }
 }
 
-std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
+std::string tekst_stwierdzenia(const Stwierdzenie& st, const std::string& jednostka)
+{
+    if (st.wartosc.empty() || jednostka.empty())
+        return st.tekst;
+    return st.tekst.substr(0, st.tekst.size() - st.wartosc.size() - 1) + z_jednostka(st.nazwa, st.wartosc, jednostka)
+        + ".";
+}
+
+std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::string& jednostka)
 {
     const std::string twarda = "\u00a0";
     std::vector<std::string> wynik;
     // The exam's statements: "P / F" kept with the statement's end.
     for (std::size_t i = 0; i < zadanie.stwierdzenia.size(); ++i) {
         // The value with its verb and "P / F": "równy 7 5/37." never split.
-        std::string zdanie = zadanie.stwierdzenia[i].tekst;
+        std::string zdanie = tekst_stwierdzenia(zadanie.stwierdzenia[i], jednostka);
         const std::size_t rowny = zdanie.rfind(" równ");
         for (std::size_t p = rowny == std::string::npos ? zdanie.rfind(' ') : zdanie.find(' ', rowny + 1);
              p != std::string::npos; p = zdanie.find(' ', p))
@@ -501,9 +510,13 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
     }
     for (std::size_t t = 0; t < zadanie.trojkaty.size(); ++t) {
         const Miary& m = zadanie.trojkaty[t].m;
-        wynik.push_back(rzymska(static_cast<int>(t)) + ". a = " + std::to_string(m.bok_a)
-                        + ", b = " + std::to_string(m.bok_b) + ", c = " + std::to_string(m.bok_c)
-                        + ", ha = " + std::to_string(m.wys_ha));
+        // "b = 20 cm" kept whole: a wrapped line breaks after a comma.
+        const auto dl = [&](const char* nazwa, int x) {
+            return std::string(nazwa) + twarda + "=" + twarda + std::to_string(x)
+                + (jednostka.empty() ? "" : twarda + jednostka);
+        };
+        wynik.push_back(rzymska(static_cast<int>(t)) + ". " + dl("a", m.bok_a) + ", " + dl("b", m.bok_b) + ", "
+                        + dl("c", m.bok_c) + ", " + dl("ha", m.wys_ha));
     }
     const std::vector<Wybor>& wybory = zadanie.trojkaty.empty() ? zadanie.wybory : zadanie.wartosci;
     if (wybory.empty())
@@ -513,6 +526,8 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
     std::string wiersz;
     for (std::size_t i = 0; i < wybory.size(); ++i) {
         std::string wartosc = wybory[i].wartosc;
+        if (!zadanie.trojkaty.empty())
+            wartosc = z_jednostka(zadanie.bok == 'P' ? "P" : "L", wartosc, jednostka);
         for (std::size_t p = wartosc.find(' '); p != std::string::npos; p = wartosc.find(' ', p))
             wartosc.replace(p, 1, twarda);
         wiersz +=

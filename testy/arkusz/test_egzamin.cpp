@@ -206,6 +206,31 @@ TEST(ZadaniaEgzaminu, NumeryNauczycielaDlaDopasowania)
     EXPECT_EQ(d.trojkaty[2].numer, 300);
 }
 
+// --jednostka: a statement's value and a matching's lengths and values carry the unit, an area squared.
+TEST(ZadaniaEgzaminu, JednostkaPrzyWartosciach)
+{
+    const std::string t = "\u00a0";
+    Losowanie los(1);
+    const Zadanie pf = prawda_falsz(6, oblicz_boki_wys(katalog(), 6), 0b1111, los);
+    const std::vector<std::string> zdania = wiersze_wyborow(pf, "cm");
+    ASSERT_EQ(zdania.size(), 4u);
+    EXPECT_EQ(zdania[0], "1. Trójkąt ABC jest" + t + "ostrokątny." + t + t + t + "P" + t + "/" + t + "F");
+    EXPECT_NE(zdania[1].find("równy" + t + "42" + t + "cm."), std::string::npos) << zdania[1];
+    EXPECT_NE(zdania[2].find("równe" + t + "84" + t + "cm²."), std::string::npos) << zdania[2];
+    EXPECT_NE(zdania[3].find("równa" + t + "12" + t + "12/13" + t + "cm."), std::string::npos) << zdania[3];
+    EXPECT_EQ(wiersze_wyborow(pf, "")[1].find("cm"), std::string::npos);
+    const Zadanie d = dopasowanie({{6, oblicz_boki_wys(katalog(), 6)},
+                                   {57, oblicz_boki_wys(katalog(), 57)},
+                                   {100, oblicz_boki_wys(katalog(), 100)}},
+                                  'P', los);
+    const std::vector<std::string> wiersze = wiersze_wyborow(d, "cm");
+    ASSERT_EQ(wiersze.size(), 4u);
+    EXPECT_EQ(wiersze[0],
+              "I. a" + t + "=" + t + "14" + t + "cm, b" + t + "=" + t + "13" + t + "cm, c" + t + "=" + t + "15" + t
+                  + "cm, ha" + t + "=" + t + "12" + t + "cm");
+    EXPECT_NE(wiersze[3].find(".\u00a084\u00a0cm²"), std::string::npos) << wiersze[3];
+}
+
 // Out of the default rotation: a sheet of every kind in turn never has them.
 TEST(ZadaniaEgzaminu, TylkoGdyPodane)
 {
