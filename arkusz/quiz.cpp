@@ -93,8 +93,8 @@ std::vector<PytanieQuizu> pytania(const Arkusz& arkusz, const std::vector<std::v
             PytanieQuizu p;
             const std::string znak = std::string(1, grupa.litera) + std::to_string(t + 1);
             std::string numery;
-            for (const TrojkatZadania& t : z.trojkaty)
-                numery += (numery.empty() ? "" : ", ") + std::to_string(t.numer);
+            for (const TrojkatZadania& trojkat : z.trojkaty)
+                numery += (numery.empty() ? "" : ", ") + std::to_string(trojkat.numer);
             p.nazwa = arkusz.tytul + " " + MYSLNIK + " " + znak + " (nr "
                 + (numery.empty() ? std::to_string(z.numer) : numery) + ")";
             p.tresc = z.pytanie;

@@ -388,9 +388,9 @@ Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Loso
     for (const TrojkatZadania& t : trojkaty) {
         miary.push_back(miara(t.m, jaka));
         dane.insert(dane.end(), {t.m.bok_a, t.m.bok_b, t.m.bok_c, t.m.wys_ha});
-        for (const Pomylka& juz : lista)
-            if (juz.wartosc == miary.back().pytanie.dobra)
-                throw Blad{KOD_PLIKU, "Trojkaty dopasowania maja rowne wartosci"};
+        const Liczba& dobra = miary.back().pytanie.dobra;
+        if (std::any_of(lista.begin(), lista.end(), [&](const Pomylka& juz) { return juz.wartosc == dobra; }))
+            throw Blad{KOD_PLIKU, "Trojkaty dopasowania maja rowne wartosci"};
         lista.push_back({miary.back().pytanie.dobra, ""});
     }
     // The wrong values: the likeliest mistake of each triangle in turn, then the next ones.
