@@ -76,7 +76,7 @@ std::string kod_url(const std::string& tekst);
 struct UstawieniaSerwera {
     std::string adres = "127.0.0.1";
     int port = 8080;
-    int watki = 4;               // threads serving the connections (each many, through epoll)
+    int watki = 4;  // threads serving the connections (each many, through epoll)
     // Files made at once (worksheets, pictures); more wait. One: a thread that
     // draws keeps pango's font map (one a thread) and a malloc arena of its
     // own, about 1.5 MB, and the server's memory is bounded by 24 MiB.
