@@ -127,7 +127,7 @@ s_rps, n_rps = m([float(r[0]) for r in rundy]), m([float(r[3]) for r in rundy])
 stosunek = m([float(r[0]) / float(r[3]) for r in rundy])
 print(f"{s_rps:.0f} {m([ms(r[1]) for r in rundy]):.2f}ms {m([float(r[2]) for r in rundy]):.1f}",
       f"{n_rps:.0f} {m([ms(r[4]) for r in rundy]):.2f}ms {m([float(r[5]) for r in rundy]):.1f}",
-      f"{stosunek:.2f}", "met" if stosunek >= 0.9 else "MISSED")
+      f"{stosunek:.3f}", "met" if stosunek >= 0.9 else "MISSED")
 PY
 }
 
@@ -136,7 +136,7 @@ PY
     "nginx $watki_serwera workers, wrk one thread a client up to 8"
   printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s %6s\n' page clients serwer_rps p99 cpu_us nginx_rps p99 cpu_us ratio '>=0.9'
   # Rounds of the two runs, in turns first; the medians of the rounds.
-  mierz_pare() {  # page, clients, first URL and its processes, second URL and its processes
+  mierz_pare() {  # page, clients, first URL and its processes, second URL and its processes[, - for no target]
     : >"$robocze/rundy"
     local runda a b
     for runda in $(seq "$powtorzenia"); do
@@ -149,6 +149,7 @@ PY
     done
     local m
     read -r -a m <<<"$(mediany "$robocze/rundy")"
+    [ "${7:-}" = - ] && m[7]=-
     printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s %6s\n' "$1" "$2" "${m[@]}"
   }
   cel_strony() { case $1 in tabela) echo "" ;; trojkat) echo "trojkat?numer=57" ;; arkusz) echo "arkusz.pdf" ;; esac; }
@@ -204,13 +205,14 @@ print("new worksheets (default choices, a seed each, %d a round): serwer %.0f us
 print("A new worksheet's CPU within 1.2x of the command line's: %s (%.2f)"
       % ("met" if stosunek <= 1.2 and rowne else "MISSED", stosunek))
 PY
-  echo "through nginx's cache in front of the server (serwer_ columns, nginx's processor time) beside nginx static:"
+  echo "through nginx's cache in front of the server (serwer_ columns, nginx's processor time) beside nginx static" \
+    "(nginx against itself: no target):"
   for strona in tabela trojkat; do
     cel=$(cel_strony $strona)
     curl -s "http://127.0.0.1:$port_cache/${cel}" -o /dev/null  # the miss that fills it
     for klienci in 1 8 64; do
       mierz_pare "$strona" "$klienci" "http://127.0.0.1:$port_cache/${cel}" "$(nginx_procesy)" \
-        "http://127.0.0.1:$port_nginx/$strona.html" "$(nginx_procesy)"
+        "http://127.0.0.1:$port_nginx/$strona.html" "$(nginx_procesy)" -
     done
   done
   # The connections held open (wydajnosc/serwer_tlum.py): 1,000 from ten
