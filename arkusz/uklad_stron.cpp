@@ -226,18 +226,39 @@ void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
 }
 
 // The least scale on the page at which every label of the figure stands by
-// what it names, from the least size up; where no scale on the page gives
-// that (a part far shorter than its label), the figure keeps its leaders.
-// A tall figure may grow up to the page's height, not only its width: a
-// larger figure is better than a leader.
+// what it names, from the least size up. A tall figure may grow up to the
+// page's height, not only its width: a larger figure is better than a
+// leader. Where the heights task's figure (ha given, hb and hc asked, three
+// dashed lines) must grow more than a tenth beyond the same triangle with
+// a, b, c and ha alone for its labels to read one way, or reads at no scale
+// on the page, it shows those alone: the question names the heights it
+// asks, and a larger figure would take its group onto a second page.
+// Where no scale on the page gives that even so (none on the default
+// sheets), the figure keeps its leaders.
 double skala_czytelna(Komorka& k, const MiaraFigur& miara)
 {
+    constexpr double ZYSK_BEZ_PYTANYCH = 1.1;
     const double od = najmniejsza_skala(k.ksztalt);
-    if (!miara.najmniejsza_czytelna || !k.ksztalt.bez_odnosnikow)
+    if (!miara.najmniejsza_czytelna)
         return od;
-    const auto [szerokosc, wysokosc] = obrys_figury(k.ksztalt);
-    const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
-    const double skala = miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
+    const auto czytelna = [&] {
+        const auto [szerokosc, wysokosc] = obrys_figury(k.ksztalt);
+        const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
+        return miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
+    };
+    double skala = czytelna();
+    const bool wysokosci = k.ksztalt.ha != Pokaz::brak && (k.ksztalt.hb != Pokaz::brak || k.ksztalt.hc != Pokaz::brak);
+    if (wysokosci && skala != od) {
+        Ksztalt bez_pytanych = k.ksztalt;
+        bez_pytanych.hb = Pokaz::brak;
+        bez_pytanych.hc = Pokaz::brak;
+        std::swap(k.ksztalt, bez_pytanych);
+        const double bez = czytelna();
+        if (bez > 0 && (skala <= 0 || skala > ZYSK_BEZ_PYTANYCH * bez))
+            skala = bez;
+        else
+            std::swap(k.ksztalt, bez_pytanych);
+    }
     if (skala > 0)
         return skala;
     k.ksztalt.bez_odnosnikow = false;
@@ -261,7 +282,8 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
             Komorka proba = w_szerokosci;
             proba.obok = obok;
             proba.wysokosc = potrzebna_wysokosc(proba, uklad.miejsce_mm);
-            if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza)
+            if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza
+                || (proba.ksztalt.bez_odnosnikow && proba.rysunek.bez_miejsca > 0))
                 continue;
             if (!jest || proba.wysokosc < k.wysokosc) {
                 k = std::move(proba);
@@ -276,17 +298,15 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
 
 // The task's place at its least: its figure at the least size where its
 // labels read one way (or the asked scale), in the arrangement that needs the
-// lowest place; false when no arrangement fits a page.
+// lowest place; false when no arrangement fits a page. At an asked scale a
+// figure whose labels do not read one way does not fit: a misread figure
+// helps no measuring exercise.
 bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
-    // At an asked scale a label that cannot read one way keeps its leader:
-    // a measuring exercise needs that scale, and a leader misleads no one.
-    if (arkusz.skala_mm > 0)
-        k.ksztalt.bez_odnosnikow = false;
     if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
         return true;
     // Readable only too large for a page: its leaders kept at the least size.
-    if (!k.ksztalt.bez_odnosnikow)
+    if (arkusz.skala_mm > 0 || !k.ksztalt.bez_odnosnikow)
         return false;
     k.ksztalt.bez_odnosnikow = false;
     return najnizsza_komorka(k, najmniejsza_skala(k.ksztalt), uklad, miara);
@@ -302,8 +322,17 @@ bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& ukl
     if (arkusz.skala_mm <= 0)
         zle_argumenty(ktora, Wskazowka::brak);
     const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
-    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
-                      + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr)) + " mm)",
+    const double najwieksza = miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr);
+    // Too small a scale for its labels to read one way: the least that reads
+    // too, rounded up to a tenth.
+    std::string najmniejsza;
+    if (miara.najmniejsza_czytelna && arkusz.skala_mm < najwieksza) {
+        const double od = miara.najmniejsza_czytelna(k.ksztalt, arkusz.skala_mm, najwieksza);
+        if (od > 0)
+            najmniejsza = ", najmniejsza, w ktorej napisy czyta sie jednoznacznie: " + dziesiate(od + 0.0999) + " mm";
+    }
+    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm)
+                      + " mm (najwieksza skala dla niej: " + dziesiate(najwieksza) + " mm" + najmniejsza + ")",
                   Wskazowka::brak);
 }
 
