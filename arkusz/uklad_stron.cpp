@@ -120,6 +120,12 @@ private:
     double y_ = 0;
 };
 
+// A textbook's way with a unit: said once, the figures' labels are numbers.
+std::string wymiary_w(const UkladStron& uklad)
+{
+    return "Wymiary podano w " + uklad.jednostka + ".";
+}
+
 void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g,
                     const std::string& uczen)
 {
@@ -147,17 +153,24 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
     pole("Punkty:", 75, y2, 110, 91);
     s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
-    // An asked scale is for measuring on the page: said under the title.
+    // An asked scale is for measuring on the page, and the unit is the
+    // figures' (their labels are numbers): both said under the title.
+    std::string pod_tytulem;
     if (arkusz.skala_mm > 0)
-        s.wiersz("Skala: 1 jednostka = " + tekst_skali(arkusz.skala_mm) + " mm", MARGINES, 9, false, MARGINES + 6.8)
-            .najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
+        pod_tytulem = "Skala: 1 jednostka = " + tekst_skali(arkusz.skala_mm) + " mm";
+    if (!uklad.jednostka.empty())
+        pod_tytulem += (pod_tytulem.empty() ? "" : " · ") + wymiary_w(uklad);
+    if (!pod_tytulem.empty())
+        s.wiersz(pod_tytulem, MARGINES, 9, false, MARGINES + 6.8).najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
 }
 
-void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
+void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, char litera)
 {
     s.nowa_strona(MARGINES);
-    s.wiersz(arkusz.tytul + " – " + grupa_tekst(litera) + " (ciąg dalszy)", MARGINES, 9);
+    s.wiersz(arkusz.tytul + " – " + grupa_tekst(litera) + " (ciąg dalszy)"
+                 + (uklad.jednostka.empty() ? "" : " · " + wymiary_w(uklad)),
+             MARGINES, 9);
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
 
@@ -425,7 +438,7 @@ void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, 
     while (i < wszystkie.size()) {
         // A row too tall for the rest of the first page starts on the next.
         if (!pierwsza || !s.miesci(wszystkie[i].wysokosc))
-            dalsza_strona_grupy(s, arkusz, g.litera);
+            dalsza_strona_grupy(s, arkusz, uklad, g.litera);
         pierwsza = false;
         double zajete = 0;
         std::size_t koniec = i;
@@ -620,9 +633,9 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
                 pierwsze = false;
             }
             const std::string odpowiedz = odpowiedzi_z_jednostka(z, uklad.jednostka);
-            s.z_indeksami((std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + numery_zadania(z)
-                           + "): " + odpowiedz),
-                          MARGINES, 10, s.y() + obnizenie_ulamka(odpowiedz, 10));
+            s.z_indeksami(
+                (std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + numery_zadania(z) + "): " + odpowiedz),
+                MARGINES, 10, s.y() + obnizenie_ulamka(odpowiedz, 10));
             s.przesun(WIERSZ_KLUCZA + dodatek_ulamka(odpowiedz, 10));
             for (const std::string& krok : z.rozwiazanie) {
                 s.z_indeksami(krok_z_jednostka(z, krok, uklad.jednostka), MARGINES + 7, 9,
@@ -652,7 +665,7 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
         for (const std::string& wybory : wiersze_wyborow(g.zadania[i], uklad.jednostka))
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
-        k.ksztalt.jednostka = uklad.jednostka;
+        // The unit is said under the title (wymiary_w), not after each label.
         // A worksheet's figure has no leaders, whatever room it takes: a
         // group that overflows its page goes on to the next one.
         k.ksztalt.bez_odnosnikow = true;

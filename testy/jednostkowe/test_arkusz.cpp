@@ -437,15 +437,16 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
 // named. Once the figure was drawn with leaders.
 TEST_F(Arkusz, SkalaZaMalaDlaNapisowOdmowiona)
 {
-    const Przebieg w = uruchom({"--zadania", "pole", "--skala", "1"});
+    // (Its height measured beside it, the figure reads one way from 0.6 mm.)
+    const Przebieg w = uruchom({"--zadania", "pole", "--skala", "0.5"});
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(w.wyjscie, "");
     EXPECT_EQ(w.bledy,
-              "Figura zadania 1 grupy A (nr 27) nie miesci sie na stronie w skali 1.0 mm (najwieksza skala dla niej: "
-              "3.8 mm, najmniejsza, w ktorej napisy czyta sie jednoznacznie: 1.3 mm)\n");
+              "Figura zadania 1 grupy A (nr 27) nie miesci sie na stronie w skali 0.5 mm (najwieksza skala dla niej: "
+              "3.8 mm, najmniejsza, w ktorej napisy czyta sie jednoznacznie: 0.6 mm)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
     // At the least scale named that figure reads (another may not yet).
-    EXPECT_EQ(uruchom({"--zadania", "pole", "--skala", "1.3"}).bledy.find("Figura zadania 1 "), std::string::npos);
+    EXPECT_EQ(uruchom({"--zadania", "pole", "--skala", "0.6"}).bledy.find("Figura zadania 1 "), std::string::npos);
 }
 
 TEST_F(Arkusz, PrzecinekDziesietnyIJednostkaWielkimiLiterami)
