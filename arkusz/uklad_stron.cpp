@@ -259,7 +259,17 @@ double skala_czytelna(Komorka& k, const MiaraFigur& miara)
         const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
         return miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
     };
+    // A height is measured beside the figure only where its label reads
+    // inside at no scale on the page: beside, it widens the figure by about
+    // two labels, which leaves a column (and a group its page) more often
+    // than growing the figure does (seeds 0 to 200, at every threshold tried).
+    k.ksztalt.wysokosc_obok = false;
     double skala = czytelna();
+    if (skala <= 0) {
+        k.ksztalt.wysokosc_obok = true;
+        skala = czytelna();
+        k.ksztalt.wysokosc_obok = skala > 0;
+    }
     const bool wysokosci = k.ksztalt.ha != Pokaz::brak && (k.ksztalt.hb != Pokaz::brak || k.ksztalt.hc != Pokaz::brak);
     if (wysokosci && skala != od) {
         Ksztalt bez_pytanych = k.ksztalt;

@@ -904,6 +904,8 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     const std::pair<double, bool> PROBY[] = {{0.0, false}, {1.0, false}, {-1.0, false},
                                              {0.0, true},  {1.0, true},  {-1.0, true}};
     if (ksztalt.bez_odnosnikow) {
+        if (!ksztalt.wysokosc_obok)
+            return w.rysunek;
         for (const auto& [strona, bez_gornego] : PROBY) {
             Wynik inna = rozklad(s, ksztalt, mm_na_jednostke, obok, strona, bez_gornego);
             if (inna.daleko == 0)
