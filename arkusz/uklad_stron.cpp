@@ -326,6 +326,8 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
 // helps no measuring exercise.
 bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
+    // At an asked scale the figure cannot grow: a height may go beside it.
+    k.ksztalt.wysokosc_obok = arkusz.skala_mm > 0;
     if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
         return true;
     // Readable only too large for a page: its leaders kept at the least size.
