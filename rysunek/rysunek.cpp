@@ -19,6 +19,7 @@
 #include <limits>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -760,25 +761,149 @@ Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
     return k;
 }
 
-Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
+struct PamiecRysunkow::Wpisy {
+    // What one layout gave: how many labels stood away from what they name
+    // (at least `daleko` where it stopped there), and its drawing where kept.
+    struct Zapis {
+        int daleko = 0;
+        bool caly = false;
+        bool z_rysunkiem = false;
+        Rysunek rysunek;
+    };
+    std::unordered_map<std::string, Zapis> rozklady;
+};
+
+PamiecRysunkow::PamiecRysunkow() : wpisy(std::make_unique<Wpisy>()) { }
+PamiecRysunkow::~PamiecRysunkow() = default;
+
+namespace {
+
+using Zapis = PamiecRysunkow::Wpisy::Zapis;
+
+// A sheet of 160 figures makes about 2,600 layouts; a server's sheets one after another no more than that.
+constexpr std::size_t NAJWIECEJ_ROZKLADOW = 8192;
+
+template <typename T> void dopisz_bajty(std::string& klucz, const T& wartosc)
+{
+    klucz.append(reinterpret_cast<const char*>(&wartosc), sizeof wartosc);
+}
+
+void dopisz_tekst(std::string& klucz, const std::string& tekst)
+{
+    dopisz_bajty(klucz, tekst.size());
+    klucz += tekst;
+}
+
+// Everything of the sketch a layout reads.
+std::string klucz_szkicu(const Szkic& s)
+{
+    std::string k;
+    dopisz_bajty(k, s.punkty.size());
+    for (const Punkt& p : s.punkty) {
+        dopisz_bajty(k, p.x);
+        dopisz_bajty(k, p.y);
+    }
+    for (const std::string& l : s.litery)
+        dopisz_tekst(k, l);
+    dopisz_bajty(k, s.obrys.size());
+    for (const int i : s.obrys)
+        dopisz_bajty(k, i);
+    for (const auto* pary : {&s.przerywane, &s.kropkowane}) {
+        dopisz_bajty(k, pary->size());
+        for (const auto& [od, do_] : *pary) {
+            dopisz_bajty(k, od);
+            dopisz_bajty(k, do_);
+        }
+    }
+    dopisz_bajty(k, s.etykiety.size());
+    for (const Etykieta& e : s.etykiety) {
+        dopisz_bajty(k, e.od);
+        dopisz_bajty(k, e.do_);
+        dopisz_tekst(k, e.tekst);
+        k += static_cast<char>(e.wewnatrz);
+        k += static_cast<char>(e.posrodku);
+        dopisz_bajty(k, e.wymiar);
+    }
+    dopisz_bajty(k, s.katy.size());
+    for (const KatSzkicu& kat : s.katy) {
+        dopisz_bajty(k, kat.wierzcholek);
+        dopisz_bajty(k, kat.ramie_1);
+        dopisz_bajty(k, kat.ramie_2);
+    }
+    return k;
+}
+
+// What the figures' layouts share: the sketch and its key, where a memory
+// of layouts is kept.
+struct Zadany {
+    const Szkic& szkic;
+    std::string klucz;
+    PamiecRysunkow* pamiec;
+};
+
+// One layout, or what the memory holds of it. A layout that stopped at
+// `za_daleko` labels away is told as that many, without a drawing, as
+// Rozklad tells it; `zachowaj` keeps a readable one's drawing.
+Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow,
+                bool osobne_rzedy, bool zachowaj)
+{
+    const auto wykonany = [&] {
+        return Rozklad(z.szkic, skala, rozmiar, za_daleko, bez_odnosnikow, osobne_rzedy).wykonaj();
+    };
+    if (z.pamiec == nullptr)
+        return wykonany();
+    std::string klucz = z.klucz;
+    dopisz_bajty(klucz, skala);
+    dopisz_bajty(klucz, rozmiar);
+    klucz += static_cast<char>(bez_odnosnikow);
+    klucz += static_cast<char>(osobne_rzedy);
+    auto& rozklady = z.pamiec->wpisy->rozklady;
+    const auto znany = rozklady.find(klucz);
+    if (znany != rozklady.end()) {
+        const Zapis& zapis = znany->second;
+        // One that stopped knows only that so many labels are away.
+        if (zapis.daleko >= za_daleko)
+            return {{}, za_daleko};
+        if (zapis.caly && zapis.z_rysunkiem)
+            return {zapis.rysunek, zapis.daleko};
+    }
+    Wynik w = wykonany();
+    if (rozklady.size() >= NAJWIECEJ_ROZKLADOW)
+        rozklady.clear();
+    Zapis& zapis = rozklady[klucz];
+    zapis.daleko = w.daleko;
+    zapis.caly = w.daleko < za_daleko;
+    zapis.z_rysunkiem = zapis.caly && zachowaj && w.daleko == 0;
+    if (zapis.z_rysunkiem)
+        zapis.rysunek = w.rysunek;
+    return w;
+}
+
+// The figure at the largest size whose labels all stand beside what they
+// name, else the one with the fewest away. `tylko_czytelny`: only whether
+// some size has every label beside what it names; each size stops at its
+// first label away, and a figure with one is given without its drawing.
+Wynik rozlozony(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* pamiec, bool tylko_czytelny,
+                bool zachowaj)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
         zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
     if (ksztalt.g_podst < 0)
         zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
-    // The largest size whose labels all stand beside what they name.
+    const Zadany z{s, pamiec != nullptr ? klucz_szkicu(s) : std::string(), pamiec};
     Wynik najlepszy;
     bool jest = false;
     const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
     for (int mniej = 0; najwiekszy - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
-        const int za_daleko = jest ? najlepszy.daleko : std::numeric_limits<int>::max();
+        int za_daleko = jest ? najlepszy.daleko : std::numeric_limits<int>::max();
+        if (tylko_czytelny)
+            za_daleko = 1;
         // A worksheet set tight (its labels at the least size, leaders kept)
         // keeps the base's parts on one row.
         const bool osobne_rzedy = ksztalt.bez_odnosnikow || ksztalt.rozmiar_napisow_pt > NAJMNIEJSZY_ROZMIAR_PT;
-        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko, ksztalt.bez_odnosnikow,
-                          osobne_rzedy)
-                      .wykonaj();
+        Wynik w = rozlozony(z, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko, ksztalt.bez_odnosnikow,
+                            osobne_rzedy, zachowaj);
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;
@@ -786,11 +911,18 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
         if (najlepszy.daleko == 0)
             break;
     }
-    return najlepszy.rysunek;
+    return najlepszy;
+}
+
+}  // namespace
+
+Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* pamiec)
+{
+    return rozlozony(ksztalt, mm_na_jednostke, pamiec, false, true).rysunek;
 }
 
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad,
-                        Rysunek* przy_niej)
+                        Rysunek* przy_niej, PamiecRysunkow* pamiec)
 {
     const Punkt obrys = rozmiar_obrysu(ksztalt);
     const double szer = obrys.x;
@@ -807,7 +939,7 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
         // costliest part (tiny figures ringed by their labels), is of no use.
         if (gora <= ponad)
             return 0;
-        Rysunek r = rysunek(ksztalt, skala);
+        Rysunek r = rozlozony(ksztalt, skala, pamiec, false, false).rysunek;
         const Punkt zajmuje{r.szerokosc, r.wysokosc};
         const bool czytelny = !ksztalt.bez_odnosnikow || r.bez_miejsca == 0;
         if (zajmuje.x <= szerokosc_mm && zajmuje.y <= wysokosc_mm && czytelny) {
@@ -827,16 +959,17 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
     return dol;
 }
 
-double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej)
+double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej,
+                            PamiecRysunkow* pamiec)
 {
     constexpr double WZROST = 1.08;
     // Each scale tried is the last times WZROST, a step at a time.
     double skala = od;
     while (skala > 0 && skala <= najwiecej) {
-        Rysunek r = rysunek(ksztalt, skala);
-        if (r.bez_miejsca == 0) {
+        Wynik w = rozlozony(ksztalt, skala, pamiec, true, true);
+        if (w.daleko == 0) {
             if (przy_niej != nullptr)
-                *przy_niej = std::move(r);
+                *przy_niej = std::move(w.rysunek);
             return skala;
         }
         skala *= WZROST;
