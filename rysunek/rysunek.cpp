@@ -107,15 +107,34 @@ bool przecina(const Prostokat& p, Punkt a, Punkt b)
 struct Plansza {
     std::vector<Kreska> kreski;  // every line drawn, right-angle squares too
     std::vector<Prostokat> zajete;
+    // What the last place tried met: the next one, a step away, most often
+    // meets it too, and is told so first.
+    mutable std::size_t ostatni_napis = 0;
+    mutable std::size_t ostatnia_kreska = 0;
 
     bool wolne(const Prostokat& p) const
     {
         const Prostokat od_kresek = poszerzony(p, ODSTEP_OD_KRESKI);
         const Prostokat od_napisow = poszerzony(p, ODSTEP_NAPISOW);
+        const auto napis = [&](std::size_t i) { return nachodza(od_napisow, zajete[i]); };
+        const auto kreska = [&](std::size_t i) { return przecina(od_kresek, kreski[i].a, kreski[i].b); };
+        if ((ostatni_napis < zajete.size() && napis(ostatni_napis))
+            || (ostatnia_kreska < kreski.size() && kreska(ostatnia_kreska)))
+            return false;
         // The labels first: a box that meets one is found without a division.
-        return std::none_of(zajete.begin(), zajete.end(), [&](const Prostokat& z) { return nachodza(od_napisow, z); })
-            && std::none_of(kreski.begin(), kreski.end(),
-                            [&](const Kreska& k) { return przecina(od_kresek, k.a, k.b); });
+        for (std::size_t i = 0; i < zajete.size(); ++i) {
+            if (napis(i)) {
+                ostatni_napis = i;
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < kreski.size(); ++i) {
+            if (kreska(i)) {
+                ostatnia_kreska = i;
+                return false;
+            }
+        }
+        return true;
     }
 
     // Below everything drawn so far, under `x`.
@@ -164,12 +183,24 @@ bool w_wielokacie(const std::vector<Punkt>& obrys, Punkt p)
     return !(lewo && prawo);
 }
 
-double odleglosc(Punkt p, Punkt a, Punkt b)
+// Squared: the least of several distances is the root of the least square, to the last bit.
+double kwadrat_odleglosci(Punkt p, Punkt a, Punkt b)
 {
     const Punkt ab = b - a;
     const double d2 = ab.x * ab.x + ab.y * ab.y;
     const double t = d2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / d2, 0.0, 1.0) : 0.0;
-    return dlugosc(p - (a + t * ab));
+    const Punkt r = p - (a + t * ab);
+    return r.x * r.x + r.y * r.y;
+}
+
+double odleglosc(Punkt p, Punkt a, Punkt b)
+{
+    return std::sqrt(kwadrat_odleglosci(p, a, b));
+}
+
+double kwadrat(Punkt a)
+{
+    return a.x * a.x + a.y * a.y;
 }
 
 Punkt najblizszy(const Prostokat& r, Punkt p)
@@ -182,10 +213,10 @@ double odleglosc(const Prostokat& r, Punkt a, Punkt b)
 {
     if (przecina(r, a, b))
         return 0;
-    double d = std::min(dlugosc(a - najblizszy(r, a)), dlugosc(b - najblizszy(r, b)));
+    double d2 = std::min(kwadrat(a - najblizszy(r, a)), kwadrat(b - najblizszy(r, b)));
     for (const Punkt& rog : {Punkt{r.x0, r.y0}, Punkt{r.x1, r.y0}, Punkt{r.x0, r.y1}, Punkt{r.x1, r.y1}})
-        d = std::min(d, odleglosc(rog, a, b));
-    return d;
+        d2 = std::min(d2, kwadrat_odleglosci(rog, a, b));
+    return std::sqrt(d2);
 }
 
 // Two segments on one line sharing a stretch (the base and its part a1).
@@ -369,30 +400,59 @@ private:
         return pierwszy + (wymiar - 1) * nastepny;
     }
 
-    // A box a pupil reads only as the length of `swoj`: near it (1.5 text
-    // heights at most) and every segment of another length at least 1.5 times
-    // as far, and 0.3 text heights more.
-    bool nalezy(const Prostokat& p, const Kreska& swoj, const Wymiary& w) const
+    // What a label on `swoj` is read against: `swoj` without its ends, and
+    // each segment of another length not on it, seen from past a shared
+    // corner. The same for every place tried.
+    struct Wlasny {
+        Punkt normalna;  // a unit normal of its line ({0, 0} for a point: no bound)
+        Kreska srodek;
+        std::vector<Kreska> inne;
+        std::vector<Prostokat> obrysy;  // each one's bounding box
+    };
+    Wlasny wlasny(const Kreska& swoj) const
     {
-        const double d = odleglosc(p, swoj.a, swoj.b);
-        if (d > BLISKO_WYSOKOSCI * w.wysokosc)
-            return false;
+        Wlasny wynik;
         const double dlugosc_swojego = dlugosc(swoj.b - swoj.a);
         // Facing its segment, not off one of its ends (over a corner, where it
         // would be as much the neighbour's).
-        const Kreska srodek = od_wspolnego_konca(swoj, swoj);
-        if (odleglosc(p, srodek.a, srodek.b) > d + 1e-9)
-            return false;
-        const double dalej = DALEJ_RAZY * d + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA;
-        return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
+        wynik.srodek = od_wspolnego_konca(swoj, swoj);
+        if (dlugosc_swojego > 0)
+            wynik.normalna = (1.0 / dlugosc_swojego) * Punkt{swoj.a.y - swoj.b.y, swoj.b.x - swoj.a.x};
+        for (const Kreska& o : odcinki_) {
             if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
-                return false;
+                continue;
             // One as long reads the same number.
             if (std::abs(dlugosc(o.b - o.a) - dlugosc_swojego) <= 1e-9 * (1 + dlugosc_swojego))
-                return false;
+                continue;
             const Kreska z_dala = od_wspolnego_konca(o, swoj);
-            return odleglosc(p, z_dala.a, z_dala.b) < dalej;
-        });
+            wynik.inne.push_back(z_dala);
+            wynik.obrysy.push_back({std::min(z_dala.a.x, z_dala.b.x), std::min(z_dala.a.y, z_dala.b.y),
+                                    std::max(z_dala.a.x, z_dala.b.x), std::max(z_dala.a.y, z_dala.b.y)});
+        }
+        return wynik;
+    }
+
+    // A box a pupil reads only as the length of `swoj`, `d` away from it and
+    // so near it (1.5 text heights at most): every segment of another length
+    // at least 1.5 times as far, and 0.3 text heights more.
+    static bool nalezy(const Prostokat& p, const Wlasny& swoj, double d, const Wymiary& w)
+    {
+        if (odleglosc(p, swoj.srodek.a, swoj.srodek.b) > d + 1e-9)
+            return false;
+        const double dalej = DALEJ_RAZY * d + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA;
+        // A segment whose box is farther is far enough (with room for the
+        // rounding of the distance itself): no division for it.
+        const double poza = (dalej + 1e-6) * (dalej + 1e-6);
+        for (std::size_t i = 0; i < swoj.inne.size(); ++i) {
+            const Prostokat& o = swoj.obrysy[i];
+            const double dx = std::max({0.0, o.x0 - p.x1, p.x0 - o.x1});
+            const double dy = std::max({0.0, o.y0 - p.y1, p.y0 - o.y1});
+            if (dx * dx + dy * dy > poza)
+                continue;
+            if (odleglosc(p, swoj.inne[i].a, swoj.inne[i].b) < dalej)
+                return false;
+        }
+        return true;
     }
 
     // A letter's box nearer to its own point than to any other. An unnamed
@@ -456,7 +516,7 @@ private:
         plansza_.zajete.push_back(p);
         Napis n;
         n.tekst = tekst;
-        n.czesci = z_indeksami(tekst);
+        n.czesci = zmierz_tekst(tekst, rozmiar_).czesci;
         n.lewy_gorny = {p.x0, p.y0};
         n.szerokosc = w.szerokosc;
         n.wysokosc = w.wysokosc;
@@ -468,7 +528,7 @@ private:
         return napisy_.back();
     }
 
-    Wymiary wymiary(const std::string& tekst) const { return zmierz(z_indeksami(tekst), rozmiar_); }
+    Wymiary wymiary(const std::string& tekst) const { return zmierz_tekst(tekst, rozmiar_).wymiary; }
 
     void postaw_litere(std::size_t i)
     {
@@ -484,7 +544,7 @@ private:
                 for (const Punkt& kierunek : kierunki) {
                     const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
                     const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
-                    if ((!swoj || przy_punkcie(p, i, w)) && plansza_.wolne(p)) {
+                    if (plansza_.wolne(p) && (!swoj || przy_punkcie(p, i, w))) {
                         Napis& n = postaw(tekst, w, p, krok < KROKOW_BLISKO);
                         n.przy = Przy::wierzcholek;
                         n.odcinek = {punkty_[i], punkty_[i], false};
@@ -504,10 +564,21 @@ private:
         return swoje_[static_cast<std::size_t>(&e - szkic_.etykiety.data())];
     }
 
-    bool postaw_przy(const Etykieta& e, const Wymiary& w, const Prostokat& p, bool wewnatrz)
+    // The cheapest tests first: most places are not free, or too far from
+    // the segment's very line (a bound with room for rounding; the distance
+    // to the segment is never less).
+    bool postaw_przy(const Etykieta& e, const Wlasny& wl, const Wymiary& w, const Prostokat& p, bool wewnatrz)
     {
         const Kreska& swoj = swoj_dla(e);
-        if (!plansza_.wolne(p) || !nalezy(p, swoj, w))
+        const double blisko = BLISKO_WYSOKOSCI * w.wysokosc;
+        const Punkt srodek_pola{(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2};
+        const Punkt od_linii = srodek_pola - swoj.a;
+        const double do_linii = std::abs(od_linii.x * wl.normalna.x + od_linii.y * wl.normalna.y)
+            - std::abs(wl.normalna.x) * (p.x1 - p.x0) / 2 - std::abs(wl.normalna.y) * (p.y1 - p.y0) / 2;
+        if (do_linii > blisko + 1e-6 || !plansza_.wolne(p))
+            return false;
+        const double d = odleglosc(p, swoj.a, swoj.b);
+        if (d > blisko || !nalezy(p, wl, d, w))
             return false;
         if (wewnatrz && !w_wielokacie(obrys_, {(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2}))
             return false;
@@ -546,10 +617,11 @@ private:
         const Punkt n = normalna(punkt(e.od), punkt(e.do_));
         const std::vector<double> wzdluz = e.posrodku ? std::vector<double>{0.0} : przesuniecia(a, b, w);
         const Punkt u = jednostkowy(b - a);
+        const Wlasny wl = wlasny(swoj);
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double s : wzdluz) {
                 const double d = krok * KROK + podparcie(n, w);
-                if (postaw_przy(e, w, wokol(0.5 * (a + b) + s * u + d * n, w), false))
+                if (postaw_przy(e, wl, w, wokol(0.5 * (a + b) + s * u + d * n, w), false))
                     return;
             }
         }
@@ -566,12 +638,13 @@ private:
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
         // Near its ends too: a parallelogram's diagonal has room only beside its wide end.
         static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.15, 0.85, 0.1, 0.9, 0.05, 0.95};
+        const Wlasny wl = wlasny(swoj_dla(e));
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double t : T) {
                 for (double strona : {1.0, -1.0}) {
                     const Punkt na_boku = a + t * (b - a);
                     const double d = krok * KROK + podparcie(n, w);
-                    if (postaw_przy(e, w, wokol(na_boku + (strona * d) * n, w), true))
+                    if (postaw_przy(e, wl, w, wokol(na_boku + (strona * d) * n, w), true))
                         return;
                 }
             }
@@ -603,16 +676,24 @@ private:
         };
         // The nearest place, the least turned from `kierunek`, whose line
         // crosses no line drawn; one crossing lines only where none is clear.
-        const auto przeciecia = [&](const Kreska& k) {
+        // Its cost with the crossings, counted only while it may still be
+        // below `najmniej` (infinity when it is not).
+        const auto z_przecieciami = [&](const Kreska& k, double koszt, double najmniej) {
             const Punkt ab = k.b - k.a;
-            return std::count_if(plansza_.kreski.begin(), plansza_.kreski.end(), [&](const Kreska& o) {
+            double n = 0;
+            for (const Kreska& o : plansza_.kreski) {
                 const Punkt cd = o.b - o.a;
                 const double mian = ab.x * cd.y - ab.y * cd.x;
                 const Punkt ac = o.a - k.a;
                 const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
                 const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
-                return std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9;
-            });
+                if (std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9) {
+                    n += 1;
+                    if (koszt + KOSZT_PRZECIECIA * n >= najmniej)
+                        return std::numeric_limits<double>::infinity();
+                }
+            }
+            return koszt + KOSZT_PRZECIECIA * n;
         };
         Prostokat p{};
         Prostokat pierwszy_wolny{};
@@ -637,9 +718,9 @@ private:
                 const Kreska k = odnosnik(proba);
                 if (!czysty(k))
                     continue;
-                const double z_przecieciami = koszt + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
-                if (z_przecieciami < najmniej) {
-                    najmniej = z_przecieciami;
+                const double z_nimi = z_przecieciami(k, koszt, najmniej);
+                if (z_nimi < najmniej) {
+                    najmniej = z_nimi;
                     p = proba;
                     jest = true;
                 }
@@ -843,7 +924,7 @@ struct Zadany {
 
 // One layout, or what the memory holds of it. A layout that stopped at
 // `za_daleko` labels away is told as that many, without a drawing, as
-// Rozklad tells it; `zachowaj` keeps a readable one's drawing.
+// Rozklad tells it; `zachowaj` keeps its drawing.
 Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow,
                 bool osobne_rzedy, bool zachowaj)
 {
@@ -873,7 +954,7 @@ Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bo
     Zapis& zapis = rozklady[klucz];
     zapis.daleko = w.daleko;
     zapis.caly = w.daleko < za_daleko;
-    zapis.z_rysunkiem = zapis.caly && zachowaj && w.daleko == 0;
+    zapis.z_rysunkiem = zapis.caly && zachowaj;
     if (zapis.z_rysunkiem)
         zapis.rysunek = w.rysunek;
     return w;
