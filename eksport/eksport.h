@@ -88,7 +88,8 @@ std::vector<std::string> nazwy_punktow(SzkicFigury szkic);
 // Liang-Barsky: whether any part of the segment (ax, ay)-(bx, by) lies in the
 // box [x0, x1] x [y0, y1]; shared by the drawings' labels and GeoGebra's.
 // Inline: a figure's layout asks it millions of times.
-inline bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx, double by)
+inline bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx,
+                                  double by)
 {
     // Most segments a label's place is tried against lie wholly to one side
     // of it, seen without the clipping's divisions.

@@ -925,8 +925,8 @@ struct Zadany {
 // One layout, or what the memory holds of it. A layout that stopped at
 // `za_daleko` labels away is told as that many, without a drawing, as
 // Rozklad tells it; `zachowaj` keeps its drawing.
-Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow,
-                bool osobne_rzedy, bool zachowaj)
+Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow, bool osobne_rzedy,
+                bool zachowaj)
 {
     const auto wykonany = [&] {
         return Rozklad(z.szkic, skala, rozmiar, za_daleko, bez_odnosnikow, osobne_rzedy).wykonaj();
