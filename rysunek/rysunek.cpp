@@ -111,6 +111,19 @@ struct Plansza {
     // meets it too, and is told so first.
     mutable std::size_t ostatni_napis = 0;
     mutable std::size_t ostatnia_kreska = 0;
+    // The box round all labels and the one round all lines (both only grow):
+    // a place wholly to one side of it meets none of them, as each test
+    // would tell.
+    mutable Prostokat obrys_napisow = pusty();
+    mutable Prostokat obrys_kresek = pusty();
+    mutable std::size_t napisow_w_obrysie = 0;
+    mutable std::size_t kresek_w_obrysie = 0;
+
+    static Prostokat pusty()
+    {
+        constexpr double N = std::numeric_limits<double>::infinity();
+        return {N, N, -N, -N};
+    }
 
     bool wolne(const Prostokat& p) const
     {
@@ -121,13 +134,28 @@ struct Plansza {
         if ((ostatni_napis < zajete.size() && napis(ostatni_napis))
             || (ostatnia_kreska < kreski.size() && kreska(ostatnia_kreska)))
             return false;
+        for (; napisow_w_obrysie < zajete.size(); ++napisow_w_obrysie) {
+            const Prostokat& z = zajete[napisow_w_obrysie];
+            obrys_napisow = {std::min(obrys_napisow.x0, z.x0), std::min(obrys_napisow.y0, z.y0),
+                             std::max(obrys_napisow.x1, z.x1), std::max(obrys_napisow.y1, z.y1)};
+        }
+        for (; kresek_w_obrysie < kreski.size(); ++kresek_w_obrysie) {
+            const Kreska& k = kreski[kresek_w_obrysie];
+            obrys_kresek = {std::min({obrys_kresek.x0, k.a.x, k.b.x}), std::min({obrys_kresek.y0, k.a.y, k.b.y}),
+                            std::max({obrys_kresek.x1, k.a.x, k.b.x}), std::max({obrys_kresek.y1, k.a.y, k.b.y})};
+        }
         // The labels first: a box that meets one is found without a division.
-        for (std::size_t i = 0; i < zajete.size(); ++i) {
-            if (napis(i)) {
-                ostatni_napis = i;
-                return false;
+        if (nachodza(od_napisow, obrys_napisow)) {
+            for (std::size_t i = 0; i < zajete.size(); ++i) {
+                if (napis(i)) {
+                    ostatni_napis = i;
+                    return false;
+                }
             }
         }
+        const Prostokat& o = obrys_kresek;
+        if (o.x1 < od_kresek.x0 || o.x0 > od_kresek.x1 || o.y1 < od_kresek.y0 || o.y0 > od_kresek.y1)
+            return true;
         for (std::size_t i = 0; i < kreski.size(); ++i) {
             if (kreska(i)) {
                 ostatnia_kreska = i;
@@ -276,6 +304,8 @@ public:
         const Punkt suma =
             std::accumulate(obrys_.begin(), obrys_.end(), Punkt{}, [](Punkt a, Punkt b) { return a + b; });
         srodek_ = (1.0 / static_cast<double>(obrys_.size())) * suma;
+        for (const Etykieta& e : s.etykiety)
+            wymiary_etykiet_.push_back(wymiary(e.tekst));
     }
 
     // Without a drawing when it stopped as the loser.
@@ -369,7 +399,7 @@ private:
             return rzedy;
         const auto za_waski = [this](std::size_t i) {
             const Etykieta& e = szkic_.etykiety[i];
-            const Wymiary w = wymiary(e.tekst);
+            const Wymiary& w = wymiary(e);
             const double obok = DALEJ_RAZY * KROK + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA + ODSTEP_OD_KRESKI;
             return dlugosc(punkt(e.do_) - punkt(e.od)) < w.szerokosc + 2 * obok;
         };
@@ -389,7 +419,7 @@ private:
     {
         double wysokosc_napisu = 0;
         for (const Etykieta& e : szkic_.etykiety)
-            wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e.tekst).wysokosc);
+            wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e).wysokosc);
         // A label wider than its line stands past the ticks' ends, and the
         // segment itself (of another length) far enough from it then.
         const double pod = ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI + KROK;
@@ -529,6 +559,10 @@ private:
     }
 
     Wymiary wymiary(const std::string& tekst) const { return zmierz_tekst(tekst, rozmiar_).wymiary; }
+    const Wymiary& wymiary(const Etykieta& e) const
+    {
+        return wymiary_etykiet_[static_cast<std::size_t>(&e - szkic_.etykiety.data())];
+    }
 
     void postaw_litere(std::size_t i)
     {
@@ -610,7 +644,7 @@ private:
 
     void postaw_na_zewnatrz(const Etykieta& e)
     {
-        const Wymiary w = wymiary(e.tekst);
+        const Wymiary w = wymiary(e);
         const Kreska& swoj = swoj_dla(e);
         const Punkt a = swoj.a;
         const Punkt b = swoj.b;
@@ -632,7 +666,7 @@ private:
     // outside beside it; else with a line to it.
     void postaw_wewnatrz(const Etykieta& e)
     {
-        const Wymiary w = wymiary(e.tekst);
+        const Wymiary w = wymiary(e);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
@@ -820,6 +854,7 @@ private:
     std::vector<Kreska> odnosniki_;
     std::vector<KatProsty> katy_;
     std::vector<Napis> napisy_;
+    std::vector<Wymiary> wymiary_etykiet_;  // each label's, in the sketch's order
     int daleko_ = 0;
 };
 
