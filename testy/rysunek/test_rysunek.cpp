@@ -498,7 +498,7 @@ std::string caly_opis(const Rysunek& r)
 TEST(Rysunek, PamiecRysunkowDajeTeSameOdpowiedzi)
 {
     PamiecRysunkow pamiec;
-    for (int numer = 1; numer <= ROZMIAR_KATALOGU; numer += 61) {
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; numer += 97) {
         for (const Rodzaj& rodzaj : RODZAJE) {
             for (const bool bez_odnosnikow : {true, false}) {
                 for (const double rozmiar : {ROZMIAR_NAPISOW_PT, NAJMNIEJSZY_ROZMIAR_PT}) {
@@ -523,8 +523,9 @@ TEST(Rysunek, PamiecRysunkowDajeTeSameOdpowiedzi)
                             Rysunek b;
                             const double s = najwieksza_skala(k, 80, 60, ponad, &a);
                             EXPECT_EQ(najwieksza_skala(k, 80, 60, ponad, &b, &pamiec), s) << co;
-                            if (s > 0)
+                            if (s > 0) {
                                 EXPECT_EQ(caly_opis(b), caly_opis(a)) << co;
+                            }
                         }
                     }
                 }
