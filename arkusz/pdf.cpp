@@ -95,6 +95,13 @@ public:
 
     double wysokosc(const WierszStrony& w)
     {
+        // Asked again (a group set again with less room): the layout made then.
+        const auto znany = zmierzone_.find(klucz(w));
+        if (znany != zmierzone_.end()) {
+            PangoRectangle logiczny;
+            pango_layout_get_extents(znany->second.get(), nullptr, &logiczny);
+            return static_cast<double>(logiczny.height) / PANGO_SCALE;
+        }
         Uklad uklad(pango_cairo_create_layout(cr_.get()));
         ustaw_tekst(uklad.get(), w);
         PangoRectangle logiczny;

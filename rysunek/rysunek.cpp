@@ -749,11 +749,10 @@ private:
                 if (!wolny)
                     pierwszy_wolny = proba;
                 wolny = true;
+                // The crossings first: they stop counting as soon as the place loses.
                 const Kreska k = odnosnik(proba);
-                if (!czysty(k))
-                    continue;
                 const double z_nimi = z_przecieciami(k, koszt, najmniej);
-                if (z_nimi < najmniej) {
+                if (z_nimi < najmniej && czysty(k)) {
                     najmniej = z_nimi;
                     p = proba;
                     jest = true;
