@@ -575,6 +575,12 @@ private:
         // it; only then anywhere free.
         for (const bool swoj : {true, false}) {
             for (int krok = swoj ? 0 : KROKOW_BLISKO; krok < KROKOW; ++krok) {
+                // Any place from here on is away from its point: where that
+                // makes the layout the loser, where it would go is of no use.
+                if (krok == KROKOW_BLISKO && przegra_z_kolejnym()) {
+                    ++daleko_;
+                    return;
+                }
                 for (const Punkt& kierunek : kierunki) {
                     const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
                     const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
@@ -591,6 +597,9 @@ private:
         n.przy = Przy::wierzcholek;
         n.odcinek = {punkty_[i], punkty_[i], false};
     }
+
+    // One more label away from what it names stops the layout as the loser.
+    bool przegra_z_kolejnym() const { return daleko_ + 1 >= za_daleko_; }
 
     // The segment a label names: its own, or its dimension line.
     const Kreska& swoj_dla(const Etykieta& e) const
@@ -609,12 +618,10 @@ private:
         const Punkt od_linii = srodek_pola - swoj.a;
         const double do_linii = std::abs(od_linii.x * wl.normalna.x + od_linii.y * wl.normalna.y)
             - std::abs(wl.normalna.x) * (p.x1 - p.x0) / 2 - std::abs(wl.normalna.y) * (p.y1 - p.y0) / 2;
-        if (do_linii > blisko + 1e-6 || !plansza_.wolne(p))
+        if (do_linii > blisko + 1e-6 || (wewnatrz && !w_wielokacie(obrys_, srodek_pola)) || !plansza_.wolne(p))
             return false;
         const double d = odleglosc(p, swoj.a, swoj.b);
         if (d > blisko || !nalezy(p, wl, d, w))
-            return false;
-        if (wewnatrz && !w_wielokacie(obrys_, {(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2}))
             return false;
         Napis& n = postaw(e.tekst, w, p, true);
         n.przy = Przy::odcinek;
@@ -692,6 +699,12 @@ private:
     {
         const Kreska swoj = swoj_dla(e);
         const Punkt srodek = 0.5 * (swoj.a + swoj.b);
+        // A label on a leader is one away: where that makes the layout the
+        // loser, no leader is looked for.
+        if (przegra_z_kolejnym()) {
+            ++daleko_;
+            return;
+        }
         if (bez_odnosnikow_) {
             // Such a figure is not taken at this scale: no leader is looked for.
             postaw_na_segmencie(e.tekst, w, plansza_.na_dole(srodek.x, w), swoj);
