@@ -898,7 +898,32 @@ struct PamiecRysunkow::Wpisy {
         bool z_rysunkiem = false;
         Rysunek rysunek;
     };
-    std::unordered_map<std::string, Zapis> rozklady;
+    // A layout by its sketch (numbered once, by all it holds), scale, size and rules.
+    struct Klucz {
+        std::size_t szkic;
+        double skala;
+        double rozmiar;
+        bool bez_odnosnikow;
+        bool osobne_rzedy;
+        bool operator==(const Klucz& k) const
+        {
+            return szkic == k.szkic && skala == k.skala && rozmiar == k.rozmiar && bez_odnosnikow == k.bez_odnosnikow
+                && osobne_rzedy == k.osobne_rzedy;
+        }
+    };
+    struct Skrot {
+        std::size_t operator()(const Klucz& k) const
+        {
+            std::size_t h = std::hash<std::size_t>()(k.szkic);
+            for (const std::size_t c : {std::hash<double>()(k.skala), std::hash<double>()(k.rozmiar),
+                                        static_cast<std::size_t>(k.bez_odnosnikow * 2 + k.osobne_rzedy)})
+                h = h * 1000003 ^ c;
+            return h;
+        }
+    };
+    std::unordered_map<std::string, std::size_t> szkice;
+    std::size_t nastepny_szkic = 0;  // never given twice, the memory cleared or not
+    std::unordered_map<Klucz, Zapis, Skrot> rozklady;
 };
 
 PamiecRysunkow::PamiecRysunkow() : wpisy(std::make_unique<Wpisy>()) { }
@@ -965,9 +990,22 @@ std::string klucz_szkicu(const Szkic& s)
 // of layouts is kept.
 struct Zadany {
     const Szkic& szkic;
-    std::string klucz;
+    std::size_t numer;  // in the memory's sketches
     PamiecRysunkow* pamiec;
 };
+
+std::size_t numer_szkicu(const Szkic& s, PamiecRysunkow* pamiec)
+{
+    if (pamiec == nullptr)
+        return 0;
+    PamiecRysunkow::Wpisy& w = *pamiec->wpisy;
+    if (w.szkice.size() >= NAJWIECEJ_ROZKLADOW)
+        w.szkice.clear();
+    const auto [gdzie, nowy] = w.szkice.emplace(klucz_szkicu(s), w.nastepny_szkic);
+    if (nowy)
+        ++w.nastepny_szkic;
+    return gdzie->second;
+}
 
 // One layout, or what the memory holds of it. A layout that stopped at
 // `za_daleko` labels away is told as that many, without a drawing, as
@@ -980,11 +1018,7 @@ Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bo
     };
     if (z.pamiec == nullptr)
         return wykonany();
-    std::string klucz = z.klucz;
-    dopisz_bajty(klucz, skala);
-    dopisz_bajty(klucz, rozmiar);
-    klucz += static_cast<char>(bez_odnosnikow);
-    klucz += static_cast<char>(osobne_rzedy);
+    const PamiecRysunkow::Wpisy::Klucz klucz{z.numer, skala, rozmiar, bez_odnosnikow, osobne_rzedy};
     auto& rozklady = z.pamiec->wpisy->rozklady;
     const auto znany = rozklady.find(klucz);
     if (znany != rozklady.end()) {
@@ -1019,7 +1053,7 @@ Wynik rozlozony(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* 
     if (ksztalt.g_podst < 0)
         zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
-    const Zadany z{s, pamiec != nullptr ? klucz_szkicu(s) : std::string(), pamiec};
+    const Zadany z{s, numer_szkicu(s, pamiec), pamiec};
     Wynik najlepszy;
     bool jest = false;
     const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
@@ -1046,7 +1080,7 @@ Wynik rozlozony(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* 
 
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* pamiec)
 {
-    return rozlozony(ksztalt, mm_na_jednostke, pamiec, false, true).rysunek;
+    return rozlozony(ksztalt, mm_na_jednostke, pamiec, false, false).rysunek;
 }
 
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad,

@@ -163,8 +163,8 @@ constexpr double ZNACZNIK_WYMIARU = 1.6;
 // Layouts already made, for a caller that asks for the same figure again (a
 // worksheet: each figure's readable scale, then its place at that scale, and
 // all of it again for a tighter setting). The answers are the ones made
-// without it; it holds the drawings `rysunek` and `najmniejsza_czytelna`
-// made (not every one the largest scale's search tries), and is one thread's.
+// without it; it holds only the drawings `najmniejsza_czytelna` found (of
+// the others, how many labels stood away), and is one thread's.
 class PamiecRysunkow {
 public:
     PamiecRysunkow();
