@@ -225,18 +225,37 @@ void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
 }
 
 // The least scale on the page at which every label of the figure stands by
-// what it names, from the least size up; where no scale on the page gives
-// that (a part far shorter than its label), the figure keeps its leaders.
-// A tall figure may grow up to the page's height, not only its width: a
-// larger figure is better than a leader.
+// what it names, from the least size up. A tall figure may grow up to the
+// page's height, not only its width: a larger figure is better than a
+// leader. Where the heights task's figure (ha given, hb and hc asked, three
+// dashed lines) reads one way only wider than a column, or at no scale on
+// the page, it shows the triangle with a, b, c and ha alone: the question
+// names the heights it asks, and three dashed heights crossing under their
+// labels would crowd it. Where no scale on the page gives that
+// even so (none on the default sheets), the figure keeps its leaders.
 double skala_czytelna(Komorka& k, const MiaraFigur& miara)
 {
     const double od = najmniejsza_skala(k.ksztalt);
-    if (!miara.najmniejsza_czytelna || !k.ksztalt.bez_odnosnikow)
+    if (!miara.najmniejsza_czytelna)
         return od;
-    const auto [szerokosc, wysokosc] = obrys_figury(k.ksztalt);
-    const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
-    const double skala = miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
+    const auto czytelna = [&] {
+        const auto [szerokosc, wysokosc] = obrys_figury(k.ksztalt);
+        const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
+        return miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
+    };
+    double skala = czytelna();
+    const bool wysokosci = k.ksztalt.ha != Pokaz::brak && (k.ksztalt.hb != Pokaz::brak || k.ksztalt.hc != Pokaz::brak);
+    if (wysokosci && (skala <= 0 || miara.rysunek(k.ksztalt, skala).szerokosc > KOLUMNA)) {
+        Ksztalt bez_pytanych = k.ksztalt;
+        bez_pytanych.hb = Pokaz::brak;
+        bez_pytanych.hc = Pokaz::brak;
+        std::swap(k.ksztalt, bez_pytanych);
+        const double bez = czytelna();
+        if (bez > 0)
+            skala = bez;
+        else
+            std::swap(k.ksztalt, bez_pytanych);
+    }
     if (skala > 0)
         return skala;
     k.ksztalt.bez_odnosnikow = false;
@@ -260,7 +279,8 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
             Komorka proba = w_szerokosci;
             proba.obok = obok;
             proba.wysokosc = potrzebna_wysokosc(proba, uklad.miejsce_mm);
-            if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza)
+            if (proba.rysunek.szerokosc > proba.szerokosc_figury() || proba.wysokosc > najwyzsza
+                || (proba.ksztalt.bez_odnosnikow && proba.rysunek.bez_miejsca > 0))
                 continue;
             if (!jest || proba.wysokosc < k.wysokosc) {
                 k = std::move(proba);
@@ -279,7 +299,8 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
 bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
     // At an asked scale a label that cannot read one way keeps its leader:
-    // a measuring exercise needs that scale, and a leader misleads no one.
+    // a measuring exercise needs that scale (no one scale lets every figure
+    // of a sheet read one way, so refusing those would refuse nearly all).
     if (arkusz.skala_mm > 0)
         k.ksztalt.bez_odnosnikow = false;
     if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))

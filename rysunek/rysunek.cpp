@@ -422,7 +422,8 @@ private:
             wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e).wysokosc);
         // A label wider than its line stands past the ticks' ends, and the
         // segment itself (of another length) far enough from it then.
-        const double pod = ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI + KROK;
+        // (The label's steps are whole KROKs: the first clear of the ticks, one more past a letter.)
+        const double pod = (std::ceil((ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI) / KROK) + 1) * KROK;
         const double pierwszy = std::max(GRUBOSC_LINII + ODSTEP_OD_KRESKI + ZNACZNIK_WYMIARU / 2,
                                          (DALEJ_RAZY - 1) * pod + DALEJ_WYSOKOSCI * wysokosc_napisu + PRZEWAGA);
         const double nastepny = pod + wysokosc_napisu + DALEJ_RAZY * pod + DALEJ_WYSOKOSCI * wysokosc_napisu
@@ -666,7 +667,30 @@ private:
                     return;
             }
         }
+        // A side with a height run close outside it (past an obtuse angle)
+        // has its label inside, facing it, rather than on a leader.
+        if (e.wymiar == 0 && bez_odnosnikow_) {
+            for (int krok = 1; krok < KROKOW_BLISKO; ++krok) {
+                for (double s : wzdluz) {
+                    const double d = krok * KROK + podparcie(n, w);
+                    if (postaw_przy(e, wl, w, wokol(0.5 * (a + b) + s * u - d * n, w), true))
+                        return;
+                }
+            }
+        }
         z_odnosnikiem(e, w, n);
+    }
+
+    // From the middle out in fine steps: in a narrow figure the one place
+    // clear enough of the sides and of the base may be a short stretch.
+    static std::vector<double> miejsca_wzdluz()
+    {
+        std::vector<double> t{0.5};
+        for (int i = 1; i <= 19; ++i) {
+            t.push_back(0.5 - 0.025 * i);
+            t.push_back(0.5 + 0.025 * i);
+        }
+        return t;
     }
 
     // Inside the figure beside its segment, on either side of it; else
@@ -678,7 +702,7 @@ private:
         const Punkt b = punkt(e.do_);
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
         // Near its ends too: a parallelogram's diagonal has room only beside its wide end.
-        static const double T[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.15, 0.85, 0.1, 0.9, 0.05, 0.95};
+        static const std::vector<double> T = miejsca_wzdluz();
         const Wlasny wl = wlasny(swoj_dla(e));
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double t : T) {

@@ -254,7 +254,8 @@ std::string pierwszy_obcy(const std::vector<Odczytany>& napisy, const std::vecto
             // One meeting it at a corner (or ending on it) counts from half a millimetre past that point.
             const double l = dlugosc(o.a, o.b);
             const double obciete = l > 0 ? std::min(0.5, l / 4) / l : 0;
-            const auto wspolny = [&](Punkt q) { return od_punktu(q, n.swoj.a, n.swoj.b) < 1e-6; };
+            // A foot read back from a file lies on its side to the file's rounding.
+            const auto wspolny = [&](Punkt q) { return od_punktu(q, n.swoj.a, n.swoj.b) < 1e-3; };
             Kreska z_dala = o;
             if (wspolny(o.a))
                 z_dala.a = {o.a.x + obciete * (o.b.x - o.a.x), o.a.y + obciete * (o.b.y - o.a.y)};
