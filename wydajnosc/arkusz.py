@@ -15,7 +15,8 @@ import sys
 import time
 
 RUND = 11
-PROGRAM = os.path.abspath("trojkaty")
+# TROJKATY=PATH measures another build of the program (a commit before) beside the same references.
+PROGRAM = os.path.abspath(os.environ.get("TROJKATY", "trojkaty"))
 LISTA = os.path.abspath("wydajnosc/arkusz_lista")
 MINIMALNY = os.path.abspath("wydajnosc/arkusz_minimalny")
 PELNY = os.path.abspath("wydajnosc/arkusz_pelny")
