@@ -717,6 +717,27 @@ private:
         z_odnosnikiem(e, w, normalna(a, b));
     }
 
+    // A leader's cost with the lines it crosses, counted only while it may
+    // still be below `najmniej` (infinity when it is not).
+    double z_przecieciami(const Kreska& k, double koszt, double najmniej) const
+    {
+        const Punkt ab = k.b - k.a;
+        double n = 0;
+        for (const Kreska& o : plansza_.kreski) {
+            const Punkt cd = o.b - o.a;
+            const double mian = ab.x * cd.y - ab.y * cd.x;
+            const Punkt ac = o.a - k.a;
+            const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
+            const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
+            if (std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9) {
+                n += 1;
+                if (koszt + KOSZT_PRZECIECIA * n >= najmniej)
+                    return std::numeric_limits<double>::infinity();
+            }
+        }
+        return koszt + KOSZT_PRZECIECIA * n;
+    }
+
     // The label away from the crowd, a thin line from its box to the middle
     // of its segment; the line passes no other text.
     void z_odnosnikiem(const Etykieta& e, const Wymiary& w, Punkt kierunek)
@@ -747,25 +768,6 @@ private:
         };
         // The nearest place, the least turned from `kierunek`, whose line
         // crosses no line drawn; one crossing lines only where none is clear.
-        // Its cost with the crossings, counted only while it may still be
-        // below `najmniej` (infinity when it is not).
-        const auto z_przecieciami = [&](const Kreska& k, double koszt, double najmniej) {
-            const Punkt ab = k.b - k.a;
-            double n = 0;
-            for (const Kreska& o : plansza_.kreski) {
-                const Punkt cd = o.b - o.a;
-                const double mian = ab.x * cd.y - ab.y * cd.x;
-                const Punkt ac = o.a - k.a;
-                const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
-                const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
-                if (std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9) {
-                    n += 1;
-                    if (koszt + KOSZT_PRZECIECIA * n >= najmniej)
-                        return std::numeric_limits<double>::infinity();
-                }
-            }
-            return koszt + KOSZT_PRZECIECIA * n;
-        };
         Prostokat p{};
         Prostokat pierwszy_wolny{};
         bool jest = false;
