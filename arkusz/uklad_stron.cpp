@@ -295,18 +295,15 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
 
 // The task's place at its least: its figure at the least size where its
 // labels read one way (or the asked scale), in the arrangement that needs the
-// lowest place; false when no arrangement fits a page.
+// lowest place; false when no arrangement fits a page. At an asked scale a
+// figure whose labels do not read one way does not fit: a misread figure
+// helps no measuring exercise.
 bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
-    // At an asked scale a label that cannot read one way keeps its leader:
-    // a measuring exercise needs that scale (no one scale lets every figure
-    // of a sheet read one way, so refusing those would refuse nearly all).
-    if (arkusz.skala_mm > 0)
-        k.ksztalt.bez_odnosnikow = false;
     if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
         return true;
     // Readable only too large for a page: its leaders kept at the least size.
-    if (!k.ksztalt.bez_odnosnikow)
+    if (arkusz.skala_mm > 0 || !k.ksztalt.bez_odnosnikow)
         return false;
     k.ksztalt.bez_odnosnikow = false;
     return najnizsza_komorka(k, najmniejsza_skala(k.ksztalt), uklad, miara);
@@ -322,8 +319,17 @@ bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& ukl
     if (arkusz.skala_mm <= 0)
         zle_argumenty(ktora, Wskazowka::brak);
     const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
-    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
-                      + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr)) + " mm)",
+    const double najwieksza = miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr);
+    // Too small a scale for its labels to read one way: the least that reads
+    // too, rounded up to a tenth.
+    std::string najmniejsza;
+    if (miara.najmniejsza_czytelna && arkusz.skala_mm < najwieksza) {
+        const double od = miara.najmniejsza_czytelna(k.ksztalt, arkusz.skala_mm, najwieksza);
+        if (od > 0)
+            najmniejsza = ", najmniejsza, w ktorej napisy czyta sie jednoznacznie: " + dziesiate(od + 0.0999) + " mm";
+    }
+    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm)
+                      + " mm (najwieksza skala dla niej: " + dziesiate(najwieksza) + " mm" + najmniejsza + ")",
                   Wskazowka::brak);
 }
 

@@ -423,7 +423,10 @@ private:
         // A label wider than its line stands past the ticks' ends, and the
         // segment itself (of another length) far enough from it then.
         // (The label's steps are whole KROKs: the first clear of the ticks, one more past a letter.)
-        const double pod = (std::ceil((ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI) / KROK) + 1) * KROK;
+        constexpr double KROKOW_ZNACZNIKA = (ZNACZNIK_WYMIARU / 2 + ODSTEP_OD_KRESKI) / KROK;
+        constexpr int PIERWSZY_KROK =
+            static_cast<int>(KROKOW_ZNACZNIKA) + (KROKOW_ZNACZNIKA > static_cast<int>(KROKOW_ZNACZNIKA) ? 1 : 0);
+        const double pod = (PIERWSZY_KROK + 1) * KROK;
         const double pierwszy = std::max(GRUBOSC_LINII + ODSTEP_OD_KRESKI + ZNACZNIK_WYMIARU / 2,
                                          (DALEJ_RAZY - 1) * pod + DALEJ_WYSOKOSCI * wysokosc_napisu + PRZEWAGA);
         const double nastepny = pod + wysokosc_napisu + DALEJ_RAZY * pod + DALEJ_WYSOKOSCI * wysokosc_napisu

@@ -381,29 +381,14 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
     const std::vector<std::vector<std::string>> przypadki = {
         {},
         {"--poziom", "1", "--grupy", "3", "--liczba", "3", "--zadania", "boki,pole,pitagoras", "--ziarno", "77"},
-        {"--bok-od",
-         "10",
-         "--prostokatny",
-         "--poziom",
-         "3",
-         "--grupy",
-         "2",
-         "--tytul",
-         "Klasa 7b: it's \"ok\" $HOME",
-         "--skala",
-         "0.25",
-         "--zamkniete",
-         "--punkty",
-         "2",
-         "--miejsce",
-         "0",
-         "--jednostka",
-         "cm",
-         "--ziarno",
-         "9"},
+        {"--bok-od", "10", "--prostokatny", "--poziom", "3", "--grupy", "2", "--tytul", "Klasa 7b: it's \"ok\" $HOME",
+         "--zamkniete", "--punkty", "2", "--miejsce", "0", "--jednostka", "cm", "--ziarno", "9"},
         {"--klucz-w-arkuszu", "--liczba", "2"},
         {"--obwod-do", "150", "--roznoboczny", "--zadania", "trapez,rownoleglobok", "--liczba", "8", "--grupy", "4",
-         "--tytul", "Zażółć gęślą jaźń", "--skala", "1.25"},
+         "--tytul", "Zażółć gęślą jaźń"},
+        // A scale at which every figure's labels read one way (at most a
+        // scale or two of a sheet's figures allow it).
+        {"--zadania", "pole,obwod", "--liczba", "2", "--skala", "2"},
     };
     for (const auto& argumenty : przypadki) {
         SCOPED_TRACE(argumenty.empty() ? "" : argumenty[0]);
@@ -446,11 +431,31 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
 
 // A Polish decimal comma in the scale and a unit in any case are what the
 // teacher meant: the same bytes as the point and the small letters.
+// A scale asked too small for a figure's labels to read one way is refused
+// as one too large is (a leader there would read two ways): nothing
+// written, the figure and both the largest scale and the least that reads
+// named. Once the figure was drawn with leaders.
+TEST_F(Arkusz, SkalaZaMalaDlaNapisowOdmowiona)
+{
+    const Przebieg w = uruchom({"--zadania", "pole", "--skala", "1"});
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_EQ(w.wyjscie, "");
+    EXPECT_EQ(w.bledy,
+              "Figura zadania 1 grupy A (nr 27) nie miesci sie na stronie w skali 1.0 mm (najwieksza skala dla niej: "
+              "3.8 mm, najmniejsza, w ktorej napisy czyta sie jednoznacznie: 1.3 mm)\n");
+    EXPECT_EQ(nazwy(), std::set<std::string>{});
+    // At the least scale named that figure reads (another may not yet).
+    EXPECT_EQ(uruchom({"--zadania", "pole", "--skala", "1.3"}).bledy.find("Figura zadania 1 "), std::string::npos);
+}
+
 TEST_F(Arkusz, PrzecinekDziesietnyIJednostkaWielkimiLiterami)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pary = {
-        {{"--skala", "1,5", "--jednostka", "CM"}, {"--skala", "1.5", "--jednostka", "cm"}},
-        {{"--skala", "0,75", "--jednostka", "Mm"}, {"--skala", "0.75", "--jednostka", "mm"}},
+        // Scales at which these sheets' figures read one way.
+        {{"--skala", "2,5", "--jednostka", "CM", "--zadania", "pole"},
+         {"--skala", "2.5", "--jednostka", "cm", "--zadania", "pole"}},
+        {{"--skala", "1,25", "--jednostka", "Mm", "--zadania", "pole", "--poziom", "3"},
+         {"--skala", "1.25", "--jednostka", "mm", "--zadania", "pole", "--poziom", "3"}},
     };
     for (const auto& [wpisane, wzor] : pary) {
         SCOPED_TRACE(wpisane[1] + " " + wpisane[3]);
