@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -924,8 +925,7 @@ struct PamiecRysunkow::Wpisy {
     struct Zapis {
         int daleko = 0;
         bool caly = false;
-        bool z_rysunkiem = false;
-        Rysunek rysunek;
+        std::unique_ptr<Rysunek> rysunek;  // most have none: no room for one kept
     };
     // A layout by its sketch (numbered once, by all it holds), scale, size and rules.
     struct Klucz {
@@ -1055,8 +1055,8 @@ Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bo
         // One that stopped knows only that so many labels are away.
         if (zapis.daleko >= za_daleko)
             return {{}, za_daleko};
-        if (zapis.caly && zapis.z_rysunkiem)
-            return {zapis.rysunek, zapis.daleko};
+        if (zapis.caly && zapis.rysunek)
+            return {*zapis.rysunek, zapis.daleko};
     }
     Wynik w = wykonany();
     if (rozklady.size() >= NAJWIECEJ_ROZKLADOW)
@@ -1064,9 +1064,9 @@ Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bo
     Zapis& zapis = rozklady[klucz];
     zapis.daleko = w.daleko;
     zapis.caly = w.daleko < za_daleko;
-    zapis.z_rysunkiem = zapis.caly && zachowaj;
-    if (zapis.z_rysunkiem)
-        zapis.rysunek = w.rysunek;
+    zapis.rysunek.reset();
+    if (zapis.caly && zachowaj)
+        zapis.rysunek = std::make_unique<Rysunek>(w.rysunek);
     return w;
 }
 
