@@ -130,10 +130,10 @@ struct Plansza {
     {
         const Prostokat od_kresek = poszerzony(p, ODSTEP_OD_KRESKI);
         const Prostokat od_napisow = poszerzony(p, ODSTEP_NAPISOW);
-        const auto napis = [&](std::size_t i) { return nachodza(od_napisow, zajete[i]); };
-        const auto kreska = [&](std::size_t i) { return przecina(od_kresek, kreski[i].a, kreski[i].b); };
-        if ((ostatni_napis < zajete.size() && napis(ostatni_napis))
-            || (ostatnia_kreska < kreski.size() && kreska(ostatnia_kreska)))
+        const auto przy_napisie = [&](std::size_t i) { return nachodza(od_napisow, zajete[i]); };
+        const auto przy_kresce = [&](std::size_t i) { return przecina(od_kresek, kreski[i].a, kreski[i].b); };
+        if ((ostatni_napis < zajete.size() && przy_napisie(ostatni_napis))
+            || (ostatnia_kreska < kreski.size() && przy_kresce(ostatnia_kreska)))
             return false;
         for (; napisow_w_obrysie < zajete.size(); ++napisow_w_obrysie) {
             const Prostokat& z = zajete[napisow_w_obrysie];
@@ -148,7 +148,7 @@ struct Plansza {
         // The labels first: a box that meets one is found without a division.
         if (nachodza(od_napisow, obrys_napisow)) {
             for (std::size_t i = 0; i < zajete.size(); ++i) {
-                if (napis(i)) {
+                if (przy_napisie(i)) {
                     ostatni_napis = i;
                     return false;
                 }
@@ -158,7 +158,7 @@ struct Plansza {
         if (o.x1 < od_kresek.x0 || o.x0 > od_kresek.x1 || o.y1 < od_kresek.y0 || o.y0 > od_kresek.y1)
             return true;
         for (std::size_t i = 0; i < kreski.size(); ++i) {
-            if (kreska(i)) {
+            if (przy_kresce(i)) {
                 ostatnia_kreska = i;
                 return false;
             }
@@ -305,8 +305,8 @@ public:
         const Punkt suma =
             std::accumulate(obrys_.begin(), obrys_.end(), Punkt{}, [](Punkt a, Punkt b) { return a + b; });
         srodek_ = (1.0 / static_cast<double>(obrys_.size())) * suma;
-        for (const Etykieta& e : s.etykiety)
-            wymiary_etykiet_.push_back(wymiary(e.tekst));
+        std::transform(s.etykiety.begin(), s.etykiety.end(), std::back_inserter(wymiary_etykiet_),
+                       [this](const Etykieta& e) { return wymiary(e.tekst); });
     }
 
     // Without a drawing when it stopped as the loser.
@@ -943,11 +943,10 @@ struct PamiecRysunkow::Wpisy {
     struct Skrot {
         std::size_t operator()(const Klucz& k) const
         {
-            std::size_t h = std::hash<std::size_t>()(k.szkic);
-            for (const std::size_t c : {std::hash<double>()(k.skala), std::hash<double>()(k.rozmiar),
-                                        static_cast<std::size_t>(k.bez_odnosnikow * 2 + k.osobne_rzedy)})
-                h = h * 1000003 ^ c;
-            return h;
+            const auto czesci = {std::hash<double>()(k.skala), std::hash<double>()(k.rozmiar),
+                                 static_cast<std::size_t>(k.bez_odnosnikow * 2 + k.osobne_rzedy)};
+            return std::accumulate(czesci.begin(), czesci.end(), std::hash<std::size_t>()(k.szkic),
+                                   [](std::size_t h, std::size_t c) { return h * 1000003 ^ c; });
         }
     };
     std::unordered_map<std::string, std::size_t> szkice;
