@@ -228,13 +228,15 @@ void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
 // what it names, from the least size up. A tall figure may grow up to the
 // page's height, not only its width: a larger figure is better than a
 // leader. Where the heights task's figure (ha given, hb and hc asked, three
-// dashed lines) reads one way only wider than a column, or at no scale on
-// the page, it shows the triangle with a, b, c and ha alone: the question
-// names the heights it asks, and three dashed heights crossing under their
-// labels would crowd it. Where no scale on the page gives that
-// even so (none on the default sheets), the figure keeps its leaders.
+// dashed lines) must grow more than a tenth beyond the same triangle with
+// a, b, c and ha alone for its labels to read one way, or reads at no scale
+// on the page, it shows those alone: the question names the heights it
+// asks, and a larger figure would take its group onto a second page.
+// Where no scale on the page gives that even so (none on the default
+// sheets), the figure keeps its leaders.
 double skala_czytelna(Komorka& k, const MiaraFigur& miara)
 {
+    constexpr double ZYSK_BEZ_PYTANYCH = 1.1;
     const double od = najmniejsza_skala(k.ksztalt);
     if (!miara.najmniejsza_czytelna)
         return od;
@@ -245,13 +247,13 @@ double skala_czytelna(Komorka& k, const MiaraFigur& miara)
     };
     double skala = czytelna();
     const bool wysokosci = k.ksztalt.ha != Pokaz::brak && (k.ksztalt.hb != Pokaz::brak || k.ksztalt.hc != Pokaz::brak);
-    if (wysokosci && (skala <= 0 || miara.rysunek(k.ksztalt, skala).szerokosc > KOLUMNA)) {
+    if (wysokosci && skala != od) {
         Ksztalt bez_pytanych = k.ksztalt;
         bez_pytanych.hb = Pokaz::brak;
         bez_pytanych.hc = Pokaz::brak;
         std::swap(k.ksztalt, bez_pytanych);
         const double bez = czytelna();
-        if (bez > 0)
+        if (bez > 0 && (skala <= 0 || skala > ZYSK_BEZ_PYTANYCH * bez))
             skala = bez;
         else
             std::swap(k.ksztalt, bez_pytanych);

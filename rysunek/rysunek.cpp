@@ -1152,7 +1152,7 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
 double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej,
                             PamiecRysunkow* pamiec)
 {
-    constexpr double WZROST = 1.08;
+    constexpr double WZROST = 1.05;
     // Each scale tried is the last times WZROST, a step at a time.
     double skala = od;
     while (skala > 0 && skala <= najwiecej) {

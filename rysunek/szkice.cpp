@@ -125,7 +125,8 @@ Szkic szkic_trapezu(const Ksztalt& k)
     s.litery.emplace_back();  // the foot of the height goes unnamed
     s.obrys = {0, 1, 2, 3};
     s.przerywane = {{3, 4}};
-    s.katy = {{4, 3, 1}};
+    // The square on the narrower side of the height: the wider keeps its label room down to the base.
+    s.katy = {{4, 3, 2 * m.bok_a1 < dolna ? 0 : 1}};
     etykieta(s, 0, 1, "a", dolna);
     etykieta(s, 3, 2, "b", k.g_podst);
     etykieta(s, 0, 3, "c", m.bok_b);

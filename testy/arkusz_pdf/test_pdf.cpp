@@ -921,7 +921,8 @@ std::vector<NapisPdf> napisy_pdf(const std::vector<Slowo>& slowa, const Ramka& r
 // nearest to it: a side, a height, a dimension line) at most 1.5 text heights
 // away, every segment of another length at least 1.5 times as far and 0.3
 // text heights more; no leader on a figure that is to have none.
-std::string obcy_w_pdf(const fs::path& plik, const std::vector<StronaArkusza>& strony)
+// `napisow` counts the length labels read.
+std::string obcy_w_pdf(const fs::path& plik, const std::vector<StronaArkusza>& strony, int* napisow = nullptr)
 {
     const auto slowa_stron = slowa(plik);
     const auto linie_stron = linie_pdf(plik);
@@ -992,6 +993,8 @@ std::string obcy_w_pdf(const fs::path& plik, const std::vector<StronaArkusza>& s
                     return gdzie + ": \"" + n.tekst + "\" names no segment drawn " + std::to_string(oczekiwana)
                         + " mm long";
                 przypisanie::Odczytany o{n.tekst, n.pudelko, n.pudelko.y1 - n.pudelko.y0, false, *swoj, false, {}};
+                if (napisow != nullptr)
+                    ++*napisow;
                 const Punkt srodek{(swoj->a.x + swoj->b.x) / 2, (swoj->a.y + swoj->b.y) / 2};
                 for (const Kreska& k : odnosniki) {
                     for (const Kreska& z : {k, Kreska{k.b, k.a, false}}) {
@@ -1024,17 +1027,33 @@ TEST(FiguryArkuszaZPdf, KazdyNapisPrzySwoim)
         int liczba, grupy, poziom;
         std::int64_t ziarno;
         const char* jednostka;
+        double skala = 0;
+        bool zamkniete = false;
     };
     using R = RodzajZadania;
+    // The sheets a teacher tried: the issue's own commands (the one at
+    // --skala 2 --poziom 1 is refused now: its smallest triangles read one
+    // way at no such scale), the default sheet with every unit, closed
+    // tasks, each level, a scale every figure reads at.
     const Przypadek przypadki[] = {
         {"default 0", {}, 6, 4, 3, 0, ""},
         {"default 5", {}, 6, 4, 3, 5, "cm"},
+        {"default 1", {}, 6, 4, 2, 1, ""},
+        {"default 7, mm", {}, 6, 4, 2, 7, "mm"},
+        {"default 42, dm", {}, 6, 4, 2, 42, "dm"},
+        {"default 100, m", {}, 6, 4, 2, 100, "m"},
         {"sides and Pythagoras 11", {R::boki, R::pitagoras}, 20, 1, 3, 11, ""},
+        {"sides and Pythagoras 11, level 2", {R::boki, R::pitagoras}, 20, 1, 2, 11, ""},
         {"heights 9", {R::wysokosci, R::wysokosc_z_pola, R::podstawa_z_pola}, 40, 1, 2, 9, ""},
         {"trapezoids and parallelograms 4", {R::trapez, R::rownoleglobok}, 12, 1, 3, 4, ""},
         {"level 1, 2", {}, 12, 2, 1, 2, ""},
+        {"level 1, 5", {}, 6, 2, 1, 5, ""},
+        {"level 3, 12 tasks", {}, 12, 2, 3, 8, "cm"},
+        {"closed tasks 3", {}, 9, 2, 2, 3, "", 0, true},
+        {"area at 2.5 mm", {R::pole}, 6, 1, 2, 1, "cm", 2.5},
     };
     wspolne::Folder folder;
+    int napisow = 0;
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         UstawieniaArkusza u;
@@ -1045,16 +1064,27 @@ TEST(FiguryArkuszaZPdf, KazdyNapisPrzySwoim)
         u.poziom = p.poziom;
         u.ziarno = p.ziarno;
         u.uklad.jednostka = p.jednostka;
+        u.skala_mm = p.skala;
+        u.zamkniete = p.zamkniete;
         std::string pdf;
         Arkusz a;
         std::vector<StronaArkusza> strony;
         ASSERT_NO_THROW(pdf = arkusz_pdf(katalog(), u));
         ASSERT_NO_THROW(a = uloz_arkusz(katalog(), u));
         ASSERT_NO_THROW(strony = uloz_strony(a, u.uklad, miara_rysunku()));
+        // No figure of a sheet keeps a leader, whatever its labels need.
+        for (const StronaArkusza& s : strony) {
+            for (const MiejsceFigury& f : s.figury)
+                EXPECT_TRUE(f.ksztalt.bez_odnosnikow)
+                    << "a figure with leaders at (" << f.ramka.x << ", " << f.ramka.y << ")";
+        }
         const fs::path plik = folder.sciezka() / "arkusz.pdf";
         wspolne::zapisz(plik, pdf);
-        EXPECT_EQ(obcy_w_pdf(plik, strony), "");
+        EXPECT_EQ(obcy_w_pdf(plik, strony, &napisow), "");
     }
+    // The length labels read back: the sheets are not empty of them.
+    EXPECT_GT(napisow, 500);
+    RecordProperty("napisow", napisow);
 }
 
 }  // namespace
