@@ -112,6 +112,8 @@ struct Plansza {
     // meets it too, and is told so first.
     mutable std::size_t ostatni_napis = 0;
     mutable std::size_t ostatnia_kreska = 0;
+    // The one met before it: places on either side of a line take turns.
+    mutable std::size_t poprzednia_kreska = std::numeric_limits<std::size_t>::max();
     // The box round all labels and the one round all lines (both only grow):
     // a place wholly to one side of it meets none of them, as each test
     // would tell.
@@ -133,7 +135,8 @@ struct Plansza {
         const auto przy_napisie = [&](std::size_t i) { return nachodza(od_napisow, zajete[i]); };
         const auto przy_kresce = [&](std::size_t i) { return przecina(od_kresek, kreski[i].a, kreski[i].b); };
         if ((ostatni_napis < zajete.size() && przy_napisie(ostatni_napis))
-            || (ostatnia_kreska < kreski.size() && przy_kresce(ostatnia_kreska)))
+            || (ostatnia_kreska < kreski.size() && przy_kresce(ostatnia_kreska))
+            || (poprzednia_kreska < kreski.size() && przy_kresce(poprzednia_kreska)))
             return false;
         for (; napisow_w_obrysie < zajete.size(); ++napisow_w_obrysie) {
             const Prostokat& z = zajete[napisow_w_obrysie];
@@ -159,6 +162,7 @@ struct Plansza {
             return true;
         for (std::size_t i = 0; i < kreski.size(); ++i) {
             if (przy_kresce(i)) {
+                poprzednia_kreska = ostatnia_kreska;
                 ostatnia_kreska = i;
                 return false;
             }
