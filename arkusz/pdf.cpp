@@ -290,6 +290,13 @@ public:
 
     double wysokosc(const WierszStrony& w)
     {
+        // Asked again (a group set again with less room): the layout made then.
+        const auto znany = zmierzone_.find(klucz(w));
+        if (znany != zmierzone_.end()) {
+            PangoRectangle logiczny;
+            pango_layout_get_extents(znany->second.get(), nullptr, &logiczny);
+            return static_cast<double>(logiczny.height) / PANGO_SCALE;
+        }
         Uklad uklad(pango_cairo_create_layout(cr_.get()));
         ustaw_tekst(uklad.get(), w);
         PangoRectangle logiczny;
@@ -439,12 +446,19 @@ std::string png_pierwszej(const StronaArkusza& strona, MiaraAkapitow* akapity)
 }
 
 // Shared by the copies a std::function makes; pango objects are not for
-// two threads at once, and one sheet's layout is one thread's.
+// two threads at once, and one sheet's layout is one thread's. The sheet's
+// figures are laid out once each, whatever the layout asks again.
 MiaraFigur miara(const std::shared_ptr<MiaraAkapitow>& akapity)
 {
-    return {najwieksza_skala, [](const Ksztalt& k, double skala) { return rysunek(k, skala); },
+    const auto pamiec = std::make_shared<PamiecRysunkow>();
+    return {[pamiec](const Ksztalt& k, double szerokosc, double wysokosc, double ponad, Rysunek* przy_niej) {
+                return najwieksza_skala(k, szerokosc, wysokosc, ponad, przy_niej, pamiec.get());
+            },
+            [pamiec](const Ksztalt& k, double skala) { return rysunek(k, skala, pamiec.get()); },
             [akapity](const WierszStrony& w) { return akapity->wysokosc(w); },
-            [](const Ksztalt& k, double od, double najwiecej) { return najmniejsza_czytelna(k, od, najwiecej); }};
+            [pamiec](const Ksztalt& k, double od, double najwiecej) {
+                return najmniejsza_czytelna(k, od, najwiecej, nullptr, pamiec.get());
+            }};
 }
 
 }  // namespace

@@ -156,6 +156,8 @@ public:
     bool pozycja(const Plan& plan, const std::vector<std::size_t>& kotwice, std::vector<std::size_t>& wynik)
     {
         plan_ = plan;
+        dane_.assign(pula_.size(), std::string());
+        znane_dane_.assign(pula_.size(), false);
         for (const Etap& etap : KOLEJNE) {
             // Anchors not yet on the sheet first; the others only where reuse is allowed.
             for (int runda = 0; runda < (wolno_powtarzac_ ? 2 : 1); ++runda) {
@@ -187,7 +189,16 @@ private:
         return nadaje_sie(pula_[c], plan_, u_.poziom) && (wolno_powtarzac_ || !uzyty_[c])
             && zadania_.count(dane(c)) == 0;
     }
-    std::string dane(std::size_t c) const { return dane_zadania(zadanie_planu(pula_[c], plan_, u_.poziom)); }
+    // The same triangle's task is asked of again and again under one plan:
+    // made once a plan.
+    const std::string& dane(std::size_t c) const
+    {
+        if (!znane_dane_[c]) {
+            dane_[c] = dane_zadania(zadanie_planu(pula_[c], plan_, u_.poziom));
+            znane_dane_[c] = true;
+        }
+        return dane_[c];
+    }
 
     // Smaller triangles first: the band below the anchor, then the one above.
     bool z_kotwica(const Etap& etap, std::size_t kotwica, std::vector<std::size_t>& wynik)
@@ -312,7 +323,9 @@ private:
     std::vector<std::set<std::size_t>> grupy_;
     std::vector<bool> uzyty_;
     bool wolno_powtarzac_;
-    std::set<std::string> zadania_;  // the tasks on the sheet, by what a pupil is given
+    std::set<std::string> zadania_;          // the tasks on the sheet, by what a pupil is given
+    mutable std::vector<std::string> dane_;  // dane(c) under plan_, where znane_dane_[c]
+    mutable std::vector<bool> znane_dane_;
     std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>>
         wartosci_;  // (task, group): dopasowanie's values
     Rownowaga rownowaga_;

@@ -4,6 +4,7 @@
 #include "bledy/blad.h"
 #include "katalog/katalog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -86,7 +87,35 @@ std::vector<std::string> nazwy_punktow(SzkicFigury szkic);
 
 // Liang-Barsky: whether any part of the segment (ax, ay)-(bx, by) lies in the
 // box [x0, x1] x [y0, y1]; shared by the drawings' labels and GeoGebra's.
-bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx, double by);
+// Inline: a figure's layout asks it millions of times.
+inline bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx,
+                                  double by)
+{
+    // Most segments a label's place is tried against lie wholly to one side
+    // of it, seen without the clipping's divisions.
+    if ((ax < x0 && bx < x0) || (ax > x1 && bx > x1) || (ay < y0 && by < y0) || (ay > y1 && by > y1))
+        return false;
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double q[4][2] = {{-dx, ax - x0}, {dx, x1 - ax}, {-dy, ay - y0}, {dy, y1 - ay}};
+    for (const auto& [pi, qi] : q) {
+        if (pi == 0) {
+            if (qi < 0)
+                return false;
+            continue;
+        }
+        const double r = qi / pi;
+        if (pi < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
 
 // One element of a construction, in file order.
 struct Element {

@@ -131,31 +131,3 @@ Uklad uklad_rownoleglobokow(const Miary& m)
     };
     return {rownoleglobok(LEWA, m.bok_a1), rownoleglobok(PRAWA, m.bok_a2)};
 }
-
-bool odcinek_w_prostokacie(double x0, double y0, double x1, double y1, double ax, double ay, double bx, double by)
-{
-    // Most segments a label's place is tried against lie wholly to one side
-    // of it, seen without the clipping's divisions.
-    if ((ax < x0 && bx < x0) || (ax > x1 && bx > x1) || (ay < y0 && by < y0) || (ay > y1 && by > y1))
-        return false;
-    double t0 = 0;
-    double t1 = 1;
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    const double q[4][2] = {{-dx, ax - x0}, {dx, x1 - ax}, {-dy, ay - y0}, {dy, y1 - ay}};
-    for (const auto& [pi, qi] : q) {
-        if (pi == 0) {
-            if (qi < 0)
-                return false;
-            continue;
-        }
-        const double r = qi / pi;
-        if (pi < 0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -154,6 +155,23 @@ Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm)
         pomiar.znane.clear();
     pomiar.znane.emplace(klucz, w);
     return w;
+}
+
+const ZmierzonyTekst& zmierz_tekst(const std::string& tekst, double rozmiar_mm)
+{
+    thread_local std::unordered_map<std::string, ZmierzonyTekst> znane;
+    std::string klucz = tekst;
+    klucz += '\0';
+    klucz.append(reinterpret_cast<const char*>(&rozmiar_mm), sizeof rozmiar_mm);
+    const auto znany = znane.find(klucz);
+    if (znany != znane.end())
+        return znany->second;
+    ZmierzonyTekst z;
+    z.czesci = z_indeksami(tekst);
+    z.wymiary = zmierz(z.czesci, rozmiar_mm);
+    if (znane.size() >= NAJWIECEJ_ZNANYCH)
+        znane.clear();
+    return znane.emplace(std::move(klucz), std::move(z)).first->second;
 }
 
 Napis napis(const std::vector<Czesc>& czesci, double rozmiar_pt)

@@ -20,6 +20,15 @@ struct Wymiary {
 // subscripts included.
 Wymiary zmierz(const std::vector<Czesc>& czesci, double rozmiar_mm);
 
+// A label's text in its pieces (z_indeksami) and measured: a figure's layout
+// asks for the same few texts at every scale it tries. What it gives holds
+// until the next call on the same thread.
+struct ZmierzonyTekst {
+    std::vector<Czesc> czesci;
+    Wymiary wymiary;
+};
+const ZmierzonyTekst& zmierz_tekst(const std::string& tekst, double rozmiar_mm);
+
 // Unhinted metrics: widths that scale with the size, the same on every surface.
 cairo_font_options_t* opcje_czcionki();
 // A pango context of the figures' texts: those options, glyphs where the font puts them.

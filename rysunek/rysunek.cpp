@@ -17,8 +17,10 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -106,15 +108,66 @@ bool przecina(const Prostokat& p, Punkt a, Punkt b)
 struct Plansza {
     std::vector<Kreska> kreski;  // every line drawn, right-angle squares too
     std::vector<Prostokat> zajete;
+    // What the last place tried met: the next one, a step away, most often
+    // meets it too, and is told so first.
+    mutable std::size_t ostatni_napis = 0;
+    mutable std::size_t ostatnia_kreska = 0;
+    // The one met before it: places on either side of a line take turns.
+    mutable std::size_t poprzednia_kreska = std::numeric_limits<std::size_t>::max();
+    // The box round all labels and the one round all lines (both only grow):
+    // a place wholly to one side of it meets none of them, as each test
+    // would tell.
+    mutable Prostokat obrys_napisow = pusty();
+    mutable Prostokat obrys_kresek = pusty();
+    mutable std::size_t napisow_w_obrysie = 0;
+    mutable std::size_t kresek_w_obrysie = 0;
+
+    static Prostokat pusty()
+    {
+        constexpr double N = std::numeric_limits<double>::infinity();
+        return {N, N, -N, -N};
+    }
 
     bool wolne(const Prostokat& p) const
     {
         const Prostokat od_kresek = poszerzony(p, ODSTEP_OD_KRESKI);
         const Prostokat od_napisow = poszerzony(p, ODSTEP_NAPISOW);
+        const auto przy_napisie = [&](std::size_t i) { return nachodza(od_napisow, zajete[i]); };
+        const auto przy_kresce = [&](std::size_t i) { return przecina(od_kresek, kreski[i].a, kreski[i].b); };
+        if ((ostatni_napis < zajete.size() && przy_napisie(ostatni_napis))
+            || (ostatnia_kreska < kreski.size() && przy_kresce(ostatnia_kreska))
+            || (poprzednia_kreska < kreski.size() && przy_kresce(poprzednia_kreska)))
+            return false;
+        for (; napisow_w_obrysie < zajete.size(); ++napisow_w_obrysie) {
+            const Prostokat& z = zajete[napisow_w_obrysie];
+            obrys_napisow = {std::min(obrys_napisow.x0, z.x0), std::min(obrys_napisow.y0, z.y0),
+                             std::max(obrys_napisow.x1, z.x1), std::max(obrys_napisow.y1, z.y1)};
+        }
+        for (; kresek_w_obrysie < kreski.size(); ++kresek_w_obrysie) {
+            const Kreska& k = kreski[kresek_w_obrysie];
+            obrys_kresek = {std::min({obrys_kresek.x0, k.a.x, k.b.x}), std::min({obrys_kresek.y0, k.a.y, k.b.y}),
+                            std::max({obrys_kresek.x1, k.a.x, k.b.x}), std::max({obrys_kresek.y1, k.a.y, k.b.y})};
+        }
         // The labels first: a box that meets one is found without a division.
-        return std::none_of(zajete.begin(), zajete.end(), [&](const Prostokat& z) { return nachodza(od_napisow, z); })
-            && std::none_of(kreski.begin(), kreski.end(),
-                            [&](const Kreska& k) { return przecina(od_kresek, k.a, k.b); });
+        if (nachodza(od_napisow, obrys_napisow)) {
+            for (std::size_t i = 0; i < zajete.size(); ++i) {
+                if (przy_napisie(i)) {
+                    ostatni_napis = i;
+                    return false;
+                }
+            }
+        }
+        const Prostokat& o = obrys_kresek;
+        if (o.x1 < od_kresek.x0 || o.x0 > od_kresek.x1 || o.y1 < od_kresek.y0 || o.y0 > od_kresek.y1)
+            return true;
+        for (std::size_t i = 0; i < kreski.size(); ++i) {
+            if (przy_kresce(i)) {
+                poprzednia_kreska = ostatnia_kreska;
+                ostatnia_kreska = i;
+                return false;
+            }
+        }
+        return true;
     }
 
     // Below everything drawn so far, under `x`.
@@ -163,12 +216,24 @@ bool w_wielokacie(const std::vector<Punkt>& obrys, Punkt p)
     return !(lewo && prawo);
 }
 
-double odleglosc(Punkt p, Punkt a, Punkt b)
+// Squared: the least of several distances is the root of the least square, to the last bit.
+double kwadrat_odleglosci(Punkt p, Punkt a, Punkt b)
 {
     const Punkt ab = b - a;
     const double d2 = ab.x * ab.x + ab.y * ab.y;
     const double t = d2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / d2, 0.0, 1.0) : 0.0;
-    return dlugosc(p - (a + t * ab));
+    const Punkt r = p - (a + t * ab);
+    return r.x * r.x + r.y * r.y;
+}
+
+double odleglosc(Punkt p, Punkt a, Punkt b)
+{
+    return std::sqrt(kwadrat_odleglosci(p, a, b));
+}
+
+double kwadrat(Punkt a)
+{
+    return a.x * a.x + a.y * a.y;
 }
 
 Punkt najblizszy(const Prostokat& r, Punkt p)
@@ -181,10 +246,10 @@ double odleglosc(const Prostokat& r, Punkt a, Punkt b)
 {
     if (przecina(r, a, b))
         return 0;
-    double d = std::min(dlugosc(a - najblizszy(r, a)), dlugosc(b - najblizszy(r, b)));
+    double d2 = std::min(kwadrat(a - najblizszy(r, a)), kwadrat(b - najblizszy(r, b)));
     for (const Punkt& rog : {Punkt{r.x0, r.y0}, Punkt{r.x1, r.y0}, Punkt{r.x0, r.y1}, Punkt{r.x1, r.y1}})
-        d = std::min(d, odleglosc(rog, a, b));
-    return d;
+        d2 = std::min(d2, kwadrat_odleglosci(rog, a, b));
+    return std::sqrt(d2);
 }
 
 // Two segments on one line sharing a stretch (the base and its part a1).
@@ -254,6 +319,8 @@ public:
         const Punkt suma =
             std::accumulate(obrys_.begin(), obrys_.end(), Punkt{}, [](Punkt a, Punkt b) { return a + b; });
         srodek_ = (1.0 / static_cast<double>(obrys_.size())) * suma;
+        std::transform(s.etykiety.begin(), s.etykiety.end(), std::back_inserter(wymiary_etykiet_),
+                       [this](const Etykieta& e) { return wymiary(e.tekst); });
     }
 
     // Without a drawing when it stopped as the loser.
@@ -351,7 +418,7 @@ private:
             return rzedy;
         const auto za_waski = [this](std::size_t i) {
             const Etykieta& e = szkic_.etykiety[i];
-            const Wymiary w = wymiary(e.tekst);
+            const Wymiary& w = wymiary(e);
             const double obok = DALEJ_RAZY * KROK + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA + ODSTEP_OD_KRESKI;
             return dlugosc(punkt(e.do_) - punkt(e.od)) < w.szerokosc + 2 * obok;
         };
@@ -371,7 +438,7 @@ private:
     {
         double wysokosc_napisu = 0;
         for (const Etykieta& e : szkic_.etykiety)
-            wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e.tekst).wysokosc);
+            wysokosc_napisu = std::max(wysokosc_napisu, wymiary(e).wysokosc);
         // A label wider than its line stands past the ticks' ends, and the
         // segment itself (of another length) far enough from it then.
         // (The label's steps are whole KROKs: the first clear of the ticks, one more past a letter.)
@@ -430,30 +497,59 @@ private:
         return k;
     }
 
-    // A box a pupil reads only as the length of `swoj`: near it (1.5 text
-    // heights at most) and every segment of another length at least 1.5 times
-    // as far, and 0.3 text heights more.
-    bool nalezy(const Prostokat& p, const Kreska& swoj, const Wymiary& w) const
+    // What a label on `swoj` is read against: `swoj` without its ends, and
+    // each segment of another length not on it, seen from past a shared
+    // corner. The same for every place tried.
+    struct Wlasny {
+        Punkt normalna;  // a unit normal of its line ({0, 0} for a point: no bound)
+        Kreska srodek;
+        std::vector<Kreska> inne;
+        std::vector<Prostokat> obrysy;  // each one's bounding box
+    };
+    Wlasny wlasny(const Kreska& swoj) const
     {
-        const double d = odleglosc(p, swoj.a, swoj.b);
-        if (d > BLISKO_WYSOKOSCI * w.wysokosc)
-            return false;
+        Wlasny wynik;
         const double dlugosc_swojego = dlugosc(swoj.b - swoj.a);
         // Facing its segment, not off one of its ends (over a corner, where it
         // would be as much the neighbour's).
-        const Kreska srodek = od_wspolnego_konca(swoj, swoj);
-        if (odleglosc(p, srodek.a, srodek.b) > d + 1e-9)
-            return false;
-        const double dalej = DALEJ_RAZY * d + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA;
-        return std::none_of(odcinki_.begin(), odcinki_.end(), [&](const Kreska& o) {
+        wynik.srodek = od_wspolnego_konca(swoj, swoj);
+        if (dlugosc_swojego > 0)
+            wynik.normalna = (1.0 / dlugosc_swojego) * Punkt{swoj.a.y - swoj.b.y, swoj.b.x - swoj.a.x};
+        for (const Kreska& o : odcinki_) {
             if (jeden_na_drugim(swoj, o) || jeden_na_drugim(o, swoj))
-                return false;
+                continue;
             // One as long reads the same number.
             if (std::abs(dlugosc(o.b - o.a) - dlugosc_swojego) <= 1e-9 * (1 + dlugosc_swojego))
-                return false;
+                continue;
             const Kreska z_dala = od_wspolnego_konca(o, swoj);
-            return odleglosc(p, z_dala.a, z_dala.b) < dalej;
-        });
+            wynik.inne.push_back(z_dala);
+            wynik.obrysy.push_back({std::min(z_dala.a.x, z_dala.b.x), std::min(z_dala.a.y, z_dala.b.y),
+                                    std::max(z_dala.a.x, z_dala.b.x), std::max(z_dala.a.y, z_dala.b.y)});
+        }
+        return wynik;
+    }
+
+    // A box a pupil reads only as the length of `swoj`, `d` away from it and
+    // so near it (1.5 text heights at most): every segment of another length
+    // at least 1.5 times as far, and 0.3 text heights more.
+    static bool nalezy(const Prostokat& p, const Wlasny& swoj, double d, const Wymiary& w)
+    {
+        if (odleglosc(p, swoj.srodek.a, swoj.srodek.b) > d + 1e-9)
+            return false;
+        const double dalej = DALEJ_RAZY * d + DALEJ_WYSOKOSCI * w.wysokosc + PRZEWAGA;
+        // A segment whose box is farther is far enough (with room for the
+        // rounding of the distance itself): no division for it.
+        const double poza = (dalej + 1e-6) * (dalej + 1e-6);
+        for (std::size_t i = 0; i < swoj.inne.size(); ++i) {
+            const Prostokat& o = swoj.obrysy[i];
+            const double dx = std::max({0.0, o.x0 - p.x1, p.x0 - o.x1});
+            const double dy = std::max({0.0, o.y0 - p.y1, p.y0 - o.y1});
+            if (dx * dx + dy * dy > poza)
+                continue;
+            if (odleglosc(p, swoj.inne[i].a, swoj.inne[i].b) < dalej)
+                return false;
+        }
+        return true;
     }
 
     // A letter's box nearer to its own point than to any other. An unnamed
@@ -517,7 +613,7 @@ private:
         plansza_.zajete.push_back(p);
         Napis n;
         n.tekst = tekst;
-        n.czesci = z_indeksami(tekst);
+        n.czesci = zmierz_tekst(tekst, rozmiar_).czesci;
         n.lewy_gorny = {p.x0, p.y0};
         n.szerokosc = w.szerokosc;
         n.wysokosc = w.wysokosc;
@@ -529,7 +625,11 @@ private:
         return napisy_.back();
     }
 
-    Wymiary wymiary(const std::string& tekst) const { return zmierz(z_indeksami(tekst), rozmiar_); }
+    Wymiary wymiary(const std::string& tekst) const { return zmierz_tekst(tekst, rozmiar_).wymiary; }
+    const Wymiary& wymiary(const Etykieta& e) const
+    {
+        return wymiary_etykiet_[static_cast<std::size_t>(&e - szkic_.etykiety.data())];
+    }
 
     void postaw_litere(std::size_t i)
     {
@@ -542,10 +642,16 @@ private:
         // it; only then anywhere free.
         for (const bool swoj : {true, false}) {
             for (int krok = swoj ? 0 : KROKOW_BLISKO; krok < KROKOW; ++krok) {
+                // Any place from here on is away from its point: where that
+                // makes the layout the loser, where it would go is of no use.
+                if (krok == KROKOW_BLISKO && przegra_z_kolejnym()) {
+                    ++daleko_;
+                    return;
+                }
                 for (const Punkt& kierunek : kierunki) {
                     const double d = 0.5 * ODSTEP_OD_KRESKI + krok * KROK + podparcie(kierunek, w);
                     const Prostokat p = wokol(punkty_[i] + d * kierunek, w);
-                    if ((!swoj || przy_punkcie(p, i, w)) && plansza_.wolne(p)) {
+                    if (plansza_.wolne(p) && (!swoj || przy_punkcie(p, i, w))) {
                         Napis& n = postaw(tekst, w, p, krok < KROKOW_BLISKO);
                         n.przy = Przy::wierzcholek;
                         n.odcinek = {punkty_[i], punkty_[i], false};
@@ -559,18 +665,30 @@ private:
         n.odcinek = {punkty_[i], punkty_[i], false};
     }
 
+    // One more label away from what it names stops the layout as the loser.
+    bool przegra_z_kolejnym() const { return daleko_ + 1 >= za_daleko_; }
+
     // The segment a label names: its own, or its dimension line.
     const Kreska& swoj_dla(const Etykieta& e) const
     {
         return swoje_[static_cast<std::size_t>(&e - szkic_.etykiety.data())];
     }
 
-    bool postaw_przy(const Etykieta& e, const Wymiary& w, const Prostokat& p, bool wewnatrz)
+    // The cheapest tests first: most places are not free, or too far from
+    // the segment's very line (a bound with room for rounding; the distance
+    // to the segment is never less).
+    bool postaw_przy(const Etykieta& e, const Wlasny& wl, const Wymiary& w, const Prostokat& p, bool wewnatrz)
     {
         const Kreska& swoj = swoj_dla(e);
-        if (!plansza_.wolne(p) || !nalezy(p, swoj, w))
+        const double blisko = BLISKO_WYSOKOSCI * w.wysokosc;
+        const Punkt srodek_pola{(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2};
+        const Punkt od_linii = srodek_pola - swoj.a;
+        const double do_linii = std::abs(od_linii.x * wl.normalna.x + od_linii.y * wl.normalna.y)
+            - std::abs(wl.normalna.x) * (p.x1 - p.x0) / 2 - std::abs(wl.normalna.y) * (p.y1 - p.y0) / 2;
+        if (do_linii > blisko + 1e-6 || (wewnatrz && !w_wielokacie(obrys_, srodek_pola)) || !plansza_.wolne(p))
             return false;
-        if (wewnatrz && !w_wielokacie(obrys_, {(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2}))
+        const double d = odleglosc(p, swoj.a, swoj.b);
+        if (d > blisko || !nalezy(p, wl, d, w))
             return false;
         Napis& n = postaw(e.tekst, w, p, true);
         n.przy = Przy::odcinek;
@@ -600,7 +718,7 @@ private:
 
     void postaw_na_zewnatrz(const Etykieta& e)
     {
-        const Wymiary w = wymiary(e.tekst);
+        const Wymiary w = wymiary(e);
         const Kreska& swoj = swoj_dla(e);
         const Punkt a = swoj.a;
         const Punkt b = swoj.b;
@@ -608,10 +726,11 @@ private:
         const Punkt n = obok_dla(e) ? normalna(a, b) : normalna(punkt(e.od), punkt(e.do_));
         const std::vector<double> wzdluz = e.posrodku ? std::vector<double>{0.0} : przesuniecia(a, b, w);
         const Punkt u = jednostkowy(b - a);
+        const Wlasny wl = wlasny(swoj);
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double s : wzdluz) {
                 const double d = krok * KROK + podparcie(n, w);
-                if (postaw_przy(e, w, wokol(0.5 * (a + b) + s * u + d * n, w), false))
+                if (postaw_przy(e, wl, w, wokol(0.5 * (a + b) + s * u + d * n, w), false))
                     return;
             }
         }
@@ -621,7 +740,7 @@ private:
             for (int krok = 1; krok < KROKOW_BLISKO; ++krok) {
                 for (double s : wzdluz) {
                     const double d = krok * KROK + podparcie(n, w);
-                    if (postaw_przy(e, w, wokol(0.5 * (a + b) + s * u - d * n, w), true))
+                    if (postaw_przy(e, wl, w, wokol(0.5 * (a + b) + s * u - d * n, w), true))
                         return;
                 }
             }
@@ -645,18 +764,19 @@ private:
     // outside beside it; else with a line to it.
     void postaw_wewnatrz(const Etykieta& e)
     {
-        const Wymiary w = wymiary(e.tekst);
+        const Wymiary w = wymiary(e);
         const Punkt a = punkt(e.od);
         const Punkt b = punkt(e.do_);
         const Punkt n = jednostkowy({a.y - b.y, b.x - a.x});
         // Near its ends too: a parallelogram's diagonal has room only beside its wide end.
         static const std::vector<double> T = miejsca_wzdluz();
+        const Wlasny wl = wlasny(swoj_dla(e));
         for (int krok = 0; krok < KROKOW_BLISKO; ++krok) {
             for (double t : T) {
                 for (double strona : {1.0, -1.0}) {
                     const Punkt na_boku = a + t * (b - a);
                     const double d = krok * KROK + podparcie(n, w);
-                    if (postaw_przy(e, w, wokol(na_boku + (strona * d) * n, w), true))
+                    if (postaw_przy(e, wl, w, wokol(na_boku + (strona * d) * n, w), true))
                         return;
                 }
             }
@@ -665,12 +785,39 @@ private:
         z_odnosnikiem(e, w, normalna(a, b));
     }
 
+    // A leader's cost with the lines it crosses, counted only while it may
+    // still be below `najmniej` (infinity when it is not).
+    double z_przecieciami(const Kreska& k, double koszt, double najmniej) const
+    {
+        const Punkt ab = k.b - k.a;
+        double n = 0;
+        for (const Kreska& o : plansza_.kreski) {
+            const Punkt cd = o.b - o.a;
+            const double mian = ab.x * cd.y - ab.y * cd.x;
+            const Punkt ac = o.a - k.a;
+            const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
+            const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
+            if (std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9) {
+                n += 1;
+                if (koszt + KOSZT_PRZECIECIA * n >= najmniej)
+                    return std::numeric_limits<double>::infinity();
+            }
+        }
+        return koszt + KOSZT_PRZECIECIA * n;
+    }
+
     // The label away from the crowd, a thin line from its box to the middle
     // of its segment; the line passes no other text.
     void z_odnosnikiem(const Etykieta& e, const Wymiary& w, Punkt kierunek)
     {
         const Kreska swoj = swoj_dla(e);
         const Punkt srodek = 0.5 * (swoj.a + swoj.b);
+        // A label on a leader is one away: where that makes the layout the
+        // loser, no leader is looked for.
+        if (przegra_z_kolejnym()) {
+            ++daleko_;
+            return;
+        }
         if (bez_odnosnikow_) {
             // Such a figure is not taken at this scale: no leader is looked for.
             postaw_na_segmencie(e.tekst, w, plansza_.na_dole(srodek.x, w), swoj);
@@ -689,17 +836,6 @@ private:
         };
         // The nearest place, the least turned from `kierunek`, whose line
         // crosses no line drawn; one crossing lines only where none is clear.
-        const auto przeciecia = [&](const Kreska& k) {
-            const Punkt ab = k.b - k.a;
-            return std::count_if(plansza_.kreski.begin(), plansza_.kreski.end(), [&](const Kreska& o) {
-                const Punkt cd = o.b - o.a;
-                const double mian = ab.x * cd.y - ab.y * cd.x;
-                const Punkt ac = o.a - k.a;
-                const double t = (ac.x * cd.y - ac.y * cd.x) / mian;
-                const double u = (ac.x * ab.y - ac.y * ab.x) / mian;
-                return std::abs(mian) >= 1e-12 && t > 1e-9 && t < 1 - 1e-9 && u > 1e-9 && u < 1 - 1e-9;
-            });
-        };
         Prostokat p{};
         Prostokat pierwszy_wolny{};
         bool jest = false;
@@ -720,12 +856,11 @@ private:
                 if (!wolny)
                     pierwszy_wolny = proba;
                 wolny = true;
+                // The crossings first: they stop counting as soon as the place loses.
                 const Kreska k = odnosnik(proba);
-                if (!czysty(k))
-                    continue;
-                const double z_przecieciami = koszt + KOSZT_PRZECIECIA * static_cast<double>(przeciecia(k));
-                if (z_przecieciami < najmniej) {
-                    najmniej = z_przecieciami;
+                const double z_nimi = z_przecieciami(k, koszt, najmniej);
+                if (z_nimi < najmniej && czysty(k)) {
+                    najmniej = z_nimi;
                     p = proba;
                     jest = true;
                 }
@@ -831,6 +966,7 @@ private:
     std::vector<Kreska> odnosniki_;
     std::vector<KatProsty> katy_;
     std::vector<Napis> napisy_;
+    std::vector<Wymiary> wymiary_etykiet_;  // each label's, in the sketch's order
     int daleko_ = 0;
 };
 
@@ -853,23 +989,202 @@ Ksztalt ksztalt(Ksztalt::Rodzaj rodzaj, const Miary& m, int g_podst, int nad)
     return k;
 }
 
+struct PamiecRysunkow::Wpisy {
+    // What one layout gave: how many labels stood away from what they name
+    // (at least `daleko` where it stopped there), and its drawing where kept.
+    struct Zapis {
+        int daleko = 0;
+        bool caly = false;
+        std::unique_ptr<Rysunek> rysunek;  // most have none: no room for one kept
+        // What the height beside the figure is chosen by (a whole layout's).
+        std::vector<bool> obok;
+        int przeciecia = 0;
+    };
+    // A layout by its sketch (numbered once, by all it holds), scale, size
+    // and rules, the heights beside the figure among them.
+    struct Klucz {
+        std::size_t szkic;
+        double skala;
+        double rozmiar;
+        bool bez_odnosnikow;
+        bool osobne_rzedy;
+        std::vector<bool> obok;
+        double strona_obok;
+        bool bez_gornego;
+        bool operator==(const Klucz& k) const
+        {
+            return szkic == k.szkic && skala == k.skala && rozmiar == k.rozmiar && bez_odnosnikow == k.bez_odnosnikow
+                && osobne_rzedy == k.osobne_rzedy && obok == k.obok && strona_obok == k.strona_obok
+                && bez_gornego == k.bez_gornego;
+        }
+    };
+    struct Skrot {
+        std::size_t operator()(const Klucz& k) const
+        {
+            const auto czesci = {std::hash<double>()(k.skala),
+                                 std::hash<double>()(k.rozmiar),
+                                 static_cast<std::size_t>(k.bez_odnosnikow * 2 + k.osobne_rzedy),
+                                 std::hash<std::vector<bool>>()(k.obok),
+                                 std::hash<double>()(k.strona_obok),
+                                 static_cast<std::size_t>(k.bez_gornego)};
+            return std::accumulate(czesci.begin(), czesci.end(), std::hash<std::size_t>()(k.szkic),
+                                   [](std::size_t h, std::size_t c) { return h * 1000003 ^ c; });
+        }
+    };
+    std::unordered_map<std::string, std::size_t> szkice;
+    std::size_t nastepny_szkic = 0;  // never given twice, the memory cleared or not
+    std::unordered_map<Klucz, Zapis, Skrot> rozklady;
+};
+
+PamiecRysunkow::PamiecRysunkow() : wpisy(std::make_unique<Wpisy>()) { }
+PamiecRysunkow::~PamiecRysunkow() = default;
+
 namespace {
 
-// The largest size whose labels all stand beside what they name.
-Wynik rozklad(const Szkic& s, const Ksztalt& ksztalt, double mm_na_jednostke, const std::vector<bool>& obok,
-              double strona_obok = 0, bool bez_gornego = false)
+using Zapis = PamiecRysunkow::Wpisy::Zapis;
+
+// A sheet of 160 figures makes about 2,600 layouts; a server's sheets one after another no more than that.
+constexpr std::size_t NAJWIECEJ_ROZKLADOW = 8192;
+
+template <typename T> void dopisz_bajty(std::string& klucz, const T& wartosc)
+{
+    klucz.append(reinterpret_cast<const char*>(&wartosc), sizeof wartosc);
+}
+
+void dopisz_tekst(std::string& klucz, const std::string& tekst)
+{
+    dopisz_bajty(klucz, tekst.size());
+    klucz += tekst;
+}
+
+// Everything of the sketch a layout reads.
+std::string klucz_szkicu(const Szkic& s)
+{
+    std::string k;
+    dopisz_bajty(k, s.punkty.size());
+    for (const Punkt& p : s.punkty) {
+        dopisz_bajty(k, p.x);
+        dopisz_bajty(k, p.y);
+    }
+    for (const std::string& l : s.litery)
+        dopisz_tekst(k, l);
+    dopisz_bajty(k, s.obrys.size());
+    for (const int i : s.obrys)
+        dopisz_bajty(k, i);
+    for (const auto* pary : {&s.przerywane, &s.kropkowane}) {
+        dopisz_bajty(k, pary->size());
+        for (const auto& [od, do_] : *pary) {
+            dopisz_bajty(k, od);
+            dopisz_bajty(k, do_);
+        }
+    }
+    dopisz_bajty(k, s.etykiety.size());
+    for (const Etykieta& e : s.etykiety) {
+        dopisz_bajty(k, e.od);
+        dopisz_bajty(k, e.do_);
+        dopisz_tekst(k, e.tekst);
+        k += static_cast<char>(e.wewnatrz);
+        k += static_cast<char>(e.posrodku);
+        dopisz_bajty(k, e.wymiar);
+    }
+    dopisz_bajty(k, s.katy.size());
+    for (const KatSzkicu& kat : s.katy) {
+        dopisz_bajty(k, kat.wierzcholek);
+        dopisz_bajty(k, kat.ramie_1);
+        dopisz_bajty(k, kat.ramie_2);
+    }
+    return k;
+}
+
+// The heights measured beside the figure (by label), the side of it (0:
+// the nearer) and whether without the extension from the top.
+struct Obok {
+    std::vector<bool> etykiety;
+    double strona = 0;
+    bool bez_gornego = false;
+};
+
+// What the figures' layouts share: the sketch and its key, where a memory
+// of layouts is kept.
+struct Zadany {
+    const Szkic& szkic;
+    std::size_t numer;  // in the memory's sketches
+    PamiecRysunkow* pamiec;
+};
+
+std::size_t numer_szkicu(const Szkic& s, PamiecRysunkow* pamiec)
+{
+    if (pamiec == nullptr)
+        return 0;
+    PamiecRysunkow::Wpisy& w = *pamiec->wpisy;
+    if (w.szkice.size() >= NAJWIECEJ_ROZKLADOW)
+        w.szkice.clear();
+    const auto [gdzie, nowy] = w.szkice.emplace(klucz_szkicu(s), w.nastepny_szkic);
+    if (nowy)
+        ++w.nastepny_szkic;
+    return gdzie->second;
+}
+
+// One layout, or what the memory holds of it. A layout that stopped at
+// `za_daleko` labels away is told as that many, without a drawing, as
+// Rozklad tells it; `zachowaj` keeps its drawing.
+Wynik rozlozony(const Zadany& z, double skala, double rozmiar, int za_daleko, bool bez_odnosnikow, bool osobne_rzedy,
+                const Obok& obok, bool zachowaj)
+{
+    const auto wykonany = [&] {
+        return Rozklad(z.szkic, skala, rozmiar, za_daleko, bez_odnosnikow, osobne_rzedy, obok.etykiety, obok.strona,
+                       obok.bez_gornego)
+            .wykonaj();
+    };
+    if (z.pamiec == nullptr)
+        return wykonany();
+    std::vector<bool> etykiety = obok.etykiety;
+    etykiety.resize(z.szkic.etykiety.size());  // as Rozklad reads it
+    const PamiecRysunkow::Wpisy::Klucz klucz{z.numer,      skala,    rozmiar,     bez_odnosnikow,
+                                             osobne_rzedy, etykiety, obok.strona, obok.bez_gornego};
+    auto& rozklady = z.pamiec->wpisy->rozklady;
+    const auto znany = rozklady.find(klucz);
+    if (znany != rozklady.end()) {
+        const Zapis& zapis = znany->second;
+        // One that stopped knows only that so many labels are away.
+        if (zapis.daleko >= za_daleko)
+            return {{}, za_daleko, {}, 0};
+        if (zapis.caly && zapis.rysunek)
+            return {*zapis.rysunek, zapis.daleko, zapis.obok, zapis.przeciecia};
+    }
+    Wynik w = wykonany();
+    if (rozklady.size() >= NAJWIECEJ_ROZKLADOW)
+        rozklady.clear();
+    Zapis& zapis = rozklady[klucz];
+    zapis.daleko = w.daleko;
+    zapis.caly = w.daleko < za_daleko;
+    zapis.obok = w.obok;
+    zapis.przeciecia = w.przeciecia;
+    zapis.rysunek.reset();
+    if (zapis.caly && zachowaj)
+        zapis.rysunek = std::make_unique<Rysunek>(w.rysunek);
+    return w;
+}
+
+// The figure at the largest size whose labels all stand beside what they
+// name, else the one with the fewest away. `tylko_czytelny`: only whether
+// some size has every label beside what it names; each size stops at its
+// first label away, and a figure with one is given without its drawing.
+Wynik rozklad(const Zadany& z, const Ksztalt& ksztalt, double mm_na_jednostke, const Obok& obok, bool tylko_czytelny,
+              bool zachowaj)
 {
     Wynik najlepszy;
     bool jest = false;
     const double najwiekszy = std::clamp(ksztalt.rozmiar_napisow_pt, NAJMNIEJSZY_ROZMIAR_PT, ROZMIAR_NAPISOW_PT);
     for (int mniej = 0; najwiekszy - mniej >= NAJMNIEJSZY_ROZMIAR_PT; ++mniej) {
-        const int za_daleko = jest ? najlepszy.daleko : std::numeric_limits<int>::max();
+        int za_daleko = jest ? najlepszy.daleko : std::numeric_limits<int>::max();
+        if (tylko_czytelny)
+            za_daleko = 1;
         // A worksheet set tight (its labels at the least size, leaders kept)
         // keeps the base's parts on one row.
         const bool osobne_rzedy = ksztalt.bez_odnosnikow || ksztalt.rozmiar_napisow_pt > NAJMNIEJSZY_ROZMIAR_PT;
-        Wynik w = Rozklad(s, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko, ksztalt.bez_odnosnikow,
-                          osobne_rzedy, obok, strona_obok, bez_gornego)
-                      .wykonaj();
+        Wynik w = rozlozony(z, mm_na_jednostke, (najwiekszy - mniej) * MM_NA_PUNKT, za_daleko, ksztalt.bez_odnosnikow,
+                            osobne_rzedy, obok, zachowaj);
         if (!jest || w.daleko < najlepszy.daleko) {
             najlepszy = std::move(w);
             jest = true;
@@ -880,54 +1195,66 @@ Wynik rozklad(const Szkic& s, const Ksztalt& ksztalt, double mm_na_jednostke, co
     return najlepszy;
 }
 
-}  // namespace
-
-Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
+// The figure as rozklad lays it out, and where a leader into a height
+// would cross the outline and leaders are allowed, such a height measured
+// beside the figure instead: the nearer side first; the other where a
+// leader found no clear way; then without the extension from the top,
+// which over a flat figure leaves its sides' labels no room.
+// `tylko_czytelny` as rozklad's: only whether the figure's labels all
+// stand beside what they name.
+Wynik rozlozony(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* pamiec, bool tylko_czytelny,
+                bool zachowaj)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
         zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
     if (ksztalt.g_podst < 0)
         zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
-    Wynik w = rozklad(s, ksztalt, mm_na_jednostke, {});
-    // A leader into a height would cross the outline: where leaders are
-    // allowed, such a height is measured beside the figure instead.
-    // The nearer side first; the other where a leader found no clear way;
-    // then without the extension from the top, which over a flat figure
-    // leaves its sides' labels no room.
-    // A worksheet's figure (no leaders) measures it so too, as a textbook
-    // does a thin figure, rather than growing until the label fits inside:
-    // the first of the same tries whose labels all read one way.
-    if (std::find(w.obok.begin(), w.obok.end(), true) == w.obok.end())
-        return w.rysunek;
+    const Zadany z{s, numer_szkicu(s, pamiec), pamiec};
+    // A worksheet's figure (no leaders) measures such a height beside it
+    // only where the sheet asks, as a textbook does a thin figure: the
+    // first of the tries whose labels all read one way.
+    const bool moze_obok = (!ksztalt.bez_odnosnikow || ksztalt.wysokosc_obok)
+        && std::any_of(s.etykiety.begin(), s.etykiety.end(), [](const Etykieta& e) { return e.wewnatrz; });
+    Wynik w = rozklad(z, ksztalt, mm_na_jednostke, {}, tylko_czytelny, zachowaj);
+    // One stopped at its first label away tells nothing of the heights
+    // without room inside, which beside the figure may all be read.
+    if (tylko_czytelny && w.daleko > 0 && moze_obok)
+        w = rozklad(z, ksztalt, mm_na_jednostke, {}, false, zachowaj);
+    if (!moze_obok || std::find(w.obok.begin(), w.obok.end(), true) == w.obok.end())
+        return w;
     const std::vector<bool> obok = w.obok;
-    const std::pair<double, bool> PROBY[] = {{0.0, false}, {1.0, false}, {-1.0, false},
-                                             {0.0, true},  {1.0, true},  {-1.0, true}};
     if (ksztalt.bez_odnosnikow) {
-        if (!ksztalt.wysokosc_obok)
-            return w.rysunek;
-        for (const auto& [strona, bez_gornego] : PROBY) {
-            Wynik inna = rozklad(s, ksztalt, mm_na_jednostke, obok, strona, bez_gornego);
+        const std::pair<double, bool> PROBY_ARKUSZA[] = {{0.0, false}, {1.0, false}, {-1.0, false},
+                                                         {0.0, true},  {1.0, true},  {-1.0, true}};
+        for (const auto& [strona, bez_gornego] : PROBY_ARKUSZA) {
+            Wynik inna = rozklad(z, ksztalt, mm_na_jednostke, {obok, strona, bez_gornego}, false, zachowaj);
             if (inna.daleko == 0)
-                return inna.rysunek;
+                return inna;
         }
-        return w.rysunek;
+        return w;
     }
-    w = rozklad(s, ksztalt, mm_na_jednostke, obok);
+    w = rozklad(z, ksztalt, mm_na_jednostke, {obok}, false, zachowaj);
+    const std::pair<double, bool> PROBY[] = {{1.0, false}, {-1.0, false}, {0.0, true}, {1.0, true}, {-1.0, true}};
     for (const auto& [strona, bez_gornego] : PROBY) {
         if (w.przeciecia == 0)
             break;
-        if (strona == 0 && !bez_gornego)
-            continue;  // that one is `w`
-        Wynik inna = rozklad(s, ksztalt, mm_na_jednostke, obok, strona, bez_gornego);
+        Wynik inna = rozklad(z, ksztalt, mm_na_jednostke, {obok, strona, bez_gornego}, false, zachowaj);
         if (inna.przeciecia < w.przeciecia)
             w = std::move(inna);
     }
-    return w.rysunek;
+    return w;
+}
+
+}  // namespace
+
+Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* pamiec)
+{
+    return rozlozony(ksztalt, mm_na_jednostke, pamiec, false, false).rysunek;
 }
 
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad,
-                        Rysunek* przy_niej)
+                        Rysunek* przy_niej, PamiecRysunkow* pamiec)
 {
     const Punkt obrys = rozmiar_obrysu(ksztalt);
     const double szer = obrys.x;
@@ -944,7 +1271,7 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
         // costliest part (tiny figures ringed by their labels), is of no use.
         if (gora <= ponad)
             return 0;
-        Rysunek r = rysunek(ksztalt, skala);
+        Rysunek r = rozlozony(ksztalt, skala, pamiec, false, false).rysunek;
         const Punkt zajmuje{r.szerokosc, r.wysokosc};
         const bool czytelny = !ksztalt.bez_odnosnikow || r.bez_miejsca == 0;
         if (zajmuje.x <= szerokosc_mm && zajmuje.y <= wysokosc_mm && czytelny) {
@@ -964,16 +1291,17 @@ double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wyso
     return dol;
 }
 
-double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej)
+double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej,
+                            PamiecRysunkow* pamiec)
 {
     constexpr double WZROST = 1.05;
     // Each scale tried is the last times WZROST, a step at a time.
     double skala = od;
     while (skala > 0 && skala <= najwiecej) {
-        Rysunek r = rysunek(ksztalt, skala);
-        if (r.bez_miejsca == 0) {
+        Wynik w = rozlozony(ksztalt, skala, pamiec, true, true);
+        if (w.daleko == 0) {
             if (przy_niej != nullptr)
-                *przy_niej = std::move(r);
+                *przy_niej = std::move(w.rysunek);
             return skala;
         }
         skala *= WZROST;

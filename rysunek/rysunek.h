@@ -8,6 +8,7 @@
 #include "eksport/eksport.h"
 #include "katalog/katalog.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,22 +164,38 @@ constexpr double PRZERWA_PRZERYWANEJ = 1.0;
 constexpr double ODSTEP_KROPEK = 0.7;
 constexpr double ZNACZNIK_WYMIARU = 1.6;
 
+// Layouts already made, for a caller that asks for the same figure again (a
+// worksheet: each figure's readable scale, then its place at that scale, and
+// all of it again for a tighter setting). The answers are the ones made
+// without it; it holds only the drawings `najmniejsza_czytelna` found (of
+// the others, how many labels stood away), and is one thread's.
+class PamiecRysunkow {
+public:
+    PamiecRysunkow();
+    ~PamiecRysunkow();
+    PamiecRysunkow(const PamiecRysunkow&) = delete;
+    PamiecRysunkow& operator=(const PamiecRysunkow&) = delete;
+    struct Wpisy;
+    std::unique_ptr<Wpisy> wpisy;
+};
+
 // The figure at one unit = mm_na_jednostke millimetres, its labels placed with
 // the font's real widths so that no text overlaps another or crosses a line.
 // A scale that is not positive and finite is a Blad.
-Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke);
+Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* pamiec = nullptr);
 
 // The largest scale (mm a unit) at which the figure with its labels fits in
 // szerokosc_mm x wysokosc_mm; 0 when it fits at none. For a caller that wants
 // only a scale above `ponad`, an answer not above it may come as 0. With
 // `przy_niej`, the figure drawn at the scale answered (not 0) is put there.
 double najwieksza_skala(const Ksztalt& ksztalt, double szerokosc_mm, double wysokosc_mm, double ponad = 0,
-                        Rysunek* przy_niej = nullptr);
+                        Rysunek* przy_niej = nullptr, PamiecRysunkow* pamiec = nullptr);
 
 // The least scale from `od` up (growing by a few per cent a step, at most
 // `najwiecej`) at which every label stands beside what it names; 0 when none.
 // With `przy_niej`, the figure drawn at it is put there.
-double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej = nullptr);
+double najmniejsza_czytelna(const Ksztalt& ksztalt, double od, double najwiecej, Rysunek* przy_niej = nullptr,
+                            PamiecRysunkow* pamiec = nullptr);
 
 // The outline's own size in units (no labels): mm at a scale are these times the scale.
 Punkt rozmiar_obrysu(const Ksztalt& ksztalt);

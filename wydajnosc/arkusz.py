@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The worksheet benchmark: trojkaty arkusz beside arkusz_minimalny (C, cairo
 and pango drawing the same pages from a list, plain texts) and arkusz_pelny
-(C drawing the full list: the program's very PDF, checked byte for byte), run
+(C drawing the full list: the program's very PDFs, the sheet and its key
+apart, checked byte for byte), run
 in turn, round after round. Prints the median time and peak memory of each,
 their ratios, and how the time grows with the tasks. Run by
-wydajnosc/arkusz.sh from build-bench."""
+wydajnosc/arkusz.sh from build-bench; with INSTRUKCJE=1 also each one's
+instructions under callgrind."""
 import os
 import shutil
 import statistics
@@ -13,7 +15,8 @@ import sys
 import time
 
 RUND = 11
-PROGRAM = os.path.abspath("trojkaty")
+# TROJKATY=PATH measures another build of the program (a commit before) beside the same references.
+PROGRAM = os.path.abspath(os.environ.get("TROJKATY", "trojkaty"))
 LISTA = os.path.abspath("wydajnosc/arkusz_lista")
 MINIMALNY = os.path.abspath("wydajnosc/arkusz_minimalny")
 PELNY = os.path.abspath("wydajnosc/arkusz_pelny")
@@ -31,6 +34,32 @@ def przebieg(argv, wejscie=None):
     return czas, zuzycie.ru_maxrss, (zuzycie.ru_utime + zuzycie.ru_stime) * 1000
 
 
+def instrukcje(liczba, grupy, pelna):
+    """With INSTRUKCJE=1: each one's instructions under callgrind, the program's
+    summed over trojkaty and the trojkaty-rysunki it starts."""
+    if os.environ.get("INSTRUKCJE") != "1":
+        return ""
+    def ir(argv, wejscie=None):
+        for stary in os.listdir("."):
+            if stary.startswith("callgrind.arkusz."):
+                os.remove(stary)
+        subprocess.run(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                        "--callgrind-out-file=callgrind.arkusz.%p"] + argv,
+                       stdin=wejscie, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        suma = 0
+        for plik in os.listdir("."):
+            if plik.startswith("callgrind.arkusz."):
+                for linia in open(plik):
+                    if linia.startswith("totals:") or linia.startswith("summary:"):
+                        suma += int(linia.split()[1])
+                        break
+        return suma
+    program = ir([PROGRAM, "arkusz", "--liczba", str(liczba), "--grupy", str(grupy), "-o", "arkusz_bench.pdf"])
+    with open(pelna) as wejscie:
+        pelny = ir([PELNY, "arkusz_pelny.pdf", "arkusz_pelny-klucz.pdf"], wejscie)
+    return f"\n  instructions: trojkaty {program:,}, full C {pelny:,}, ratio {program / pelny:.2f}"
+
+
 def porownanie(liczba, grupy):
     lista = f"arkusz_{liczba}_{grupy}.txt"
     pelna = f"arkusz_{liczba}_{grupy}_pelna.txt"
@@ -44,7 +73,7 @@ def porownanie(liczba, grupy):
         with open(lista) as wejscie:
             minimalny.append(przebieg([MINIMALNY, "arkusz_minimalny.pdf"], wejscie))
         with open(pelna) as wejscie:
-            pelny.append(przebieg([PELNY, "arkusz_pelny.pdf"], wejscie))
+            pelny.append(przebieg([PELNY, "arkusz_pelny.pdf", "arkusz_pelny-klucz.pdf"], wejscie))
     mediana = lambda p, k: statistics.median(x[k] for x in p)
     czas = lambda p: mediana(p, 0)
     pamiec = lambda p: mediana(p, 1)
@@ -52,8 +81,9 @@ def porownanie(liczba, grupy):
     stosunek = lambda k, wzor: statistics.median(p[k] / m[k] for p, m in zip(program, wzor))
     strony = subprocess.run(["pdfinfo", "arkusz_bench.pdf"], capture_output=True, text=True).stdout
     stron = next(l.split()[-1] for l in strony.splitlines() if l.startswith("Pages:"))
-    with open("arkusz_bench.pdf", "rb") as a, open("arkusz_pelny.pdf", "rb") as b:
-        te_same = a.read() == b.read()
+    te_same = all(open(a, "rb").read() == open(b, "rb").read()
+                  for a, b in (("arkusz_bench.pdf", "arkusz_pelny.pdf"),
+                               ("arkusz_bench-klucz.pdf", "arkusz_pelny-klucz.pdf")))
     wiersz = lambda nazwa, p: (f"  {nazwa:10} {czas(p):7.1f} ms wall, {mediana(p, 2):7.1f} ms processor, "
                                f"{pamiec(p)} KiB\n")
     print(f"{liczba} tasks x {grupy} groups, {stron} pages:\n"
@@ -62,7 +92,8 @@ def porownanie(liczba, grupy):
           f"memory {stosunek(1, minimalny):.2f}\n"
           f"  ratios to full C:    wall {stosunek(0, pelny):.2f}, processor {stosunek(2, pelny):.2f}, "
           f"memory {stosunek(1, pelny):.2f}\n"
-          f"  full C's PDF the program's byte for byte: {'yes' if te_same else 'NO'}")
+          f"  full C's PDFs (sheet, key) the program's byte for byte: {'yes' if te_same else 'NO'}"
+          + instrukcje(liczba, grupy, pelna))
     return czas(program), mediana(program, 2)
 
 

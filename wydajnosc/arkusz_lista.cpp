@@ -2,10 +2,12 @@
 // arkusz_minimalny (wydajnosc/arkusz.sh): "S" starts a page, then one line a text
 // (T), a segment (L), a frame (R) or a right-angle mark (K), tab-separated, mm.
 // With "pelna" after the seed, the list of everything tresc_pdf draws, in its
-// order and with its markup: the title (P), texts (M, each stacked fraction
-// of it a U before it: whole, numerator, denominator), lines to write on (W),
+// order and with its markup: the title (P), where the key's pages start (K),
+// texts (M, each stacked fraction of it a U before it: whole, numerator,
+// denominator), lines to write on (W),
 // frames (F), the key's table lines (G), rooms to work (O), and each figure
-// from Q to Z with its segments (D), leaders (E), right angles (A) and labels (N).
+// from Q to Z with its segments (D), dimension lines and their ticks (Y),
+// leaders (E), right angles (A) and labels (N).
 #include "arkusz/arkusz.h"
 #include "rysunek/rysunek_cairo.h"
 
@@ -34,7 +36,11 @@ void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
     const auto prostokat = [](char rodzaj, const Ramka& r) {
         std::printf("%c\t%.17g\t%.17g\t%.17g\t%.17g\n", rodzaj, r.x, r.y, r.szerokosc, r.wysokosc);
     };
+    bool klucz = false;
     for (const StronaArkusza& s : strony) {
+        if (s.klucz && !klucz)
+            std::puts("K");
+        klucz = klucz || s.klucz;
         std::puts("S");
         for (const WierszStrony& w : s.wiersze) {
             bool znaczniki = false;
@@ -58,7 +64,14 @@ void pelna(const std::string& tytul, const std::vector<StronaArkusza>& strony)
             const Rysunek& r = f.rysunek;
             std::printf("Q\t%.17g\t%.17g\n", f.ramka.x, f.ramka.y);
             for (const Kreska& k : r.kreski)
-                std::printf("D\t%.17g\t%.17g\t%.17g\t%.17g\t%d\n", k.a.x, k.a.y, k.b.x, k.b.y, k.przerywana ? 1 : 0);
+                std::printf("D\t%.17g\t%.17g\t%.17g\t%.17g\t%d\t%d\n", k.a.x, k.a.y, k.b.x, k.b.y, k.przerywana ? 1 : 0,
+                            k.kropkowana ? 1 : 0);
+            for (const Kreska& d : r.wymiarowe) {
+                std::vector<Kreska> linie = znaczniki_wymiaru(d);
+                linie.push_back(d);
+                for (const Kreska& k : linie)
+                    std::printf("Y\t%.17g\t%.17g\t%.17g\t%.17g\n", k.a.x, k.a.y, k.b.x, k.b.y);
+            }
             for (const Napis& n : r.napisy) {
                 if (n.z_odnosnikiem)
                     std::printf("E\t%.17g\t%.17g\t%.17g\t%.17g\n", n.odnosnik.a.x, n.odnosnik.a.y, n.odnosnik.b.x,
@@ -103,6 +116,11 @@ int main(int argc, char** argv)
     u.liczba = std::atoi(argv[1]);
     u.grupy = std::atoi(argv[2]);
     u.ziarno = std::atoi(argv[3]);
+    // The key's line that makes the sheet again, as `trojkaty arkusz --liczba
+    // N --grupy G` writes it (arkusz.py's byte check tells when it changes).
+    u.polecenie = "trojkaty arkusz --poziom " + std::to_string(u.poziom) + " --liczba " + std::to_string(u.liczba)
+        + " --grupy " + std::to_string(u.grupy) + " --punkty " + std::to_string(u.uklad.punkty) + " --ziarno "
+        + std::to_string(u.ziarno);
     Arkusz arkusz;
     std::vector<StronaArkusza> strony;
     try {

@@ -188,20 +188,54 @@ static char* ostatnie(char* linia, int pol)
     return linia;
 }
 
+/* A layout for the page's texts (sizes in points) and one for labels (mm). */
+static void uklady(cairo_t* cr, PangoLayout** tekst, PangoLayout** etykieta)
+{
+    *tekst = pango_cairo_create_layout(cr);
+    bez_hintingu(pango_layout_get_context(*tekst), 1);
+    pango_layout_context_changed(*tekst);
+    *etykieta = pango_cairo_create_layout(cr);
+    bez_hintingu(pango_layout_get_context(*etykieta), 0);
+    pango_layout_context_changed(*etykieta);
+}
+
+static void metadane(cairo_surface_t* s, const char* tytul, const char* tworca)
+{
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, tytul);
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, tworca);
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_MOD_DATE, "2000-01-01T00:00:00Z");
+}
+
+/* The last page shown and the file finished; nonzero when cairo failed. */
+static int zamknij(cairo_t* cr, cairo_surface_t* s, PangoLayout* tekst, PangoLayout* etykieta)
+{
+    cairo_show_page(cr);
+    g_object_unref(tekst);
+    g_object_unref(etykieta);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    const int blad = cairo_surface_status(s) != CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return blad;
+}
+
+/* With KLUCZ.pdf the key's pages (the list's K on) go there, titled as the
+ * sheet and " – odpowiedzi", as `trojkaty arkusz` writes its key apart. */
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fputs("uzycie: arkusz_pelny PLIK.pdf < lista\n", stderr);
+    if (argc != 2 && argc != 3) {
+        fputs("uzycie: arkusz_pelny PLIK.pdf [KLUCZ.pdf] < lista\n", stderr);
         return 2;
     }
     cairo_surface_t* s = NULL;
     cairo_t* cr = strona_a4(argv[1], &s);
-    PangoLayout* tekst = pango_cairo_create_layout(cr);
-    bez_hintingu(pango_layout_get_context(tekst), 1);
-    pango_layout_context_changed(tekst);
-    PangoLayout* etykieta = pango_cairo_create_layout(cr);
-    bez_hintingu(pango_layout_get_context(etykieta), 0);
-    pango_layout_context_changed(etykieta);
+    PangoLayout* tekst = NULL;
+    PangoLayout* etykieta = NULL;
+    uklady(cr, &tekst, &etykieta);
+    static char tytul_klucza[1 << 12];
+    static char tworca[256];
+    int blad = 0;
     static char linia[1 << 16];
     int stron = 0;
     while (fgets(linia, sizeof linia, stdin)) {
@@ -211,15 +245,23 @@ int main(int argc, char** argv)
         switch (linia[0]) {
         case 'P': {
             char* tytul = ostatnie(linia, 1);
-            char* tworca = strchr(tytul, '\t');
-            if (tworca)
-                *tworca++ = 0;
-            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, tytul);
-            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, tworca ? tworca : "");
-            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00Z");
-            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_MOD_DATE, "2000-01-01T00:00:00Z");
+            char* po_tytule = strchr(tytul, '\t');
+            if (po_tytule)
+                *po_tytule++ = 0;
+            snprintf(tworca, sizeof tworca, "%s", po_tytule ? po_tytule : "");
+            snprintf(tytul_klucza, sizeof tytul_klucza, "%s – odpowiedzi", tytul);
+            metadane(s, tytul, tworca);
             break;
         }
+        case 'K':
+            if (argc == 3) {
+                blad |= zamknij(cr, s, tekst, etykieta);
+                cr = strona_a4(argv[2], &s);
+                uklady(cr, &tekst, &etykieta);
+                metadane(s, tytul_klucza, tworca);
+                stron = 0;
+            }
+            break;
         case 'S':
             if (stron++ > 0)
                 cairo_show_page(cr);
@@ -287,15 +329,24 @@ int main(int argc, char** argv)
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             break;
         case 'D': {
-            sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf\t%d", &a[0], &a[1], &a[2], &a[3], &b[0]);
+            sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf\t%d\t%d", &a[0], &a[1], &a[2], &a[3], &b[0], &b[1]);
             const double wzor[] = {1.5, 1.0};
-            cairo_set_dash(cr, wzor, b[0] ? 2 : 0, 0);
+            const double kropki[] = {0, 0.7};
+            cairo_set_dash(cr, b[0] ? wzor : kropki, b[0] || b[1] ? 2 : 0, 0);
             cairo_set_line_width(cr, b[0] ? 0.25 : 0.35);
             cairo_move_to(cr, a[0], a[1]);
             cairo_line_to(cr, a[2], a[3]);
             cairo_stroke(cr);
             break;
         }
+        case 'Y':
+            sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf", &a[0], &a[1], &a[2], &a[3]);
+            cairo_set_dash(cr, NULL, 0, 0);
+            cairo_set_line_width(cr, 0.25);
+            cairo_move_to(cr, a[0], a[1]);
+            cairo_line_to(cr, a[2], a[3]);
+            cairo_stroke(cr);
+            break;
         case 'E':
         case 'A':
             sscanf(linia + 2, "%lf\t%lf\t%lf\t%lf\t%lf\t%lf", &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]);
@@ -328,12 +379,5 @@ int main(int argc, char** argv)
             break;
         }
     }
-    cairo_show_page(cr);
-    g_object_unref(tekst);
-    g_object_unref(etykieta);
-    cairo_destroy(cr);
-    cairo_surface_finish(s);
-    const int blad = cairo_surface_status(s) != CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    return blad;
+    return blad | zamknij(cr, s, tekst, etykieta);
 }

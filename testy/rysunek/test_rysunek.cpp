@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -442,6 +443,106 @@ TEST(Rysunek, MalenkaFiguraMaRozdzieloneNapisy)
         const Ksztalt k = r.ksztalt(miary(973));
         EXPECT_EQ(usterka(rysunek(k, 0.001)), "") << r.nazwa;
     }
+}
+
+// Everything a drawing holds, to the last bit of each number.
+std::string caly_opis(const Rysunek& r)
+{
+    std::string o;
+    const auto liczba = [&](double x) {
+        char t[40];
+        (void)std::snprintf(t, sizeof t, "%a ", x);
+        o += t;
+    };
+    const auto punkt = [&](const Punkt& p) {
+        liczba(p.x);
+        liczba(p.y);
+    };
+    const auto kreska = [&](const Kreska& k) {
+        punkt(k.a);
+        punkt(k.b);
+        o += k.przerywana ? "p" : "-";
+        o += k.kropkowana ? "k " : "- ";
+    };
+    liczba(r.szerokosc);
+    liczba(r.wysokosc);
+    o += std::to_string(r.bez_miejsca) + "\n";
+    for (const Kreska& k : r.kreski)
+        kreska(k);
+    o += "\n";
+    for (const Kreska& k : r.wymiarowe)
+        kreska(k);
+    o += "\n";
+    for (const KatProsty& k : r.katy_proste) {
+        punkt(k.wierzcholek);
+        punkt(k.na_ramieniu_1);
+        punkt(k.na_ramieniu_2);
+    }
+    for (const Napis& n : r.napisy) {
+        o += "\n" + n.tekst + " " + std::to_string(n.czesci.size()) + " " + std::to_string(static_cast<int>(n.przy));
+        punkt(n.lewy_gorny);
+        for (const double x : {n.szerokosc, n.wysokosc, n.linia_bazowa, n.rozmiar})
+            liczba(x);
+        kreska(n.odcinek);
+        o += n.z_odnosnikiem ? "odnosnik " : "bez ";
+        kreska(n.odnosnik);
+    }
+    return o;
+}
+
+// A sheet keeps one memory of layouts for all its figures and asks for each
+// again: every answer through it is the one made without it, for every kind
+// of figure, both label rules and sizes, the readable search's scales among
+// the ones asked again (its layouts stop at the first label away).
+TEST(Rysunek, PamiecRysunkowDajeTeSameOdpowiedzi)
+{
+    PamiecRysunkow pamiec;
+    // Across the catalogue, and the flattest and thinnest triangles, whose
+    // heights with no room inside are measured beside the figure: layouts of
+    // one sketch, scale and size that differ by that height's side.
+    std::vector<int> numery = {857, 602, 399, 897, 345, 456, 601, 776};
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; numer += 97)
+        numery.push_back(numer);
+    int obok = 0;  // drawings with a height beside: the table reaches them
+    for (const int numer : numery) {
+        for (const Rodzaj& rodzaj : RODZAJE) {
+            for (const bool bez_odnosnikow : {true, false}) {
+                for (const double rozmiar : {ROZMIAR_NAPISOW_PT, NAJMNIEJSZY_ROZMIAR_PT}) {
+                    Ksztalt k = rodzaj.ksztalt(miary(numer));
+                    k.bez_odnosnikow = bez_odnosnikow;
+                    k.rozmiar_napisow_pt = rozmiar;
+                    const std::string co = rodzaj.nazwa + " nr " + std::to_string(numer)
+                        + (bez_odnosnikow ? " bez odnosnikow " : " z odnosnikami ") + std::to_string(rozmiar);
+                    const double od = skala_najmniejszej(k) / 2;
+                    Rysunek bez_pamieci;
+                    Rysunek z_pamiecia;
+                    const double czytelna = najmniejsza_czytelna(k, od, 4 * od, &bez_pamieci);
+                    ASSERT_EQ(najmniejsza_czytelna(k, od, 4 * od, &z_pamiecia, &pamiec), czytelna) << co;
+                    EXPECT_EQ(caly_opis(z_pamiecia), caly_opis(bez_pamieci)) << co;
+                    obok += std::any_of(bez_pamieci.kreski.begin(), bez_pamieci.kreski.end(),
+                                        [](const Kreska& kr) { return kr.kropkowana; })
+                        ? 1
+                        : 0;
+                    // Twice: the second answer is the one remembered.
+                    for (int raz = 0; raz < 2; ++raz) {
+                        for (const double skala : {od, od * 1.08, czytelna > 0 ? czytelna : 2 * od}) {
+                            EXPECT_EQ(caly_opis(rysunek(k, skala, &pamiec)), caly_opis(rysunek(k, skala))) << co;
+                        }
+                        for (const double ponad : {0.0, od}) {
+                            Rysunek a;
+                            Rysunek b;
+                            const double s = najwieksza_skala(k, 80, 60, ponad, &a);
+                            EXPECT_EQ(najwieksza_skala(k, 80, 60, ponad, &b, &pamiec), s) << co;
+                            if (s > 0) {
+                                EXPECT_EQ(caly_opis(b), caly_opis(a)) << co;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(obok, 0);
 }
 
 // A server draws for many requests at once: the same figures from four
