@@ -15,6 +15,10 @@ file(RELATIVE_PATH TROJKATY_GLOWNY_OD_ROZSZERZEN ${TROJKATY_ROZSZERZENIA_INSTALA
 foreach(program ${TROJKATY_ROZSZERZENIA_PROGRAM})
   set(TROJKATY_GLOWNY_OD_${program} ${TROJKATY_GLOWNY_OD_ROZSZERZEN})
 endforeach()
+# The message catalogues (po/), found from each program's own folder too.
+set(TROJKATY_JEZYKI_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/jezyki)
+file(RELATIVE_PATH TROJKATY_JEZYKI_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_JEZYKI_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_JEZYKI_OD_ROZSZERZEN ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_JEZYKI_INSTALACJI})
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
   target_compile_definitions(${program} PRIVATE
@@ -22,6 +26,11 @@ foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
     TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_PROGRAMU}"
     TROJKATY_GLOWNY_OD_PROGRAMU="${TROJKATY_GLOWNY_OD_${program}}"
     TROJKATY_ROZSZERZENIA_OD_PROGRAMU="${TROJKATY_ROZSZERZENIA_OD_PROGRAMU}")
+  if(program STREQUAL "trojkaty")
+    target_compile_definitions(${program} PRIVATE TROJKATY_JEZYKI_OD_PROGRAMU="${TROJKATY_JEZYKI_OD_trojkaty}")
+  else()
+    target_compile_definitions(${program} PRIVATE TROJKATY_JEZYKI_OD_PROGRAMU="${TROJKATY_JEZYKI_OD_ROZSZERZEN}")
+  endif()
 endforeach()
 
 # Installed programs are stripped as Debian strips them (no symbols, no

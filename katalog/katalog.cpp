@@ -1,5 +1,6 @@
 #include "katalog/katalog.h"
 
+#include "jezyki/jezyki.h"
 #include "pliki/pliki.h"
 
 #include <cmath>
@@ -564,12 +565,6 @@ std::string pole_dokladnie(const Miary& m)
 
 std::string z_liczebnikiem(std::int64_t n, const char* jeden, const char* kilka, const char* wiele)
 {
-    // 2-4 take "kilka" except 12-14: 22 trojkaty, 12 trojkatow, 112 trojkatow.
-    const std::int64_t jednosci = n % 10, dziesiatki = n % 100;
-    const char* forma = wiele;
-    if (n == 1)
-        forma = jeden;
-    else if (jednosci >= 2 && jednosci <= 4 && (dziesiatki < 12 || dziesiatki > 14))
-        forma = kilka;
-    return std::to_string(n) + " " + forma;
+    const int forma = n < 0 ? 2 : forma_polska(static_cast<unsigned long long>(n));
+    return std::to_string(n) + " " + (forma == 0 ? jeden : forma == 1 ? kilka : wiele);
 }

@@ -1,4 +1,5 @@
 // The entry point and the main loop, which owns the browsing state.
+#include "jezyki/jezyki.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
 #include "przegladarka/przegladarka.h"
@@ -29,6 +30,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 int main(int argc, char** argv)
 {
     zajmij_standardowe_deskryptory();
+    przygotuj_jezyki(TROJKATY_JEZYKI_OD_PROGRAMU);
     std::string dane;
     if (argc > 1) {
         Program program;  // the drawings, worksheets, .ggb files and the server are the other program's

@@ -2,6 +2,7 @@
 // and made into a request, the help made from that table, the result printed.
 #include "wiersz_polecen/wiersz_polecen.h"
 
+#include "jezyki/jezyki.h"
 #include "pliki/pliki.h"
 #include "znaczniki/znaczniki.h"
 
@@ -390,6 +391,7 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, const char* od_programu, char*
          {polacz_sciezki(program, std::string(od_programu) + "/" + r.program), polacz_sciezki(program, r.program)}) {
         if (!nazwa_zajeta(sciezka))
             continue;
+        przywroc_srodowisko_jezyka();  // the other program chooses its language as this one did
         uruchom_zamiast(sciezka, argv);
     }
     niezbudowane(r);
@@ -452,7 +454,7 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     }
     const std::vector<int> numery = wybrane(k, p.zapytanie);
     if (numery.empty())
-        uwaga = "Zaden trojkat nie spelnia podanych filtrow";
+        uwaga = tr("Zaden trojkat nie spelnia podanych filtrow");
     const Format f = p.rodzaj == Rodzaj::lista ? std::get<ZapytanieListy>(p.zapytanie).format
                                                : std::get<ZapytanieSzukania>(p.zapytanie).format;
     return tabela(f, k, numery);
@@ -464,9 +466,9 @@ std::string linia_bledu(const Blad& b, Rodzaj r)
 {
     switch (b.wskazowka) {
     case Wskazowka::pomoc_ogolna:
-        return b.komunikat + " (zobacz: trojkaty --help)";
+        return wstaw(tr("%s (zobacz: trojkaty --help)"), {b.komunikat});
     case Wskazowka::pomoc_polecenia:
-        return b.komunikat + " (zobacz: " + nazwa_polecenia(r) + " --help)";
+        return wstaw(tr("%s (zobacz: %s --help)"), {b.komunikat, nazwa_polecenia(r)});
     case Wskazowka::brak:
         break;
     }
