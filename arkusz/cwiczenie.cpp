@@ -114,7 +114,8 @@ WpisanaDokladna czytaj_dokladna(const std::string& tekst, Dokladna& wynik)
     return WpisanaDokladna::dobra;
 }
 
-Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer)
+Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer,
+                          Jezyk jezyk)
 {
     Losowanie los(static_cast<std::uint64_t>(ziarno));
     Wariant w = wylosuj_wariant(rodzaj, los);
@@ -139,5 +140,5 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
         w.bok = bok_na_poziomie_1(rodzaj, m, w.bok);
     if (rodzaj == RodzajZadania::trapez)
         w.gorna = 1 + los.ponizej(m.bok_a);
-    return zadanie(rodzaj, numer, m, w);
+    return zadanie(rodzaj, numer, m, w, jezyk);
 }

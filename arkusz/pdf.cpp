@@ -316,7 +316,7 @@ void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std
     const std::vector<StronaArkusza> strony_klucza(pierwsza_klucza, strony.end());
     strony.erase(pierwsza_klucza, strony.end());
     pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
-    klucz = pdf_stron(arkusz.tytul + " – odpowiedzi", strony_klucza, akapity.get());
+    klucz = pdf_stron(wstaw(tr_w(arkusz.jezyk, "%s – odpowiedzi"), {arkusz.tytul}), strony_klucza, akapity.get());
 }
 
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia)

@@ -44,9 +44,9 @@ constexpr double WIERSZ_TABELI = 5.5;
 // The key's table: task, triangle, answer, points.
 constexpr std::array<double, 4> KOLUMNY_TABELI = {MARGINES, MARGINES + 20, MARGINES + 45, MARGINES + 160};
 
-std::string grupa_tekst(char litera)
+std::string grupa_tekst(Jezyk j, char litera)
 {
-    return std::string("Grupa ") + litera;
+    return wstaw(tr_w(j, "Grupa %s"), {std::string(1, litera)});
 }
 
 // "2.3": a scale as the user types it, rounded down to a tenth.
@@ -57,9 +57,10 @@ std::string dziesiate(double mm)
     return tekst;
 }
 
-std::string punkty_tekst(int punkty)
+std::string punkty_tekst(Jezyk j, int punkty)
 {
-    return std::to_string(punkty) + " pkt";
+    // Polish's "pkt" is the same for every count.
+    return wstaw(trn_w(j, "%s pkt", "%s pkt", static_cast<unsigned long>(punkty)), {std::to_string(punkty)});
 }
 
 // Without a measure of texts: DejaVu Sans averages about 0.55 em a character.
@@ -115,7 +116,8 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     // "Grupa" over a letter of 40 pt in a frame.
     s.strona().ramki.push_back({RAMKA_GRUPY_X, MARGINES, STRONA_SZEROKOSC - MARGINES - RAMKA_GRUPY_X, 24});
     const double prawy = STRONA_SZEROKOSC - MARGINES - 1;
-    s.wiersz("Grupa", RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc = prawy - RAMKA_GRUPY_X - 7.5;
+    const Jezyk j = arkusz.jezyk;
+    s.wiersz(tr_w(j, "Grupa"), RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc = prawy - RAMKA_GRUPY_X - 7.5;
     s.wiersz(std::string(1, g.litera), RAMKA_GRUPY_X + 8.5, LITERA_PT, true, MARGINES + 6).najwieksza_szerokosc =
         prawy - RAMKA_GRUPY_X - 8.5;
     // Each label ends where its line starts.
@@ -124,15 +126,15 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
         s.strona().linie_do_wpisania.push_back({linia_od, y + 5, koniec - linia_od, 0});
     };
     const double y = MARGINES + 11;
-    pole("Imię i nazwisko:", MARGINES, y, 112, MARGINES + 33);
+    pole(tr_w(j, "Imię i nazwisko:"), MARGINES, y, 112, MARGINES + 33);
     // The pupil's own copy: the name on its line, shrunk to fit it.
     if (!uczen.empty())
         s.wiersz(uczen, MARGINES + 34, 11, false, y).najwieksza_szerokosc = 112 - MARGINES - 34;
-    pole("Klasa:", 117, y, RAMKA_GRUPY_X - 5, 130);
+    pole(tr_w(j, "Klasa:"), 117, y, RAMKA_GRUPY_X - 5, 130);
     const double y2 = y + 8;
-    pole("Data:", MARGINES, y2, 70, MARGINES + 12);
+    pole(tr_w(j, "Data:"), MARGINES, y2, 70, MARGINES + 12);
     const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
-    pole("Punkty:", 75, y2, 110, 91);
+    pole(tr_w(j, "Punkty:"), 75, y2, 110, 91);
     s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
 }
@@ -140,7 +142,8 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
 void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
 {
     s.nowa_strona(MARGINES);
-    s.wiersz(arkusz.tytul + " – " + grupa_tekst(litera) + " (ciąg dalszy)", MARGINES, 9);
+    s.wiersz(arkusz.tytul + " – " + wstaw(tr_w(arkusz.jezyk, "%s (ciąg dalszy)"), {grupa_tekst(arkusz.jezyk, litera)}),
+             MARGINES, 9);
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
 
@@ -376,12 +379,12 @@ std::string odpowiedzi_z_jednostka(const Zadanie& z, const std::string& jednostk
     return wynik;
 }
 
-void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
+void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad, Jezyk j)
 {
     const auto kreska = [&](double y) { s.strona().linie_tabeli.push_back({MARGINES, y, SZEROKOSC_TRESCI, 0}); };
-    const char* const naglowki[] = {"Zadanie", "Nr", "Odpowiedź", "Punkty"};
+    const char* const naglowki[] = {N_("Zadanie"), N_("Nr"), N_("Odpowiedź"), N_("Punkty")};
     for (std::size_t k = 0; k < KOLUMNY_TABELI.size(); ++k)
-        s.wiersz(naglowki[k], KOLUMNY_TABELI[k] + 1, 9, true);
+        s.wiersz(tr_w(j, naglowki[k]), KOLUMNY_TABELI[k] + 1, 9, true);
     s.przesun(WIERSZ_TABELI);
     kreska(s.y() - 0.6);
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -430,7 +433,7 @@ void kto_ma_ktora(Skladanie& s, const Arkusz& arkusz, const MiaraFigur& miara)
         for (std::size_t k = g; k < arkusz.uczniowie.size(); k += arkusz.grupy.size())
             lista += (lista.empty() ? "" : ", ") + arkusz.uczniowie[k];
         WierszStrony& w = s.wiersz(lista.empty() ? "–" : lista, MARGINES, 9);
-        w.pogrubione = grupa_tekst(arkusz.grupy[g].litera) + ": ";
+        w.pogrubione = grupa_tekst(arkusz.jezyk, arkusz.grupy[g].litera) + ": ";
         w.najwieksza_szerokosc = 0;
         w.zawijanie = SZEROKOSC_TRESCI;
         s.przesun(wysokosc_akapitu(miara, w) + 1);
@@ -439,11 +442,12 @@ void kto_ma_ktora(Skladanie& s, const Arkusz& arkusz, const MiaraFigur& miara)
 
 void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
+    const Jezyk j = arkusz.jezyk;
     const auto naglowek = [&](bool dalszy) {
         s.nowa_strona(MARGINES, true);
-        s.wiersz(dalszy ? "Odpowiedzi (ciąg dalszy)" : "Odpowiedzi", MARGINES, 16, true);
+        s.wiersz(dalszy ? tr_w(j, "Odpowiedzi (ciąg dalszy)") : tr_w(j, "Odpowiedzi"), MARGINES, 16, true);
         s.przesun(9);
-        s.wiersz(arkusz.tytul + " – ziarno " + std::to_string(arkusz.ziarno), MARGINES, 10);
+        s.wiersz(arkusz.tytul + " – " + wstaw(tr_w(j, "ziarno %s"), {std::to_string(arkusz.ziarno)}), MARGINES, 10);
         s.przesun(9);
         // The line that makes this sheet again, on the first page only.
         if (!dalszy && !arkusz.polecenie.empty()) {
@@ -462,9 +466,9 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
         const double tabela = NAGLOWEK_GRUPY_W_KLUCZU + WIERSZ_TABELI * static_cast<double>(g.zadania.size() + 1) + 4;
         if (!s.miesci(tabela))
             naglowek(true);
-        s.wiersz(grupa_tekst(g.litera), MARGINES, 12, true);
+        s.wiersz(grupa_tekst(j, g.litera), MARGINES, 12, true);
         s.przesun(NAGLOWEK_GRUPY_W_KLUCZU);
-        tabela_odpowiedzi(s, g, uklad);
+        tabela_odpowiedzi(s, g, uklad, j);
         s.przesun(4);
         bool pierwsze = true;
         for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -474,13 +478,15 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
             if (!s.miesci(wysokosc + (pierwsze ? WIERSZ_KLUCZA : 0)))
                 naglowek(true);
             if (pierwsze || s.y() < MARGINES + 19) {
-                s.wiersz(grupa_tekst(g.litera) + (pierwsze ? " – rozwiązania" : " – rozwiązania (ciąg dalszy)"),
+                s.wiersz(wstaw(pierwsze ? tr_w(j, "%s – rozwiązania") : tr_w(j, "%s – rozwiązania (ciąg dalszy)"),
+                               {grupa_tekst(j, g.litera)}),
                          MARGINES, 10, true);
                 s.przesun(WIERSZ_KLUCZA);
                 pierwsze = false;
             }
-            s.z_indeksami((std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + std::to_string(z.numer)
-                           + "): " + odpowiedzi_z_jednostka(z, uklad.jednostka)),
+            s.z_indeksami(std::to_string(i + 1) + ". "
+                              + wstaw(tr_w(j, "%s (nr %s): %s"), {opis_w_kluczu(z), std::to_string(z.numer),
+                                                                  odpowiedzi_z_jednostka(z, uklad.jednostka)}),
                           MARGINES, 10);
             s.przesun(WIERSZ_KLUCZA);
             for (const std::string& krok : z.rozwiazanie) {
@@ -503,8 +509,8 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
         Komorka k;
         k.zadanie = &g.zadania[i];
         k.numer = static_cast<int>(i + 1);
-        k.pytanie.pogrubione = "Zadanie " + std::to_string(i + 1) + ".";
-        k.pytanie.tekst = " (" + punkty_tekst(uklad.punkty) + ") " + g.zadania[i].pytanie;
+        k.pytanie.pogrubione = wstaw(tr_w(arkusz.jezyk, "Zadanie %s."), {std::to_string(i + 1)});
+        k.pytanie.tekst = " (" + punkty_tekst(arkusz.jezyk, uklad.punkty) + ") " + g.zadania[i].pytanie;
         k.pytanie.rozmiar_pt = PYTANIE_PT;
         k.pytanie.indeksy = true;
         for (const std::string& wybory : wiersze_wyborow(g.zadania[i]))

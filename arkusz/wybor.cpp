@@ -506,7 +506,9 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
                const std::vector<std::vector<std::size_t>>& pozycje, Losowanie& los)
 {
     Arkusz wynik;
-    wynik.tytul = u.tytul;
+    // The default title in the sheet's language; one typed stays as typed.
+    wynik.tytul = u.tytul == UstawieniaArkusza{}.tytul ? tr_w(u.jezyk, "Trójkąty") : u.tytul;
+    wynik.jezyk = u.jezyk;
     wynik.ziarno = u.ziarno;
     wynik.skala_mm = u.skala_mm;
     wynik.zamkniete = u.zamkniete;
@@ -527,7 +529,7 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
                 const int od = (t.m.bok_a + 2) / 3;
                 w.gorna = od + los.ponizej(t.m.bok_a - od + 1);
             }
-            Zadanie z = zadanie(p[i].rodzaj, t.numer, t.m, w);
+            Zadanie z = zadanie(p[i].rodzaj, t.numer, t.m, w, u.jezyk);
             if (u.zamkniete)
                 zamknij(z, los);
             wynik.grupy[g].zadania.push_back(std::move(z));
