@@ -9,8 +9,6 @@
 // is taken out of the environment once it has chosen the process's language.
 #include "jezyki/jezyki.h"
 
-#include "pliki/pliki.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +21,7 @@
 namespace {
 
 Jezyk jezyk_procesu_ = Jezyk::zrodlowy;
+bool pisze_utf8_ = false;
 
 #if TROJKATY_Z_GETTEXT
 std::string language_na_poczatku;
@@ -70,22 +69,9 @@ Jezyk wybrany(const char* komunikaty, const char* language)
 }
 #endif
 
-// The build tree's catalogues stand beside the programs; the installed ones
-// where `od_programu` leads.
-std::string folder_katalogow(const char* od_programu)
-{
-    const std::string program = folder_programu();
-    if (program.empty())
-        return "";
-    const std::string w_drzewie = polacz_sciezki(program, "jezyki");
-    if (jest_folderem(w_drzewie))
-        return w_drzewie;
-    return polacz_sciezki(program, od_programu);
-}
-
 }  // namespace
 
-void przygotuj_jezyki_w(const std::string& folder)
+void przygotuj_jezyki(const std::string& folder)
 {
 #if TROJKATY_Z_GETTEXT
     // Only these two: LC_NUMERIC would change printf's decimal point in the files.
@@ -97,7 +83,8 @@ void przygotuj_jezyki_w(const std::string& folder)
         language_na_poczatku = language;
     jezyk_procesu_ = wybrany(setlocale(LC_MESSAGES, nullptr), language);
     // The letters need a terminal that shows them: elsewhere today's texts.
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    pisze_utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!pisze_utf8_)
         jezyk_procesu_ = Jezyk::zrodlowy;
     (void)unsetenv("LANGUAGE");
     for (Jezyk jezyk : {Jezyk::pl, Jezyk::en}) {
@@ -109,14 +96,19 @@ void przygotuj_jezyki_w(const std::string& folder)
 #endif
 }
 
-void przygotuj_jezyki(const char* od_programu)
-{
-    przygotuj_jezyki_w(folder_katalogow(od_programu));
-}
-
 Jezyk jezyk_procesu()
 {
     return jezyk_procesu_;
+}
+
+void ustaw_jezyk_procesu(Jezyk jezyk)
+{
+    jezyk_procesu_ = jezyk;
+}
+
+bool pisze_utf8()
+{
+    return pisze_utf8_;
 }
 
 const char* tr_w(Jezyk jezyk, const char* id)

@@ -17,12 +17,15 @@ enum class Jezyk { zrodlowy, pl, en };
 
 // Once at the start of each main, before any thread: the locale's character
 // type and messages (never its numbers: printf's digits stay as they are),
-// the process's language (jezyk_procesu), the catalogues found from the
-// program's own folder (the build tree's jezyki/, or `od_programu`, the path
-// from the program's folder to the installed ones).
-void przygotuj_jezyki(const char* od_programu);
-// The same with the catalogues' folder named (the tests: the build tree's).
-void przygotuj_jezyki_w(const std::string& folder);
+// the process's language (jezyk_procesu), the catalogues in `folder`
+// (folder_jezykow, pliki/pliki.h; the tests name the build tree's).
+void przygotuj_jezyki(const std::string& folder);
+// The console browser's screens keep their bytes under every locale: it
+// sets the ids' language for what it shows.
+void ustaw_jezyk_procesu(Jezyk jezyk);
+// Whether the terminal takes UTF-8 (LC_CTYPE's character set): what was typed
+// may be shown in its own letters.
+bool pisze_utf8();
 
 // The language of the process: LANGUAGE's first of pl and en, else
 // LC_ALL/LC_MESSAGES/LANG's, under a UTF-8 locale; `zrodlowy` under C or POSIX,

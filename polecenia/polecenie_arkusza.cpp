@@ -4,6 +4,8 @@
 // checked by the table's own reader.
 #include "polecenia/polecenia.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -138,8 +140,8 @@ std::string plik_klucza_obok(const std::string& plik)
 void klucz_obok(ZapytanieArkusza& z)
 {
     if (z.klucz_w_arkuszu && !z.klucz.empty())
-        zle_argumenty("Opcje --klucz i --klucz-w-arkuszu wykluczaja sie: klucz jest albo w osobnym pliku, albo na "
-                      "koncu arkusza");
+        zle_argumenty(tr("Opcje --klucz i --klucz-w-arkuszu wykluczaja sie: klucz jest albo w osobnym pliku, albo "
+                         "na koncu arkusza"));
     if (!z.klucz_w_arkuszu && z.klucz.empty())
         z.klucz = plik_klucza_obok(z.plik);
 }

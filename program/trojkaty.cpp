@@ -2,6 +2,7 @@
 #include "jezyki/jezyki.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
+#include "pliki/pliki.h"
 #include "przegladarka/przegladarka.h"
 #include "wiersz_polecen/wiersz_polecen.h"
 
@@ -30,7 +31,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 int main(int argc, char** argv)
 {
     zajmij_standardowe_deskryptory();
-    przygotuj_jezyki(TROJKATY_JEZYKI_OD_PROGRAMU);
+    przygotuj_jezyki(folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU));
     std::string dane;
     if (argc > 1) {
         Program program;  // the drawings, worksheets, .ggb files and the server are the other program's
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     }
     try {
         const Katalog katalog = wczytaj_katalog(dane);  // before the screen is touched
+        // The screens are the catalogue's own Polish, under every locale.
+        ustaw_jezyk_procesu(Jezyk::zrodlowy);
         przygotuj_konsole();
         Przegladanie stan;
         petla_glowna(katalog, stan);

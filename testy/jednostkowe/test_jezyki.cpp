@@ -44,7 +44,7 @@ TEST(Jezyki, PolskieFormyLiczebnika)
 
 class JezykiKatalogow : public testing::Test {
 protected:
-    static void SetUpTestSuite() { przygotuj_jezyki_w(JEZYKI); }
+    static void SetUpTestSuite() { przygotuj_jezyki(JEZYKI); }
 };
 
 TEST_F(JezykiKatalogow, TekstWJezykuWybranymDlaWywolania)
