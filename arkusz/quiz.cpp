@@ -20,10 +20,10 @@ struct Odpowiedzi {
 
 // One task as a quiz question, whatever the format.
 struct PytanieQuizu {
-    std::string nazwa;  // "Trójkąty – A1 (nr 57)"
+    std::string nazwa;              // "Trójkąty – A1 (nr 57)"
     std::size_t przed_numerem = 0;  // where " (nr 57)" starts in it
-    std::string tresc;  // the task's question, plain text
-    std::string plik;   // its figure's file name, "A1.svg"
+    std::string tresc;              // the task's question, plain text
+    std::string plik;               // its figure's file name, "A1.svg"
     std::string figura;
     std::vector<std::string> kroki;    // the key's steps, one line each
     std::vector<Odpowiedzi> wartosci;  // an open task: the values asked
@@ -144,7 +144,8 @@ std::string tresc_html(const PytanieQuizu& p, const std::string& zrodlo)
 {
     std::string wynik = "<p>" + html(p.tresc) + "</p>";
     if (!p.figura.empty())
-        wynik += "<p><img src=\"" + zrodlo + "\" alt=\"" + html(wstaw(tr_w(p.zadanie->jezyk, "Rysunek do zadania %s"), {p.nazwa})) + "\"></p>";
+        wynik += "<p><img src=\"" + zrodlo + "\" alt=\""
+            + html(wstaw(tr_w(p.zadanie->jezyk, "Rysunek do zadania %s"), {p.nazwa})) + "\"></p>";
     return wynik;
 }
 
@@ -182,8 +183,8 @@ std::string odpowiedzi_xml(const Odpowiedzi& o, const std::string& rozwiazanie, 
     std::string wynik;
     for (std::size_t i = 0; i < o.zapisy.size(); ++i)
         for (const std::string& zapis : o.zapisy[i])
-            wynik += odpowiedz_xml(i == 0 ? 100 : 0, zapis, i == 0 ? tr_w(j, "Dobrze.") : html(o.uwagi[i - 1]),
-                                   o.liczbowa);
+            wynik +=
+                odpowiedz_xml(i == 0 ? 100 : 0, zapis, i == 0 ? tr_w(j, "Dobrze.") : html(o.uwagi[i - 1]), o.liczbowa);
     return wynik + odpowiedz_xml(0, "*", rozwiazanie, o.liczbowa);
 }
 
@@ -233,9 +234,8 @@ std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
             + "    <answernumbering>ABCD</answernumbering>\n";
         for (std::size_t i = 0; i < z.wybory.size(); ++i) {
             const bool dobra = static_cast<int>(i) == z.dobra;
-            wynik +=
-                odpowiedz_xml(dobra ? 100 : 0, z.wybory[i].wartosc, dobra ? tr_w(j, "Dobrze.") : html(z.wybory[i].blad),
-                              false);
+            wynik += odpowiedz_xml(dobra ? 100 : 0, z.wybory[i].wartosc,
+                                   dobra ? tr_w(j, "Dobrze.") : html(z.wybory[i].blad), false);
         }
         return wynik + "  </question>\n";
     }
@@ -419,8 +419,8 @@ std::string quiz_moodle(const Arkusz& arkusz, const UkladStron& uklad,
     for (const PytanieQuizu& p : pytania(arkusz, figury)) {
         const char litera = p.plik.front();
         if (litera != grupa)
-            wynik += "  <question type=\"category\">\n    <category><text>" + xml(kategoria(arkusz.tytul, litera, arkusz.jezyk))
-                + "</text></category>\n  </question>\n";
+            wynik += "  <question type=\"category\">\n    <category><text>"
+                + xml(kategoria(arkusz.tytul, litera, arkusz.jezyk)) + "</text></category>\n  </question>\n";
         grupa = litera;
         wynik += pytanie_xml(p, uklad);
     }
@@ -430,8 +430,7 @@ std::string quiz_moodle(const Arkusz& arkusz, const UkladStron& uklad,
 std::string quiz_gift(const Arkusz& arkusz, const UkladStron& uklad,
                       const std::vector<std::vector<std::string>>& figury)
 {
-    std::string wynik =
-        "// " + w_gift(arkusz.tytul) + " " + MYSLNIK + " "
+    std::string wynik = "// " + w_gift(arkusz.tytul) + " " + MYSLNIK + " "
         + wstaw(tr_w(arkusz.jezyk, "ziarno %s"), {std::to_string(arkusz.ziarno)}) + "\n\n";
     char grupa = 0;
     for (const PytanieQuizu& p : pytania(arkusz, figury)) {

@@ -117,7 +117,8 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     s.strona().ramki.push_back({RAMKA_GRUPY_X, MARGINES, STRONA_SZEROKOSC - MARGINES - RAMKA_GRUPY_X, 24});
     const double prawy = STRONA_SZEROKOSC - MARGINES - 1;
     const Jezyk j = arkusz.jezyk;
-    s.wiersz(tr_w(j, "Grupa"), RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc = prawy - RAMKA_GRUPY_X - 7.5;
+    s.wiersz(tr_w(j, "Grupa"), RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc =
+        prawy - RAMKA_GRUPY_X - 7.5;
     s.wiersz(std::string(1, g.litera), RAMKA_GRUPY_X + 8.5, LITERA_PT, true, MARGINES + 6).najwieksza_szerokosc =
         prawy - RAMKA_GRUPY_X - 8.5;
     // Each label ends where its line starts.
@@ -484,10 +485,11 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
                 s.przesun(WIERSZ_KLUCZA);
                 pierwsze = false;
             }
-            s.z_indeksami(std::to_string(i + 1) + ". "
-                              + wstaw(tr_w(j, "%s (nr %s): %s"), {opis_w_kluczu(z), std::to_string(z.numer),
-                                                                  odpowiedzi_z_jednostka(z, uklad.jednostka)}),
-                          MARGINES, 10);
+            s.z_indeksami(
+                std::to_string(i + 1) + ". "
+                    + wstaw(tr_w(j, "%s (nr %s): %s"),
+                            {opis_w_kluczu(z), std::to_string(z.numer), odpowiedzi_z_jednostka(z, uklad.jednostka)}),
+                MARGINES, 10);
             s.przesun(WIERSZ_KLUCZA);
             for (const std::string& krok : z.rozwiazanie) {
                 s.z_indeksami(krok_z_jednostka(krok, uklad.jednostka), MARGINES + 7, 9);

@@ -36,8 +36,7 @@ const std::array<OpisRodzaju, RODZAJOW_ZADAN> RODZAJE = {{
     {RodzajZadania::pitagoras, "pitagoras", "", N_("Twierdzenie Pitagorasa"),
      N_("Pitagoras: bok trójkąta prostokątnego")},
     {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", N_("Wysokość z pola"), N_("wysokość z pola i boku")},
-    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", N_("Podstawa z pola"),
-     N_("podstawa z pola i wysokości")},
+    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", N_("Podstawa z pola"), N_("podstawa z pola i wysokości")},
 }};
 
 const OpisRodzaju& opis(RodzajZadania rodzaj)
@@ -101,8 +100,8 @@ void pitagorasa(Zadanie& z)
     const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, bok = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
     const std::string nazwy[] = {x, "ha", przeciw};
     const std::string& pytany = nazwy[z.pytany];
-    z.pytanie = wstaw(tr_w(z.jezyk, "Oblicz długość boku %s trójkąta prostokątnego %s."),
-                      {pytany, trojkat_prostokatny(z.nad)});
+    z.pytanie =
+        wstaw(tr_w(z.jezyk, "Oblicz długość boku %s trójkąta prostokątnego %s."), {pytany, trojkat_prostokatny(z.nad)});
     if (z.pytany == 2) {
         z.odpowiedzi = {{przeciw, t(bok)}};
         z.rozwiazanie = {pitagoras(przeciw.c_str(), x.c_str(), static_cast<int>(dol), m.wys_ha, static_cast<int>(bok))};

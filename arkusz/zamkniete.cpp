@@ -160,28 +160,30 @@ Pytanie pytanie_pitagorasa(const Zadanie& z)
     const std::int64_t x = z.nad == 1 ? m.bok_a1 : m.bok_a2, przeciw = z.nad == 1 ? m.bok_b : m.bok_c;
     const std::int64_t ha = m.wys_ha, boki[] = {x, ha, przeciw};
     const std::string& nazwa = z.odpowiedzi.front().nazwa;
-    Pytanie p{wstaw(tr_w(j, "Trójkąt %s jest prostokątny. Długość boku %s jest równa"),
-                    {trojkat_prostokatny(z.nad), nazwa}),
-              nazwa,
-              liczba(boki[z.pytany]),
-              0,
-              {},
-              {}};
+    Pytanie p{
+        wstaw(tr_w(j, "Trójkąt %s jest prostokątny. Długość boku %s jest równa"), {trojkat_prostokatny(z.nad), nazwa}),
+        nazwa,
+        liczba(boki[z.pytany]),
+        0,
+        {},
+        {}};
     if (z.pytany == 2) {
         p.dane = {x, ha};
-        p.pomylki = {{liczba(x + ha), tr_w(j, "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów")},
-                     {liczba(x * x + ha * ha), tr_w(j, "suma kwadratów bez pierwiastka")},
-                     {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), tr_w(j, "różnica kwadratów zamiast sumy")},
-                     {liczba(x * x + ha * ha, 2), tr_w(j, "połowa sumy kwadratów zamiast pierwiastka")}};
+        p.pomylki = {
+            {liczba(x + ha), tr_w(j, "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów")},
+            {liczba(x * x + ha * ha), tr_w(j, "suma kwadratów bez pierwiastka")},
+            {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), tr_w(j, "różnica kwadratów zamiast sumy")},
+            {liczba(x * x + ha * ha, 2), tr_w(j, "połowa sumy kwadratów zamiast pierwiastka")}};
         return p;
     }
     const std::int64_t druga = z.pytany == 0 ? ha : x;
     p.dane = {przeciw, druga};
-    p.pomylki = {{liczba(przeciw - druga), tr_w(j, "różnica boków zamiast pierwiastka z różnicy kwadratów")},
-                 {liczba(przeciw * przeciw - druga * druga), tr_w(j, "różnica kwadratów bez pierwiastka")},
-                 {liczba(przeciw + druga), tr_w(j, "suma boków zamiast pierwiastka z różnicy kwadratów")},
-                 {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), tr_w(j, "suma kwadratów zamiast różnicy")},
-                 {liczba(przeciw * przeciw - druga * druga, 2), tr_w(j, "połowa różnicy kwadratów zamiast pierwiastka")}};
+    p.pomylki = {
+        {liczba(przeciw - druga), tr_w(j, "różnica boków zamiast pierwiastka z różnicy kwadratów")},
+        {liczba(przeciw * przeciw - druga * druga), tr_w(j, "różnica kwadratów bez pierwiastka")},
+        {liczba(przeciw + druga), tr_w(j, "suma boków zamiast pierwiastka z różnicy kwadratów")},
+        {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), tr_w(j, "suma kwadratów zamiast różnicy")},
+        {liczba(przeciw * przeciw - druga * druga, 2), tr_w(j, "połowa różnicy kwadratów zamiast pierwiastka")}};
     return p;
 }
 
@@ -211,12 +213,11 @@ Pytanie pytanie_z_pola(const Zadanie& z)
         p.dane.push_back(dwa_p / 2);
     if (dana.mianownik == 1)
         p.dane.push_back(dana.licznik);
-    p.pomylki = {
-        {razy(dobra, 1, 2), wstaw(tr_w(j, "%1$s = P / %2$s zamiast 2P / %2$s"), {wynik, dzielnik})},
-        {razy(dobra, 1, 4), tr_w(j, "pole podzielone przez 2 zamiast pomnożone")},
-        {razy(dobra, 2), tr_w(j, "pole pomnożone przez 2 dwa razy")},
-        {liczba(dana.licznik, dana.mianownik * dwa_p),
-         wstaw(tr_w(j, "%1$s = %2$s / 2P zamiast 2P / %2$s"), {wynik, dzielnik})}};
+    p.pomylki = {{razy(dobra, 1, 2), wstaw(tr_w(j, "%1$s = P / %2$s zamiast 2P / %2$s"), {wynik, dzielnik})},
+                 {razy(dobra, 1, 4), tr_w(j, "pole podzielone przez 2 zamiast pomnożone")},
+                 {razy(dobra, 2), tr_w(j, "pole pomnożone przez 2 dwa razy")},
+                 {liczba(dana.licznik, dana.mianownik * dwa_p),
+                  wstaw(tr_w(j, "%1$s = %2$s / 2P zamiast 2P / %2$s"), {wynik, dzielnik})}};
     return p;
 }
 

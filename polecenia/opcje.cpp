@@ -184,6 +184,14 @@ std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
                         {opcja, widoczny(tekst), przyklad}));
 }
 
+Jezyk czytaj_jezyk(const std::string& nazwa)
+{
+    Jezyk jezyk = Jezyk::pl;
+    if (!jezyk_z_nazwy(nazwa, jezyk))
+        zle_argumenty(wstaw(tr("Nieznany jezyk %s (%s)"), {widoczny(nazwa), NAZWY_JEZYKOW}));
+    return jezyk;
+}
+
 FormatArkusza czytaj_format_arkusza(const std::string& nazwa)
 {
     if (nazwa == "moodle")
@@ -313,6 +321,11 @@ void ustaw_miejsce(Polecenie& p, const std::string& nazwa, const std::string& wa
 void ustaw_jednostke(Polecenie& p, const std::string&, const std::string& wartosc)
 {
     arkusz(p).uklad.jednostka = czytaj_jednostke(wartosc);
+}
+
+void ustaw_jezyk_arkusza(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).jezyk = czytaj_jezyk(wartosc);
 }
 
 void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -491,6 +504,8 @@ const Opcja TABELA_OPCJI[] = {
     {"--jednostka", "J", T, ARKUSZ, true, ustaw_jednostke,
      N_("jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)"), "Jednostka",
      "cm, mm, dm albo m (puste: bez jednostki)"},
+    {"--jezyk", "pl|en", T, ARKUSZ, true, ustaw_jezyk_arkusza,
+     N_("jezyk arkusza, klucza i quizu: pl albo en (domyslnie jezyk srodowiska, LANG)"), nullptr, nullptr},
     {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, N_("gorne podstawy trapezow trojkata N3"),
      nullptr, nullptr},
     {"--katalog", "K", T, ZAPISZ | RYSUJ, true, ustaw_katalog, N_("pliki do katalogu K zamiast do biezacego"), nullptr,
@@ -568,8 +583,12 @@ Zapytanie nowe_zapytanie(Rodzaj r)
         return Zapytanie{std::in_place_type<ZapytanieZapisu>};
     case Rodzaj::rysuj:
         return Zapytanie{std::in_place_type<ZapytanieRysunku>};
-    case Rodzaj::arkusz:
-        return Zapytanie{std::in_place_type<ZapytanieArkusza>};
+    case Rodzaj::arkusz: {
+        // A sheet with no --jezyk speaks the language of the one who asks.
+        Zapytanie z{std::in_place_type<ZapytanieArkusza>};
+        std::get<ZapytanieArkusza>(z).arkusz.jezyk = jezyk_domyslny();
+        return z;
+    }
     case Rodzaj::serwer:
         return Zapytanie{std::in_place_type<ZapytanieSerwera>};
     case Rodzaj::przegladarka:

@@ -119,6 +119,9 @@ std::string polecenie_arkusza(const ZapytanieArkusza& z)
         dodaj("--miejsce", std::to_string(static_cast<int>(u.uklad.miejsce_mm)));
     if (!u.uklad.jednostka.empty())
         dodaj("--jednostka", u.uklad.jednostka);
+    // A Polish sheet's line as it always was.
+    if (u.jezyk == Jezyk::en)
+        dodaj("--jezyk", nazwa_jezyka(u.jezyk));
     if (z.skala > 0)
         dodaj("--skala", tekst_skali(z.skala));
     if (!z.uczniowie.empty())

@@ -20,7 +20,7 @@ std::optional<Blad> przechwycony(const std::function<void()>& zrob)
 
 namespace {
 
-Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
+Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry, Jezyk jezyk)
 {
     const std::string POBIERZ = "/pobierz/";
     if (sciezka == "/")
@@ -34,15 +34,15 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
     if (sciezka == "/arkusz")
         return plan_formularza(parametry);
     if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
-        return plan_arkusza(parametry, sciezka == "/klucz.pdf");
+        return plan_arkusza(parametry, sciezka == "/klucz.pdf", jezyk);
     if (sciezka == "/cwiczenia")
         return plan_wyboru_cwiczen(parametry);
     if (sciezka == "/cwiczenie")
         return plan_cwiczenia(katalog, parametry);
     if (sciezka == "/podglad.png")
-        return plan_podgladu(parametry);
+        return plan_podgladu(parametry, jezyk);
     if (sciezka == "/arkusz.xml" || sciezka == "/arkusz.gift")
-        return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift);
+        return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift, jezyk);
     if (sciezka == "/styl.css")
         return bez_zapytan(styl());
     return bez_zapytan(nie_ma(sciezka));
@@ -54,7 +54,12 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
 Plan zaplanuj(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
 {
     Plan plan;
-    if (const std::optional<Blad> b = przechwycony([&] { plan = plan_strony(katalog, sciezka, parametry); }))
+    const auto zrob = [&] {
+        Jezyk jezyk = Jezyk::pl;
+        const Parametry reszta = bez_jezyka(parametry, jezyk);
+        plan = plan_strony(katalog, sciezka, reszta, jezyk);
+    };
+    if (const std::optional<Blad> b = przechwycony(zrob))
         return bez_zapytan(bledny_parametr({slowami_strony(*b)}));
     return plan;
 }

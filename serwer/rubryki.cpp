@@ -49,6 +49,27 @@ Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& n
     return wynik;
 }
 
+Parametry bez_jezyka(const Parametry& parametry, Jezyk& jezyk)
+{
+    Parametry reszta;
+    bool podany = false;
+    jezyk = Jezyk::pl;
+    for (const auto& para : parametry) {
+        if (para.first != "jezyk") {
+            reszta.push_back(para);
+            continue;
+        }
+        if (podany)
+            zly_parametr("Parametr „jezyk” podano w adresie więcej niż raz.");
+        podany = true;
+        if (!para.second.empty() && !jezyk_z_nazwy(para.second, jezyk))
+            zly_parametr(wstaw("Nieznany język „%s” w adresie (jezyk=): strona mówi po polsku (pl) i po angielsku "
+                               "(en). / Unknown language in the address: the page speaks %s.",
+                               {para.second, NAZWY_JEZYKOW}));
+    }
+    return reszta;
+}
+
 const std::string* parametr(const Parametry& parametry, const char* nazwa)
 {
     const auto p = std::find_if(parametry.begin(), parametry.end(), [&](const auto& q) { return q.first == nazwa; });

@@ -30,6 +30,9 @@ std::string slowami_strony(const Blad& b);
 // A fault of the address, in the page's own words: the page's plan becomes
 // bledny_parametr (zaplanuj catches it).
 [[noreturn]] void zly_parametr(const std::string& komunikat);
+// The address's language (jezyk=pl|en, pl when none) and its other
+// parameters; an unknown one is the page's fault (400) naming the languages.
+Parametry bez_jezyka(const Parametry& parametry, Jezyk& jezyk);
 // A plan that needs no request.
 Plan bez_zapytan(OdpowiedzStrony odpowiedz);
 // The page's one catch (plan.cpp): the Blad that `zrob` threw, or nothing.
@@ -99,13 +102,13 @@ std::string figura_ekranu(const Wykonane& rysunek, const std::string& podpis);
 Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie);
 // The worksheet's form, the sheet and its key apart (strona_arkusza.cpp).
 Plan plan_formularza(const Parametry& wejscie);
-Plan plan_arkusza(const Parametry& wejscie, bool klucz);
+Plan plan_arkusza(const Parametry& wejscie, bool klucz, Jezyk jezyk = Jezyk::pl);
 // Practice: the choice of a kind and level, and one task with its answers
 // checked (strona_cwiczen.cpp).
 Plan plan_wyboru_cwiczen(const Parametry& wejscie);
 Plan plan_cwiczenia(const KatalogStron& katalog, const Parametry& wejscie);
 // The same sheet as a quiz (FormatArkusza::moodle or gift), as
 // `trojkaty arkusz --format` writes it; the fields only the PDF has are left out.
-Plan plan_quizu(const Parametry& wejscie, FormatArkusza format);
+Plan plan_quizu(const Parametry& wejscie, FormatArkusza format, Jezyk jezyk = Jezyk::pl);
 // The first page of that sheet as a PNG, for the form's picture.
-Plan plan_podgladu(const Parametry& wejscie);
+Plan plan_podgladu(const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);

@@ -221,13 +221,15 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
 // `ktory` of the result, of type `typ`. A refused field, or a fault of the
 // request, gives the form back with every sentence.
 Plan plan_pliku_arkusza(const Parametry& wejscie, const std::function<void(ZapytanieArkusza&)>& zmien,
-                        std::size_t ktory, const char* typ, const char* sciezka)
+                        std::size_t ktory, const char* typ, const char* sciezka, Jezyk jezyk)
 {
     Parametry p = parametry_arkusza(wejscie);
     Rubryki r = rubryki_arkusza(p);
     if (!r.bledy.empty())
         return bez_zapytan(formularz_arkusza(p, 400, r, r.bledy));
     ZapytanieArkusza z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
+    // The address's language, never the server's environment's.
+    z.arkusz.jezyk = jezyk;
     zmien(z);
     return {{std::move(z)},
             false,
@@ -255,7 +257,7 @@ Plan plan_formularza(const Parametry& wejscie)
 // The quiz of the form's sheet. What only the PDF has (the room to work, the
 // key apart, and in GIFT the points) is left out, as the command line without
 // those options: the buttons choose the format, the fields stay for the PDF.
-Plan plan_quizu(const Parametry& wejscie, FormatArkusza format)
+Plan plan_quizu(const Parametry& wejscie, FormatArkusza format, Jezyk jezyk)
 {
     const bool moodle = format == FormatArkusza::moodle;
     return plan_pliku_arkusza(
@@ -273,12 +275,12 @@ Plan plan_quizu(const Parametry& wejscie, FormatArkusza format)
             z.opcje_stron.clear();
         },
         0, moodle ? "application/xml; charset=utf-8" : "text/plain; charset=utf-8",
-        moodle ? "/arkusz.xml" : "/arkusz.gift");
+        moodle ? "/arkusz.xml" : "/arkusz.gift", jezyk);
 }
 
 // The first page of the sheet /arkusz.pdf gives for the same choices, as a
 // picture: the same request, its format png.
-Plan plan_podgladu(const Parametry& wejscie)
+Plan plan_podgladu(const Parametry& wejscie, Jezyk jezyk)
 {
     return plan_pliku_arkusza(
         wejscie,
@@ -286,12 +288,12 @@ Plan plan_podgladu(const Parametry& wejscie)
             z.klucz = z.klucz_w_arkuszu ? "" : "klucz.pdf";
             z.format = FormatArkusza::png;
         },
-        0, PNG, "/podglad.png");
+        0, PNG, "/podglad.png", jezyk);
 }
 
 // The sheet, or (`klucz`) its key as a file of its own: the same request
 // with the key apart, whatever its checkbox says.
-Plan plan_arkusza(const Parametry& wejscie, bool klucz)
+Plan plan_arkusza(const Parametry& wejscie, bool klucz, Jezyk jezyk)
 {
     return plan_pliku_arkusza(
         wejscie,
@@ -301,5 +303,5 @@ Plan plan_arkusza(const Parametry& wejscie, bool klucz)
                 z.klucz_w_arkuszu = false;
             z.klucz = z.klucz_w_arkuszu ? "" : "klucz.pdf";
         },
-        klucz ? 1 : 0, "application/pdf", klucz ? "/klucz.pdf" : "/arkusz.pdf");
+        klucz ? 1 : 0, "application/pdf", klucz ? "/klucz.pdf" : "/arkusz.pdf", jezyk);
 }

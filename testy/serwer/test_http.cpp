@@ -541,6 +541,14 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
          "zostawiają 2 różne trójkąty, a arkusz potrzebuje 3 trójkątów (3 zadania w grupie, 1 grupa). Poluzuj filtry, "
          "wybierz inny poziom albo mniej zadań lub grup."},
         {"zadanie=kwadrat", {"--zadania", "kwadrat"}, "adres podał „kwadrat”"},
+        // In English: the same sheet and key as --jezyk en, whatever the server's own locale.
+        {"jezyk=en&grupy=2&liczba=4&zamkniete=tak&ziarno=3",
+         {"--jezyk", "en", "--grupy", "2", "--liczba", "4", "--zamkniete", "--ziarno", "3"},
+         ""},
+        {"klucz=tak&jezyk=en&zadanie=wysokosc-z-pola&zadanie=trapez&jednostka=cm",
+         {"--jezyk", "en", "--zadania", "wysokosc-z-pola,trapez", "--jednostka", "cm", "--klucz", "k.pdf"},
+         ""},
+        {"jezyk=pl&liczba=3", {"--jezyk", "pl", "--liczba", "3"}, ""},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.zapytanie);
@@ -599,6 +607,9 @@ TEST_F(Serwer, QuizzesAreByteForByteThoseOfTheCommandLine)
          {"--liczba", "4", "--grupy", "2", "--ziarno", "5", "--zamkniete", "--tytul", "A{b}:#"}},
         {"zadanie=wysokosci&zadanie=pole&jednostka=cm&skala=2&ziarno=9",
          {"--zadania", "wysokosci,pole", "--jednostka", "cm", "--skala", "2", "--ziarno", "9"}},
+        {"jezyk=en&zamkniete=tak&grupy=2&ziarno=11",
+         {"--jezyk", "en", "--zamkniete", "--grupy", "2", "--ziarno", "11"}},
+        {"zadanie=wysokosci&jezyk=en&jednostka=cm", {"--zadania", "wysokosci", "--jezyk", "en", "--jednostka", "cm"}},
     };
     const struct {
         const char* format;

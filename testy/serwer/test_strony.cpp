@@ -242,6 +242,13 @@ TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
          "dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5), a wpisano „0,5,1”."},
         {"/arkusz.pdf", {{"jednostka", "km"}}, "przyjmuje cm, mm, dm albo m (puste: bez jednostki), a wpisano „km”."},
         {"/arkusz.pdf", {{"zadanie", "boki"}, {"zadanie", "kąty"}}, "adres podał „boki,kąty”"},
+        // The language of the address: one of those there are, once.
+        {"/arkusz.pdf",
+         {{"jezyk", "de"}},
+         "Nieznany język „de” w adresie (jezyk=): strona mówi po polsku (pl) i po angielsku (en). / Unknown "
+         "language in the address: the page speaks pl, en."},
+        {"/", {{"jezyk", "EN"}}, "Nieznany język „EN” w adresie"},
+        {"/arkusz.xml", {{"jezyk", "pl"}, {"jezyk", "en"}}, "Parametr „jezyk” podano w adresie więcej niż raz."},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.komunikat);
