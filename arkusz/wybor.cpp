@@ -5,6 +5,8 @@
 // work over the sheet.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -380,12 +382,14 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
         + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
         + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
         + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
-    zle_argumenty("Za malo trojkatow na arkusz (" + zrodlo(u, false)
-                      + ") - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
-                      + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
-                      + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
-                      + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")",
-                  po_polsku, Wskazowka::brak);
+    zle_argumenty(
+        wstaw(tr("Za malo trojkatow na arkusz (%s) - zostalo: %s, potrzeba: %s (%s w grupie, %s)"),
+              {u.poziom == 0 ? std::string(tr("filtry")) : wstaw(tr("poziom %s i filtry"), {std::to_string(u.poziom)}),
+               liczebnik(w_puli, "%s trojkat", "%s trojkaty", "%s trojkatow"),
+               liczebnik(static_cast<unsigned long long>(potrzebne), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+               liczebnik(static_cast<unsigned long long>(u.liczba), "%s zadanie", "%s zadania", "%s zadan"),
+               liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}),
+        po_polsku, Wskazowka::brak);
 }
 
 // The kinds of the sheet's tasks in turn, and what each asks, drawn once a task.
@@ -551,18 +555,19 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
 {
     const std::size_t grup = static_cast<std::size_t>(u.grupy);
     if (u.wybrane.size() != static_cast<std::size_t>(u.liczba) * grup)
-        odmowa("Opcja --numery podaje "
-               + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
-               + ", a arkusz potrzebuje " + std::to_string(u.liczba * u.grupy) + " (" + std::to_string(u.liczba) + " x "
-               + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy");
+        odmowa(
+            wstaw(tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym na zadanie kazdej grupy"),
+                  {liczebnik(u.wybrane.size(), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+                   std::to_string(u.liczba * u.grupy), std::to_string(u.liczba),
+                   liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}));
     std::vector<Trojkat> pula;
     for (const int numer : u.wybrane) {
         const Miary m = oblicz_boki_wys(katalog, numer);
         // One triangle under two numbers would be one triangle twice on the sheet.
         for (const Trojkat& t : pula) {
             if (rozne_trojkaty(katalog, {t.numer, numer}).size() == 1)
-                odmowa("Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
-                       + " maja te same boki: to jeden trojkat; podaj inny numer");
+                odmowa(wstaw(tr("Trojkaty nr %s i %s maja te same boki: to jeden trojkat; podaj inny numer"),
+                             {std::to_string(t.numer), std::to_string(numer)}));
         }
         pula.push_back({numer, m, klasa(m)});
     }
@@ -574,15 +579,20 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
         for (std::size_t g = 0; g < grup; ++g) {
             const std::size_t k = i * grup + g;
             const Trojkat& t = pula[k];
-            const std::string gdzie = "Trojkat nr " + std::to_string(t.numer) + " (zadanie " + std::to_string(i + 1)
-                + " grupy " + static_cast<char>('A' + g) + ", " + nazwa_rodzaju(p[i].rodzaj) + ")";
+            const std::vector<std::string> gdzie = {std::to_string(t.numer), std::to_string(i + 1),
+                                                    std::string(1, static_cast<char>('A' + g)),
+                                                    nazwa_rodzaju(p[i].rodzaj)};
             if (!nadaje_sie(t, p[i], u.poziom))
-                odmowa(gdzie
-                       + (p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
-                              ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
-                              : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom"));
+                odmowa(wstaw(p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                                 ? tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da trapezu roznoramiennego: b = c; "
+                                      "podaj inny numer")
+                                 : tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da calkowitych odpowiedzi poziomu "
+                                      "1; podaj inny numer albo inny poziom"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             if (!zadania.insert(dane_zadania(zadanie_planu(t, p[i], u.poziom))).second)
-                odmowa(gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer");
+                odmowa(wstaw(tr("Trojkat nr %s (zadanie %s grupy %s, %s) daje zadanie, ktore juz jest na arkuszu; "
+                                "podaj inny numer"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             pozycje[i].push_back(k);
         }
     }
