@@ -363,9 +363,10 @@ std::vector<Trojkat> pula_arkusza(const Katalog& katalog, const UstawieniaArkusz
 // "poziom 2 i filtry", or the filters alone with no level's band.
 std::string zrodlo(const UstawieniaArkusza& u, bool po_polsku)
 {
-    if (u.poziom == 0)
-        return po_polsku ? "wybrane filtry zostawiają" : "filtry";
-    return "poziom " + std::to_string(u.poziom) + (po_polsku ? " i wybrane filtry zostawiają" : " i filtry");
+    if (po_polsku)
+        return u.poziom == 0 ? "wybrane filtry zostawiają"
+                             : "poziom " + std::to_string(u.poziom) + " i wybrane filtry zostawiają";
+    return u.poziom == 0 ? std::string(tr("filtry")) : wstaw(tr("poziom %s i filtry"), {std::to_string(u.poziom)});
 }
 
 // Within a group every triangle once, at one task every group its own: the
@@ -384,8 +385,7 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
         + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
     zle_argumenty(
         wstaw(tr("Za malo trojkatow na arkusz (%s) - zostalo: %s, potrzeba: %s (%s w grupie, %s)"),
-              {u.poziom == 0 ? std::string(tr("filtry")) : wstaw(tr("poziom %s i filtry"), {std::to_string(u.poziom)}),
-               liczebnik(w_puli, "%s trojkat", "%s trojkaty", "%s trojkatow"),
+              {zrodlo(u, false), liczebnik(w_puli, "%s trojkat", "%s trojkaty", "%s trojkatow"),
                liczebnik(static_cast<unsigned long long>(potrzebne), "%s trojkat", "%s trojkaty", "%s trojkatow"),
                liczebnik(static_cast<unsigned long long>(u.liczba), "%s zadanie", "%s zadania", "%s zadan"),
                liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}),
@@ -435,14 +435,16 @@ std::string nie_ma_zadan(const std::vector<Trojkat>& pula, const UstawieniaArkus
     }
     const auto zadan = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
     const bool wysokosc = brak.rodzaj == RodzajZadania::wysokosci || brak.rodzaj == RodzajZadania::wysokosc_z_pola;
-    const std::string warunek = u.poziom == 1 && wysokosc ? " z calkowitymi odpowiedziami"
-        : brak.rodzaj == RodzajZadania::trapez            ? " (trapez z trojkata o b rozne od c)"
+    const char* const warunek = u.poziom == 1 && wysokosc ? tr(" z calkowitymi odpowiedziami")
+        : brak.rodzaj == RodzajZadania::trapez            ? tr(" (trapez z trojkata o b rozne od c)")
                                                           : "";
-    return std::string("Za malo trojkatow do zadan ") + nazwa_rodzaju(brak.rodzaj) + warunek + " (" + zrodlo(u, false)
-        + ") - roznych zadan: " + std::to_string(rozne.size()) + ", potrzeba: " + std::to_string(zadan * u.grupy) + " ("
-        + z_liczebnikiem(zadan, "zadanie", "zadania", "zadan") + " x "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "); zmien " + (u.poziom == 1 ? "poziom na 2, " : "")
-        + "filtry, rodzaje zadan albo liczbe zadan lub grup";
+    return wstaw(tr("Za malo trojkatow do zadan %s%s (%s) - roznych zadan: %s, potrzeba: %s (%s x %s); zmien "
+                    "%sfiltry, rodzaje zadan albo liczbe zadan lub grup"),
+                 {nazwa_rodzaju(brak.rodzaj), warunek, zrodlo(u, false), std::to_string(rozne.size()),
+                  std::to_string(zadan * u.grupy),
+                  liczebnik(static_cast<unsigned long long>(zadan), "%s zadanie", "%s zadania", "%s zadan"),
+                  liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup"),
+                  u.poziom == 1 ? tr("poziom na 2, ") : ""});
 }
 
 // The tasks with the fewest triangles to serve them choose first, before the
