@@ -2,6 +2,8 @@
 // and the task a seed gives, drawn as a sheet draws it.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
@@ -132,7 +134,7 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
                 pula.push_back(n);
         }
         if (pula.empty())
-            zle_argumenty("Brak trojkatow na poziomie " + std::to_string(poziom), Wskazowka::brak);
+            zle_argumenty(wstaw(tr("Brak trojkatow na poziomie %s"), {std::to_string(poziom)}), Wskazowka::brak);
         numer = pula[static_cast<std::size_t>(los.ponizej(static_cast<int>(pula.size())))];
     }
     const Miary m = oblicz_boki_wys(katalog, numer);

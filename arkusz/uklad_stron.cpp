@@ -2,6 +2,8 @@
 // to work, and the answer key, placed in millimetres on A4 portrait.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -241,13 +243,15 @@ bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& ukl
                                  const MiaraFigur& miara)
 {
     const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
-    const std::string ktora = "Figura zadania " + std::to_string(k.numer) + " grupy " + litera + " (nr "
-        + std::to_string(k.zadanie->numer) + ") nie miesci sie na stronie";
+    const std::string ktora =
+        wstaw(tr("Figura zadania %s grupy %s (nr %s) nie miesci sie na stronie"),
+              {std::to_string(k.numer), std::string(1, litera), std::to_string(k.zadanie->numer)});
     if (arkusz.skala_mm <= 0)
         zle_argumenty(ktora, Wskazowka::brak);
     const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
-    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm) + " mm (najwieksza skala dla niej: "
-                      + dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr)) + " mm)",
+    zle_argumenty(wstaw(tr("%s w skali %s mm (najwieksza skala dla niej: %s mm)"),
+                        {ktora, dziesiate(arkusz.skala_mm),
+                         dziesiate(miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr))}),
                   Wskazowka::brak);
 }
 
@@ -565,9 +569,9 @@ int w_zakresie(const std::string& tekst, const char* opcja, const std::string& c
 {
     int wartosc = 0;
     if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
-        zle_argumenty(std::string("Nieprawidlowa wartosc opcji ") + opcja + ": \"" + tekst + "\"");
+        zle_argumenty(wstaw(tr("Nieprawidlowa wartosc opcji %s: %s"), {opcja, "\"" + tekst + "\""}));
     if (wartosc < od || wartosc > do_)
-        zle_argumenty(co + " poza zakresem " + std::to_string(od) + ".." + std::to_string(do_));
+        zle_argumenty(wstaw(tr("%s poza zakresem %s..%s"), {co, std::to_string(od), std::to_string(do_)}));
     return wartosc;
 }
 
@@ -575,12 +579,12 @@ int w_zakresie(const std::string& tekst, const char* opcja, const std::string& c
 
 int czytaj_punkty(const std::string& tekst)
 {
-    return w_zakresie(tekst, "--punkty", "Punkty za zadanie " + tekst, 1, NAJWIECEJ_PUNKTOW);
+    return w_zakresie(tekst, "--punkty", wstaw(tr("Punkty za zadanie %s"), {tekst}), 1, NAJWIECEJ_PUNKTOW);
 }
 
 double czytaj_miejsce(const std::string& tekst)
 {
-    return w_zakresie(tekst, "--miejsce", "Miejsce na obliczenia " + tekst + " mm", 0, NAJWIECEJ_MIEJSCA_MM);
+    return w_zakresie(tekst, "--miejsce", wstaw(tr("Miejsce na obliczenia %s mm"), {tekst}), 0, NAJWIECEJ_MIEJSCA_MM);
 }
 
 std::string czytaj_jednostke(const std::string& tekst)
@@ -591,7 +595,7 @@ std::string czytaj_jednostke(const std::string& tekst)
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     const auto znane = {"cm", "mm", "dm", "m"};
     if (std::none_of(znane.begin(), znane.end(), [&](const char* znana) { return male == znana; }))
-        zle_argumenty("Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)");
+        zle_argumenty(wstaw(tr("Nieznana jednostka \"%s\" (cm, mm, dm, m)"), {tekst}));
     return male;
 }
 
@@ -618,7 +622,7 @@ void sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
             && fs::equivalent(k, a, blad) && !blad;
     };
     if (pelna(klucz) == pelna(arkusz) || jeden_plik())
-        zle_argumenty("Klucz i arkusz nie moga byc jednym plikiem: \"" + klucz + "\"");
+        zle_argumenty(wstaw(tr("Klucz i arkusz nie moga byc jednym plikiem: \"%s\""), {klucz}));
 }
 
 std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)

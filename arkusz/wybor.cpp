@@ -5,6 +5,8 @@
 // work over the sheet.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -361,9 +363,10 @@ std::vector<Trojkat> pula_arkusza(const Katalog& katalog, const UstawieniaArkusz
 // "poziom 2 i filtry", or the filters alone with no level's band.
 std::string zrodlo(const UstawieniaArkusza& u, bool po_polsku)
 {
-    if (u.poziom == 0)
-        return po_polsku ? "wybrane filtry zostawiają" : "filtry";
-    return "poziom " + std::to_string(u.poziom) + (po_polsku ? " i wybrane filtry zostawiają" : " i filtry");
+    if (po_polsku)
+        return u.poziom == 0 ? "wybrane filtry zostawiają"
+                             : "poziom " + std::to_string(u.poziom) + " i wybrane filtry zostawiają";
+    return u.poziom == 0 ? std::string(tr("filtry")) : wstaw(tr("poziom %s i filtry"), {std::to_string(u.poziom)});
 }
 
 // Within a group every triangle once, at one task every group its own: the
@@ -380,12 +383,13 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
         + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
         + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
         + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
-    zle_argumenty("Za malo trojkatow na arkusz (" + zrodlo(u, false)
-                      + ") - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
-                      + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
-                      + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
-                      + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")",
-                  po_polsku, Wskazowka::brak);
+    zle_argumenty(
+        wstaw(tr("Za malo trojkatow na arkusz (%s) - zostalo: %s, potrzeba: %s (%s w grupie, %s)"),
+              {zrodlo(u, false), liczebnik(w_puli, "%s trojkat", "%s trojkaty", "%s trojkatow"),
+               liczebnik(static_cast<unsigned long long>(potrzebne), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+               liczebnik(static_cast<unsigned long long>(u.liczba), "%s zadanie", "%s zadania", "%s zadan"),
+               liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}),
+        po_polsku, Wskazowka::brak);
 }
 
 // The kinds of the sheet's tasks in turn, and what each asks, drawn once a task.
@@ -431,14 +435,16 @@ std::string nie_ma_zadan(const std::vector<Trojkat>& pula, const UstawieniaArkus
     }
     const auto zadan = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
     const bool wysokosc = brak.rodzaj == RodzajZadania::wysokosci || brak.rodzaj == RodzajZadania::wysokosc_z_pola;
-    const std::string warunek = u.poziom == 1 && wysokosc ? " z calkowitymi odpowiedziami"
-        : brak.rodzaj == RodzajZadania::trapez            ? " (trapez z trojkata o b rozne od c)"
+    const char* const warunek = u.poziom == 1 && wysokosc ? tr(" z calkowitymi odpowiedziami")
+        : brak.rodzaj == RodzajZadania::trapez            ? tr(" (trapez z trojkata o b rozne od c)")
                                                           : "";
-    return std::string("Za malo trojkatow do zadan ") + nazwa_rodzaju(brak.rodzaj) + warunek + " (" + zrodlo(u, false)
-        + ") - roznych zadan: " + std::to_string(rozne.size()) + ", potrzeba: " + std::to_string(zadan * u.grupy) + " ("
-        + z_liczebnikiem(zadan, "zadanie", "zadania", "zadan") + " x "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "); zmien " + (u.poziom == 1 ? "poziom na 2, " : "")
-        + "filtry, rodzaje zadan albo liczbe zadan lub grup";
+    return wstaw(tr("Za malo trojkatow do zadan %s%s (%s) - roznych zadan: %s, potrzeba: %s (%s x %s); zmien "
+                    "%sfiltry, rodzaje zadan albo liczbe zadan lub grup"),
+                 {nazwa_rodzaju(brak.rodzaj), warunek, zrodlo(u, false), std::to_string(rozne.size()),
+                  std::to_string(zadan * u.grupy),
+                  liczebnik(static_cast<unsigned long long>(zadan), "%s zadanie", "%s zadania", "%s zadan"),
+                  liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup"),
+                  u.poziom == 1 ? tr("poziom na 2, ") : ""});
 }
 
 // The tasks with the fewest triangles to serve them choose first, before the
@@ -553,18 +559,19 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
 {
     const std::size_t grup = static_cast<std::size_t>(u.grupy);
     if (u.wybrane.size() != static_cast<std::size_t>(u.liczba) * grup)
-        odmowa("Opcja --numery podaje "
-               + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
-               + ", a arkusz potrzebuje " + std::to_string(u.liczba * u.grupy) + " (" + std::to_string(u.liczba) + " x "
-               + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy");
+        odmowa(
+            wstaw(tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym na zadanie kazdej grupy"),
+                  {liczebnik(u.wybrane.size(), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+                   std::to_string(u.liczba * u.grupy), std::to_string(u.liczba),
+                   liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}));
     std::vector<Trojkat> pula;
     for (const int numer : u.wybrane) {
         const Miary m = oblicz_boki_wys(katalog, numer);
         // One triangle under two numbers would be one triangle twice on the sheet.
         for (const Trojkat& t : pula) {
             if (rozne_trojkaty(katalog, {t.numer, numer}).size() == 1)
-                odmowa("Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
-                       + " maja te same boki: to jeden trojkat; podaj inny numer");
+                odmowa(wstaw(tr("Trojkaty nr %s i %s maja te same boki: to jeden trojkat; podaj inny numer"),
+                             {std::to_string(t.numer), std::to_string(numer)}));
         }
         pula.push_back({numer, m, klasa(m)});
     }
@@ -576,15 +583,20 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
         for (std::size_t g = 0; g < grup; ++g) {
             const std::size_t k = i * grup + g;
             const Trojkat& t = pula[k];
-            const std::string gdzie = "Trojkat nr " + std::to_string(t.numer) + " (zadanie " + std::to_string(i + 1)
-                + " grupy " + static_cast<char>('A' + g) + ", " + nazwa_rodzaju(p[i].rodzaj) + ")";
+            const std::vector<std::string> gdzie = {std::to_string(t.numer), std::to_string(i + 1),
+                                                    std::string(1, static_cast<char>('A' + g)),
+                                                    nazwa_rodzaju(p[i].rodzaj)};
             if (!nadaje_sie(t, p[i], u.poziom))
-                odmowa(gdzie
-                       + (p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
-                              ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
-                              : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom"));
+                odmowa(wstaw(p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                                 ? tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da trapezu roznoramiennego: b = c; "
+                                      "podaj inny numer")
+                                 : tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da calkowitych odpowiedzi poziomu "
+                                      "1; podaj inny numer albo inny poziom"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             if (!zadania.insert(dane_zadania(zadanie_planu(t, p[i], u.poziom))).second)
-                odmowa(gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer");
+                odmowa(wstaw(tr("Trojkat nr %s (zadanie %s grupy %s, %s) daje zadanie, ktore juz jest na arkuszu; "
+                                "podaj inny numer"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             pozycje[i].push_back(k);
         }
     }

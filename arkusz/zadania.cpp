@@ -2,6 +2,8 @@
 // and the short solutions, all from the catalogue's own measures.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include "znaczniki/znaczniki.h"
 
 #include <algorithm>
@@ -179,7 +181,8 @@ std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista)
                 znane += std::string(znane.empty() ? "" : ", ") + o.nazwa;
                 nazwy.push_back(o.nazwa);
             }
-            zle_argumenty("Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")" + czy_chodzilo_o(nazwa, nazwy));
+            zle_argumenty(wstaw(tr("Nieznany rodzaj zadania \"%s\" (%s)"), {nazwa, znane})
+                          + czy_chodzilo_o(nazwa, nazwy));
         }
         wynik.push_back(znany->rodzaj);
         p = przecinek + 1;
@@ -211,8 +214,9 @@ int Losowanie::ponizej(int n)
 int czytaj_poziom(const std::string& tekst)
 {
     if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
-        zle_argumenty("Nieznany poziom \"" + tekst
-                      + "\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do 100, 3: ponad 100)");
+        zle_argumenty(wstaw(tr("Nieznany poziom \"%s\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do "
+                               "100, 3: ponad 100)"),
+                            {tekst}));
     return tekst[0] - '0';
 }
 
@@ -237,17 +241,17 @@ std::vector<std::string> czytaj_uczniow(const std::string& tekst)
             const std::size_t dlugosc = znak_utf8(linia, i, kod);
             if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
                 zle_argumenty(
-                    "Lista uczniow: wiersz " + std::to_string(wiersz)
-                        + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
-                        + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow"),
+                    wstaw(
+                        tr("Lista uczniow: wiersz %s nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad %s"),
+                        {std::to_string(wiersz), liczebnik(wynik.size(), "%s ucznia", "%s uczniow", "%s uczniow")}),
                     "Lista klasy: wiersz " + std::to_string(wiersz)
                         + " ma znak, którego nie ma w tekście (sterujący albo nie UTF-8).",
                     Wskazowka::brak);
             i += dlugosc;
         }
         if (znakow > NAJDLUZSZE_NAZWISKO)
-            zle_argumenty("Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
-                              + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO),
+            zle_argumenty(wstaw(tr("Lista uczniow: wiersz %s ma %s znakow, a nazwisko moze miec najwyzej %s"),
+                                {std::to_string(wiersz), std::to_string(znakow), std::to_string(NAJDLUZSZE_NAZWISKO)}),
                           "Lista klasy: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
                               + " znaków, a imię i nazwisko może mieć najwyżej " + std::to_string(NAJDLUZSZE_NAZWISKO)
                               + ".",
@@ -255,14 +259,15 @@ std::vector<std::string> czytaj_uczniow(const std::string& tekst)
         wynik.push_back(linia);
     }
     if (wynik.empty())
-        zle_argumenty("Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu",
+        zle_argumenty(tr("Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu"),
                       "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu.", Wskazowka::brak);
     if (wynik.size() > NAJWIECEJ_UCZNIOW)
-        zle_argumenty("Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
-                          + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy",
-                      "Lista klasy ma " + std::to_string(wynik.size()) + " wierszy z nazwiskami, a arkusz przyjmuje "
-                          + "najwyżej " + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klasę na dwie listy.",
-                      Wskazowka::brak);
+        zle_argumenty(
+            wstaw(tr("Lista uczniow ma %s nazwisk, a arkusz przyjmuje najwyzej %s: podziel klase na dwie listy"),
+                  {std::to_string(wynik.size()), std::to_string(NAJWIECEJ_UCZNIOW)}),
+            "Lista klasy ma " + std::to_string(wynik.size()) + " wierszy z nazwiskami, a arkusz przyjmuje "
+                + "najwyżej " + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klasę na dwie listy.",
+            Wskazowka::brak);
     return wynik;
 }
 

@@ -5,6 +5,7 @@
 #include "konsola/konsola.h"
 
 #include "bledy/blad.h"
+#include "jezyki/jezyki.h"
 
 #include "konsola/platforma.h"
 #include "pliki/sygnaly_posix.h"
@@ -333,7 +334,7 @@ void przygotuj_konsole()
     terminal.na_wyjsciu = isatty(STDOUT_FILENO) == 1;
     const char* term = std::getenv("TERM");
     if (terminal.na_wyjsciu && term != nullptr && std::strcmp(term, "dumb") == 0) {
-        throw Blad{KOD_PLIKU, "trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)"};
+        throw Blad{KOD_PLIKU, tr("trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)")};
     }
     terminal.trojkat = jezyk_utf8() ? "\xE2\x96\xB2" : "^";
     if (pipe(terminal.pobudka) == 0) {

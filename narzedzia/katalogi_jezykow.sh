@@ -31,5 +31,6 @@ fi
 cp "$tymczasowy" po/trojkaty.pot
 for po in po/pl.po po/en.po; do
     msgmerge --quiet --update --backup=none --no-fuzzy-matching --sort-by-file --add-location=file "$po" po/trojkaty.pot
+    msgattrib --no-obsolete --sort-by-file --add-location=file -o "$po" "$po"
 done
 echo "po/trojkaty.pot, po/pl.po, po/en.po: brought up to the sources"

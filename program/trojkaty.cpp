@@ -42,9 +42,9 @@ int main(int argc, char** argv)
     }
     try {
         const Katalog katalog = wczytaj_katalog(dane);  // before the screen is touched
+        przygotuj_konsole();
         // The screens are the catalogue's own Polish, under every locale.
         ustaw_jezyk_procesu(Jezyk::zrodlowy);
-        przygotuj_konsole();
         Przegladanie stan;
         petla_glowna(katalog, stan);
     } catch (const KoniecWejscia&) {

@@ -2,6 +2,7 @@
 // plans and makes, with the safety headers, validators a cache can keep, the
 // library's own bounds on connections and requests, one cache of finished
 // answers, and a queue for the files.
+#include "jezyki/jezyki.h"
 #include "pliki/serwer_posix.h"
 #include "serwer/kolejka.h"
 #include "serwer/pamiec.h"
@@ -472,20 +473,25 @@ void uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const Ustawi
     MHD_Daemon* demon = uruchom_demona(serwer, gniazdo, ustawienia);
     if (demon == nullptr) {
         zamknij_gniazdo(gniazdo.fd);
-        throw Blad{KOD_PLIKU, "Nie mozna uruchomic serwera HTTP (libmicrohttpd)", Wskazowka::brak, ""};
+        throw Blad{KOD_PLIKU, tr("Nie mozna uruchomic serwera HTTP (libmicrohttpd)"), Wskazowka::brak, ""};
     }
 
     // The address line is the server's promise that it serves: one that
     // cannot be written (a full disk, a closed pipe) ends it at once.
     if (gniazdo.unixowe)
-        std::printf("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n", adres.c_str());
+        std::fputs(wstaw(tr("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n"), {adres}).c_str(),
+                   stdout);
     else
-        std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
+        std::fputs(wstaw(tr("Katalog w przegladarce: %s (Ctrl-C konczy)\n"), {adres_url(adres, gniazdo.port)}).c_str(),
+                   stdout);
     if (!gniazdo.zwrotny)
-        std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n", adres.c_str());
+        std::fputs(
+            wstaw(tr("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n"), {adres})
+                .c_str(),
+            stdout);
     std::string niewypisany;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        niewypisany = "Nie mozna wypisac adresu strony: " + opis_bledu(errno);
+        niewypisany = wstaw(tr("Nie mozna wypisac adresu strony: %s"), {opis_bledu(errno)});
     else
         sygnaly.czekaj();
     // Files being made are finished, those waiting answered; then the library ends.

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Wstawienie {
     const char* wzor;
@@ -85,6 +88,129 @@ TEST_F(JezykiKatalogow, KazdyWatekMaSwojJezyk)
     for (std::thread& t : watki)
         t.join();
     EXPECT_EQ(bledy, std::vector<int>(8, 0));
+}
+
+// The program as a user runs it: `srodowisko` the locale's variables (every
+// other one of LANG, LC_ALL, LANGUAGE unset), its errors as it writes them.
+std::string linia_programu(const std::string& srodowisko, const std::string& argumenty)
+{
+    const std::string polecenie = "env -u LANG -u LC_ALL -u LC_MESSAGES -u LC_CTYPE -u LANGUAGE " + srodowisko + " "
+        + PROGRAM + " " + argumenty + " 2>&1 >/dev/null";
+    return wspolne::uruchom(polecenie).first;
+}
+
+struct Komunikat {
+    const char* srodowisko;
+    const char* argumenty;
+    const char* linia;
+};
+
+// No pl or en locale needs generating for these: C.UTF-8 takes LANGUAGE.
+TEST(JezykiProgramu, KomunikatWJezykuUzytkownika)
+{
+    const Komunikat przypadki[] = {
+        // LANG=C: today's bytes, LANGUAGE or not (gettext ignores it under C).
+        {"LC_ALL=C", "lista 5 1", "OD (5) wieksze niz DO (1) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C LANGUAGE=pl", "lista 5 1", "OD (5) wieksze niz DO (1) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C LANGUAGE=en", "lista 5 1", "OD (5) wieksze niz DO (1) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C.UTF-8", "lista 5 1", "OD (5) wieksze niz DO (1) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "lista 5 1", "OD (5) większe niż DO (1) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=en", "lista 5 1", "OD (5) greater than DO (1) (see: trojkaty --help)\n"},
+        // LANGUAGE's first language that has a catalogue; none: today's texts.
+        {"LC_ALL=C.UTF-8 LANGUAGE=de:en_GB:pl", "lista 5 1", "OD (5) greater than DO (1) (see: trojkaty --help)\n"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=de", "lista 5 1", "OD (5) wieksze niz DO (1) (zobacz: trojkaty --help)\n"},
+        // The "did you mean" line in each language.
+        {"LC_ALL=C.UTF-8 LANGUAGE=en", "szukaj --grupa 4",
+         "Unknown option \"--grupa\"; did you mean --grupy? (see: trojkaty szukaj --help)\n"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "szukaj --grupa 4",
+         "Nieznana opcja \"--grupa\"; czy chodziło o --grupy? (zobacz: trojkaty szukaj --help)\n"},
+        // What was typed: its own letters under UTF-8; a control and a byte
+        // of no character as '?'; under C every byte outside ASCII as '?'.
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "lista --format \"$(printf 'obw\\303\\263d\\033[2J\\377')\"",
+         "Nieznany format \"obwód?[2J?\" (tekst, csv lub json) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C.UTF-8", "lista --format \"$(printf '\\342\\200\\256ab')\"",
+         "Nieznany format \"?ab\" (tekst, csv lub json) (zobacz: trojkaty --help)\n"},
+        {"LC_ALL=C", "lista --format \"$(printf 'obw\\303\\263d')\"",
+         "Nieznany format \"obw??d\" (tekst, csv lub json) (zobacz: trojkaty --help)\n"},
+    };
+    for (const Komunikat& p : przypadki)
+        EXPECT_EQ(linia_programu(p.srodowisko, p.argumenty), p.linia) << p.srodowisko << " " << p.argumenty;
+}
+
+// The counts the worksheet's refusal names, through the hand-over to the
+// drawings' program, which must choose the same language.
+TEST(JezykiProgramu, LiczebnikiPrzezPrzekazanie)
+{
+    if (!fs::exists(fs::path(PROGRAM).parent_path() / "trojkaty-rysunki"))
+        GTEST_SKIP() << "built without the worksheets";
+    std::string numery;
+    for (int i = 1; i <= 22; ++i)
+        numery += (i == 1 ? "" : ",") + std::to_string(i);
+    const struct {
+        const char* srodowisko;
+        std::string argumenty;
+        const char* poczatek;
+    } przypadki[] = {
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "--numery 5 --grupy 2", "Opcja --numery podaje 1 trójkąt, a każda z 2 grup"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "--numery 1,2,3 --grupy 2", "Opcja --numery podaje 3 trójkąty,"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "--numery 1,2,3,4,5 --grupy 2", "Opcja --numery podaje 5 trójkątów,"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=pl", "--numery " + numery + " --grupy 4", "Opcja --numery podaje 22 trójkąty,"},
+        {"LC_ALL=C", "--numery 1,2,3,4,5 --grupy 2", "Opcja --numery podaje 5 trojkatow,"},
+        {"LC_ALL=C", "--numery " + numery + " --grupy 4", "Opcja --numery podaje 22 trojkaty,"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=en", "--numery 5 --grupy 2", "Option --numery gives 1 triangle, and each of 2"},
+        {"LC_ALL=C.UTF-8 LANGUAGE=en", "--numery " + numery + " --grupy 4", "Option --numery gives 22 triangles,"},
+    };
+    for (const auto& p : przypadki) {
+        const std::string linia =
+            linia_programu(p.srodowisko, "arkusz --dane " ZRODLA "/Dane " + p.argumenty + " -o /dev/null/a.pdf");
+        EXPECT_EQ(linia.rfind(p.poczatek, 0), 0u) << p.srodowisko << " " << p.argumenty << ": " << linia;
+    }
+}
+
+TEST(JezykiProgramu, PomocIWersjaPoAngielsku)
+{
+    const std::string pomoc = linia_programu("LC_ALL=C.UTF-8 LANGUAGE=en", "--help 2>&1");
+    EXPECT_EQ(pomoc, "") << "the help goes to standard output";
+    const std::string polecenie = std::string("env -u LANG -u LC_ALL LC_ALL=C.UTF-8 LANGUAGE=en ") + PROGRAM;
+    const std::string ogolna = wspolne::uruchom(polecenie + " --help").first;
+    EXPECT_EQ(ogolna.rfind("Usage:\n", 0), 0u) << ogolna;
+    EXPECT_NE(ogolna.find("Exit status: 0 done"), std::string::npos);
+    EXPECT_NE(ogolna.find("  --bok N                 one of the sides a, b, c equal to N (szukaj, arkusz)\n"),
+              std::string::npos);
+    EXPECT_NE(wspolne::uruchom(polecenie + " --version").first.find("MIT licence"), std::string::npos);
+    const std::string polska = wspolne::uruchom(polecenie.substr(0, polecenie.size() - 21)
+                                                + "LC_ALL=C.UTF-8 LANGUAGE=pl " + PROGRAM + " lista --help")
+                                   .first;
+    EXPECT_EQ(polska.rfind("Użycie:\n  trojkaty lista [OD [DO]] [OPCJE]\n\n  trójkąty o numerach", 0), 0u) << polska;
+}
+
+// Under the locales a Polish and an English user have (LANG alone), made
+// here with localedef into a folder of the test's own where the system has
+// not got them (the Debian package locales has their sources).
+TEST(JezykiProgramu, PodPolskimIAngielskimLocale)
+{
+    wspolne::Folder folder;
+    std::string locpath;
+    for (const char* nazwa : {"pl_PL", "en_US"}) {
+        if (wspolne::uruchom(std::string("locale -a | grep -qx '") + nazwa + ".utf8'").second == 0)
+            continue;
+        if (!fs::exists(std::string("/usr/share/i18n/locales/") + nazwa))
+            GTEST_SKIP() << nazwa << ".UTF-8 is not generated and its source is missing (Debian package locales)";
+        const std::string wynik = (folder.sciezka() / (std::string(nazwa) + ".UTF-8")).string();
+        ASSERT_EQ(
+            wspolne::uruchom(std::string("localedef -i ") + nazwa + " -f UTF-8 '" + wynik + "' >/dev/null 2>&1").second,
+            0);
+        locpath = "LOCPATH='" + folder.sciezka().string() + "' ";
+    }
+    EXPECT_EQ(linia_programu(locpath + "LANG=pl_PL.UTF-8", "lista 5 1"),
+              "OD (5) większe niż DO (1) (zobacz: trojkaty --help)\n");
+    EXPECT_EQ(linia_programu(locpath + "LANG=en_US.UTF-8", "lista 5 1"),
+              "OD (5) greater than DO (1) (see: trojkaty --help)\n");
+    // LC_ALL over LANG, LANGUAGE over both.
+    EXPECT_EQ(linia_programu(locpath + "LANG=pl_PL.UTF-8 LC_ALL=en_US.UTF-8", "lista 5 1"),
+              "OD (5) greater than DO (1) (see: trojkaty --help)\n");
+    EXPECT_EQ(linia_programu(locpath + "LANG=en_US.UTF-8 LANGUAGE=pl", "lista 5 1"),
+              "OD (5) większe niż DO (1) (zobacz: trojkaty --help)\n");
 }
 
 TEST(Jezyki, NazwyJezykow)
