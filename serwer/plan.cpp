@@ -32,7 +32,7 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
     if (sciezka.compare(0, POBIERZ.size(), POBIERZ) == 0)
         return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry);
     if (sciezka == "/arkusz")
-        return plan_formularza(parametry);
+        return plan_formularza(parametry, jezyk);
     if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
         return plan_arkusza(parametry, sciezka == "/klucz.pdf", jezyk);
     if (sciezka == "/cwiczenia")
@@ -45,7 +45,19 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
         return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift, jezyk);
     if (sciezka == "/styl.css")
         return bez_zapytan(styl());
-    return bez_zapytan(nie_ma(sciezka));
+    return bez_zapytan(nie_ma(sciezka, jezyk));
+}
+
+// Every page in its language, with the switch to the other.
+Plan w_jezyku(Plan plan, Jezyk jezyk, const std::string& sciezka, const Parametry& parametry)
+{
+    plan.odpowiedz = [stara = std::move(plan.odpowiedz), jezyk, sciezka, parametry](const std::vector<Wykonane>& w) {
+        OdpowiedzStrony o = stara(w);
+        if (o.typ == HTML)
+            o.tresc = w_jezyku_strony(o.tresc, jezyk, sciezka, parametry);
+        return o;
+    };
+    return plan;
 }
 
 }  // namespace
@@ -54,14 +66,14 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
 Plan zaplanuj(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
 {
     Plan plan;
+    Jezyk jezyk = Jezyk::pl;
     const auto zrob = [&] {
-        Jezyk jezyk = Jezyk::pl;
         const Parametry reszta = bez_jezyka(parametry, jezyk);
         plan = plan_strony(katalog, sciezka, reszta, jezyk);
     };
     if (const std::optional<Blad> b = przechwycony(zrob))
-        return bez_zapytan(bledny_parametr({slowami_strony(*b)}));
-    return plan;
+        plan = bez_zapytan(bledny_parametr({slowami_strony(*b)}, jezyk));
+    return w_jezyku(std::move(plan), jezyk, sciezka, parametry);
 }
 
 Wykonane wykonane(const Wykonaj& wykonaj, const Zapytanie& zapytanie)

@@ -76,9 +76,10 @@ const std::string* parametr(const Parametry& parametry, const char* nazwa)
     return p == parametry.end() ? nullptr : &p->second;
 }
 
-std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane, const std::string& przyjmuje)
+std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane, const std::string& przyjmuje,
+                        Jezyk jezyk)
 {
-    return "Pole „" + etykieta + "” przyjmuje " + przyjmuje + ", a wpisano „" + wpisane + "”.";
+    return wstaw(tr_w(jezyk, "Pole „%s” przyjmuje %s, a wpisano „%s”."), {etykieta, przyjmuje, wpisane});
 }
 
 // A field's fault becomes the field's sentence, so that every refused field
@@ -137,7 +138,7 @@ bool klucz_osobno(const Opcja& o)
     return std::string(o.nazwa) == "--klucz";
 }
 
-Rubryki z_rubryk(Rodzaj r, const Parametry& p)
+Rubryki z_rubryk(Rodzaj r, const Parametry& p, Jezyk jezyk)
 {
     Rubryki wynik;
     wynik.polecenie.rodzaj = r;
@@ -148,11 +149,13 @@ Rubryki z_rubryk(Rodzaj r, const Parametry& p)
         const Opcja* o = rubryka(nazwa, bit(r));
         if (o == nullptr)
             continue;
-        const std::optional<std::string> blad = odmowa(
-            [&] { o->ustaw(wynik.polecenie, o->nazwa, wartosc_rubryki(*o, wartosc)); },
-            [&](const Blad& b) {
-                return o->przyjmuje == nullptr ? slowami_strony(b) : zla_rubryka(o->etykieta, wartosc, o->przyjmuje);
-            });
+        const std::optional<std::string> blad =
+            odmowa([&] { o->ustaw(wynik.polecenie, o->nazwa, wartosc_rubryki(*o, wartosc)); },
+                   [&](const Blad& b) {
+                       return o->przyjmuje == nullptr
+                           ? slowami_strony(b)
+                           : zla_rubryka(tr_w(jezyk, o->etykieta), wartosc, tr_w(jezyk, o->przyjmuje), jezyk);
+                   });
         if (blad) {
             wynik.bledy.push_back(*blad);
             wynik.odrzucone.push_back(nazwa);
@@ -177,23 +180,25 @@ std::string kratka(const std::string& nazwa, const std::string& wartosc, bool za
 }
 
 std::string rubryka_opcji(const Opcja& o, const Parametry& p, const std::string& przedrostek,
-                          const std::vector<std::string>& odrzucone)
+                          const std::vector<std::string>& odrzucone, Jezyk jezyk)
 {
     const std::string nazwa = o.nazwa + 2;
     const std::string* wartosc = parametr(p, nazwa.c_str());
     if (o.rodzaj_wartosci == Wartosc::brak || klucz_osobno(o))
-        return kratka(nazwa, "tak", wartosc != nullptr, o.etykieta);
-    return rubryka_wpisu(przedrostek + nazwa, nazwa, o.etykieta, wartosc ? *wartosc : "",
+        return kratka(nazwa, "tak", wartosc != nullptr, tr_w(jezyk, o.etykieta));
+    return rubryka_wpisu(przedrostek + nazwa, nazwa, tr_w(jezyk, o.etykieta), wartosc ? *wartosc : "",
                          o.rodzaj_wartosci == Wartosc::liczba, na_liscie(odrzucone, nazwa));
 }
 
-std::string rubryki_filtrow(const Parametry& p, const char* przedrostek, const std::vector<std::string>& odrzucone)
+std::string rubryki_filtrow(const Parametry& p, const char* przedrostek, const std::vector<std::string>& odrzucone,
+                            Jezyk jezyk)
 {
     std::string liczby;
     std::string kratki;
     for (const Opcja& f : OPCJE) {
         if (rubryka_filtru(f))
-            (f.rodzaj_wartosci == Wartosc::brak ? kratki : liczby) += rubryka_opcji(f, p, przedrostek, odrzucone);
+            (f.rodzaj_wartosci == Wartosc::brak ? kratki : liczby) +=
+                rubryka_opcji(f, p, przedrostek, odrzucone, jezyk);
     }
     return liczby + kratki;
 }

@@ -13,17 +13,22 @@ extern const char* const HTML;
 
 // --- The frame and the messages (html.cpp) -----------------------------------
 
-std::string strona_html(const std::string& tytul, const std::string& tresc);
+std::string strona_html(const std::string& tytul, const std::string& tresc, Jezyk jezyk = Jezyk::pl);
+// A finished page in its language: under `en` every link and picture of its
+// own with jezyk=en and every form with it as a hidden field; on each page a
+// link to the same address (`sciezka`, `parametry`) in the other language.
+std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::string& sciezka,
+                            const Parametry& parametry);
 // Each message a paragraph of its own, read out as it appears.
 std::string komunikaty_html(const std::vector<std::string>& komunikaty);
 // "?a=1&b=2": the parameters as they go into a link.
 std::string zapytanie_adresu(const Parametry& parametry);
 // The parameters as a form's hidden fields.
 std::string ukryte(const Parametry& parametry);
-OdpowiedzStrony strona(int status, const std::string& tytul, const std::string& tresc);
-OdpowiedzStrony nie_ma(const std::string& sciezka);
+OdpowiedzStrony strona(int status, const std::string& tytul, const std::string& tresc, Jezyk jezyk = Jezyk::pl);
+OdpowiedzStrony nie_ma(const std::string& sciezka, Jezyk jezyk = Jezyk::pl);
 // A bad parameter of the address: 400 and the page's words for it.
-OdpowiedzStrony bledny_parametr(const std::vector<std::string>& komunikaty);
+OdpowiedzStrony bledny_parametr(const std::vector<std::string>& komunikaty, Jezyk jezyk = Jezyk::pl);
 OdpowiedzStrony styl();
 // What the page shows of a fault: its own words where there are some.
 std::string slowami_strony(const Blad& b);
@@ -50,7 +55,8 @@ Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& n
 const std::string* parametr(const Parametry& parametry, const char* nazwa);
 
 // A field refused, in the page's words: its label, what it takes and what was typed.
-std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane, const std::string& przyjmuje);
+std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane, const std::string& przyjmuje,
+                        Jezyk jezyk = Jezyk::pl);
 // Runs one field's reader: nothing, or its fault in the words `slowa` give it.
 std::optional<std::string> odmowa(const std::function<void()>& czytaj,
                                   const std::function<std::string(const Blad&)>& slowa);
@@ -72,7 +78,7 @@ struct Rubryki {
     std::vector<std::string> bledy;
     std::vector<std::string> odrzucone;
 };
-Rubryki z_rubryk(Rodzaj r, const Parametry& p);
+Rubryki z_rubryk(Rodzaj r, const Parametry& p, Jezyk jezyk = Jezyk::pl);
 
 // A field to type into, with its label.
 std::string rubryka_wpisu(const std::string& id, const std::string& nazwa, const char* etykieta,
@@ -80,11 +86,12 @@ std::string rubryka_wpisu(const std::string& id, const std::string& nazwa, const
 std::string kratka(const std::string& nazwa, const std::string& wartosc, bool zaznaczone, const char* etykieta);
 // Every filter as a field, numbers first, with what the request gave, the
 // refused ones marked; `przedrostek` keeps the ids of the page's two forms apart.
-std::string rubryki_filtrow(const Parametry& p, const char* przedrostek, const std::vector<std::string>& odrzucone);
+std::string rubryki_filtrow(const Parametry& p, const char* przedrostek, const std::vector<std::string>& odrzucone,
+                            Jezyk jezyk = Jezyk::pl);
 // An option's field on a form: a checkbox for a flag (and the key apart),
 // else a field to type into.
 std::string rubryka_opcji(const Opcja& o, const Parametry& p, const std::string& przedrostek,
-                          const std::vector<std::string>& odrzucone);
+                          const std::vector<std::string>& odrzucone, Jezyk jezyk = Jezyk::pl);
 // The worksheet's key apart: a file name on the command line, a checkbox on the page.
 bool klucz_osobno(const Opcja& o);
 
@@ -101,7 +108,7 @@ std::string figura_ekranu(const Wykonane& rysunek, const std::string& podpis);
 // Two triangles side by side, their measures and figures (strona_porownania.cpp).
 Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie);
 // The worksheet's form, the sheet and its key apart (strona_arkusza.cpp).
-Plan plan_formularza(const Parametry& wejscie);
+Plan plan_formularza(const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 Plan plan_arkusza(const Parametry& wejscie, bool klucz, Jezyk jezyk = Jezyk::pl);
 // Practice: the choice of a kind and level, and one task with its answers
 // checked (strona_cwiczen.cpp).

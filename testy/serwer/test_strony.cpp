@@ -3,6 +3,7 @@
 // number, the filters made into the request, the bad and unknown parameters,
 // text from a request kept inert in the HTML, and downloads found by their
 // own names only.
+#include "jezyki/jezyki.h"
 #include "serwer/serwer.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,79 @@ TEST(StronyTabela, NoTriangleFoundSaysSo)
 
 // Each fault in the page's words: the field's label on the form, what it
 // takes, what was typed in its own letters; a link's parameter by what it names.
+// Every page in the address's language: under jezyk=en each link and picture
+// of the page's own keeps it and each form carries it, with a link to the
+// same page in Polish; a Polish page's links are as they were, with a link to
+// it in English. The translated pages say so in their lang.
+TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
+{
+    przygotuj_jezyki(JEZYKI);
+    struct Przypadek {
+        const char* sciezka;
+        Parametry parametry;
+        bool przetlumaczona;  // the page's words in English
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"/", {{"strona", "2"}, {"bok-do", "60"}}, false},
+        {"/trojkat", {{"numer", "57"}}, false},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, false},
+        {"/arkusz", {{"liczba", "4"}, {"zadanie", "pole"}}, true},
+        {"/cwiczenia", {}, false},
+        {"/nie-ma", {}, true},
+        {"/", {{"katalog", "/tmp"}}, true},
+    };
+    const std::regex adres(R"re( (href|src)="(/[^"]*)")re");
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.sciezka);
+        Zastepstwo z{od_do(1, 973), "", {}, {}};
+        Parametry en = p.parametry;
+        en.emplace_back("jezyk", "en");
+        const std::string polska = odpowiedz(STRONY, z.wykonaj(), p.sciezka, p.parametry).tresc;
+        const std::string angielska = odpowiedz(STRONY, z.wykonaj(), p.sciezka, en).tresc;
+        EXPECT_NE(polska.find("<html lang=\"pl\">"), std::string::npos);
+        EXPECT_NE(angielska.find(p.przetlumaczona ? "<html lang=\"en\">" : "<html lang=\"pl\">"), std::string::npos);
+        const std::string pytajnik = p.parametry.empty() ? "?" : "&amp;";
+        // The address as the page writes it in a link (its values plain here).
+        std::string tutaj_html = p.sciezka;
+        for (const auto& [nazwa, wartosc] : p.parametry)
+            tutaj_html += (tutaj_html == p.sciezka ? "?" : "&amp;") + nazwa + "="
+                + std::regex_replace(wartosc, std::regex("/"), "%2F");
+        EXPECT_NE(
+            polska.find("<a href=\"" + tutaj_html + pytajnik + "jezyk=en\" hreflang=\"en\" lang=\"en\">English</a>"),
+            std::string::npos)
+            << polska;
+        EXPECT_NE(angielska.find("<a href=\"" + tutaj_html + "\" hreflang=\"pl\" lang=\"pl\">Polski</a>"),
+                  std::string::npos)
+            << angielska;
+        int linkow = 0;
+        for (auto i = std::sregex_iterator(angielska.begin(), angielska.end(), adres); i != std::sregex_iterator();
+             ++i) {
+            const std::string a = (*i)[2];
+            const bool przelacznik = a == tutaj_html;
+            if (a != "/styl.css" && !przelacznik) {
+                EXPECT_NE(a.find("jezyk=en"), std::string::npos) << a;
+                ++linkow;
+            }
+        }
+        EXPECT_GT(linkow, 1);
+        for (auto i = std::sregex_iterator(polska.begin(), polska.end(), adres); i != std::sregex_iterator(); ++i) {
+            const std::string a = (*i)[2];
+            if (a != tutaj_html + pytajnik + "jezyk=en") {
+                EXPECT_EQ(a.find("jezyk="), std::string::npos) << a;
+            }
+        }
+        // Each form's fields replace its address's query: the language goes as one of them.
+        const std::string ukryte = "\n<input type=\"hidden\" name=\"jezyk\" value=\"en\">";
+        std::size_t formularz = 0;
+        while ((formularz = angielska.find("<form", formularz + 1)) != std::string::npos) {
+            EXPECT_EQ(angielska.substr(angielska.find('>', formularz) + 1, ukryte.size()), ukryte);
+        }
+        if (p.przetlumaczona) {
+            EXPECT_FALSE(std::regex_search(angielska, std::regex("ą|ć|ę|ł|ń|ó|ś|ź|ż|Ł|Ś|Ż"))) << angielska;
+        }
+    }
+}
+
 TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
 {
     struct Przypadek {
