@@ -184,14 +184,15 @@ std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::s
         p = do_;
     }
     wynik += strona.substr(p);
-    // The switch: the same address in the other language.
+    // The switch: the same address in the other language, named (an English
+    // browser's "/" would go back to English).
     Parametry bez;
     for (const auto& para : parametry)
         if (para.first != "jezyk")
             bez.push_back(para);
     std::string adres = html(sciezka) + html(zapytanie_adresu(bez));
     const std::string przelacznik = angielski
-        ? " <a href=\"" + adres + "\" hreflang=\"pl\" lang=\"pl\">Polski</a>"
+        ? " <a href=\"" + z_jezykiem(adres, "pl") + "\" hreflang=\"pl\" lang=\"pl\">Polski</a>"
         : " <a href=\"" + z_jezykiem(adres, "en") + "\" hreflang=\"en\" lang=\"en\">English</a>";
     const std::size_t naglowek = wynik.find("</header>");
     if (naglowek != std::string::npos)

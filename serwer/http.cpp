@@ -132,6 +132,8 @@ MHD_Response* odpowiedz_mhd(OdpowiedzStrony o, const std::string& etag)
         dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_TYPE, o.typ);
     if (!o.nazwa_pliku.empty())
         dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_DISPOSITION, "attachment; filename=\"" + o.nazwa_pliku + "\"");
+    if (!o.przekierowanie.empty())
+        dodaj_naglowek(r, MHD_HTTP_HEADER_LOCATION, o.przekierowanie);
     if (o.status == MHD_HTTP_OK || o.status == MHD_HTTP_NOT_MODIFIED) {
         dodaj_naglowek(r, MHD_HTTP_HEADER_CACHE_CONTROL, NA_DZIEN);
         dodaj_naglowek(r, MHD_HTTP_HEADER_ETAG, etag);
@@ -349,6 +351,13 @@ MHD_Result odpowiedz_na(Serwer& serwer, MHD_Connection* polaczenie, ZadanieHttp*
             return nie_zmieniona(polaczenie, etag);
         return wyslij_i_zachowaj(serwer, polaczenie, z->adres, std::move(z->odpowiedz), etag);
     }
+    // An English browser's first visit goes to the English page: the one
+    // answer that follows a header, never kept by a cache (no-store).
+    const std::string angielska = przekierowanie_korzenia(
+        z->adres.sciezka, z->adres.parametry,
+        MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE));
+    if (!angielska.empty())
+        return wyslij(polaczenie, {MHD_HTTP_SEE_OTHER, TEKST, angielska + "\n", "", angielska}, "");
     if (const std::optional<Zapamietane> kept = serwer.pamiec.znajdz(z->adres)) {
         const Gotowa& g = *std::get<std::shared_ptr<const Gotowa>>(*kept);
         if (juz_ma(polaczenie, g.etag) || ma_dowolna(polaczenie))

@@ -4,7 +4,9 @@
 #include "serwer/strona.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,6 +70,50 @@ Parametry bez_jezyka(const Parametry& parametry, Jezyk& jezyk)
                                {para.second, NAZWY_JEZYKOW}));
     }
     return reszta;
+}
+
+Jezyk jezyk_z_naglowka(const char* accept_language)
+{
+    // "en-GB,en;q=0.9,pl;q=0.8": each range's language and weight (1 when none).
+    double en = -1;
+    double pl = -1;
+    bool en_pierwszy = false;
+    std::string_view lista = accept_language == nullptr ? "" : accept_language;
+    while (!lista.empty()) {
+        const std::size_t przecinek = std::min(lista.find(','), lista.size());
+        std::string_view wpis = lista.substr(0, przecinek);
+        lista = przecinek == lista.size() ? std::string_view() : lista.substr(przecinek + 1);
+        const std::size_t srednik = std::min(wpis.find(';'), wpis.size());
+        std::string_view nazwa = wpis.substr(0, srednik);
+        const std::size_t od = nazwa.find_first_not_of(' '), do_ = nazwa.find_last_not_of(' ');
+        nazwa = od == std::string_view::npos ? std::string_view() : nazwa.substr(od, do_ - od + 1);
+        std::string jezyk(nazwa.substr(0, nazwa.find('-')));
+        std::transform(jezyk.begin(), jezyk.end(), jezyk.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        double waga = 1;
+        const std::size_t q = wpis.find("q=", srednik);
+        if (q != std::string_view::npos) {
+            const std::string liczba(wpis.substr(q + 2));
+            char* koniec = nullptr;
+            waga = std::strtod(liczba.c_str(), &koniec);
+            if (koniec == liczba.c_str() || !(waga >= 0 && waga <= 1))
+                waga = 0;
+        }
+        // The first mention of each counts; a later one is not preferred to it.
+        double& miejsce = jezyk == "en" ? en : pl;
+        if ((jezyk == "en" || jezyk == "pl") && miejsce < 0) {
+            miejsce = waga;
+            en_pierwszy = en_pierwszy || (jezyk == "en" && pl < 0);
+        }
+    }
+    return en > 0 && (en > pl || (en == pl && en_pierwszy)) ? Jezyk::en : Jezyk::pl;
+}
+
+std::string przekierowanie_korzenia(const std::string& sciezka, const Parametry& parametry, const char* accept_language)
+{
+    if (sciezka != "/" || !parametry.empty() || jezyk_z_naglowka(accept_language) != Jezyk::en)
+        return "";
+    return "/?jezyk=en";
 }
 
 const std::string* parametr(const Parametry& parametry, const char* nazwa)

@@ -324,6 +324,30 @@ TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
     }
 }
 
+// An English browser's first visit: a 303 to the address that names English,
+// which no cache keeps; that address, and "/" for any other browser, the
+// page itself, kept as every page is.
+TEST_F(Serwer, AnEnglishBrowserIsSentToTheEnglishPage)
+{
+    const std::string pierwsza =
+        zapytaj("GET / HTTP/1.1\r\nHost: x\r\nAccept-Language: en-GB,en;q=0.9,pl;q=0.5\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(pierwsza), 303);
+    EXPECT_EQ(naglowek(pierwsza, "Location"), "/?jezyk=en");
+    EXPECT_EQ(naglowek(pierwsza, "Cache-Control"), "no-store");
+    const std::string angielska = get("/?jezyk=en");
+    EXPECT_EQ(status(angielska), 200);
+    EXPECT_EQ(naglowek(angielska, "Cache-Control"), "public, max-age=86400");
+    EXPECT_NE(tresc(angielska).find("hreflang=\"pl\""), std::string::npos);
+    const std::string polska =
+        zapytaj("GET / HTTP/1.1\r\nHost: x\r\nAccept-Language: pl,en;q=0.8\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(polska), 200);
+    EXPECT_TRUE(tresc(polska) == tresc(get("/")));
+    // Once the language is named, the header no longer leads anywhere.
+    const std::string nazwany =
+        zapytaj("GET /?jezyk=pl HTTP/1.1\r\nHost: x\r\nAccept-Language: en\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(nazwany), 200);
+}
+
 // The files the page gives and those the command line writes, for one
 // construction: zapisz (the .zir files, and with --format ggb the .ggb ones)
 // and rysuj (the .svg ones).

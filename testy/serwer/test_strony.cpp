@@ -216,14 +216,15 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
             polska.find("<a href=\"" + tutaj_html + pytajnik + "jezyk=en\" hreflang=\"en\" lang=\"en\">English</a>"),
             std::string::npos)
             << polska;
-        EXPECT_NE(angielska.find("<a href=\"" + tutaj_html + "\" hreflang=\"pl\" lang=\"pl\">Polski</a>"),
-                  std::string::npos)
+        EXPECT_NE(
+            angielska.find("<a href=\"" + tutaj_html + pytajnik + "jezyk=pl\" hreflang=\"pl\" lang=\"pl\">Polski</a>"),
+            std::string::npos)
             << angielska;
         int linkow = 0;
         for (auto i = std::sregex_iterator(angielska.begin(), angielska.end(), adres); i != std::sregex_iterator();
              ++i) {
             const std::string a = (*i)[2];
-            const bool przelacznik = a == tutaj_html;
+            const bool przelacznik = a == tutaj_html + pytajnik + "jezyk=pl";
             if (a != "/styl.css" && !przelacznik) {
                 EXPECT_NE(a.find("jezyk=en"), std::string::npos) << a;
                 ++linkow;
@@ -246,6 +247,41 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
             EXPECT_FALSE(std::regex_search(angielska, std::regex("ą|ć|ę|ł|ń|ó|ś|ź|ż|Ł|Ś|Ż"))) << angielska;
         }
     }
+}
+
+// A first visit to "/" follows the browser's languages to an address that
+// names one; any other address, or a Polish browser, is served as it is.
+TEST(StronyJezyk, AnEnglishBrowsersFirstVisitGoesToTheEnglishPage)
+{
+    struct Przypadek {
+        const char* naglowek;
+        Jezyk jezyk;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {nullptr, Jezyk::pl},
+        {"", Jezyk::pl},
+        {"pl-PL,pl;q=0.9,en-US;q=0.8,en;q=0.7", Jezyk::pl},
+        {"en-GB,en;q=0.9", Jezyk::en},
+        {"EN", Jezyk::en},
+        {"de-DE,de;q=0.9,en;q=0.5", Jezyk::en},
+        {"de-DE,fr;q=0.9", Jezyk::pl},
+        {"en;q=0.5, pl;q=0.6", Jezyk::pl},
+        {"pl;q=0.5, en;q=0.6", Jezyk::en},
+        {"en, pl", Jezyk::en},  // equal weights: the first
+        {"pl, en", Jezyk::pl},
+        {"en;q=0", Jezyk::pl},
+        {"en;q=x", Jezyk::pl},
+        {"*", Jezyk::pl},
+        {";;,,q=", Jezyk::pl},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.naglowek == nullptr ? "(none)" : p.naglowek);
+        EXPECT_EQ(jezyk_z_naglowka(p.naglowek), p.jezyk);
+        EXPECT_EQ(przekierowanie_korzenia("/", {}, p.naglowek), p.jezyk == Jezyk::en ? "/?jezyk=en" : "");
+    }
+    EXPECT_EQ(przekierowanie_korzenia("/", {{"jezyk", "pl"}}, "en"), "");
+    EXPECT_EQ(przekierowanie_korzenia("/", {{"strona", "2"}}, "en"), "");
+    EXPECT_EQ(przekierowanie_korzenia("/arkusz", {}, "en"), "");
 }
 
 TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
