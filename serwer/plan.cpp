@@ -24,7 +24,7 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
 {
     const std::string POBIERZ = "/pobierz/";
     if (sciezka == "/")
-        return plan_tabeli(katalog, parametry);
+        return plan_tabeli(katalog, parametry, jezyk);
     if (sciezka == "/trojkat")
         return plan_trojkata(katalog, parametry);
     if (sciezka == "/porownanie")

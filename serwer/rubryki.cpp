@@ -30,11 +30,11 @@ bool na_liscie(const std::vector<std::string>& lista, const std::string& nazwa)
 }  // namespace
 
 Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& nazwy, bool z_filtrami,
-                   const char* powtarzalny)
+                   const char* powtarzalny, Jezyk jezyk)
 {
     if (parametry.size() > NAJWIECEJ_PARAMETROW)
-        zly_parametr("Za dużo parametrów w adresie: " + std::to_string(parametry.size()) + ", najwyżej "
-                     + std::to_string(NAJWIECEJ_PARAMETROW) + ".");
+        zly_parametr(wstaw(tr_w(jezyk, "Za dużo parametrów w adresie: %s, najwyżej %s."),
+                           {std::to_string(parametry.size()), std::to_string(NAJWIECEJ_PARAMETROW)}));
     Parametry wynik;
     for (const auto& para : parametry) {
         const std::string& nazwa = para.first;
@@ -42,9 +42,9 @@ Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& n
         const bool znany = na_liscie(nazwy, nazwa);
         const Opcja* f = z_filtrami ? rubryka(nazwa, SZUKAJ) : nullptr;
         if (!znany && !(f != nullptr && rubryka_filtru(*f)) && nazwa != powtarzalny)
-            zly_parametr("Ta strona nie zna parametru „" + nazwa + "” w adresie.");
+            zly_parametr(wstaw(tr_w(jezyk, "Ta strona nie zna parametru „%s” w adresie."), {nazwa}));
         if (znany && std::any_of(wynik.begin(), wynik.end(), [&](const auto& p) { return p.first == nazwa; }))
-            zly_parametr("Parametr „" + nazwa + "” podano w adresie więcej niż raz.");
+            zly_parametr(wstaw(tr_w(jezyk, "Parametr „%s” podano w adresie więcej niż raz."), {nazwa}));
         if (!wartosc.empty())
             wynik.emplace_back(nazwa, wartosc);
     }
@@ -138,13 +138,15 @@ std::optional<std::string> odmowa(const std::function<void()>& czytaj,
     return std::nullopt;
 }
 
-int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<std::string>& bledy)
+int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<std::string>& bledy, Jezyk jezyk)
 {
     int numer = 0;
     const std::optional<std::string> blad =
         odmowa([&] { numer = numer_trojkata(tekst); },
                [&](const Blad&) {
-                   return zla_rubryka(etykieta, tekst, "numer trójkąta od 1 do " + std::to_string(ROZMIAR_KATALOGU));
+                   return zla_rubryka(
+                       etykieta, tekst,
+                       wstaw(tr_w(jezyk, "numer trójkąta od 1 do %s"), {std::to_string(ROZMIAR_KATALOGU)}), jezyk);
                });
     if (blad)
         bledy.push_back(*blad);

@@ -51,7 +51,7 @@ std::optional<Blad> przechwycony(const std::function<void()>& zrob);
 // filters, which the command line judges, excepted), empty ones ignored as a
 // browser sends every field of a form.
 Parametry przyjete(const Parametry& parametry, const std::vector<std::string>& nazwy, bool z_filtrami,
-                   const char* powtarzalny = "");
+                   const char* powtarzalny = "", Jezyk jezyk = Jezyk::pl);
 const std::string* parametr(const Parametry& parametry, const char* nazwa);
 
 // A field refused, in the page's words: its label, what it takes and what was typed.
@@ -61,7 +61,8 @@ std::string zla_rubryka(const std::string& etykieta, const std::string& wpisane,
 std::optional<std::string> odmowa(const std::function<void()>& czytaj,
                                   const std::function<std::string(const Blad&)>& slowa);
 // A triangle number typed into the field of that label; its fault goes to `bledy`.
-int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<std::string>& bledy);
+int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<std::string>& bledy,
+                    Jezyk jezyk = Jezyk::pl);
 // A triangle number of a link, which the reader may have edited.
 int numer_z_adresu(const std::string& tekst);
 
@@ -98,7 +99,7 @@ bool klucz_osobno(const Opcja& o);
 // --- The pages ---------------------------------------------------------------
 
 // The table, its filters and paging (strona_tabeli.cpp).
-Plan plan_tabeli(const KatalogStron& katalog, const Parametry& wejscie);
+Plan plan_tabeli(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 // A triangle, its figure and its construction files, and one such file (strona_trojkata.cpp).
 Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie);
 Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie);

@@ -127,7 +127,7 @@ bool rubryka_arkusza(const Opcja& o)
     return (o.polecenia & ARKUSZ) != 0 && o.etykieta != nullptr && !rubryka_filtru(o);
 }
 
-Parametry parametry_arkusza(const Parametry& wejscie)
+Parametry parametry_arkusza(const Parametry& wejscie, Jezyk jezyk)
 {
     std::vector<std::string> nazwy;
     for (const Opcja& o : OPCJE) {
@@ -135,7 +135,7 @@ Parametry parametry_arkusza(const Parametry& wejscie)
             nazwy.emplace_back(o.nazwa + 2);
     }
     nazwy.emplace_back(UCZNIOWIE);
-    return przyjete(wejscie, nazwy, true, "zadanie");
+    return przyjete(wejscie, nazwy, true, "zadanie", jezyk);
 }
 
 // The form read: its fields by the table, the checked task kinds straight
@@ -236,7 +236,7 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
 Plan plan_pliku_arkusza(const Parametry& wejscie, const std::function<void(ZapytanieArkusza&)>& zmien,
                         std::size_t ktory, const char* typ, const char* sciezka, Jezyk jezyk)
 {
-    Parametry p = parametry_arkusza(wejscie);
+    Parametry p = parametry_arkusza(wejscie, jezyk);
     Rubryki r = rubryki_arkusza(p, jezyk);
     if (!r.bledy.empty())
         return bez_zapytan(formularz_arkusza(p, 400, r, r.bledy, jezyk));
@@ -263,7 +263,7 @@ Plan plan_pliku_arkusza(const Parametry& wejscie, const std::function<void(Zapyt
 // The form alone: what was typed kept, the refused fields marked.
 Plan plan_formularza(const Parametry& wejscie, Jezyk jezyk)
 {
-    const Parametry p = parametry_arkusza(wejscie);
+    const Parametry p = parametry_arkusza(wejscie, jezyk);
     return bez_zapytan(formularz_arkusza(p, 200, rubryki_arkusza(p, jezyk), {}, jezyk));
 }
 

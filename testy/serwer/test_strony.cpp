@@ -188,7 +188,7 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
         bool przetlumaczona;  // the page's words in English
     };
     const Przypadek PRZYPADKI[] = {
-        {"/", {{"strona", "2"}, {"bok-do", "60"}}, false},
+        {"/", {{"strona", "2"}, {"bok-do", "60"}}, true},
         {"/trojkat", {{"numer", "57"}}, false},
         {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, false},
         {"/arkusz", {{"liczba", "4"}, {"zadanie", "pole"}}, true},
@@ -251,6 +251,27 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
 
 // A first visit to "/" follows the browser's languages to an address that
 // names one; any other address, or a Polish browser, is served as it is.
+// The address's faults on a translated page, in its language.
+TEST(StronyJezyk, TheAddresssFaultsInThePagesLanguage)
+{
+    przygotuj_jezyki(JEZYKI);
+    Zastepstwo z{od_do(1, 973), "", {}, {}};
+    const OdpowiedzStrony nieznany = odpowiedz(STRONY, z.wykonaj(), "/", {{"katalog", "/tmp"}, {"jezyk", "en"}});
+    EXPECT_EQ(nieznany.status, 400);
+    EXPECT_NE(nieznany.tresc.find("<h1>Bad parameter</h1>"), std::string::npos);
+    EXPECT_NE(nieznany.tresc.find("This page knows no parameter “katalog” in the address."), std::string::npos);
+    const OdpowiedzStrony strona = odpowiedz(STRONY, z.wykonaj(), "/", {{"strona", "99"}, {"jezyk", "en"}});
+    EXPECT_NE(strona.tresc.find("There is no page “99”: the results have pages 1 to 49."), std::string::npos);
+    const OdpowiedzStrony pole = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "41"}, {"jezyk", "en"}});
+    EXPECT_NE(pole.tresc.find("The field “Tasks a group (1 to 40)” takes a whole number from 1 to 40, and “41” was "
+                              "typed."),
+              std::string::npos)
+        << pole.tresc;
+    const OdpowiedzStrony brak = odpowiedz(STRONY, z.wykonaj(), "/nie-ma", {{"jezyk", "en"}});
+    EXPECT_EQ(brak.status, 404);
+    EXPECT_NE(brak.tresc.find("The address &quot;/nie-ma&quot; leads to no page."), std::string::npos) << brak.tresc;
+}
+
 TEST(StronyJezyk, AnEnglishBrowsersFirstVisitGoesToTheEnglishPage)
 {
     struct Przypadek {
