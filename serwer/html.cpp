@@ -4,6 +4,7 @@
 
 #include "znaczniki/znaczniki.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -162,11 +163,16 @@ std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::s
                             const Parametry& parametry)
 {
     const bool angielski = jezyk == Jezyk::en;
+    // An address that names its language (jezyk=pl too: an English browser's
+    // "/" would go to English) passes it on; one that names none, as before.
+    const bool nazwany = std::any_of(parametry.begin(), parametry.end(),
+                                     [](const auto& para) { return para.first == "jezyk" && !para.second.empty(); });
+    const std::string nazwa = nazwa_jezyka(jezyk);
     std::string wynik;
     std::size_t p = 0;
     // Every link and picture of the page's own keeps the language; a form, whose
     // query the browser replaces by its fields, carries it as a field of its own.
-    while (angielski && p < strona.size()) {
+    while (nazwany && p < strona.size()) {
         const std::size_t odnosnik = std::min(strona.find(" href=\"/", p), strona.find(" src=\"/", p));
         const std::size_t formularz = strona.find("<form", p);
         const std::size_t nastepny = std::min(odnosnik, formularz);
@@ -174,13 +180,13 @@ std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::s
             break;
         if (nastepny == formularz) {
             const std::size_t koniec = strona.find('>', formularz) + 1;
-            wynik += strona.substr(p, koniec - p) + "\n<input type=\"hidden\" name=\"jezyk\" value=\"en\">";
+            wynik += strona.substr(p, koniec - p) + "\n<input type=\"hidden\" name=\"jezyk\" value=\"" + nazwa + "\">";
             p = koniec;
             continue;
         }
         const std::size_t od = strona.find('"', odnosnik) + 1, do_ = strona.find('"', od);
         const std::string adres = strona.substr(od, do_ - od);
-        wynik += strona.substr(p, od - p) + (adres == "/styl.css" ? adres : z_jezykiem(adres, "en"));
+        wynik += strona.substr(p, od - p) + (adres == "/styl.css" ? adres : z_jezykiem(adres, nazwa.c_str()));
         p = do_;
     }
     wynik += strona.substr(p);

@@ -14,9 +14,10 @@ extern const char* const HTML;
 // --- The frame and the messages (html.cpp) -----------------------------------
 
 std::string strona_html(const std::string& tytul, const std::string& tresc, Jezyk jezyk = Jezyk::pl);
-// A finished page in its language: under `en` every link and picture of its
-// own with jezyk=en and every form with it as a hidden field; on each page a
-// link to the same address (`sciezka`, `parametry`) in the other language.
+// A finished page in its language: where its address names one (jezyk= in
+// `parametry`), every link and picture of its own with it and every form with
+// it as a hidden field; on each page a link to the same address (`sciezka`,
+// `parametry`) in the other language.
 std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::string& sciezka,
                             const Parametry& parametry);
 // Each message a paragraph of its own, read out as it appears.

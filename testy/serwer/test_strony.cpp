@@ -237,6 +237,18 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
                 EXPECT_EQ(a.find("jezyk="), std::string::npos) << a;
             }
         }
+        // Polish named: kept too (an English browser's "/" would lead to English).
+        Parametry pl = p.parametry;
+        pl.emplace_back("jezyk", "pl");
+        const std::string nazwana = odpowiedz(STRONY, z.wykonaj(), p.sciezka, pl).tresc;
+        for (auto i = std::sregex_iterator(nazwana.begin(), nazwana.end(), adres); i != std::sregex_iterator(); ++i) {
+            const std::string a = (*i)[2];
+            if (a != "/styl.css" && a.find("jezyk=en") == std::string::npos) {
+                EXPECT_NE(a.find("jezyk=pl"), std::string::npos) << a;
+            }
+        }
+        EXPECT_EQ(nazwana.find("<form") == std::string::npos,
+                  nazwana.find("<input type=\"hidden\" name=\"jezyk\" value=\"pl\">") == std::string::npos);
         // Each form's fields replace its address's query: the language goes as one of them.
         const std::string ukryte = "\n<input type=\"hidden\" name=\"jezyk\" value=\"en\">";
         std::size_t formularz = 0;
