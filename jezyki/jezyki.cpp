@@ -26,7 +26,7 @@ bool pisze_utf8_ = false;
 #if TROJKATY_Z_GETTEXT
 std::string language_na_poczatku;
 bool bylo_language = false;
-std::string folder_katalogow;
+std::string (*folder_katalogow)() = nullptr;
 
 const char* domena(Jezyk jezyk)
 {
@@ -38,8 +38,9 @@ const char* domena(Jezyk jezyk)
 locale_t c_utf8()
 {
     static const locale_t c = [] {
+        const std::string folder = folder_katalogow != nullptr ? folder_katalogow() : "";
         for (Jezyk jezyk : {Jezyk::pl, Jezyk::en}) {
-            (void)bindtextdomain(domena(jezyk), folder_katalogow.c_str());
+            (void)bindtextdomain(domena(jezyk), folder.c_str());
             (void)bind_textdomain_codeset(domena(jezyk), "UTF-8");
         }
         return newlocale(LC_MESSAGES_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -79,7 +80,7 @@ Jezyk wybrany(const char* komunikaty, const char* language)
 
 }  // namespace
 
-void przygotuj_jezyki(const std::string& folder)
+void przygotuj_jezyki(std::string (*folder)())
 {
 #if TROJKATY_Z_GETTEXT
     // Only these two: LC_NUMERIC would change printf's decimal point in the files.

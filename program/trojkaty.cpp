@@ -31,7 +31,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 int main(int argc, char** argv)
 {
     zajmij_standardowe_deskryptory();
-    przygotuj_jezyki(folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU));
+    przygotuj_jezyki([] { return folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU); });
     std::string dane;
     if (argc > 1) {
         Program program;  // the drawings, worksheets, .ggb files and the server are the other program's
