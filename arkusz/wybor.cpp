@@ -324,10 +324,10 @@ private:
 // "zadaniu 3", "zadaniach 2, 5"
 std::string zadania_tekst(const std::vector<int>& pozycje)
 {
-    std::string wynik = pozycje.size() == 1 ? "zadaniu " : "zadaniach ";
+    std::string numery;
     for (std::size_t i = 0; i < pozycje.size(); ++i)
-        wynik += (i == 0 ? "" : ", ") + std::to_string(pozycje[i]);
-    return wynik;
+        numery += (i == 0 ? "" : ", ") + std::to_string(pozycje[i]);
+    return wstaw(trn("zadaniu %s", "zadaniach %s", pozycje.size()), {numery});
 }
 
 }  // namespace
@@ -525,8 +525,8 @@ const Plan* dobierz_wszystkie(Dobor& wybor, const std::vector<Trojkat>& pula, co
 std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vector<std::vector<std::size_t>>& pozycje,
                   int poziom)
 {
-    const char* const OPISY[] = {"rozne rodzaje trojkatow", "obwody rozne ponad 1,5 raza",
-                                 "odpowiedzi calkowite obok ulamkow"};
+    const char* const OPISY[] = {N_("rozne rodzaje trojkatow w %s"), N_("obwody rozne ponad 1,5 raza w %s"),
+                                 N_("odpowiedzi calkowite obok ulamkow w %s")};
     std::vector<int> zlamane[3];
     for (std::size_t i = 0; i < p.size(); ++i) {
         std::set<int> klasy, formy;
@@ -549,15 +549,15 @@ std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vec
     std::string wynik;
     for (int r = 0; r < 3; ++r) {
         if (!zlamane[r].empty())
-            wynik += std::string(wynik.empty() ? "" : "; ") + OPISY[r] + " w " + zadania_tekst(zlamane[r]);
+            wynik += std::string(wynik.empty() ? "" : "; ") + wstaw(tr(OPISY[r]), {zadania_tekst(zlamane[r])});
     }
     const Rownowaga& r = wybor.rownowaga();
     const auto [od, do_] = std::minmax_element(r.obwody.begin(), r.obwody.end());
     if (10 * *do_ > 11 * *od)
-        wynik += std::string(wynik.empty() ? "" : "; ") + "sumy obwodow grup rozne ponad 10 %";
+        wynik += std::string(wynik.empty() ? "" : "; ") + tr("sumy obwodow grup rozne ponad 10 %");
     if (*std::max_element(r.wieksze.begin(), r.wieksze.end()) > r.limit)
-        wynik += std::string(wynik.empty() ? "" : "; ") + "wiekszy trojkat zadania za czesto w jednej grupie";
-    return wynik.empty() ? "" : "Za malo trojkatow na rownolegle grupy: " + wynik;
+        wynik += std::string(wynik.empty() ? "" : "; ") + tr("wiekszy trojkat zadania za czesto w jednej grupie");
+    return wynik.empty() ? "" : wstaw(tr("Za malo trojkatow na rownolegle grupy: %s"), {wynik});
 }
 
 // The task of group g at plan i from its triangles (the slots of s that are task i's).
