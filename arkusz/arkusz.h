@@ -23,9 +23,19 @@ enum class RodzajZadania {
     pitagoras,        // one side of the right triangle a1, ha, b (or a2, ha, c)
     wysokosc_z_pola,  // the height onto a side from the area and that side
     podstawa_z_pola,  // a side from the area and the height onto it
+    // The exam's other closed kinds, only where asked by name:
+    prawda_falsz,  // four statements about one triangle, each true (P) or false (F)
+    dopasowanie,   // three triangles matched to their perimeters, areas or heights hb
 };
 
+// The kinds a sheet takes in turn when none is asked (and practice offers),
+// each of one triangle, open or made closed.
 constexpr int RODZAJOW_ZADAN = 9;
+// With prawda-falsz and dopasowanie.
+constexpr int WSZYSTKICH_RODZAJOW = 11;
+// The triangles of a dopasowanie task, and the wrong values listed beside theirs.
+constexpr int TROJKATOW_DOPASOWANIA = 3;
+constexpr int ZLYCH_DOPASOWANIA = 2;
 // --poziom: bands of the longest side, 1 up to 30 with whole answers, 2 from
 // 31 to 100, 3 over 100; 0 (no band) only for triangles chosen by number.
 constexpr int NAJWYZSZY_POZIOM = 3;
@@ -120,12 +130,33 @@ struct Wybor {
     std::string blad;  // "" for the right answer
 };
 
+// A statement of a prawda-falsz task: true or not, and for a false one the
+// mistake that gives its value; the key's line that decides it.
+struct Stwierdzenie {
+    std::string tekst;
+    bool prawda = true;
+    std::string blad;  // "" for a true one
+    std::string uzasadnienie;
+    std::string nazwa;    // the value's: L, P, hb ("" for the kind by angles)
+    std::string wartosc;  // the value it states, last in tekst before the full stop
+};
+
+// The statement as the sheet and the quiz write it: its value with the unit (when there is one).
+std::string tekst_stwierdzenia(const Stwierdzenie& stwierdzenie, const std::string& jednostka);
+
+// One triangle of a dopasowanie task.
+struct TrojkatZadania {
+    int numer = 0;
+    Miary m;
+};
+
 // The extra numbers the seed chose for a task.
 struct Wariant {
     int gorna = 0;   // trapez: the upper base g, 1..a
     int nad = 1;     // rownoleglobok, pitagoras: the right triangle over a1 (1) or a2 (2)
     int pytany = 2;  // pitagoras: the leg a1 or a2 (0), ha (1) or the hypotenuse b or c (2)
-    char bok = 'b';  // wysokosc_z_pola, podstawa_z_pola: the side a, b or c
+    char bok = 'b';  // wysokosc_z_pola, podstawa_z_pola: the side a, b or c; dopasowanie: what is
+                     // matched, the perimeter 'L', the area 'P' or the height 'h' (hb)
 };
 
 // What the seed asks first of a task of this kind, drawn in the sheet's order
@@ -148,6 +179,13 @@ struct Zadanie {
     // A closed task: four answers A-D, the right one at `dobra`; empty for an open one.
     std::vector<Wybor> wybory;
     int dobra = -1;
+    std::vector<Stwierdzenie> stwierdzenia;  // prawda_falsz
+    // dopasowanie: its triangles I, II, III (the first is numer and m), the
+    // values listed A, B ... (a wrong one with its mistake), and for each
+    // triangle the index of its value there.
+    std::vector<TrojkatZadania> trojkaty;
+    std::vector<Wybor> wartosci;
+    std::vector<int> pary;
     Jezyk jezyk = Jezyk::pl;  // of its texts, and of those zamknij adds
 };
 
@@ -205,6 +243,24 @@ std::string dane_zadania(const Zadanie& zadanie);
 
 // --- Closed tasks (zamkniete.cpp) -----------------------------------------
 
+// The prawda-falsz task of a triangle: statements on its kind by angles, its
+// perimeter, its area and its height hb, `prawdziwe` (bit i: statement i true)
+// saying which are true; a false one takes a typical mistake's value, the
+// seed choosing which.
+Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los);
+// The seed's choice of true statements: any of the four, never all true or all false.
+unsigned wylosuj_prawdziwe(Losowanie& los);
+// The dopasowanie task of triangles with different values of what is matched
+// (Wariant::bok): their values and ZLYCH_DOPASOWANIA wrong ones from typical
+// mistakes on them, in the seed's order.
+Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char miara, Losowanie& los);
+// The value dopasowanie matches to a triangle, as the key writes it.
+std::string wartosc_dopasowania(const Miary& m, char miara);
+// "I", "II", "III", "IV": the triangles of a dopasowanie task.
+std::string rzymska(int i);
+// Whether the task's page shows a figure (dopasowanie lists its triangles' sides instead).
+bool ma_figure(const Zadanie& zadanie);
+
 // The open task made closed: one value asked, the right one and three wrong
 // ones, each from a typical mistake on this triangle, in the seed's order.
 void zamknij(Zadanie& zadanie, Losowanie& los);
@@ -220,8 +276,10 @@ TypowePomylki typowe_pomylki(const Zadanie& zadanie);
 // The letter of answer i: 'A' + i.
 char litera_wyboru(int i);
 // "A. 84     B. 168 ...": the line of choices under a closed task's question;
-// empty for an open task.
-std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie);
+// a prawda-falsz task's statements, each with "P / F"; a dopasowanie task's
+// triangles and its line of values; empty for an open task.
+// A dopasowanie's lengths and values and a statement's value carry `jednostka`.
+std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::string& jednostka = "");
 
 // "b = 13, c = 15": the answers of a task as the key writes them.
 std::string odpowiedzi_tekst(const Zadanie& zadanie);

@@ -74,7 +74,7 @@ std::vector<std::string> zapisy(const std::string& wartosc, bool liczbowa)
 std::vector<Odpowiedzi> wartosci(const Zadanie& z)
 {
     std::vector<Odpowiedzi> wynik;
-    if (!z.wybory.empty())
+    if (!z.wybory.empty() || !z.stwierdzenia.empty() || !z.trojkaty.empty())
         return wynik;
     const TypowePomylki pomylki = typowe_pomylki(z);
     for (const Odpowiedz& o : z.odpowiedzi) {
@@ -99,17 +99,24 @@ std::vector<PytanieQuizu> pytania(const Arkusz& arkusz, const std::vector<std::v
             const Zadanie& z = grupa.zadania[t];
             PytanieQuizu p;
             const std::string znak = std::string(1, grupa.litera) + std::to_string(t + 1);
+            std::string numery;
+            for (const TrojkatZadania& trojkat : z.trojkaty)
+                numery += (numery.empty() ? "" : ", ") + std::to_string(trojkat.numer);
             p.nazwa = arkusz.tytul + " " + MYSLNIK + " " + znak;
             p.przed_numerem = p.nazwa.size();
-            p.nazwa += " " + wstaw(tr_w(arkusz.jezyk, "(nr %s)"), {std::to_string(z.numer)});
+            p.nazwa += " " + wstaw(tr_w(arkusz.jezyk, "(nr %s)"), {numery.empty() ? std::to_string(z.numer) : numery});
             p.tresc = z.pytanie;
             p.plik = znak + ".svg";
-            if (g < figury.size() && t < figury[g].size())
+            if (g < figury.size() && t < figury[g].size() && ma_figure(z))
                 p.figura = figury[g][t];
             // A closed task's key lines after its steps name the wrong choices: the choices' feedback says it.
             p.kroki = z.rozwiazanie;
             if (!z.wybory.empty())
                 p.kroki.resize(std::min(p.kroki.size(), z.rozwiazanie.size() - (z.wybory.size() - 1)));
+            // A matching's letters are the sheet's: the quiz has lists, so its solution names values alone.
+            for (std::size_t i = 0; i < p.kroki.size() && !z.trojkaty.empty(); ++i)
+                p.kroki[i] =
+                    i < z.trojkaty.size() ? p.kroki[i].substr(0, p.kroki[i].rfind(" – ")) : p.kroki[i].substr(3);
             p.wartosci = wartosci(z);
             p.zadanie = &z;
             wynik.push_back(p);
@@ -222,11 +229,108 @@ std::string naglowek_xml(const std::string& typ, const PytanieQuizu& p, const st
         + std::to_string(punkty) + "</defaultgrade>\n    <penalty>0</penalty>\n" + "    <hidden>0</hidden>\n";
 }
 
+// The question's name for statement i of a prawda-falsz task: "Trójkąty – A1 zdanie 2 (nr 57)".
+std::string nazwa_zdania(const PytanieQuizu& p, std::size_t i)
+{
+    std::string nazwa = p.nazwa;
+    return nazwa.insert(nazwa.rfind(" (nr "), " zdanie " + std::to_string(i + 1));
+}
+
+// One statement as its own question: the figure, the statement; what the
+// wrong answer gives (its mistake for a false one) and the key's line.
+struct Zdanie {
+    std::string nazwa, tresc, zle, dobrze, rozwiazanie;
+    bool prawda = true;
+};
+
+Zdanie zdanie(const PytanieQuizu& p, std::size_t i, const std::string& zrodlo, const std::string& jednostka)
+{
+    const Stwierdzenie& st = p.zadanie->stwierdzenia[i];
+    PytanieQuizu jedno = p;
+    jedno.tresc = "Oceń prawdziwość zdania o trójkącie ABC z rysunku.";
+    Zdanie z{nazwa_zdania(p, i),
+             tresc_html(jedno, zrodlo) + "<p>" + html(tekst_stwierdzenia(st, jednostka)) + "</p>",
+             "",
+             "Dobrze.",
+             "Rozwiązanie:<br>" + html(p.kroki[i]),
+             st.prawda};
+    z.zle = st.prawda ? html("Zdanie jest prawdziwe: " + st.uzasadnienie + ".")
+                      : html("Zdanie jest fałszywe: " + st.uzasadnienie + ". Błąd: " + st.blad + ".");
+    return z;
+}
+
+// A task's points shared by its statements: 1 of 4 is 0.25.
+std::string punkty_zdania(int punkty, std::size_t zdan)
+{
+    return dziesietnie({punkty, static_cast<std::int64_t>(zdan)});
+}
+
+std::string prawda_falsz_xml(const PytanieQuizu& p, const UkladStron& uklad)
+{
+    std::string wynik;
+    const std::size_t zdan = p.zadanie->stwierdzenia.size();
+    for (std::size_t i = 0; i < zdan; ++i) {
+        const Zdanie z = zdanie(p, i, "@@PLUGINFILE@@/" + p.plik, uklad.jednostka);
+        std::string plik;
+        if (!p.figura.empty())
+            plik = "<file name=\"" + xml(p.plik) + "\" path=\"/\" encoding=\"base64\">" + base64(p.figura) + "</file>";
+        wynik += "  <question type=\"truefalse\">\n    <name><text>" + xml(z.nazwa) + "</text></name>\n"
+            + tekst_xml("questiontext", z.tresc, plik) + tekst_xml("generalfeedback", z.rozwiazanie)
+            + "    <defaultgrade>" + punkty_zdania(uklad.punkty, zdan) + "</defaultgrade>\n    <penalty>1</penalty>\n"
+            + "    <hidden>0</hidden>\n";
+        wynik += "    <answer fraction=\"" + std::string(z.prawda ? "100" : "0")
+            + "\" format=\"moodle_auto_format\"><text>true</text><feedback format=\"html\"><text>"
+            + xml(z.prawda ? z.dobrze : z.zle) + "</text></feedback></answer>\n";
+        wynik += "    <answer fraction=\"" + std::string(z.prawda ? "0" : "100")
+            + "\" format=\"moodle_auto_format\"><text>false</text><feedback format=\"html\"><text>"
+            + xml(z.prawda ? z.zle : z.dobrze) + "</text></feedback></answer>\n  </question>\n";
+    }
+    return wynik;
+}
+
+// Triangle t's value in a matching, as the sheet lists it.
+std::string wartosc_z_jednostka(const Zadanie& z, std::size_t t, const std::string& jednostka)
+{
+    return z_jednostka(z.bok == 'P' ? "P" : "L", z.wartosci[static_cast<std::size_t>(z.pary[t])].wartosc, jednostka);
+}
+
+// A matching's question where the values are chosen from a list, not written
+// as letters; with the wrong values where the format has them.
+PytanieQuizu bez_liter(const PytanieQuizu& p, bool ze_zlymi)
+{
+    PytanieQuizu wynik = p;
+    wynik.tresc =
+        p.tresc.substr(0, p.tresc.find(':')) + "." + (ze_zlymi ? " Dwie wartości nie pasują do żadnego trójkąta." : "");
+    return wynik;
+}
+
+// The triangles as the sheet lists them, each with its value; the wrong values as answers of no triangle.
+std::string dopasowanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
+{
+    const Zadanie& z = *p.zadanie;
+    const std::vector<std::string> wiersze = wiersze_wyborow(z, uklad.jednostka);
+    std::string wynik = naglowek_xml("matching", p, tresc_html(bez_liter(p, true), ""), uklad.punkty)
+        + "    <shuffleanswers>true</shuffleanswers>\n";
+    for (std::size_t t = 0; t < z.trojkaty.size(); ++t)
+        wynik += "    <subquestion format=\"html\"><text>" + xml(html(wiersze[t])) + "</text><answer><text>"
+            + xml(wartosc_z_jednostka(z, t, uklad.jednostka)) + "</text></answer></subquestion>\n";
+    for (const Wybor& w : z.wartosci)
+        if (!w.blad.empty())
+            wynik += "    <subquestion format=\"html\"><text></text><answer><text>"
+                + xml(z_jednostka(z.bok == 'P' ? "P" : "L", w.wartosc, uklad.jednostka))
+                + "</text></answer></subquestion>\n";
+    return wynik + "  </question>\n";
+}
+
 std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
 {
     const std::string zrodlo = "@@PLUGINFILE@@/" + p.plik;
     const Zadanie& z = *p.zadanie;
     const Jezyk j = z.jezyk;
+    if (!z.stwierdzenia.empty())
+        return prawda_falsz_xml(p, uklad);
+    if (!z.trojkaty.empty())
+        return dopasowanie_xml(p, uklad);
     std::string tresc = tresc_html(p, zrodlo);
     if (!z.wybory.empty()) {
         std::string wynik = naglowek_xml("multichoice", p, tresc, uklad.punkty)
@@ -268,11 +372,38 @@ std::string odpowiedzi_gift(const Odpowiedzi& o, const std::string& rozwiazanie,
     return wynik + "####" + w_gift(rozwiazanie) + "}";
 }
 
+// {T#wrong#right####solution}: Moodle's GIFT gives the first feedback to the wrong answer.
+std::string prawda_falsz_gift(const PytanieQuizu& p, const std::string& zrodlo, const std::string& jednostka)
+{
+    std::string wynik;
+    for (std::size_t i = 0; i < p.zadanie->stwierdzenia.size(); ++i) {
+        const Zdanie z = zdanie(p, i, zrodlo, jednostka);
+        wynik += "::" + w_gift(z.nazwa) + "::[html]" + w_gift(z.tresc) + "{" + (z.prawda ? "T" : "F") + "#"
+            + w_gift(z.zle) + "#" + w_gift(z.dobrze) + "####" + w_gift(z.rozwiazanie) + "}\n\n";
+    }
+    return wynik;
+}
+
+// GIFT's matching has no answers of no triangle: the wrong values stay in the solution.
+std::string dopasowanie_gift(const PytanieQuizu& p, const UkladStron& uklad)
+{
+    const Zadanie& z = *p.zadanie;
+    const std::vector<std::string> wiersze = wiersze_wyborow(z, uklad.jednostka);
+    std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + w_gift(tresc_html(bez_liter(p, false), "")) + "{";
+    for (std::size_t t = 0; t < z.trojkaty.size(); ++t)
+        wynik += "=" + w_gift(html(wiersze[t])) + " -> " + w_gift(wartosc_z_jednostka(z, t, uklad.jednostka)) + " ";
+    return wynik + "####" + w_gift(kroki_html(p)) + "}\n\n";
+}
+
 std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
 {
     const Zadanie& z = *p.zadanie;
     const Jezyk j = z.jezyk;
     const std::string zrodlo = p.figura.empty() ? "" : "data:image/svg+xml;base64," + base64(p.figura);
+    if (!z.stwierdzenia.empty())
+        return prawda_falsz_gift(p, zrodlo, uklad.jednostka);
+    if (!z.trojkaty.empty())
+        return dopasowanie_gift(p, uklad);
     if (!z.wybory.empty()) {
         std::string wynik = "::" + w_gift(p.nazwa) + "::[html]" + w_gift(tresc_html(p, zrodlo)) + "{";
         for (std::size_t i = 0; i < z.wybory.size(); ++i) {

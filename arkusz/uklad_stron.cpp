@@ -203,7 +203,8 @@ double najmniejsza_skala(const Ksztalt& k)
 void narysuj(Komorka& k, const MiaraFigur& miara, double skala)
 {
     k.skala = skala;
-    k.rysunek = miara.rysunek(k.ksztalt, skala);
+    // A task with no figure keeps an empty drawing: its question and room take the place.
+    k.rysunek = ma_figure(*k.zadanie) ? miara.rysunek(k.ksztalt, skala) : Rysunek{};
 }
 
 // The task's place at its least: its figure at the least size (or the asked
@@ -307,11 +308,14 @@ void komorka_na_stronie(Skladanie& s, Komorka k, double x, double wysokosc, cons
     pytanie.x = x;
     pytanie.y = y;
     s.strona().wiersze.push_back(pytanie);
-    if (arkusz.skala_mm <= 0)
+    if (arkusz.skala_mm <= 0 && ma_figure(*k.zadanie))
         najwieksza_figura(k, wysokosc, uklad, miara);
     const double gora = y + k.wysokosc_pytania + ODSTEP;
     const double dol = y + wysokosc;
-    if (k.obok) {
+    if (!ma_figure(*k.zadanie)) {
+        if (uklad.miejsce_mm > 0)
+            s.strona().miejsca_na_obliczenia.push_back({x, gora, k.szerokosc(), dol - gora});
+    } else if (k.obok) {
         // The figure in the middle of its part of the line, the room to the right.
         const double fx = x;
         const double fy = gora + (dol - gora - k.rysunek.wysokosc) / 2;
@@ -366,9 +370,10 @@ void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, 
 }
 
 // The key's steps end with the unit their left side is measured in.
-std::string krok_z_jednostka(const std::string& krok, const std::string& jednostka)
+std::string krok_z_jednostka(const Zadanie& z, const std::string& krok, const std::string& jednostka)
 {
-    if (jednostka.empty())
+    // A statement's or a matching's line ends with its verdict, not a length.
+    if (jednostka.empty() || !z.stwierdzenia.empty() || !z.trojkaty.empty())
         return krok;
     const std::string nazwa = krok.substr(0, krok.find(' '));
     return krok + " " + z_jednostka(nazwa, "", jednostka).substr(1);
@@ -376,11 +381,24 @@ std::string krok_z_jednostka(const std::string& krok, const std::string& jednost
 
 std::string odpowiedzi_z_jednostka(const Zadanie& z, const std::string& jednostka)
 {
+    if (!z.stwierdzenia.empty() || !z.trojkaty.empty())
+        return odpowiedzi_tekst(z);
     // A closed task's letter first, what marking needs.
     std::string wynik = z.wybory.empty() ? "" : std::string(1, litera_wyboru(z.dobra)) + ": ";
     for (const Odpowiedz& o : z.odpowiedzi)
         wynik += (wynik.empty() || wynik.back() == ' ' ? "" : ", ") + o.nazwa + " = "
             + z_jednostka(o.nazwa, o.wartosc, jednostka);
+    return wynik;
+}
+
+// "57", or a dopasowanie's "57, 63, 70".
+std::string numery_zadania(const Zadanie& z)
+{
+    if (z.trojkaty.empty())
+        return std::to_string(z.numer);
+    std::string wynik;
+    for (const TrojkatZadania& t : z.trojkaty)
+        wynik += (wynik.empty() ? "" : ", ") + std::to_string(t.numer);
     return wynik;
 }
 
@@ -395,7 +413,8 @@ void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad, Je
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
         const Zadanie& z = g.zadania[i];
         s.wiersz(std::to_string(i + 1), KOLUMNY_TABELI[0] + 1, 10);
-        s.wiersz(std::to_string(z.numer), KOLUMNY_TABELI[1] + 1, 10);
+        s.wiersz(numery_zadania(z), KOLUMNY_TABELI[1] + 1, 10).najwieksza_szerokosc =
+            KOLUMNY_TABELI[2] - KOLUMNY_TABELI[1] - 2;
         WierszStrony& w = s.z_indeksami(odpowiedzi_z_jednostka(z, uklad.jednostka), KOLUMNY_TABELI[2] + 1, 10);
         w.najwieksza_szerokosc = KOLUMNY_TABELI[3] - KOLUMNY_TABELI[2] - 2;
         s.wiersz(std::to_string(uklad.punkty), KOLUMNY_TABELI[3] + 1, 10);
@@ -492,11 +511,11 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
             s.z_indeksami(
                 std::to_string(i + 1) + ". "
                     + wstaw(tr_w(j, "%s (nr %s): %s"),
-                            {opis_w_kluczu(z), std::to_string(z.numer), odpowiedzi_z_jednostka(z, uklad.jednostka)}),
+                            {opis_w_kluczu(z), numery_zadania(z), odpowiedzi_z_jednostka(z, uklad.jednostka)}),
                 MARGINES, 10);
             s.przesun(WIERSZ_KLUCZA);
             for (const std::string& krok : z.rozwiazanie) {
-                s.z_indeksami(krok_z_jednostka(krok, uklad.jednostka), MARGINES + 7, 9);
+                s.z_indeksami(krok_z_jednostka(z, krok, uklad.jednostka), MARGINES + 7, 9);
                 s.przesun(WIERSZ_ROZWIAZANIA);
             }
             s.przesun(PO_ODPOWIEDZI);
@@ -519,7 +538,7 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
         k.pytanie.tekst = " (" + punkty_tekst(arkusz.jezyk, uklad.punkty) + ") " + g.zadania[i].pytanie;
         k.pytanie.rozmiar_pt = PYTANIE_PT;
         k.pytanie.indeksy = true;
-        for (const std::string& wybory : wiersze_wyborow(g.zadania[i]))
+        for (const std::string& wybory : wiersze_wyborow(g.zadania[i], uklad.jednostka))
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
         k.ksztalt.jednostka = uklad.jednostka;

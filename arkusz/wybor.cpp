@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -67,10 +68,12 @@ char bok_zadania(RodzajZadania rodzaj, const Miary& m, char wylosowany, int pozi
     return bok == boki.end() ? 'a' : *bok;
 }
 
-// What a task asks, the same in every group: its kind and the seed's numbers.
+// What a task asks, the same in every group: its kind and the seed's numbers;
+// a dopasowanie task has a plan for each of its triangles, each with the task's index.
 struct Plan {
     RodzajZadania rodzaj = RodzajZadania::boki;
     Wariant wariant;
+    std::size_t zadanie = 0;
 };
 
 // The task a triangle gives for a plan (the trapezoid's upper base aside,
@@ -142,7 +145,7 @@ public:
           uzyty_(pula_.size(), false),
           // Reused across groups (never within one) only when the pool is short.
           wolno_powtarzac_(powtarzaj
-                           || pula_.size() < static_cast<std::size_t>(u.liczba) * static_cast<std::size_t>(u.grupy))
+                           || pula_.size() < static_cast<std::size_t>(zadan) * static_cast<std::size_t>(u.grupy))
     {
         rownowaga_.obwody.assign(grupy_.size(), 0);
         rownowaga_.wieksze.assign(grupy_.size(), 0);
@@ -236,7 +239,7 @@ private:
         std::vector<bool> odwiedzony;
         const std::function<bool(std::size_t)> probuj = [&](std::size_t g) {
             for (std::size_t j = 0; j < k.size(); ++j) {
-                if (odwiedzony[j] || grupy_[g].count(k[j]) > 0)
+                if (odwiedzony[j] || grupy_[g].count(k[j]) > 0 || !wolna_wartosc(g, k[j]))
                     continue;
                 odwiedzony[j] = true;
                 if (wlasciciel[j] < 0 || probuj(static_cast<std::size_t>(wlasciciel[j]))) {
@@ -270,7 +273,7 @@ private:
             bool wolno = true;
             std::vector<int> obwody;
             for (std::size_t g = 0; g < kolejnosc.size(); ++g) {
-                wolno = wolno && grupy_[g].count(kolejnosc[g]) == 0;
+                wolno = wolno && grupy_[g].count(kolejnosc[g]) == 0 && wolna_wartosc(g, kolejnosc[g]);
                 obwody.push_back(pula_[kolejnosc[g]].m.obwod);
             }
             if (!wolno)
@@ -283,10 +286,21 @@ private:
         } while (std::next_permutation(kolejnosc.begin(), kolejnosc.end()));
     }
 
+    // A dopasowanie's triangles in one group have values of their own: else two would match one value.
+    bool wolna_wartosc(std::size_t g, std::size_t c) const
+    {
+        if (plan_.rodzaj != RodzajZadania::dopasowanie)
+            return true;
+        const auto w = wartosci_.find({plan_.zadanie, g});
+        return w == wartosci_.end() || w->second.count(wartosc_dopasowania(pula_[c].m, plan_.wariant.bok)) == 0;
+    }
+
     void zapamietaj(const std::vector<std::size_t>& wynik)
     {
         std::vector<int> obwody;
         for (std::size_t g = 0; g < wynik.size(); ++g) {
+            if (plan_.rodzaj == RodzajZadania::dopasowanie)
+                wartosci_[{plan_.zadanie, g}].insert(wartosc_dopasowania(pula_[wynik[g]].m, plan_.wariant.bok));
             grupy_[g].insert(wynik[g]);
             uzyty_[wynik[g]] = true;
             zadania_.insert(dane(wynik[g]));
@@ -301,6 +315,8 @@ private:
     std::vector<bool> uzyty_;
     bool wolno_powtarzac_;
     std::set<std::string> zadania_;  // the tasks on the sheet, by what a pupil is given
+    std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>>
+        wartosci_;  // (task, group): dopasowanie's values
     Rownowaga rownowaga_;
     Plan plan_;
 };
@@ -308,10 +324,10 @@ private:
 // "zadaniu 3", "zadaniach 2, 5"
 std::string zadania_tekst(const std::vector<int>& pozycje)
 {
-    std::string wynik = pozycje.size() == 1 ? "zadaniu " : "zadaniach ";
+    std::string numery;
     for (std::size_t i = 0; i < pozycje.size(); ++i)
-        wynik += (i == 0 ? "" : ", ") + std::to_string(pozycje[i]);
-    return wynik;
+        numery += (i == 0 ? "" : ", ") + std::to_string(pozycje[i]);
+    return wstaw(trn("zadaniu %s", "zadaniach %s", pozycje.size()), {numery});
 }
 
 }  // namespace
@@ -325,6 +341,8 @@ Wariant wylosuj_wariant(RodzajZadania rodzaj, Losowanie& los)
         w.bok = static_cast<char>('a' + los.ponizej(3));
     else if (rodzaj == RodzajZadania::rownoleglobok || rodzaj == RodzajZadania::pitagoras)
         w.nad = 1 + los.ponizej(2);
+    else if (rodzaj == RodzajZadania::dopasowanie)
+        w.bok = "LPh"[los.ponizej(3)];
     if (rodzaj == RodzajZadania::pitagoras)
         w.pytany = los.ponizej(3);
     return w;
@@ -369,11 +387,32 @@ std::string zrodlo(const UstawieniaArkusza& u, bool po_polsku)
     return u.poziom == 0 ? std::string(tr("filtry")) : wstaw(tr("poziom %s i filtry"), {std::to_string(u.poziom)});
 }
 
+// The kinds of the sheet's tasks in turn: the asked ones, else every kind of one triangle.
+std::vector<RodzajZadania> rodzaje_po_kolei(const UstawieniaArkusza& u)
+{
+    std::vector<RodzajZadania> rodzaje = u.rodzaje;
+    if (rodzaje.empty()) {
+        for (int r = 0; r < RODZAJOW_ZADAN; ++r)
+            rodzaje.push_back(static_cast<RodzajZadania>(r));
+    }
+    return rodzaje;
+}
+
+// The triangles a group's tasks take: one a task, a dopasowanie's three.
+int trojkatow_w_grupie(const UstawieniaArkusza& u)
+{
+    const std::vector<RodzajZadania> rodzaje = rodzaje_po_kolei(u);
+    int wynik = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(u.liczba); ++i)
+        wynik += rodzaje[i % rodzaje.size()] == RodzajZadania::dopasowanie ? TROJKATOW_DOPASOWANIA : 1;
+    return wynik;
+}
+
 // Within a group every triangle once, at one task every group its own: the
 // refusal in the command line's letters and in the page's words.
 void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
 {
-    const int potrzebne = std::max(u.liczba, u.grupy);
+    const int potrzebne = std::max(trojkatow_w_grupie(u), u.grupy);
     const auto n = static_cast<std::int64_t>(w_puli);
     if (n >= potrzebne)
         return;
@@ -395,17 +434,26 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
 // The kinds of the sheet's tasks in turn, and what each asks, drawn once a task.
 std::vector<Plan> plany(const UstawieniaArkusza& u, Losowanie& los)
 {
-    std::vector<RodzajZadania> rodzaje = u.rodzaje;
-    if (rodzaje.empty()) {
-        for (int r = 0; r < RODZAJOW_ZADAN; ++r)
-            rodzaje.push_back(static_cast<RodzajZadania>(r));
-    }
+    const std::vector<RodzajZadania> rodzaje = rodzaje_po_kolei(u);
     std::vector<Plan> wynik(static_cast<std::size_t>(u.liczba));
     for (std::size_t i = 0; i < wynik.size(); ++i) {
         const RodzajZadania rodzaj = rodzaje[i % rodzaje.size()];
         wynik[i].rodzaj = rodzaj;
         wynik[i].wariant = wylosuj_wariant(rodzaj, los);
+        wynik[i].zadanie = i;
+        // Level 1's few whole heights hb would leave no matching of three: its areas instead.
+        if (rodzaj == RodzajZadania::dopasowanie && u.poziom == 1 && wynik[i].wariant.bok == 'h')
+            wynik[i].wariant.bok = 'P';
     }
+    return wynik;
+}
+
+// A plan for each triangle the tasks take: a dopasowanie's once for each of its triangles.
+std::vector<Plan> sloty(const std::vector<Plan>& p)
+{
+    std::vector<Plan> wynik;
+    for (const Plan& x : p)
+        wynik.insert(wynik.end(), x.rodzaj == RodzajZadania::dopasowanie ? TROJKATOW_DOPASOWANIA : 1, x);
     return wynik;
 }
 
@@ -433,16 +481,19 @@ std::string nie_ma_zadan(const std::vector<Trojkat>& pula, const UstawieniaArkus
         if (nadaje_sie(t, brak, u.poziom))
             rozne.insert(dane_zadania(zadanie_planu(t, brak, u.poziom)));
     }
-    const auto zadan = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
+    const auto slotow = std::count_if(p.begin(), p.end(), [&](const Plan& x) { return x.rodzaj == brak.rodzaj; });
+    const bool trzy = brak.rodzaj == RodzajZadania::dopasowanie;
+    const auto zadan = trzy ? slotow / TROJKATOW_DOPASOWANIA : slotow;
     const bool wysokosc = brak.rodzaj == RodzajZadania::wysokosci || brak.rodzaj == RodzajZadania::wysokosc_z_pola;
     const char* const warunek = u.poziom == 1 && wysokosc ? tr(" z calkowitymi odpowiedziami")
         : brak.rodzaj == RodzajZadania::trapez            ? tr(" (trapez z trojkata o b rozne od c)")
                                                           : "";
-    return wstaw(tr("Za malo trojkatow do zadan %s%s (%s) - roznych zadan: %s, potrzeba: %s (%s x %s); zmien "
+    return wstaw(tr("Za malo trojkatow do zadan %s%s (%s) - roznych zadan: %s, potrzeba: %s (%s%s x %s); zmien "
                     "%sfiltry, rodzaje zadan albo liczbe zadan lub grup"),
                  {nazwa_rodzaju(brak.rodzaj), warunek, zrodlo(u, false), std::to_string(rozne.size()),
-                  std::to_string(zadan * u.grupy),
+                  std::to_string(slotow * u.grupy),
                   liczebnik(static_cast<unsigned long long>(zadan), "%s zadanie", "%s zadania", "%s zadan"),
+                  trzy ? tr(" po 3 trojkaty") : "",
                   liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup"),
                   u.poziom == 1 ? tr("poziom na 2, ") : ""});
 }
@@ -474,8 +525,8 @@ const Plan* dobierz_wszystkie(Dobor& wybor, const std::vector<Trojkat>& pula, co
 std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vector<std::vector<std::size_t>>& pozycje,
                   int poziom)
 {
-    const char* const OPISY[] = {"rozne rodzaje trojkatow", "obwody rozne ponad 1,5 raza",
-                                 "odpowiedzi calkowite obok ulamkow"};
+    const char* const OPISY[] = {N_("rozne rodzaje trojkatow w %s"), N_("obwody rozne ponad 1,5 raza w %s"),
+                                 N_("odpowiedzi calkowite obok ulamkow w %s")};
     std::vector<int> zlamane[3];
     for (std::size_t i = 0; i < p.size(); ++i) {
         std::set<int> klasy, formy;
@@ -489,26 +540,57 @@ std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vec
             najwiekszy = std::max(najwiekszy, t.m.obwod);
         }
         const bool zlamana[3] = {klasy.size() > 1, !podobne_obwody(najmniejszy, najwiekszy), formy.size() > 1};
+        const int numer = static_cast<int>(p[i].zadanie) + 1;
         for (int r = 0; r < 3; ++r) {
-            if (zlamana[r])
-                zlamane[r].push_back(static_cast<int>(i) + 1);
+            if (zlamana[r] && (zlamane[r].empty() || zlamane[r].back() != numer))
+                zlamane[r].push_back(numer);
         }
     }
     std::string wynik;
     for (int r = 0; r < 3; ++r) {
         if (!zlamane[r].empty())
-            wynik += std::string(wynik.empty() ? "" : "; ") + OPISY[r] + " w " + zadania_tekst(zlamane[r]);
+            wynik += std::string(wynik.empty() ? "" : "; ") + wstaw(tr(OPISY[r]), {zadania_tekst(zlamane[r])});
     }
     const Rownowaga& r = wybor.rownowaga();
     const auto [od, do_] = std::minmax_element(r.obwody.begin(), r.obwody.end());
     if (10 * *do_ > 11 * *od)
-        wynik += std::string(wynik.empty() ? "" : "; ") + "sumy obwodow grup rozne ponad 10 %";
+        wynik += std::string(wynik.empty() ? "" : "; ") + tr("sumy obwodow grup rozne ponad 10 %");
     if (*std::max_element(r.wieksze.begin(), r.wieksze.end()) > r.limit)
-        wynik += std::string(wynik.empty() ? "" : "; ") + "wiekszy trojkat zadania za czesto w jednej grupie";
-    return wynik.empty() ? "" : "Za malo trojkatow na rownolegle grupy: " + wynik;
+        wynik += std::string(wynik.empty() ? "" : "; ") + tr("wiekszy trojkat zadania za czesto w jednej grupie");
+    return wynik.empty() ? "" : wstaw(tr("Za malo trojkatow na rownolegle grupy: %s"), {wynik});
 }
 
-Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector<Plan>& p,
+// The task of group g at plan i from its triangles (the slots of s that are task i's).
+Zadanie zadanie_grupy(const UstawieniaArkusza& u, const Dobor& wybor, const Plan& plan, const std::vector<Plan>& s,
+                      const std::vector<std::vector<std::size_t>>& pozycje, std::size_t g, Losowanie& los)
+{
+    std::vector<TrojkatZadania> trojkaty;
+    for (std::size_t j = 0; j < s.size(); ++j) {
+        if (s[j].zadanie == plan.zadanie)
+            trojkaty.push_back({wybor.trojkat(pozycje[j][g]).numer, wybor.trojkat(pozycje[j][g]).m});
+    }
+    const TrojkatZadania& t = trojkaty.front();
+    if (plan.rodzaj == RodzajZadania::dopasowanie)
+        return dopasowanie(trojkaty, plan.wariant.bok, los);
+    if (plan.rodzaj == RodzajZadania::prawda_falsz) {
+        const unsigned prawdziwe = wylosuj_prawdziwe(los);
+        return prawda_falsz(t.numer, t.m, prawdziwe, los);
+    }
+    Wariant w = plan.wariant;
+    w.bok = bok_zadania(plan.rodzaj, t.m, w.bok, u.poziom);
+    // A real trapezoid: the upper base from a quarter to a half of the lower one.
+    if (plan.rodzaj == RodzajZadania::trapez) {
+        const int od = (t.m.bok_a + 2) / 3;
+        w.gorna = od + los.ponizej(t.m.bok_a - od + 1);
+    }
+    Zadanie z = zadanie(plan.rodzaj, t.numer, t.m, w, u.jezyk);
+    if (u.zamkniete)
+        zamknij(z, los);
+    return z;
+}
+
+// The sheet of the plans p, whose triangles the slots s chose.
+Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector<Plan>& p, const std::vector<Plan>& s,
                const std::vector<std::vector<std::size_t>>& pozycje, Losowanie& los)
 {
     Arkusz wynik;
@@ -525,25 +607,13 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
         grupa.litera = static_cast<char>('A' + g);
         wynik.grupy.push_back(grupa);
     }
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        for (std::size_t g = 0; g < pozycje[i].size(); ++g) {
-            const Trojkat& t = wybor.trojkat(pozycje[i][g]);
-            Wariant w = p[i].wariant;
-            w.bok = bok_zadania(p[i].rodzaj, t.m, w.bok, u.poziom);
-            // A real trapezoid: the upper base from a quarter to a half of the lower one.
-            if (p[i].rodzaj == RodzajZadania::trapez) {
-                const int od = (t.m.bok_a + 2) / 3;
-                w.gorna = od + los.ponizej(t.m.bok_a - od + 1);
-            }
-            Zadanie z = zadanie(p[i].rodzaj, t.numer, t.m, w, u.jezyk);
-            if (u.zamkniete)
-                zamknij(z, los);
-            wynik.grupy[g].zadania.push_back(std::move(z));
-        }
+    for (const Plan& plan : p) {
+        for (std::size_t g = 0; g < wynik.grupy.size(); ++g)
+            wynik.grupy[g].zadania.push_back(zadanie_grupy(u, wybor, plan, s, pozycje, g, los));
     }
     // Nothing is parallel on a sheet of one group.
     if (u.grupy > 1)
-        wynik.uwaga = uwaga(wybor, p, pozycje, u.poziom);
+        wynik.uwaga = uwaga(wybor, s, pozycje, u.poziom);
     return wynik;
 }
 
@@ -558,12 +628,15 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
 Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
 {
     const std::size_t grup = static_cast<std::size_t>(u.grupy);
-    if (u.wybrane.size() != static_cast<std::size_t>(u.liczba) * grup)
-        odmowa(
-            wstaw(tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym na zadanie kazdej grupy"),
-                  {liczebnik(u.wybrane.size(), "%s trojkat", "%s trojkaty", "%s trojkatow"),
-                   std::to_string(u.liczba * u.grupy), std::to_string(u.liczba),
-                   liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}));
+    const int w_grupie = trojkatow_w_grupie(u);
+    if (u.wybrane.size() != static_cast<std::size_t>(w_grupie) * grup)
+        odmowa(wstaw(w_grupie != u.liczba ? tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym "
+                                               "na zadanie kazdej grupy, trzy na dopasowanie")
+                                          : tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym "
+                                               "na zadanie kazdej grupy"),
+                     {liczebnik(u.wybrane.size(), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+                      std::to_string(w_grupie * u.grupy), std::to_string(w_grupie),
+                      liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}));
     std::vector<Trojkat> pula;
     for (const int numer : u.wybrane) {
         const Miary m = oblicz_boki_wys(katalog, numer);
@@ -577,31 +650,38 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
     }
     Losowanie los(static_cast<std::uint64_t>(u.ziarno));
     const std::vector<Plan> p = plany(u, los);
+    const std::vector<Plan> s = sloty(p);
     std::set<std::string> zadania;
-    std::vector<std::vector<std::size_t>> pozycje(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    std::map<std::pair<std::size_t, std::size_t>, std::set<std::string>> wartosci;
+    std::vector<std::vector<std::size_t>> pozycje(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
         for (std::size_t g = 0; g < grup; ++g) {
             const std::size_t k = i * grup + g;
             const Trojkat& t = pula[k];
-            const std::vector<std::string> gdzie = {std::to_string(t.numer), std::to_string(i + 1),
+            const std::vector<std::string> gdzie = {std::to_string(t.numer), std::to_string(s[i].zadanie + 1),
                                                     std::string(1, static_cast<char>('A' + g)),
-                                                    nazwa_rodzaju(p[i].rodzaj)};
-            if (!nadaje_sie(t, p[i], u.poziom))
-                odmowa(wstaw(p[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                                                    nazwa_rodzaju(s[i].rodzaj)};
+            if (!nadaje_sie(t, s[i], u.poziom))
+                odmowa(wstaw(s[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
                                  ? tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da trapezu roznoramiennego: b = c; "
                                       "podaj inny numer")
                                  : tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da calkowitych odpowiedzi poziomu "
                                       "1; podaj inny numer albo inny poziom"),
                              {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
-            if (!zadania.insert(dane_zadania(zadanie_planu(t, p[i], u.poziom))).second)
+            if (!zadania.insert(dane_zadania(zadanie_planu(t, s[i], u.poziom))).second)
                 odmowa(wstaw(tr("Trojkat nr %s (zadanie %s grupy %s, %s) daje zadanie, ktore juz jest na arkuszu; "
                                 "podaj inny numer"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
+            if (s[i].rodzaj == RodzajZadania::dopasowanie
+                && !wartosci[{s[i].zadanie, g}].insert(wartosc_dopasowania(t.m, s[i].wariant.bok)).second)
+                odmowa(wstaw(tr("Trojkat nr %s (zadanie %s grupy %s, %s) ma te sama wartosc co inny trojkat tego "
+                                "dopasowania; podaj inny numer"),
                              {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             pozycje[i].push_back(k);
         }
     }
-    Dobor wybor(pula, u, u.liczba, true);
-    Arkusz arkusz = zlozony(u, wybor, p, pozycje, los);
+    Dobor wybor(pula, u, w_grupie, true);
+    Arkusz arkusz = zlozony(u, wybor, p, s, pozycje, los);
     arkusz.uwaga.clear();  // the teacher chose the groups' triangles: no rule to name
     return arkusz;
 }
@@ -624,17 +704,18 @@ Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia)
     Losowanie los(static_cast<std::uint64_t>(ustawienia.ziarno));
     std::vector<std::size_t> k = kotwice(pula.size(), ustawienia, los);
     const std::vector<Plan> p = plany(ustawienia, los);
+    const std::vector<Plan> s = sloty(p);
     // Choices made earlier can leave a later task no triangle: then the
     // anchors are drawn again, and only after that the sheet refused.
     for (int proba = 0;; ++proba) {
         // The later tries let triangles serve other groups at other tasks.
-        Dobor wybor(pula, ustawienia, ustawienia.liczba, proba >= PROB / 2);
-        std::vector<std::vector<std::size_t>> pozycje(p.size());
-        const Plan* bez = dobierz_wszystkie(wybor, pula, ustawienia, p, k, pozycje);
+        Dobor wybor(pula, ustawienia, static_cast<int>(s.size()), proba >= PROB / 2);
+        std::vector<std::vector<std::size_t>> pozycje(s.size());
+        const Plan* bez = dobierz_wszystkie(wybor, pula, ustawienia, s, k, pozycje);
         if (bez == nullptr)
-            return zlozony(ustawienia, wybor, p, pozycje, los);
+            return zlozony(ustawienia, wybor, p, s, pozycje, los);
         if (proba + 1 == PROB)
-            odmowa(nie_ma_zadan(pula, ustawienia, p, *bez));
+            odmowa(nie_ma_zadan(pula, ustawienia, s, *bez));
         k = kotwice(pula.size(), ustawienia, los);
     }
 }

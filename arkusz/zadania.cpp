@@ -23,7 +23,7 @@ struct OpisRodzaju {
     const char* etykieta;  // its checkbox on the web page's form
 };
 
-const std::array<OpisRodzaju, RODZAJOW_ZADAN> RODZAJE = {{
+const std::array<OpisRodzaju, WSZYSTKICH_RODZAJOW> RODZAJE = {{
     {RodzajZadania::boki, "boki", N_("Oblicz długości boków b i c trójkąta ABC."), N_("Boki trójkąta"),
      N_("boki b i c (twierdzenie Pitagorasa)")},
     {RodzajZadania::obwod, "obwod", N_("Oblicz obwód L trójkąta ABC."), N_("Obwód trójkąta"), N_("obwód")},
@@ -39,6 +39,9 @@ const std::array<OpisRodzaju, RODZAJOW_ZADAN> RODZAJE = {{
      N_("Pitagoras: bok trójkąta prostokątnego")},
     {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", N_("Wysokość z pola"), N_("wysokość z pola i boku")},
     {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", N_("Podstawa z pola"), N_("podstawa z pola i wysokości")},
+    // The exam's closed kinds, made in zamkniete.cpp.
+    {RodzajZadania::prawda_falsz, "prawda-falsz", "", N_("Prawda czy fałsz"), N_("prawda czy fałsz (P / F)")},
+    {RodzajZadania::dopasowanie, "dopasowanie", "", N_("Dopasowanie"), N_("dopasowanie trójkątów do wartości")},
 }};
 
 const OpisRodzaju& opis(RodzajZadania rodzaj)
@@ -307,6 +310,9 @@ std::string dane_zadania(const Zadanie& z)
         return liczby({dol, m.wys_ha, ramie});
     case RodzajZadania::pitagoras:
         return liczby({dol, m.wys_ha, ramie, z.pytany});
+    case RodzajZadania::prawda_falsz:
+    case RodzajZadania::dopasowanie:
+        return liczby({m.bok_a, m.bok_b, m.bok_c, m.wys_ha});
     case RodzajZadania::wysokosc_z_pola:
     case RodzajZadania::podstawa_z_pola:
         break;
@@ -323,6 +329,9 @@ bool calkowite_odpowiedzi(RodzajZadania rodzaj, const Miary& m, char bok)
         return m.hb.licznik == 0 && m.hc.licznik == 0;
     if (rodzaj == RodzajZadania::wysokosc_z_pola)
         return wysokosc_na(m, bok).licznik == 0;
+    // A matching's heights hb as whole numbers too (a statement's answer is P or F).
+    if (rodzaj == RodzajZadania::dopasowanie && bok == 'h')
+        return m.hb.licznik == 0;
     return true;
 }
 
@@ -336,6 +345,12 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
 
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant, Jezyk jezyk)
 {
+    // The exam's closed kinds on one triangle, as a plan weighs it; the sheet draws their own.
+    Losowanie stale(0);
+    if (rodzaj == RodzajZadania::prawda_falsz)
+        return prawda_falsz(numer, m, 0b0101, stale);
+    if (rodzaj == RodzajZadania::dopasowanie)
+        return dopasowanie({{numer, m}}, wariant.bok, stale);
     Zadanie z;
     z.jezyk = jezyk;
     z.rodzaj = rodzaj;
@@ -400,6 +415,9 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& 
     case RodzajZadania::podstawa_z_pola:
         z_pola(z);
         break;
+    case RodzajZadania::prawda_falsz:
+    case RodzajZadania::dopasowanie:
+        break;
     }
     return z;
 }
@@ -408,6 +426,12 @@ std::string odpowiedzi_tekst(const Zadanie& zadanie)
 {
     // A closed task's letter first: "B (P = 84)".
     std::string wynik;
+    // "P, F, F, P"; "I – C, II – A, III – E".
+    if (!zadanie.stwierdzenia.empty() || !zadanie.trojkaty.empty()) {
+        for (const Odpowiedz& o : zadanie.odpowiedzi)
+            wynik += (wynik.empty() ? "" : ", ") + (zadanie.trojkaty.empty() ? o.wartosc : o.nazwa + " – " + o.wartosc);
+        return wynik;
+    }
     if (!zadanie.wybory.empty())
         return std::string(1, litera_wyboru(zadanie.dobra)) + " (" + zadanie.odpowiedzi.front().nazwa + " = "
             + zadanie.odpowiedzi.front().wartosc + ")";
@@ -437,6 +461,8 @@ Ksztalt ksztalt(const Zadanie& zadanie)
         break;
     case RodzajZadania::pole:
     case RodzajZadania::wysokosci:
+    case RodzajZadania::prawda_falsz:
+    case RodzajZadania::dopasowanie:
         // The whole base is given; its parts are not needed.
         k.a1 = Pokaz::brak;
         k.a2 = Pokaz::brak;

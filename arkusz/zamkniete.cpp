@@ -4,6 +4,7 @@
 #include "arkusz/arkusz.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <numeric>
 
@@ -241,11 +242,208 @@ Pytanie pytanie(const Zadanie& z)
     case RodzajZadania::wysokosc_z_pola:
     case RodzajZadania::podstawa_z_pola:
         break;
+    case RodzajZadania::prawda_falsz:
+    case RodzajZadania::dopasowanie:
+        // Their statements and values come from the tasks of one value below.
+        return pytanie_o_pole(z.m, z.jezyk);
     }
     return pytanie_z_pola(z);
 }
 
+// What a statement or a matching asks, as the one-triangle task asks it: the
+// perimeter (obwod), the area (pole) or the height hb (wysokosci); with the
+// solution's line that gives it.
+struct Miara {
+    Pytanie pytanie;
+    std::string wzor;
+};
+
+Miara miara(const Miary& m, char jaka)
+{
+    const RodzajZadania rodzaj = jaka == 'L' ? RodzajZadania::obwod
+        : jaka == 'P'                        ? RodzajZadania::pole
+                                             : RodzajZadania::wysokosci;
+    const Zadanie z = zadanie(rodzaj, 0, m, Wariant{});
+    const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c;
+    Miara wynik{pytanie(z), ""};
+    if (jaka == 'L')
+        wynik.wzor = "L = a + b + c = " + std::to_string(a) + " + " + std::to_string(b) + " + " + std::to_string(c)
+            + " = " + tekst(wynik.pytanie.dobra);
+    else if (jaka == 'P')
+        wynik.wzor = "P = a · ha / 2 = " + std::to_string(a) + " · " + std::to_string(m.wys_ha)
+            + " / 2 = " + tekst(wynik.pytanie.dobra);
+    else
+        wynik.wzor = "hb = 2P / b = " + std::to_string(a * m.wys_ha) + " / " + std::to_string(b) + " = "
+            + tekst(wynik.pytanie.dobra);
+    // The sheet shows a, b, c and ha: a mistake made of a1 or a2 has no place there.
+    const auto z_czesci = [](const Pomylka& x) { return x.opis.find("a1") != std::string::npos; };
+    auto& pomylki = wynik.pytanie.pomylki;
+    pomylki.erase(std::remove_if(pomylki.begin(), pomylki.end(), z_czesci), pomylki.end());
+    return wynik;
+}
+
+// The mistakes of a value a pupil could take for it: positive, not the right
+// value, not a number the task gives.
+std::vector<Pomylka> mozliwe_pomylki(const Miara& x, const std::vector<std::int64_t>& dane)
+{
+    std::vector<Pomylka> wynik;
+    for (const Pomylka& p : x.pytanie.pomylki) {
+        const bool dana = std::any_of(dane.begin(), dane.end(), [&](std::int64_t d) { return p.wartosc == liczba(d); });
+        const bool juz =
+            std::any_of(wynik.begin(), wynik.end(), [&](const Pomylka& w) { return w.wartosc == p.wartosc; });
+        if (p.wartosc.licznik > 0 && !(p.wartosc == x.pytanie.dobra) && !dana && !juz)
+            wynik.push_back(p);
+    }
+    return wynik;
+}
+
+// The kind by angles from the longest side: its statement, the one a mistake
+// gives, the mistake and the line that decides it.
+Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
+{
+    std::array<std::int64_t, 3> s = {m.bok_a, m.bok_b, m.bok_c};
+    std::sort(s.begin(), s.end());
+    const std::int64_t duzy = s[2] * s[2], suma = s[0] * s[0] + s[1] * s[1];
+    const char* const rodzaje[] = {"ostrokątny", "prostokątny", "rozwartokątny"};
+    const int rodzaj = duzy < suma ? 0 : duzy == suma ? 1 : 2;
+    const std::string znak = rodzaj == 0 ? " < " : rodzaj == 1 ? " = " : " > ";
+    const std::string linia = std::to_string(s[2]) + "² = " + std::to_string(duzy) + znak + std::to_string(s[0])
+        + "² + " + std::to_string(s[1]) + "² = " + std::to_string(suma) + ": " + rodzaje[rodzaj];
+    // Acute read as obtuse with the inequality turned round; right or obtuse
+    // read as acute from the sides, not their squares (a < b + c always holds).
+    const int zly = rodzaj == 0 ? 2 : 0;
+    Stwierdzenie st{std::string("Trójkąt ABC jest ") + rodzaje[prawda ? rodzaj : zly] + ".", prawda, "", linia, "", ""};
+    if (!prawda) {
+        st.blad = rodzaj == 0 ? "odwrócona nierówność kwadratów boków" : "porównane boki zamiast ich kwadratów";
+        st.uzasadnienie += std::string(", nie ") + rodzaje[zly];
+    }
+    return st;
+}
+
 }  // namespace
+
+std::string rzymska(int i)
+{
+    const char* const liczby[] = {"I", "II", "III", "IV", "V", "VI"};
+    return liczby[i];
+}
+
+bool ma_figure(const Zadanie& zadanie)
+{
+    return zadanie.rodzaj != RodzajZadania::dopasowanie;
+}
+
+unsigned wylosuj_prawdziwe(Losowanie& los)
+{
+    return 1 + static_cast<unsigned>(los.ponizej(14));
+}
+
+Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los)
+{
+    Zadanie z;
+    z.rodzaj = RodzajZadania::prawda_falsz;
+    z.numer = numer;
+    z.m = m;
+    z.pytanie = "Oceń prawdziwość podanych zdań. Wybierz P, jeśli zdanie jest prawdziwe, albo F – jeśli jest "
+                "fałszywe.";
+    z.stwierdzenia.push_back(rodzaj_katow(m, (prawdziwe & 1u) != 0));
+    const std::vector<std::int64_t> dane = {m.bok_a, m.bok_b, m.bok_c, m.wys_ha};
+    const std::pair<char, const char*> wartosci[] = {{'L', "Obwód trójkąta ABC jest równy "},
+                                                     {'P', "Pole trójkąta ABC jest równe "},
+                                                     {'h', "Wysokość hb trójkąta ABC jest równa "}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Miara x = miara(m, wartosci[i].first);
+        const std::vector<Pomylka> pomylki = mozliwe_pomylki(x, dane);
+        const bool prawda = (prawdziwe & (1u << (i + 1))) != 0 || pomylki.empty();
+        Stwierdzenie st{wartosci[i].second, prawda, "", x.wzor, x.pytanie.nazwa, tekst(x.pytanie.dobra)};
+        if (prawda) {
+            st.tekst += st.wartosc + ".";
+        } else {
+            const Pomylka& p = pomylki[static_cast<std::size_t>(los.ponizej(static_cast<int>(pomylki.size())))];
+            st.wartosc = tekst(p.wartosc);
+            st.tekst += st.wartosc + ".";
+            st.blad = p.opis;
+            st.uzasadnienie += ", nie " + tekst(p.wartosc);
+        }
+        z.stwierdzenia.push_back(st);
+    }
+    for (std::size_t i = 0; i < z.stwierdzenia.size(); ++i) {
+        const Stwierdzenie& st = z.stwierdzenia[i];
+        const std::string numer_zdania = std::to_string(i + 1);
+        z.odpowiedzi.push_back({numer_zdania, st.prawda ? "P" : "F"});
+        std::string krok = numer_zdania + ". " + (st.prawda ? "P: " : "F: ") + st.uzasadnienie;
+        if (!st.prawda)
+            krok += " – " + st.blad;
+        z.rozwiazanie.push_back(krok);
+    }
+    return z;
+}
+
+std::string wartosc_dopasowania(const Miary& m, char jaka)
+{
+    return tekst(miara(m, jaka).pytanie.dobra);
+}
+
+Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Losowanie& los)
+{
+    Zadanie z;
+    z.rodzaj = RodzajZadania::dopasowanie;
+    z.numer = trojkaty.front().numer;
+    z.m = trojkaty.front().m;
+    z.bok = jaka;
+    z.trojkaty = trojkaty;
+    const char* const co = jaka == 'L' ? "jego obwód L" : jaka == 'P' ? "jego pole P" : "jego wysokość hb";
+    z.pytanie = std::string("Dopasuj do każdego trójkąta ABC ") + co
+        + ": przy numerze trójkąta wpisz literę wartości. Dwie wartości nie pasują do żadnego trójkąta.";
+    std::vector<Miara> miary;
+    std::vector<std::int64_t> dane;
+    std::vector<Pomylka> lista;
+    for (const TrojkatZadania& t : trojkaty) {
+        miary.push_back(miara(t.m, jaka));
+        dane.insert(dane.end(), {t.m.bok_a, t.m.bok_b, t.m.bok_c, t.m.wys_ha});
+        const Liczba& dobra = miary.back().pytanie.dobra;
+        if (std::any_of(lista.begin(), lista.end(), [&](const Pomylka& juz) { return juz.wartosc == dobra; }))
+            throw Blad{KOD_PLIKU, "Trojkaty dopasowania maja rowne wartosci"};
+        lista.push_back({miary.back().pytanie.dobra, ""});
+    }
+    // The wrong values: the likeliest mistake of each triangle in turn, then the next ones.
+    const std::size_t dobrych = lista.size();
+    for (std::size_t r = 0; lista.size() < dobrych + ZLYCH_DOPASOWANIA && r < 6; ++r) {
+        for (std::size_t t = 0; t < miary.size() && lista.size() < dobrych + ZLYCH_DOPASOWANIA; ++t) {
+            const std::vector<Pomylka> p = mozliwe_pomylki(miary[t], dane);
+            const bool nowa = r < p.size() && std::none_of(lista.begin(), lista.end(), [&](const Pomylka& x) {
+                                  return x.wartosc == p[r].wartosc;
+                              });
+            if (nowa)
+                lista.push_back({p[r].wartosc, p[r].opis + " (trójkąt " + rzymska(static_cast<int>(t)) + ")"});
+        }
+    }
+    // Fisher-Yates, each order equally likely; the pairs follow the values.
+    std::vector<int> miejsce(lista.size());
+    std::iota(miejsce.begin(), miejsce.end(), 0);
+    for (std::size_t i = lista.size() - 1; i > 0; --i) {
+        const auto j = static_cast<std::size_t>(los.ponizej(static_cast<int>(i + 1)));
+        std::swap(lista[i], lista[j]);
+        std::swap(miejsce[i], miejsce[j]);
+    }
+    z.pary.assign(dobrych, 0);
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        z.wartosci.push_back({tekst(lista[i].wartosc), lista[i].opis});
+        if (static_cast<std::size_t>(miejsce[i]) < dobrych)
+            z.pary[static_cast<std::size_t>(miejsce[i])] = static_cast<int>(i);
+    }
+    for (std::size_t t = 0; t < trojkaty.size(); ++t) {
+        const std::string litera(1, litera_wyboru(z.pary[t]));
+        z.odpowiedzi.push_back({rzymska(static_cast<int>(t)), litera});
+        z.rozwiazanie.push_back(rzymska(static_cast<int>(t)) + " (nr " + std::to_string(trojkaty[t].numer)
+                                + "): " + miary[t].wzor + " – " + litera);
+    }
+    for (std::size_t i = 0; i < z.wartosci.size(); ++i)
+        if (!z.wartosci[i].blad.empty())
+            z.rozwiazanie.push_back(std::string(1, litera_wyboru(static_cast<int>(i))) + ". " + z.wartosci[i].wartosc
+                                    + " – " + z.wartosci[i].blad);
+    return z;
+}
 
 TypowePomylki typowe_pomylki(const Zadanie& z)
 {
@@ -300,22 +498,56 @@ void zamknij(Zadanie& z, Losowanie& los)
     }
 }
 
-std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie)
+std::string tekst_stwierdzenia(const Stwierdzenie& st, const std::string& jednostka)
 {
-    if (zadanie.wybory.empty())
-        return {};
+    if (st.wartosc.empty() || jednostka.empty())
+        return st.tekst;
+    return st.tekst.substr(0, st.tekst.size() - st.wartosc.size() - 1) + z_jednostka(st.nazwa, st.wartosc, jednostka)
+        + ".";
+}
+
+std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::string& jednostka)
+{
+    const std::string twarda = "\u00a0";
+    std::vector<std::string> wynik;
+    // The exam's statements: "P / F" kept with the statement's end.
+    for (std::size_t i = 0; i < zadanie.stwierdzenia.size(); ++i) {
+        // The value with its verb and "P / F": "równy 7 5/37." never split.
+        std::string zdanie = tekst_stwierdzenia(zadanie.stwierdzenia[i], jednostka);
+        const std::size_t rowny = zdanie.rfind(" równ");
+        for (std::size_t p = rowny == std::string::npos ? zdanie.rfind(' ') : zdanie.find(' ', rowny + 1);
+             p != std::string::npos; p = zdanie.find(' ', p))
+            zdanie.replace(p, 1, twarda);
+        wynik.push_back(std::to_string(i + 1) + ". " + zdanie + twarda + twarda + twarda + "P" + twarda + "/" + twarda
+                        + "F");
+    }
+    for (std::size_t t = 0; t < zadanie.trojkaty.size(); ++t) {
+        const Miary& m = zadanie.trojkaty[t].m;
+        // "b = 20 cm" kept whole: a wrapped line breaks after a comma.
+        const auto dl = [&](const char* nazwa, int x) {
+            return std::string(nazwa) + twarda + "=" + twarda + std::to_string(x)
+                + (jednostka.empty() ? "" : twarda + jednostka);
+        };
+        wynik.push_back(rzymska(static_cast<int>(t)) + ". " + dl("a", m.bok_a) + ", " + dl("b", m.bok_b) + ", "
+                        + dl("c", m.bok_c) + ", " + dl("ha", m.wys_ha));
+    }
+    const std::vector<Wybor>& wybory = zadanie.trojkaty.empty() ? zadanie.wybory : zadanie.wartosci;
+    if (wybory.empty())
+        return wynik;
     // No-break spaces within a choice: a wrapped line breaks only between
     // choices, never between a letter and its value ("D." above "15 3/5").
-    const std::string twarda = "\u00a0";
     std::string wiersz;
-    for (std::size_t i = 0; i < zadanie.wybory.size(); ++i) {
-        std::string wartosc = zadanie.wybory[i].wartosc;
+    for (std::size_t i = 0; i < wybory.size(); ++i) {
+        std::string wartosc = wybory[i].wartosc;
+        if (!zadanie.trojkaty.empty())
+            wartosc = z_jednostka(zadanie.bok == 'P' ? "P" : "L", wartosc, jednostka);
         for (std::size_t p = wartosc.find(' '); p != std::string::npos; p = wartosc.find(' ', p))
             wartosc.replace(p, 1, twarda);
         wiersz +=
             (i == 0 ? "" : "      ") + std::string(1, litera_wyboru(static_cast<int>(i))) + "." + twarda + wartosc;
     }
-    return {wiersz};
+    wynik.push_back(wiersz);
+    return wynik;
 }
 
 // The same mistakes as the closed task's, for the value it asks; the open

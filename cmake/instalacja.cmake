@@ -91,12 +91,16 @@ set(TROJKATY_OPIEKUN "trojkaty developers <trojkaty@example.org>" CACHE STRING
 # (gzip -n: the same bytes on every build).
 find_program(TROJKATY_GZIP gzip)
 configure_file(pakiet/changelog ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian @ONLY)
+# The manual as Debian has it: English under man1, which man shows under
+# every locale without a page of its own, the Polish original under man/pl.
 set(TROJKATY_DO_SKOMPRESOWANIA
-  ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1 ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set(TROJKATY_NAZWY_SKOMPRESOWANE trojkaty.1.gz changelog.Debian.gz changelog.gz)
+  ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.en.1 ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1)
+set(TROJKATY_NAZWY_SKOMPRESOWANE trojkaty.1.gz changelog.Debian.gz changelog.gz pl/trojkaty.1.gz)
 set(TROJKATY_SKOMPRESOWANE)
 if(TROJKATY_GZIP)
-  foreach(i RANGE 2)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/pakiet/pl)
+  foreach(i RANGE 3)
     list(GET TROJKATY_DO_SKOMPRESOWANIA ${i} zrodlo)
     list(GET TROJKATY_NAZWY_SKOMPRESOWANE ${i} nazwa)
     set(wynik ${PROJECT_BINARY_DIR}/pakiet/${nazwa})
@@ -108,11 +112,16 @@ if(TROJKATY_GZIP)
   add_custom_target(dokumenty_pakietu ALL DEPENDS ${TROJKATY_SKOMPRESOWANE})
   list(GET TROJKATY_SKOMPRESOWANE 0 TROJKATY_STRONA)
   list(SUBLIST TROJKATY_SKOMPRESOWANE 1 2 TROJKATY_ZMIANY)
+  list(GET TROJKATY_SKOMPRESOWANE 3 TROJKATY_STRONA_PL)
+  set(TROJKATY_STRONA_ROZSZERZENIE .gz)
+  install(FILES ${TROJKATY_STRONA_PL} DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1)
 else()
-  set(TROJKATY_STRONA ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1)
+  set(TROJKATY_STRONA ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.en.1)
+  set(TROJKATY_STRONA_ROZSZERZENIE "")
   set(TROJKATY_ZMIANY ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+  install(FILES ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1)
 endif()
-install(FILES ${TROJKATY_STRONA} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TROJKATY_STRONA} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME trojkaty.1${TROJKATY_STRONA_ROZSZERZENIE})
 # The licence is in the copyright file, as Debian wants it.
 install(FILES pakiet/copyright ${TROJKATY_ZMIANY} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES pakiet/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trojkaty)

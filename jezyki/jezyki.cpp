@@ -26,17 +26,26 @@ bool pisze_utf8_ = false;
 #if TROJKATY_Z_GETTEXT
 std::string language_na_poczatku;
 bool bylo_language = false;
-
-// Made at the first lookup (never under LANG=C's command line), once for all threads.
-locale_t c_utf8()
-{
-    static const locale_t c = newlocale(LC_MESSAGES_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return c;
-}
+std::string (*folder_katalogow)() = nullptr;
 
 const char* domena(Jezyk jezyk)
 {
     return jezyk == Jezyk::pl ? "trojkaty-pl" : "trojkaty-en";
+}
+
+// The locale and the domains, made at the first lookup (never under LANG=C's
+// command line: its start-up does none of it), once for all threads.
+locale_t c_utf8()
+{
+    static const locale_t c = [] {
+        const std::string folder = folder_katalogow != nullptr ? folder_katalogow() : "";
+        for (Jezyk jezyk : {Jezyk::pl, Jezyk::en}) {
+            (void)bindtextdomain(domena(jezyk), folder.c_str());
+            (void)bind_textdomain_codeset(domena(jezyk), "UTF-8");
+        }
+        return newlocale(LC_MESSAGES_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    }();
+    return c;
 }
 
 // The language a locale name or LANGUAGE's entry names ("pl_PL.UTF-8", "en",
@@ -71,7 +80,7 @@ Jezyk wybrany(const char* komunikaty, const char* language)
 
 }  // namespace
 
-void przygotuj_jezyki(const std::string& folder)
+void przygotuj_jezyki(std::string (*folder)())
 {
 #if TROJKATY_Z_GETTEXT
     // Only these two: LC_NUMERIC would change printf's decimal point in the files.
@@ -87,10 +96,7 @@ void przygotuj_jezyki(const std::string& folder)
     if (!pisze_utf8_)
         jezyk_procesu_ = Jezyk::zrodlowy;
     (void)unsetenv("LANGUAGE");
-    for (Jezyk jezyk : {Jezyk::pl, Jezyk::en}) {
-        (void)bindtextdomain(domena(jezyk), folder.c_str());
-        (void)bind_textdomain_codeset(domena(jezyk), "UTF-8");
-    }
+    folder_katalogow = folder;
 #else
     (void)folder;
 #endif

@@ -17,9 +17,10 @@ enum class Jezyk { zrodlowy, pl, en };
 
 // Once at the start of each main, before any thread: the locale's character
 // type and messages (never its numbers: printf's digits stay as they are),
-// the process's language (jezyk_procesu), the catalogues in `folder`
-// (folder_jezykow, pliki/pliki.h; the tests name the build tree's).
-void przygotuj_jezyki(const std::string& folder);
+// the process's language (jezyk_procesu); `folder` gives the catalogues'
+// folder (folder_jezykow, pliki/pliki.h; the tests name the build tree's),
+// asked for only at the first lookup, so that LANG=C's start-up looks for none.
+void przygotuj_jezyki(std::string (*folder)());
 // The console browser's screens keep their bytes under every locale: it
 // sets the ids' language for what it shows.
 void ustaw_jezyk_procesu(Jezyk jezyk);

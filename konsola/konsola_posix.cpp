@@ -259,8 +259,9 @@ void czekaj_na_rozmiar()
     while (za_male_okno(kolumny, wiersze)) {
         if (!pokazany) {
             char tekst[160];
+            // A translation's directives are those of the id (msgfmt --check).
             const int n = std::snprintf(tekst, sizeof tekst,
-                                        "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
+                                        tr("%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K."),
                                         CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
             (void)zapisz_wszystko(STDOUT_FILENO, tekst, static_cast<std::size_t>(n));
             rzad_wyjscia = 1;

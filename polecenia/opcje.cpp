@@ -457,7 +457,7 @@ const Opcja TABELA_OPCJI[] = {
      N_("Zadań w grupie (1 do 40)"), N_("liczbę całkowitą od 1 do 40")},
     {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_rodzaje,
      N_("po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
-        "podstawa-z-pola (domyslnie wszystkie po kolei)"),
+        "podstawa-z-pola (domyslnie te po kolei); zamkniete jak na egzaminie: prawda-falsz, dopasowanie"),
      nullptr, nullptr},
     {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_poziom,
      N_("najdluzszy bok 1: do 30 i odpowiedzi calkowite (albo odmowa); 2: od 31 do 100 (domyslny); "

@@ -53,7 +53,7 @@ void serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwer
 
 int main(int argc, char** argv)
 {
-    przygotuj_jezyki(folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU));
+    przygotuj_jezyki([] { return folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU); });
     Program program;
 #if TROJKATY_Z_RYSUNKAMI
     program.rozszerzenia.rysunki = rysunki_zapisu;

@@ -486,15 +486,16 @@ void uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const Ustawi
     }
 
     // The address line is the server's promise that it serves: one that
-    // cannot be written (a full disk, a closed pipe) ends it at once.
+    // cannot be written (a full disk, a closed pipe) ends it at once (ferror below).
     if (gniazdo.unixowe)
-        std::fputs(wstaw(tr("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n"), {adres}).c_str(),
-                   stdout);
+        (void)std::fputs(wstaw(tr("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n"), {adres}).c_str(),
+                         stdout);
     else
-        std::fputs(wstaw(tr("Katalog w przegladarce: %s (Ctrl-C konczy)\n"), {adres_url(adres, gniazdo.port)}).c_str(),
-                   stdout);
+        (void)std::fputs(
+            wstaw(tr("Katalog w przegladarce: %s (Ctrl-C konczy)\n"), {adres_url(adres, gniazdo.port)}).c_str(),
+            stdout);
     if (!gniazdo.zwrotny)
-        std::fputs(
+        (void)std::fputs(
             wstaw(tr("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n"), {adres})
                 .c_str(),
             stdout);

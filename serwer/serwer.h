@@ -86,8 +86,11 @@ std::string przekierowanie_korzenia(const std::string& sciezka, const Parametry&
 struct UstawieniaSerwera {
     std::string adres = "127.0.0.1";
     int port = 8080;
-    int watki = 4;               // threads serving the connections (each many, through epoll)
-    int ciezkie = 2;             // files made at once (worksheets, pictures); more wait
+    int watki = 4;  // threads serving the connections (each many, through epoll)
+    // Files made at once (worksheets, pictures); more wait. One: a thread that
+    // draws keeps pango's font map (one a thread) and a malloc arena of its
+    // own, about 1.5 MB, and the server's memory is bounded by 24 MiB.
+    int ciezkie = 1;
     int czas_odczytu = 5;        // seconds a client may take to send a request (head and body)
     int czas_bezczynnosci = 10;  // seconds a connection may stay silent while its answer is sent
 };

@@ -151,9 +151,9 @@ Rubryki rubryki_arkusza(const Parametry& p, Jezyk jezyk)
             continue;
         zaznaczone += (zaznaczone.empty() ? "" : ",") + wartosc;
         int i = 0;
-        while (i < RODZAJOW_ZADAN && wartosc != nazwa_rodzaju(static_cast<RodzajZadania>(i)))
+        while (i < WSZYSTKICH_RODZAJOW && wartosc != nazwa_rodzaju(static_cast<RodzajZadania>(i)))
             ++i;
-        if (i < RODZAJOW_ZADAN)
+        if (i < WSZYSTKICH_RODZAJOW)
             rodzaje.push_back(static_cast<RodzajZadania>(i));
         else
             nieznany = true;
@@ -180,7 +180,7 @@ OdpowiedzStrony formularz_arkusza(const Parametry& p, int status, const Rubryki&
 {
     const std::string filtry = rubryki_filtrow(p, "a-", r.odrzucone, jezyk);
     std::string zadania;
-    for (int i = 0; i < RODZAJOW_ZADAN; ++i) {
+    for (int i = 0; i < WSZYSTKICH_RODZAJOW; ++i) {
         const auto rodzaj = static_cast<RodzajZadania>(i);
         const std::string nazwa = nazwa_rodzaju(rodzaj);
         const bool zaznaczone =

@@ -72,6 +72,16 @@ std::string wybor_adres(int numer)
     return numer == 0 ? "/cwiczenia" : "/cwiczenia?numer=" + std::to_string(numer);
 }
 
+// Whether the name is a sheet's kind that practice does not offer (prawda-falsz, dopasowanie).
+bool czytaj_rodzaj_arkusza(const std::string& nazwa)
+{
+    for (int i = RODZAJOW_ZADAN; i < WSZYSTKICH_RODZAJOW; ++i) {
+        if (nazwa == nazwa_rodzaju(static_cast<RodzajZadania>(i)))
+            return true;
+    }
+    return false;
+}
+
 // The address's own fields, every fault its own sentence.
 Adres czytaj_adres(const Parametry& p, std::vector<std::string>& bledy)
 {
@@ -86,6 +96,9 @@ Adres czytaj_adres(const Parametry& p, std::vector<std::string>& bledy)
     }
     if (!rodzaj)
         bledy.push_back("Podaj rodzaj zadania w adresie, np. /cwiczenie?rodzaj=pole&poziom=1&ziarno=1.");
+    else if (a.rodzaj < 0 && czytaj_rodzaj_arkusza(*rodzaj))
+        bledy.push_back("Zadania „" + *rodzaj + "” są tylko na arkuszu (/arkusz), nie w ćwiczeniach; tu są: " + znane
+                        + ".");
     else if (a.rodzaj < 0)
         bledy.push_back("Nie ma rodzaju zadania „" + *rodzaj + "”; są: " + znane + ".");
     if (const std::string* poziom = parametr(p, "poziom")) {

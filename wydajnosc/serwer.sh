@@ -6,9 +6,10 @@
 # as many workers as the server has threads serving connections; the same
 # pages through nginx with the README's proxy_cache block in front of the
 # server; the server's memory after the load and with 1,000 idle connections
-# open; a new worksheet's processor time beside `trojkaty arkusz`'s; a
-# normal client's latency while 1,000 connections are idle or slow
-# and 100 wait for worksheets, and the memory after that too. Each ratio is
+# open (against 24 MiB); a new worksheet's processor time beside `trojkaty
+# arkusz`'s (within 1.2x); a normal client's latency while 1,000 connections
+# are idle or slow and 100 wait for worksheets, and the memory after that too
+# (the connections: wydajnosc/serwer_tlum.py). Each ratio is
 # the median of the rounds' own ratios, the server and nginx taking turns at
 # going first. Loopback only. Needs wrk and nginx-light (installed when
 # missing). Keeps the run in build-bench-serwer/wyniki/.
@@ -123,21 +124,19 @@ def ms(p):
 rundy = [linia.split() for linia in open(sys.argv[1]) if linia.strip()]
 m = lambda wartosci: statistics.median(wartosci)
 s_rps, n_rps = m([float(r[0]) for r in rundy]), m([float(r[3]) for r in rundy])
+stosunek = m([float(r[0]) / float(r[3]) for r in rundy])
 print(f"{s_rps:.0f} {m([ms(r[1]) for r in rundy]):.2f}ms {m([float(r[2]) for r in rundy]):.1f}",
       f"{n_rps:.0f} {m([ms(r[4]) for r in rundy]):.2f}ms {m([float(r[5]) for r in rundy]):.1f}",
-      f"{m([float(r[0]) / float(r[3]) for r in rundy]):.2f}")
+      f"{stosunek:.3f}", "met" if stosunek >= 0.9 else "MISSED")
 PY
 }
-
-# The server's memory now (kB): "VmRSS VmHWM".
-pamiec() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print r, h}' "/proc/$serwer_pid/status"; }
 
 {
   echo "nproc: $(nproc), $(uptime), ${sekundy} s a run, median of $powtorzenia;" \
     "nginx $watki_serwera workers, wrk one thread a client up to 8"
-  printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s\n' page clients serwer_rps p99 cpu_us nginx_rps p99 cpu_us ratio
+  printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s %6s\n' page clients serwer_rps p99 cpu_us nginx_rps p99 cpu_us ratio '>=0.9'
   # Rounds of the two runs, in turns first; the medians of the rounds.
-  mierz_pare() {  # page, clients, first URL and its processes, second URL and its processes
+  mierz_pare() {  # page, clients, first URL and its processes, second URL and its processes[, - for no target]
     : >"$robocze/rundy"
     local runda a b
     for runda in $(seq "$powtorzenia"); do
@@ -150,7 +149,8 @@ pamiec() { awk '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {print r, h}' "/proc/$se
     done
     local m
     read -r -a m <<<"$(mediany "$robocze/rundy")"
-    printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s\n' "$1" "$2" "${m[@]}"
+    [ "${7:-}" = - ] && m[7]=-
+    printf '%-10s %7s %10s %9s %7s %10s %9s %7s %6s %6s\n' "$1" "$2" "${m[@]}"
   }
   cel_strony() { case $1 in tabela) echo "" ;; trojkat) echo "trojkat?numer=57" ;; arkusz) echo "arkusz.pdf" ;; esac; }
   plik_strony() { case $1 in arkusz) echo arkusz.pdf ;; *) echo "$1.html" ;; esac; }
@@ -198,101 +198,32 @@ z = 50000 + 100 * rund
 subprocess.run(arkusz(z), check=True, stdout=subprocess.DEVNULL)
 rowne = urllib.request.urlopen("%sarkusz.pdf?ziarno=%d" % (adres, z)).read() == open(folder + "/a.pdf", "rb").read()
 m = statistics.median
+stosunek = m([r[0] / r[1] for r in rundy])
 print("new worksheets (default choices, a seed each, %d a round): serwer %.0f us, trojkaty arkusz %.0f us"
       " of CPU a sheet, ratio %.2f%s" % (N, m([r[0] for r in rundy]) * 1e6, m([r[1] for r in rundy]) * 1e6,
-                                         m([r[0] / r[1] for r in rundy]), "" if rowne else " (BYTES DIFFER)"))
+                                         stosunek, "" if rowne else " (BYTES DIFFER)"))
+print("A new worksheet's CPU within 1.2x of the command line's: %s (%.2f)"
+      % ("met" if stosunek <= 1.2 and rowne else "MISSED", stosunek))
 PY
-  echo "through nginx's cache in front of the server (serwer_ columns, nginx's processor time) beside nginx static:"
+  echo "through nginx's cache in front of the server (serwer_ columns, nginx's processor time) beside nginx static" \
+    "(nginx against itself: no target):"
   for strona in tabela trojkat; do
     cel=$(cel_strony $strona)
     curl -s "http://127.0.0.1:$port_cache/${cel}" -o /dev/null  # the miss that fills it
     for klienci in 1 8 64; do
       mierz_pare "$strona" "$klienci" "http://127.0.0.1:$port_cache/${cel}" "$(nginx_procesy)" \
-        "http://127.0.0.1:$port_nginx/$strona.html" "$(nginx_procesy)"
+        "http://127.0.0.1:$port_nginx/$strona.html" "$(nginx_procesy)" -
     done
   done
-  read -r rss hwm <<<"$(pamiec)"
-  echo "serwer memory after the pages and worksheets: VmRSS $rss kB, peak (VmHWM) $hwm kB"
-  # 1,000 connections from ten addresses that send nothing (a browser's
-  # spare connections, or an attacker's), held open while the memory is read.
-  python3 - "$port_serwera" "$serwer_pid" <<'PY'
-import socket, sys, time
-port, pid = int(sys.argv[1]), sys.argv[2]
-tlum = []
-for i in range(1000):
-    s = socket.socket()
-    s.bind(("127.0.0.%d" % (10 + i % 10), 0))
-    s.connect(("127.0.0.1", port))
-    tlum.append(s)
-time.sleep(1)
-pola = dict(l.split(":", 1) for l in open("/proc/%s/status" % pid))
-print("serwer memory with 1,000 idle connections open: VmRSS %s kB, peak (VmHWM) %s kB"
-      % (pola["VmRSS"].split()[0], pola["VmHWM"].split()[0]))
-for s in tlum:
-    s.close()
-PY
-  # A normal client (the stylesheet, then a triangle's page not yet made)
-  # while 1,000 connections from ten addresses are idle or send their head a
-  # line a second, and 100 wait for worksheets.
-  python3 - "$port_serwera" <<'PY'
-import socket, statistics, sys, time
-port = int(sys.argv[1])
-def otworz(zrodlo, poczatek=b""):
-    s = socket.socket()
-    s.bind((zrodlo, 0))
-    s.connect(("127.0.0.1", port))
-    if poczatek:
-        s.sendall(poczatek)
-    return s
-tlum = [otworz("127.0.0.%d" % (10 + i % 10), b"" if i % 2 else b"GET / HTTP/1.1\r\nHost: x\r\n") for i in range(1000)]
-tlum += [otworz("127.0.0.30", b"GET /arkusz.pdf?ziarno=%d HTTP/1.1\r\nHost: x\r\n\r\n" % i) for i in range(100)]
-czasy = []
-for i in range(20):
-    for cel in ("/styl.css", "/trojkat?numer=%d" % (200 + i)):
-        start = time.monotonic()
-        s = socket.create_connection(("127.0.0.1", port))
-        s.sendall(b"GET %s HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n" % cel.encode())
-        while s.recv(65536):
-            pass
-        s.close()
-        czasy.append((time.monotonic() - start) * 1000)
-    for j in range(1, 1000, 2):
-        try:
-            tlum[j - 1].send(b"X-a: 1\r\n")
-        except OSError:
-            pass
-print("normal client beside 1,000 idle or slow and 100 waiting worksheets: median %.2f ms, max %.2f ms (%d requests)"
-      % (statistics.median(czasy), max(czasy), len(czasy)))
-for s in tlum:
-    s.close()
-PY
-  echo "serwer peak memory (VmHWM) after the crowd too: $(awk '/VmHWM/ {print $2, $3}' /proc/$serwer_pid/status)"
-  # Last, as it raises the peak: 1,000 connections kept open after an answer
-  # each (the library clears a connection's whole memory after a request).
-  python3 - "$port_serwera" "$serwer_pid" <<'PY'
-import socket, sys, time
-port, pid = int(sys.argv[1]), sys.argv[2]
-tlum = []
-for i in range(1000):
-    s = socket.socket()
-    s.bind(("127.0.0.%d" % (10 + i % 10), 0))
-    s.connect(("127.0.0.1", port))
-    s.sendall(b"GET /styl.css HTTP/1.1\r\nHost: x\r\n\r\n")
-    tlum.append(s)
-for s in tlum:
-    odebrane = b""
-    s.settimeout(10)
-    while b"\r\n\r\n" not in odebrane:
-        kawalek = s.recv(65536)
-        if not kawalek:
-            break
-        odebrane += kawalek
-time.sleep(1)
-pola = dict(l.split(":", 1) for l in open("/proc/%s/status" % pid))
-print("serwer memory with 1,000 connections kept open after an answer: VmRSS %s kB" % pola["VmRSS"].split()[0])
-for s in tlum:
-    s.close()
-PY
+  # The connections held open (wydajnosc/serwer_tlum.py): 1,000 from ten
+  # addresses that send nothing (a browser's spare connections, or an
+  # attacker's); a normal client (the stylesheet, then a triangle's page not
+  # yet made) while 1,000 are idle or send their head a line a second and 100
+  # wait for worksheets; last, as it raises the peak, 1,000 kept open after an
+  # answer each (the library clears a connection's whole memory after a request).
+  for tryb in po bezczynne tlum otwarte; do
+    python3 wydajnosc/serwer_tlum.py "$port_serwera" "$serwer_pid" "$tryb"
+  done
   echo "load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "nginx worker peak memory: $(for p in $(pgrep -P "$nginx_pid"); do awk '/VmHWM/ {print $2, $3}' /proc/$p/status; done | tr '\n' ' ')"
 } | tee "$wynik"

@@ -71,6 +71,9 @@ std::string odpowiedzi_modelu(RodzajZadania rodzaj, const Trojkat& t, const Wari
         return "h" + std::string(1, w.bok) + " = " + wspolne::wysokosc(t.a() * t.ha, bok_modelu(t, w.bok));
     case RodzajZadania::podstawa_z_pola:
         return std::string(1, w.bok) + " = " + n(bok_modelu(t, w.bok));
+    case RodzajZadania::prawda_falsz:
+    case RodzajZadania::dopasowanie:
+        break;  // their statements and values: ZadaniaZamkniete.*
     }
     return "";
 }

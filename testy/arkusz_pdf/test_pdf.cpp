@@ -375,6 +375,9 @@ TEST_F(ArkuszPdf, OdpowiedziWKluczuZgadzajaSieZModelem)
                     oczekiwane = "P = " + n(bok * t.ha) + ", L = " + n(2 * (bok + ramie));
                     break;
                 }
+                case RodzajZadania::prawda_falsz:
+                case RodzajZadania::dopasowanie:
+                    break;  // not on these sheets: ZadaniaZamkniete.*
                 }
                 EXPECT_EQ(reszta.substr(0, oczekiwane.size()), oczekiwane) << "nr " << numer;
                 ++sprawdzone;
@@ -404,6 +407,8 @@ TEST_F(ArkuszPdf, FiguryPokazujaDaneZModelu)
                 break;
             case RodzajZadania::pole:
             case RodzajZadania::wysokosci:
+            case RodzajZadania::prawda_falsz:
+            case RodzajZadania::dopasowanie:
                 napisy = {"a = " + n(t.a()), "b = " + n(t.b()), "c = " + n(t.c()), "ha = " + n(t.ha)};
                 break;
             case RodzajZadania::trapez:

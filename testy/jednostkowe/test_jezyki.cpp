@@ -47,7 +47,10 @@ TEST(Jezyki, PolskieFormyLiczebnika)
 
 class JezykiKatalogow : public testing::Test {
 protected:
-    static void SetUpTestSuite() { przygotuj_jezyki(JEZYKI); }
+    static void SetUpTestSuite()
+    {
+        przygotuj_jezyki([] { return std::string(JEZYKI); });
+    }
 };
 
 TEST_F(JezykiKatalogow, TekstWJezykuWybranymDlaWywolania)

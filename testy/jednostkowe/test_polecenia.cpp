@@ -911,10 +911,21 @@ TEST_F(Polecenia, NieznanaNazwaBliskaZnanejPodpowiadaZnana)
           "obw\xc3\xb3"
           "d"},
          "Nieznany rodzaj zadania \"obw??d\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
-         "wysokosc-z-pola, podstawa-z-pola); czy chodzilo o obwod? (zobacz: trojkaty --help)"},
+         "wysokosc-z-pola, podstawa-z-pola, prawda-falsz, dopasowanie); czy chodzilo o obwod? (zobacz: trojkaty "
+         "--help)"},
         {{"arkusz", "--zadania", "pole,Wysokosci"},
          "Nieznany rodzaj zadania \"Wysokosci\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
-         "wysokosc-z-pola, podstawa-z-pola); czy chodzilo o wysokosci? (zobacz: trojkaty --help)"},
+         "wysokosc-z-pola, podstawa-z-pola, prawda-falsz, dopasowanie); czy chodzilo o wysokosci? (zobacz: trojkaty "
+         "--help)"},
+        // The exam's closed kinds are known by name too.
+        {{"arkusz", "--zadania", "pole,prawda-falsz,dopasowania"},
+         "Nieznany rodzaj zadania \"dopasowania\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola, prawda-falsz, dopasowanie); czy chodzilo o dopasowanie? (zobacz: trojkaty "
+         "--help)"},
+        {{"arkusz", "--zadania", "prawda-falsz,prawda-fasz"},
+         "Nieznany rodzaj zadania \"prawda-fasz\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
+         "wysokosc-z-pola, podstawa-z-pola, prawda-falsz, dopasowanie); czy chodzilo o prawda-falsz? (zobacz: "
+         "trojkaty --help)"},
         {{"lsita"}, "Nieznane polecenie \"lsita\"; czy chodzilo o lista? (zobacz: trojkaty --help)"},
         {{"help", "szukja"}, "Nieznane polecenie \"szukja\"; czy chodzilo o szukaj? (zobacz: trojkaty --help)"},
         {{"--dane", "Dane", "zapsz"}, "Nieznane polecenie \"zapsz\"; czy chodzilo o zapisz? (zobacz: trojkaty --help)"},
@@ -929,7 +940,7 @@ TEST_F(Polecenia, NieznanaNazwaBliskaZnanejPodpowiadaZnana)
         {{"lista", "-x"}, "Nieznana opcja \"-x\" (zobacz: trojkaty lista --help)"},
         {{"arkusz", "--zadania", "kolo"},
          "Nieznany rodzaj zadania \"kolo\" (boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, "
-         "wysokosc-z-pola, podstawa-z-pola) (zobacz: trojkaty --help)"},
+         "wysokosc-z-pola, podstawa-z-pola, prawda-falsz, dopasowanie) (zobacz: trojkaty --help)"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(polacz(p.argumenty, " "));

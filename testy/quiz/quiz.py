@@ -56,6 +56,10 @@ PRZYPADKI = [
         # The teacher's triangles, and some left out: the quiz takes the sheet's.
         ["--numery", "6,57,100,13,300,500", "--grupy", "3", "--zamkniete"],
         ["--bez", "5,17,57", "--liczba", "5", "--poziom", "1", "--grupy", "2"],
+        # The exam's closed kinds beside an open one, on every level.
+        ["--zadania", "prawda-falsz,dopasowanie,pole", "--grupy", "2", "--liczba", "3"],
+        ["--zadania", "dopasowanie,prawda-falsz", "--poziom", "1", "--liczba", "4"],
+        ["--zadania", "prawda-falsz,dopasowanie", "--poziom", "3", "--grupy", "3", "--liczba", "2", "--zamkniete"],
     )
     for ziarno in (0, 7, 123, 2024)
 ]
@@ -106,7 +110,8 @@ def uruchom(katalog, *argumenty):
 
 
 def klucz(katalog, argumenty):
-    """{(group letter, task number): (triangle number, {name: value} or (letter, name, value))}."""
+    """{(group letter, task number): (triangle numbers "57" or "33, 31, 32", {name: value} or
+    (letter, name, value) or "PFFP" or ("dopasowanie", [each triangle's value]))}."""
     wynik = uruchom(katalog, *argumenty, "-o", "a.pdf", "--klucz", "k.pdf")
     assert wynik.returncode == 0, wynik.stderr
     tekst = subprocess.run(["pdftotext", os.path.join(katalog, "k.pdf"), "-"], capture_output=True, text=True,
@@ -124,15 +129,23 @@ def klucz(katalog, argumenty):
         if m:
             grupa = m[1]
             continue
-        m = re.fullmatch(r"(\d+)\. .* \(" + re.escape(slowa["nr"]) + r" (\d+)\): (.*)", wiersz.strip())
+        m = re.fullmatch(r"(I|II|III) \(" + re.escape(slowa["nr"]) + r" \d+\): .* = (.*) – [A-E]", wiersz.strip())
+        if m and ostatnie is not None:
+            zadania[ostatnie][1][1].append(m[2])
+            continue
+        m = re.fullmatch(r"(\d+)\. .* \(" + re.escape(slowa["nr"]) + r" ([\d, ]+)\): (.*)", wiersz.strip())
         if m and grupa:
             odpowiedz = m[3]
             zamknieta = re.fullmatch(r"([A-D]): (\w+) = (.*)", odpowiedz)
-            if zamknieta:
+            if re.fullmatch(r"[PF](, [PF])*", odpowiedz):
+                wart = odpowiedz.replace(", ", "")
+            elif odpowiedz.startswith("I – "):
+                wart = ("dopasowanie", [])
+            elif zamknieta:
                 wart = (zamknieta[1], zamknieta[2], zamknieta[3])
             else:
                 wart = dict(para.split(" = ") for para in odpowiedz.split(", "))
-            zadania[(grupa, int(m[1]))] = (int(m[2]), wart)
+            zadania[(grupa, int(m[1]))] = (m[2], wart)
             ostatnie = (grupa, int(m[1]))
             BLEDNE.pop(ostatnie, None)
     assert zadania, tekst
@@ -140,9 +153,10 @@ def klucz(katalog, argumenty):
 
 
 def nazwa_zadania(nazwa, tytul, slowa=SLOWA["pl"]):
-    m = re.fullmatch(re.escape(tytul) + r" – ([A-D])(\d+)(?: (\w+))? \(" + re.escape(slowa["nr"]) + r" (\d+)\)", nazwa)
+    """Group, task, the value or "zdanie N" a question of a task is about (or None), the triangles' numbers."""
+    m = re.fullmatch(re.escape(tytul) + r" – ([A-D])(\d+)(?: (\w+|zdanie \d))? \(" + re.escape(slowa["nr"]) + r" (\d+(?:, \d+)*)\)", nazwa)
     assert m, nazwa
-    return m[1], int(m[2]), m[3], int(m[4])
+    return m[1], int(m[2]), m[3], m[4]
 
 
 class Quiz(unittest.TestCase):
@@ -174,10 +188,24 @@ class Quiz(unittest.TestCase):
             nazwa = p.findtext("name/text")
             self.assertNotIn(nazwa, nazwy)
             nazwy.add(nazwa)
-            grupa, numer, _, _ = nazwa_zadania(nazwa, tytul, slowa)
+            grupa, numer, zdanie, _ = nazwa_zadania(nazwa, tytul, slowa)
             self.assertEqual(kategorie[-1], "$course$/" + tytul.replace("/", "//") + "/" + slowa["grupa"] + " " + grupa)
-            self.pliki_pytania(p)
+            # A matching lists its triangles' sides: no figure.
+            if typ != "matching":
+                self.pliki_pytania(p)
             odpowiedzi = p.findall("answer")
+            if typ == "truefalse":
+                self.assertEqual(sorted(a.findtext("text") for a in odpowiedzi), ["false", "true"])
+                self.assertEqual(sorted(a.get("fraction") for a in odpowiedzi), ["0", "100"])
+                for a in odpowiedzi:
+                    self.assertTrue(a.findtext("feedback/text").strip(), nazwa)
+                pytania.setdefault((grupa, numer), {})[zdanie] = p
+                continue
+            if typ == "matching":
+                pary = [(sq.findtext("text"), sq.findtext("answer/text")) for sq in p.findall("subquestion")]
+                self.assertGreaterEqual(len([t for t, _ in pary if t]), 3, nazwa)
+                self.assertEqual(len({a for _, a in pary}), len(pary), nazwa)
+                self.assertIn(p.findtext("shuffleanswers"), ("true", "1"))
             if typ == "multichoice":
                 self.assertEqual(p.findtext("single"), "true")
                 self.assertEqual([a.get("fraction") for a in odpowiedzi].count("100"), 1, nazwa)
@@ -212,9 +240,26 @@ class Quiz(unittest.TestCase):
         self.assertEqual(len(pytania), len(zadania))
         for (grupa, numer), (trojkat, odp) in zadania.items():
             p = pytania[(grupa, numer)]
+            if isinstance(odp, str):
+                # One true/false question a statement, in the key's order, the wrong answer's feedback naming the mistake.
+                self.assertEqual(sorted(p), ["zdanie %d" % (i + 1) for i in range(len(odp))])
+                for i, werdykt in enumerate(odp):
+                    q = p["zdanie %d" % (i + 1)]
+                    self.assertEqual(q.get("type"), "truefalse")
+                    self.assertEqual(nazwa_zadania(q.findtext("name/text"), slowa["tytul"], slowa)[3], trojkat)
+                    dobra = [a.findtext("text") for a in q.findall("answer") if a.get("fraction") == "100"]
+                    self.assertEqual(dobra, ["true" if werdykt == "P" else "false"])
+                    if werdykt == "F":
+                        zla = [a for a in q.findall("answer") if a.get("fraction") == "0"][0]
+                        self.assertIn("Błąd: ", zla.findtext("feedback/text"))
+                continue
             self.assertEqual(nazwa_zadania(p.findtext("name/text"), slowa["tytul"], slowa)[3], trojkat)
             typ = p.get("type")
-            if isinstance(odp, tuple):
+            if isinstance(odp, tuple) and odp[0] == "dopasowanie":
+                self.assertEqual(typ, "matching")
+                pary = [sq.findtext("answer/text") for sq in p.findall("subquestion") if sq.findtext("text")]
+                self.assertEqual(pary, odp[1])
+            elif isinstance(odp, tuple):
                 self.assertEqual(typ, "multichoice")
                 odpowiedzi = p.findall("answer")
                 dobra = [i for i, a in enumerate(odpowiedzi) if a.get("fraction") == "100"][0]
@@ -269,11 +314,25 @@ class Quiz(unittest.TestCase):
             self.assertNotIn(p["title"], nazwy)
             nazwy.add(p["title"])
             grupa, numer, wart, trojkat = nazwa_zadania(p["title"], tytul, slowa)
+            self.assertIn(slowa["rozwiazanie"], p["globalFeedback"]["text"])
+            if p["type"] == "Matching":
+                pary = p["matchPairs"]
+                self.assertGreaterEqual(len(pary), 3)
+                self.assertEqual(len({q["subanswer"] for q in pary}), len(pary))
+                dobre[(grupa, numer)] = (trojkat, ("dopasowanie", [q["subanswer"] for q in pary]))
+                continue
             self.assertIn('src="data:image/svg+xml;base64,', p["stem"]["text"])
             obraz = re.search(r'base64,([^"]+)"', p["stem"]["text"])[1]
             self.assertEqual(ET.fromstring(base64.b64decode(obraz, validate=True)).tag,
                              "{http://www.w3.org/2000/svg}svg")
-            self.assertIn(slowa["rozwiazanie"], p["globalFeedback"]["text"])
+            if p["type"] == "TF":
+                # Moodle gives the first feedback to the wrong answer: for a false statement, its mistake.
+                self.assertTrue(p["trueFeedback"]["text"].strip() and p["falseFeedback"]["text"].strip())
+                if not p["isTrue"]:
+                    self.assertIn("Błąd: ", p["trueFeedback"]["text"])
+                zdania = dobre.setdefault((grupa, numer), (trojkat, {}))[1]
+                zdania[wart] = "P" if p["isTrue"] else "F"
+                continue
             for c in p["choices"]:
                 self.assertTrue(c["feedback"] and c["feedback"]["text"].strip(), p["title"])
             if p["type"] == "MC":
@@ -290,7 +349,11 @@ class Quiz(unittest.TestCase):
         self.assertEqual(set(dobre), set(zadania))
         for k, (trojkat, odp) in zadania.items():
             self.assertEqual(dobre[k][0], trojkat)
-            if isinstance(odp, tuple):
+            if isinstance(odp, str):
+                self.assertEqual("".join(dobre[k][1]["zdanie %d" % (i + 1)] for i in range(len(odp))), odp)
+            elif isinstance(odp, tuple) and odp[0] == "dopasowanie":
+                self.assertEqual(dobre[k][1], odp)
+            elif isinstance(odp, tuple):
                 self.assertEqual(dobre[k][1], (odp[0], odp[2]))
             else:
                 quiz = dobre[k][1]

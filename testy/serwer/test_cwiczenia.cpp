@@ -241,6 +241,8 @@ TEST(StronyCwiczenia, BadParametersAre400EachOneSaid)
         {{{"rodzaj", "pole"}, {"P", "1"}, {"P", "2"}}, {"Parametr „P” podano w adresie więcej niż raz."}},
         {{{"rodzaj", "pole"}, {"skrypt", "1"}}, {"Ta strona nie zna parametru „skrypt” w adresie."}},
         {{{"rodzaj", "<i>"}}, {"Nie ma rodzaju zadania „&lt;i&gt;”"}},
+        // The exam's closed kinds are the sheet's: said so, not "no such kind".
+        {{{"rodzaj", "dopasowanie"}}, {"Zadania „dopasowanie” są tylko na arkuszu (/arkusz), nie w ćwiczeniach;"}},
     };
     for (const auto& p : PRZYPADKI) {
         SCOPED_TRACE(slad(p.p));

@@ -48,8 +48,8 @@ std::string wartosc(const std::string& nazwa, std::mt19937& los)
     if (nazwa == "--tytul")
         return jedno({"Klasa 7a", "Trójkąty", "Sprawdzian", "Kartkówka"});
     if (nazwa == "--zadania")
-        return jedno(
-            {"boki", "pole,obwod", "trapez,pitagoras", "wysokosci,wysokosc-z-pola,podstawa-z-pola", "rownoleglobok"});
+        return jedno({"boki", "pole,obwod", "trapez,pitagoras", "wysokosci,wysokosc-z-pola,podstawa-z-pola",
+                      "rownoleglobok", "prawda-falsz,dopasowanie,pole"});
     if (nazwa == "--bok-do")
         return od_do(40, 300);
     if (nazwa == "--obwod-do")

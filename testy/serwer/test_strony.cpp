@@ -181,7 +181,7 @@ TEST(StronyTabela, NoTriangleFoundSaysSo)
 // it in English. The translated pages say so in their lang.
 TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
 {
-    przygotuj_jezyki(JEZYKI);
+    przygotuj_jezyki([] { return std::string(JEZYKI); });
     struct Przypadek {
         const char* sciezka;
         Parametry parametry;
@@ -266,7 +266,7 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
 // The address's faults on a translated page, in its language.
 TEST(StronyJezyk, TheAddresssFaultsInThePagesLanguage)
 {
-    przygotuj_jezyki(JEZYKI);
+    przygotuj_jezyki([] { return std::string(JEZYKI); });
     Zastepstwo z{od_do(1, 973), "", {}, {}};
     const OdpowiedzStrony nieznany = odpowiedz(STRONY, z.wykonaj(), "/", {{"katalog", "/tmp"}, {"jezyk", "en"}});
     EXPECT_EQ(nieznany.status, 400);
