@@ -26,11 +26,11 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
     if (sciezka == "/")
         return plan_tabeli(katalog, parametry, jezyk);
     if (sciezka == "/trojkat")
-        return plan_trojkata(katalog, parametry);
+        return plan_trojkata(katalog, parametry, jezyk);
     if (sciezka == "/porownanie")
-        return plan_porownania(katalog, parametry);
+        return plan_porownania(katalog, parametry, jezyk);
     if (sciezka.compare(0, POBIERZ.size(), POBIERZ) == 0)
-        return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry);
+        return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry, jezyk);
     if (sciezka == "/arkusz")
         return plan_formularza(parametry, jezyk);
     if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")

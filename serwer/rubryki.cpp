@@ -153,15 +153,15 @@ int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<
     return numer;
 }
 
-int numer_z_adresu(const std::string& tekst)
+int numer_z_adresu(const std::string& tekst, Jezyk jezyk)
 {
     int numer = 0;
-    const std::optional<std::string> blad = odmowa([&] { numer = numer_trojkata(tekst); },
-                                                   [&](const Blad&) {
-                                                       return "Nie ma trójkąta nr „" + tekst
-                                                           + "”: katalog ma trójkąty o numerach od 1 do "
-                                                           + std::to_string(ROZMIAR_KATALOGU) + ".";
-                                                   });
+    const std::optional<std::string> blad =
+        odmowa([&] { numer = numer_trojkata(tekst); },
+               [&](const Blad&) {
+                   return wstaw(tr_w(jezyk, "Nie ma trójkąta nr „%s”: katalog ma trójkąty o numerach od 1 do %s."),
+                                {tekst, std::to_string(ROZMIAR_KATALOGU)});
+               });
     if (blad)
         zly_parametr(*blad);
     return numer;

@@ -65,7 +65,7 @@ std::optional<std::string> odmowa(const std::function<void()>& czytaj,
 int numer_w_rubryce(const std::string& tekst, const char* etykieta, std::vector<std::string>& bledy,
                     Jezyk jezyk = Jezyk::pl);
 // A triangle number of a link, which the reader may have edited.
-int numer_z_adresu(const std::string& tekst);
+int numer_z_adresu(const std::string& tekst, Jezyk jezyk = Jezyk::pl);
 
 // The filters' fields: the options of szukaj that the table gives a label.
 bool rubryka_filtru(const Opcja& o);
@@ -102,13 +102,15 @@ bool klucz_osobno(const Opcja& o);
 // The table, its filters and paging (strona_tabeli.cpp).
 Plan plan_tabeli(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 // A triangle, its figure and its construction files, and one such file (strona_trojkata.cpp).
-Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie);
-Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie);
+Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
+// A triangle's table of measures in a language (strona_tabeli.cpp).
+std::string miary_strony(const KatalogStron& katalog, int numer, Jezyk jezyk);
+Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 // A triangle drawn for the screen, inline, under its caption (markup; none
 // when empty); nothing where the drawing failed or was not built.
 std::string figura_ekranu(const Wykonane& rysunek, const std::string& podpis);
 // Two triangles side by side, their measures and figures (strona_porownania.cpp).
-Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie);
+Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 // The worksheet's form, the sheet and its key apart (strona_arkusza.cpp).
 Plan plan_formularza(const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 Plan plan_arkusza(const Parametry& wejscie, bool klucz, Jezyk jezyk = Jezyk::pl);

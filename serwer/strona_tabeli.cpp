@@ -26,7 +26,7 @@ std::string komorki_wiersza(const Miary& m, int numer)
         + k(ulamek_tekst(m.hc)) + n(m.obwod) + k(pole_dokladnie(m)) + "</tr>\n";
 }
 
-std::string miary_html(const Miary& m)
+std::string miary_html(const Miary& m, Jezyk j = Jezyk::pl)
 {
     const auto w = [](const char* nazwa, const std::string& wartosc) {
         return "<tr><th scope=\"row\">" + std::string(nazwa) + "</th><td>" + liczby_html(wartosc) + "</td></tr>\n";
@@ -34,7 +34,8 @@ std::string miary_html(const Miary& m)
     const auto t = [](int v) { return std::to_string(v); };
     return "<table class=\"miary\">\n" + w("a = a1 + a2", t(m.bok_a1) + " + " + t(m.bok_a2) + " = " + t(m.bok_a))
         + w("b", t(m.bok_b)) + w("c", t(m.bok_c)) + w("ha", t(m.wys_ha)) + w("hb", ulamek_tekst(m.hb))
-        + w("hc", ulamek_tekst(m.hc)) + w("L (obwód)", t(m.obwod)) + w("P (pole)", pole_dokladnie(m)) + "</table>\n";
+        + w("hc", ulamek_tekst(m.hc)) + w(tr_w(j, "L (obwód)"), t(m.obwod)) + w(tr_w(j, "P (pole)"), pole_dokladnie(m))
+        + "</table>\n";
 }
 
 std::string stronicowanie(const Parametry& filtry, int strona, int stron, Jezyk j)
@@ -148,8 +149,17 @@ KatalogStron::KatalogStron(const Katalog& katalog) : katalog(katalog)
     for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
         const Miary m = oblicz_boki_wys(katalog, numer);
         wiersze.push_back(komorki_wiersza(m, numer));
-        miary.push_back(miary_html(m));
+        // The ids themselves (Polish as the page has always been): no lookup before the catalogues are named.
+        miary.push_back(miary_html(m, Jezyk::zrodlowy));
     }
+}
+
+std::string miary_strony(const KatalogStron& katalog, int numer, Jezyk jezyk)
+{
+    // The Polish table made once; another language's when asked.
+    if (jezyk == Jezyk::pl)
+        return katalog.miary.at(static_cast<std::size_t>(numer - 1));
+    return miary_html(oblicz_boki_wys(katalog.katalog, numer), jezyk);
 }
 
 // One search (light), unless a field was refused: then the form with every

@@ -281,7 +281,7 @@ class Przegladarka(unittest.TestCase):
                                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
         try:
             for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc", "cwiczenia", ZLY_ARKUSZ,
-                            "?jezyk=en", "arkusz?jezyk=en", "?bok=abc&jezyk=en",
+                            "?jezyk=en", "arkusz?jezyk=en", "?bok=abc&jezyk=en", "trojkat?numer=57&jezyk=en",
                             "cwiczenie?rodzaj=trapez&poziom=3&ziarno=3&P=1&L=x&rozwiazanie=1",
                             "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=12345678901234567890"):
                 with self.subTest(sciezka=sciezka):
@@ -383,7 +383,9 @@ class Przegladarka(unittest.TestCase):
                                 "cwiczenie?rodzaj=pitagoras&poziom=2&ziarno=5", "cwiczenie?rodzaj=x&poziom=9",
                                 # In English: the table, the form, their faults, a page still in Polish.
                                 "?jezyk=en", "?bok=25&strona=2&jezyk=en", "?bok=abc&jezyk=en", "arkusz?jezyk=en",
-                                "arkusz.pdf?liczba=99&jezyk=en", "nie-ma?jezyk=en", "trojkat?numer=57&jezyk=en"):
+                                "arkusz.pdf?liczba=99&jezyk=en", "nie-ma?jezyk=en", "trojkat?numer=57&jezyk=en",
+                                "trojkat?numer=57&g1=4&g2=4&jezyk=en", "porownanie?numer=57&numer2=312&jezyk=en",
+                                "cwiczenia?jezyk=en"):
                     with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
                         przegladarka.get(self.adres + sciezka)
                         przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": kod})

@@ -189,8 +189,8 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
     };
     const Przypadek PRZYPADKI[] = {
         {"/", {{"strona", "2"}, {"bok-do", "60"}}, true},
-        {"/trojkat", {{"numer", "57"}}, false},
-        {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, false},
+        {"/trojkat", {{"numer", "57"}, {"drugi", "312"}}, true},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, true},
         {"/arkusz", {{"liczba", "4"}, {"zadanie", "pole"}}, true},
         {"/cwiczenia", {}, false},
         {"/nie-ma", {}, true},
