@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 const char* const HTML = "text/html; charset=utf-8";
@@ -193,10 +194,9 @@ std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::s
     // The switch: the same address in the other language, named (an English
     // browser's "/" would go back to English).
     Parametry bez;
-    for (const auto& para : parametry)
-        if (para.first != "jezyk")
-            bez.push_back(para);
-    std::string adres = html(sciezka) + html(zapytanie_adresu(bez));
+    std::copy_if(parametry.begin(), parametry.end(), std::back_inserter(bez),
+                 [](const auto& para) { return para.first != "jezyk"; });
+    const std::string adres = html(sciezka) + html(zapytanie_adresu(bez));
     const std::string przelacznik = angielski
         ? " <a href=\"" + z_jezykiem(adres, "pl") + "\" hreflang=\"pl\" lang=\"pl\">Polski</a>"
         : " <a href=\"" + z_jezykiem(adres, "en") + "\" hreflang=\"en\" lang=\"en\">English</a>";
