@@ -203,7 +203,11 @@ TEST(JezykiProgramu, PodPolskimIAngielskimLocale)
         ASSERT_EQ(
             wspolne::uruchom(std::string("localedef -i ") + nazwa + " -f UTF-8 '" + wynik + "' >/dev/null 2>&1").second,
             0);
-        locpath = "LOCPATH='" + folder.sciezka().string() + "' ";
+        // glibc keeps the parsed LOCPATH for good: in the sanitizer build
+        // LeakSanitizer would take that for the program's leak.
+        wspolne::zapisz(folder.sciezka() / "lsan.supp", "leak:__argz_add_sep\n");
+        locpath = "LOCPATH='" + folder.sciezka().string() + "' LSAN_OPTIONS=suppressions='"
+            + (folder.sciezka() / "lsan.supp").string() + ":print_suppressions=0' ";
     }
     EXPECT_EQ(linia_programu(locpath + "LANG=pl_PL.UTF-8", "lista 5 1"),
               "OD (5) większe niż DO (1) (zobacz: trojkaty --help)\n");
