@@ -36,9 +36,9 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
     if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
         return plan_arkusza(parametry, sciezka == "/klucz.pdf", jezyk);
     if (sciezka == "/cwiczenia")
-        return plan_wyboru_cwiczen(parametry);
+        return plan_wyboru_cwiczen(parametry, jezyk);
     if (sciezka == "/cwiczenie")
-        return plan_cwiczenia(katalog, parametry);
+        return plan_cwiczenia(katalog, parametry, jezyk);
     if (sciezka == "/podglad.png")
         return plan_podgladu(parametry, jezyk);
     if (sciezka == "/arkusz.xml" || sciezka == "/arkusz.gift")

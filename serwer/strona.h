@@ -116,8 +116,8 @@ Plan plan_formularza(const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 Plan plan_arkusza(const Parametry& wejscie, bool klucz, Jezyk jezyk = Jezyk::pl);
 // Practice: the choice of a kind and level, and one task with its answers
 // checked (strona_cwiczen.cpp).
-Plan plan_wyboru_cwiczen(const Parametry& wejscie);
-Plan plan_cwiczenia(const KatalogStron& katalog, const Parametry& wejscie);
+Plan plan_wyboru_cwiczen(const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
+Plan plan_cwiczenia(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk = Jezyk::pl);
 // The same sheet as a quiz (FormatArkusza::moodle or gift), as
 // `trojkaty arkusz --format` writes it; the fields only the PDF has are left out.
 Plan plan_quizu(const Parametry& wejscie, FormatArkusza format, Jezyk jezyk = Jezyk::pl);

@@ -385,7 +385,8 @@ class Przegladarka(unittest.TestCase):
                                 "?jezyk=en", "?bok=25&strona=2&jezyk=en", "?bok=abc&jezyk=en", "arkusz?jezyk=en",
                                 "arkusz.pdf?liczba=99&jezyk=en", "nie-ma?jezyk=en", "trojkat?numer=57&jezyk=en",
                                 "trojkat?numer=57&g1=4&g2=4&jezyk=en", "porownanie?numer=57&numer2=312&jezyk=en",
-                                "cwiczenia?jezyk=en"):
+                                "cwiczenia?jezyk=en", "cwiczenie?rodzaj=pole&numer=57&P=1&rozwiazanie=1&jezyk=en",
+                                "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=1&hc=x&jezyk=en"):
                     with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
                         przegladarka.get(self.adres + sciezka)
                         przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": kod})

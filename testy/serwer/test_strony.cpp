@@ -192,7 +192,8 @@ TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
         {"/trojkat", {{"numer", "57"}, {"drugi", "312"}}, true},
         {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, true},
         {"/arkusz", {{"liczba", "4"}, {"zadanie", "pole"}}, true},
-        {"/cwiczenia", {}, false},
+        {"/cwiczenia", {}, true},
+        {"/cwiczenie", {{"rodzaj", "pole"}, {"poziom", "2"}, {"ziarno", "3"}, {"P", "1"}}, true},
         {"/nie-ma", {}, true},
         {"/", {{"katalog", "/tmp"}}, true},
     };
