@@ -408,6 +408,25 @@ int trojkatow_w_grupie(const UstawieniaArkusza& u)
     return wynik;
 }
 
+// The page's words for too few triangles in another language than Polish
+// (whose words below need no catalogue).
+std::string za_malo_w_jezyku(const UstawieniaArkusza& u, std::size_t w_puli, int potrzebne)
+{
+    const Jezyk j = u.jezyk;
+    const auto ile = [](std::int64_t n) { return static_cast<unsigned long long>(n); };
+    const std::string zostawiaja = u.poziom == 0
+        ? std::string(tr_w(j, "wybrane filtry zostawiają"))
+        : wstaw(tr_w(j, "poziom %s i wybrane filtry zostawiają"), {std::to_string(u.poziom)});
+    return wstaw(tr_w(j,
+                      "Za mało trójkątów na arkusz: %s %s, a arkusz potrzebuje %s (%s w grupie, %s). %s albo mniej "
+                      "zadań lub grup."),
+                 {zostawiaja, liczebnik_w(j, w_puli, "%s różny trójkąt", "%s różne trójkąty", "%s różnych trójkątów"),
+                  liczebnik_w(j, ile(potrzebne), "%s trójkąta", "%s trójkątów", "%s trójkątów"),
+                  liczebnik_w(j, ile(u.liczba), "%s zadanie", "%s zadania", "%s zadań"),
+                  liczebnik_w(j, ile(u.grupy), "%s grupa", "%s grupy", "%s grup"),
+                  u.poziom != 0 ? tr_w(j, "Poluzuj filtry, wybierz inny poziom") : tr_w(j, "Poluzuj filtry")});
+}
+
 // Within a group every triangle once, at one task every group its own: the
 // refusal in the command line's letters and in the page's words.
 void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
@@ -416,12 +435,14 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
     const auto n = static_cast<std::int64_t>(w_puli);
     if (n >= potrzebne)
         return;
-    const std::string po_polsku = "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
-        + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
-        + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
-        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
-        + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
+    const std::string po_polsku = u.jezyk != Jezyk::pl ? za_malo_w_jezyku(u, w_puli, potrzebne)
+                                                       : "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
+            + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
+            + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
+            + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
+            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
+            + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry")
+            + " albo mniej zadań lub grup.";
     zle_argumenty(
         wstaw(tr("Za malo trojkatow na arkusz (%s) - zostalo: %s, potrzeba: %s (%s w grupie, %s)"),
               {zrodlo(u, false), liczebnik(w_puli, "%s trojkat", "%s trojkaty", "%s trojkatow"),

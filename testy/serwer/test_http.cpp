@@ -573,6 +573,11 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
          {"--jezyk", "en", "--zadania", "wysokosc-z-pola,trapez", "--jednostka", "cm", "--klucz", "k.pdf"},
          ""},
         {"jezyk=pl&liczba=3", {"--jezyk", "pl", "--liczba", "3"}, ""},
+        {"bok=5&poziom=1&liczba=3&jezyk=en",
+         {"--bok", "5", "--poziom", "1", "--liczba", "3", "--jezyk", "en"},
+         "Too few triangles for the sheet: level 1 and the chosen filters leave 2 different triangles, and the sheet "
+         "needs 3 triangles (3 tasks a group, 1 group). Loosen the filters, choose another level, or ask for fewer "
+         "tasks or groups."},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.zapytanie);
