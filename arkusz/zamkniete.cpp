@@ -73,53 +73,53 @@ std::int64_t dokladny_pierwiastek(std::int64_t n)
 }
 
 // b from a1 and ha, shown; c is not.
-Pytanie pytanie_o_bok(const Miary& m)
+Pytanie pytanie_o_bok(const Miary& m, Jezyk j)
 {
     const std::int64_t a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha, kwadraty = a1 * a1 + ha * ha;
-    Pytanie p{"Długość boku b jest równa", "b", liczba(m.bok_b), 1, {a1, a2, ha}, {}};
-    p.pomylki = {{liczba(a1 + ha), "b = a1 + ha zamiast pierwiastka z sumy kwadratów"},
-                 {liczba(kwadraty), "suma kwadratów bez pierwiastka"},
-                 {liczba(m.bok_c), "odcinek a2 zamiast a1 (wyszedł bok c)"},
-                 {liczba(dokladny_pierwiastek(std::abs(ha * ha - a1 * a1))), "różnica kwadratów zamiast sumy"},
-                 {liczba(kwadraty, 2), "połowa sumy kwadratów zamiast pierwiastka"},
-                 {liczba(a2 + ha), "odcinek a2 zamiast a1 i suma zamiast pierwiastka"}};
+    Pytanie p{tr_w(j, "Długość boku b jest równa"), "b", liczba(m.bok_b), 1, {a1, a2, ha}, {}};
+    p.pomylki = {{liczba(a1 + ha), tr_w(j, "b = a1 + ha zamiast pierwiastka z sumy kwadratów")},
+                 {liczba(kwadraty), tr_w(j, "suma kwadratów bez pierwiastka")},
+                 {liczba(m.bok_c), tr_w(j, "odcinek a2 zamiast a1 (wyszedł bok c)")},
+                 {liczba(dokladny_pierwiastek(std::abs(ha * ha - a1 * a1))), tr_w(j, "różnica kwadratów zamiast sumy")},
+                 {liczba(kwadraty, 2), tr_w(j, "połowa sumy kwadratów zamiast pierwiastka")},
+                 {liczba(a2 + ha), tr_w(j, "odcinek a2 zamiast a1 i suma zamiast pierwiastka")}};
     return p;
 }
 
-Pytanie pytanie_o_obwod(const Miary& m)
+Pytanie pytanie_o_obwod(const Miary& m, Jezyk j)
 {
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha;
-    Pytanie p{"Obwód trójkąta jest równy", "L", liczba(a + b + c), 0, {a1, a2, ha}, {}};
-    p.pomylki = {{liczba(a + b), "obwód bez boku c"},
-                 {liczba(a + c), "obwód bez boku b"},
-                 {liczba(a + a1 + a2 + 2 * ha), "boki b i c jako a1 + ha i a2 + ha zamiast pierwiastka"},
-                 {liczba(b + c), "obwód bez podstawy a"},
-                 {liczba(a + b + c + ha), "do obwodu dodana wysokość ha"}};
+    Pytanie p{tr_w(j, "Obwód trójkąta jest równy"), "L", liczba(a + b + c), 0, {a1, a2, ha}, {}};
+    p.pomylki = {{liczba(a + b), tr_w(j, "obwód bez boku c")},
+                 {liczba(a + c), tr_w(j, "obwód bez boku b")},
+                 {liczba(a + a1 + a2 + 2 * ha), tr_w(j, "boki b i c jako a1 + ha i a2 + ha zamiast pierwiastka")},
+                 {liczba(b + c), tr_w(j, "obwód bez podstawy a")},
+                 {liczba(a + b + c + ha), tr_w(j, "do obwodu dodana wysokość ha")}};
     return p;
 }
 
 // The figure gives a, ha, b and c.
-Pytanie pytanie_o_pole(const Miary& m)
+Pytanie pytanie_o_pole(const Miary& m, Jezyk j)
 {
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha;
-    Pytanie p{"Pole trójkąta jest równe", "P", liczba(a * ha, 2), 0, {a, b, c, ha}, {}};
-    p.pomylki = {{liczba(a * ha), "pole bez dzielenia przez 2"},
-                 {liczba(a * b, 2), "bok b zamiast wysokości ha"},
-                 {liczba(a * c, 2), "bok c zamiast wysokości ha"},
-                 {liczba(b * c, 2), "boki b i c wzięte za podstawę i wysokość"},
-                 {liczba(a + b + c), "obwód zamiast pola"}};
+    Pytanie p{tr_w(j, "Pole trójkąta jest równe"), "P", liczba(a * ha, 2), 0, {a, b, c, ha}, {}};
+    p.pomylki = {{liczba(a * ha), tr_w(j, "pole bez dzielenia przez 2")},
+                 {liczba(a * b, 2), tr_w(j, "bok b zamiast wysokości ha")},
+                 {liczba(a * c, 2), tr_w(j, "bok c zamiast wysokości ha")},
+                 {liczba(b * c, 2), tr_w(j, "boki b i c wzięte za podstawę i wysokość")},
+                 {liczba(a + b + c), tr_w(j, "obwód zamiast pola")}};
     return p;
 }
 
-Pytanie pytanie_o_wysokosc(const Miary& m)
+Pytanie pytanie_o_wysokosc(const Miary& m, Jezyk j)
 {
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha, dwa_p = a * ha;
-    Pytanie p{"Wysokość hb trójkąta jest równa", "hb", liczba(dwa_p, b), 2, {a, b, c, ha}, {}};
-    p.pomylki = {{liczba(dwa_p, 2 * b), "hb = P / b zamiast 2P / b"},
-                 {liczba(2 * dwa_p, b), "pole bez dzielenia przez 2, potem 2P / b"},
-                 {liczba(dwa_p, c), "2P / c zamiast 2P / b"},
-                 {liczba(ha * b, a), "hb = ha · b / a: proporcja odwrócona"},
-                 {liczba(dwa_p, 2 * c), "P / c zamiast 2P / b"}};
+    Pytanie p{tr_w(j, "Wysokość hb trójkąta jest równa"), "hb", liczba(dwa_p, b), 2, {a, b, c, ha}, {}};
+    p.pomylki = {{liczba(dwa_p, 2 * b), tr_w(j, "hb = P / b zamiast 2P / b")},
+                 {liczba(2 * dwa_p, b), tr_w(j, "pole bez dzielenia przez 2, potem 2P / b")},
+                 {liczba(dwa_p, c), tr_w(j, "2P / c zamiast 2P / b")},
+                 {liczba(ha * b, a), tr_w(j, "hb = ha · b / a: proporcja odwrócona")},
+                 {liczba(dwa_p, 2 * c), tr_w(j, "P / c zamiast 2P / b")}};
     return p;
 }
 
@@ -127,13 +127,14 @@ Pytanie pytanie_o_wysokosc(const Miary& m)
 Pytanie pytanie_o_trapez(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::int64_t g = z.gorna, dolna = g + m.bok_a, ha = m.wys_ha, b = m.bok_b, c = m.bok_c;
-    Pytanie p{"Pole trapezu jest równe", "P", liczba((dolna + g) * ha, 2), 1, {g, dolna, b, c, ha}, {}};
-    p.pomylki = {{liczba((dolna + g) * ha), "pole bez dzielenia przez 2"},
-                 {liczba(dolna * ha, 2), "pominięta górna podstawa"},
-                 {liczba((dolna - g) * ha, 2), "różnica podstaw zamiast sumy"},
-                 {liczba((dolna + g) * std::max(b, c), 2), "ramię zamiast wysokości"},
-                 {liczba(dolna * ha), "pole prostokąta o dolnej podstawie"}};
+    Pytanie p{tr_w(j, "Pole trapezu jest równe"), "P", liczba((dolna + g) * ha, 2), 1, {g, dolna, b, c, ha}, {}};
+    p.pomylki = {{liczba((dolna + g) * ha), tr_w(j, "pole bez dzielenia przez 2")},
+                 {liczba(dolna * ha, 2), tr_w(j, "pominięta górna podstawa")},
+                 {liczba((dolna - g) * ha, 2), tr_w(j, "różnica podstaw zamiast sumy")},
+                 {liczba((dolna + g) * std::max(b, c), 2), tr_w(j, "ramię zamiast wysokości")},
+                 {liczba(dolna * ha), tr_w(j, "pole prostokąta o dolnej podstawie")}};
     return p;
 }
 
@@ -141,13 +142,14 @@ Pytanie pytanie_o_trapez(const Zadanie& z)
 Pytanie pytanie_o_rownoleglobok(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::int64_t bok = z.nad == 1 ? m.bok_a1 : m.bok_a2, ramie = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
-    Pytanie p{"Pole równoległoboku jest równe", "P", liczba(bok * ha), 1, {bok, ramie, ha}, {}};
-    p.pomylki = {{liczba(bok * ha, 2), "pole podzielone przez 2 jak w trójkącie"},
-                 {liczba(bok * ramie), "bok ukośny zamiast wysokości"},
-                 {liczba(2 * (bok + ramie)), "obwód zamiast pola"},
-                 {liczba(ramie * ha), "bok ukośny zamiast podstawy"},
-                 {liczba(bok * ramie, 2), "bok ukośny zamiast wysokości i pole podzielone przez 2"}};
+    Pytanie p{tr_w(j, "Pole równoległoboku jest równe"), "P", liczba(bok * ha), 1, {bok, ramie, ha}, {}};
+    p.pomylki = {{liczba(bok * ha, 2), tr_w(j, "pole podzielone przez 2 jak w trójkącie")},
+                 {liczba(bok * ramie), tr_w(j, "bok ukośny zamiast wysokości")},
+                 {liczba(2 * (bok + ramie)), tr_w(j, "obwód zamiast pola")},
+                 {liczba(ramie * ha), tr_w(j, "bok ukośny zamiast podstawy")},
+                 {liczba(bok * ramie, 2), tr_w(j, "bok ukośny zamiast wysokości i pole podzielone przez 2")}};
     return p;
 }
 
@@ -155,30 +157,34 @@ Pytanie pytanie_o_rownoleglobok(const Zadanie& z)
 Pytanie pytanie_pitagorasa(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::int64_t x = z.nad == 1 ? m.bok_a1 : m.bok_a2, przeciw = z.nad == 1 ? m.bok_b : m.bok_c;
     const std::int64_t ha = m.wys_ha, boki[] = {x, ha, przeciw};
     const std::string& nazwa = z.odpowiedzi.front().nazwa;
-    Pytanie p{"Trójkąt " + trojkat_prostokatny(z.nad) + " jest prostokątny. Długość boku " + nazwa + " jest równa",
-              nazwa,
-              liczba(boki[z.pytany]),
-              0,
-              {},
-              {}};
+    Pytanie p{
+        wstaw(tr_w(j, "Trójkąt %s jest prostokątny. Długość boku %s jest równa"), {trojkat_prostokatny(z.nad), nazwa}),
+        nazwa,
+        liczba(boki[z.pytany]),
+        0,
+        {},
+        {}};
     if (z.pytany == 2) {
         p.dane = {x, ha};
-        p.pomylki = {{liczba(x + ha), "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów"},
-                     {liczba(x * x + ha * ha), "suma kwadratów bez pierwiastka"},
-                     {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), "różnica kwadratów zamiast sumy"},
-                     {liczba(x * x + ha * ha, 2), "połowa sumy kwadratów zamiast pierwiastka"}};
+        p.pomylki = {
+            {liczba(x + ha), tr_w(j, "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów")},
+            {liczba(x * x + ha * ha), tr_w(j, "suma kwadratów bez pierwiastka")},
+            {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), tr_w(j, "różnica kwadratów zamiast sumy")},
+            {liczba(x * x + ha * ha, 2), tr_w(j, "połowa sumy kwadratów zamiast pierwiastka")}};
         return p;
     }
     const std::int64_t druga = z.pytany == 0 ? ha : x;
     p.dane = {przeciw, druga};
-    p.pomylki = {{liczba(przeciw - druga), "różnica boków zamiast pierwiastka z różnicy kwadratów"},
-                 {liczba(przeciw * przeciw - druga * druga), "różnica kwadratów bez pierwiastka"},
-                 {liczba(przeciw + druga), "suma boków zamiast pierwiastka z różnicy kwadratów"},
-                 {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), "suma kwadratów zamiast różnicy"},
-                 {liczba(przeciw * przeciw - druga * druga, 2), "połowa różnicy kwadratów zamiast pierwiastka"}};
+    p.pomylki = {
+        {liczba(przeciw - druga), tr_w(j, "różnica boków zamiast pierwiastka z różnicy kwadratów")},
+        {liczba(przeciw * przeciw - druga * druga), tr_w(j, "różnica kwadratów bez pierwiastka")},
+        {liczba(przeciw + druga), tr_w(j, "suma boków zamiast pierwiastka z różnicy kwadratów")},
+        {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), tr_w(j, "suma kwadratów zamiast różnicy")},
+        {liczba(przeciw * przeciw - druga * druga, 2), tr_w(j, "połowa różnicy kwadratów zamiast pierwiastka")}};
     return p;
 }
 
@@ -186,6 +192,7 @@ Pytanie pytanie_pitagorasa(const Zadanie& z)
 Pytanie pytanie_z_pola(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::string bok(1, z.bok), h = "h" + bok;
     const std::int64_t dlugosc = z.bok == 'a' ? m.bok_a : z.bok == 'b' ? m.bok_b : m.bok_c;
     const std::int64_t dwa_p = std::int64_t{m.bok_a} * m.wys_ha;
@@ -194,18 +201,24 @@ Pytanie pytanie_z_pola(const Zadanie& z)
     const Liczba dobra = wysokosc ? liczba(dwa_p, dlugosc) : liczba(dlugosc);
     const Liczba dana = wysokosc ? liczba(dlugosc) : liczba(dwa_p, dlugosc);
     const std::string wynik = wysokosc ? h : bok, dzielnik = wysokosc ? bok : h;
-    const std::string wstep = z.pytanie.substr(0, z.pytanie.find(". Oblicz") + 2);
-    Pytanie p{wstep + (wysokosc ? "Wysokość " + h : "Długość boku " + bok) + " jest równa", wynik, dobra, 0, {}, {}};
+    Pytanie p{dane_z_pola(z) + " "
+                  + (wysokosc ? wstaw(tr_w(j, "Wysokość %s jest równa"), {h})
+                              : wstaw(tr_w(j, "Długość boku %s jest równa"), {bok})),
+              wynik,
+              dobra,
+              0,
+              {},
+              {}};
     // The area is half of 2P, given whole only where it is.
     if (dwa_p % 2 == 0)
         p.dane.push_back(dwa_p / 2);
     if (dana.mianownik == 1)
         p.dane.push_back(dana.licznik);
-    p.pomylki = {
-        {razy(dobra, 1, 2), wynik + " = P / " + dzielnik + " zamiast 2P / " + dzielnik},
-        {razy(dobra, 1, 4), "pole podzielone przez 2 zamiast pomnożone"},
-        {razy(dobra, 2), "pole pomnożone przez 2 dwa razy"},
-        {liczba(dana.licznik, dana.mianownik * dwa_p), wynik + " = " + dzielnik + " / 2P zamiast 2P / " + dzielnik}};
+    p.pomylki = {{razy(dobra, 1, 2), wstaw(tr_w(j, "%1$s = P / %2$s zamiast 2P / %2$s"), {wynik, dzielnik})},
+                 {razy(dobra, 1, 4), tr_w(j, "pole podzielone przez 2 zamiast pomnożone")},
+                 {razy(dobra, 2), tr_w(j, "pole pomnożone przez 2 dwa razy")},
+                 {liczba(dana.licznik, dana.mianownik * dwa_p),
+                  wstaw(tr_w(j, "%1$s = %2$s / 2P zamiast 2P / %2$s"), {wynik, dzielnik})}};
     return p;
 }
 
@@ -213,13 +226,13 @@ Pytanie pytanie(const Zadanie& z)
 {
     switch (z.rodzaj) {
     case RodzajZadania::boki:
-        return pytanie_o_bok(z.m);
+        return pytanie_o_bok(z.m, z.jezyk);
     case RodzajZadania::obwod:
-        return pytanie_o_obwod(z.m);
+        return pytanie_o_obwod(z.m, z.jezyk);
     case RodzajZadania::pole:
-        return pytanie_o_pole(z.m);
+        return pytanie_o_pole(z.m, z.jezyk);
     case RodzajZadania::wysokosci:
-        return pytanie_o_wysokosc(z.m);
+        return pytanie_o_wysokosc(z.m, z.jezyk);
     case RodzajZadania::trapez:
         return pytanie_o_trapez(z);
     case RodzajZadania::rownoleglobok:
@@ -232,7 +245,7 @@ Pytanie pytanie(const Zadanie& z)
     case RodzajZadania::prawda_falsz:
     case RodzajZadania::dopasowanie:
         // Their statements and values come from the tasks of one value below.
-        return pytanie_o_pole(z.m);
+        return pytanie_o_pole(z.m, z.jezyk);
     }
     return pytanie_z_pola(z);
 }

@@ -7,6 +7,7 @@
 #include "bledy/blad.h"
 
 #include "eksport/eksport.h"
+#include "jezyki/jezyki.h"
 
 #include "rysunek/pomiar.h"
 #include "rysunek/szkic.h"
@@ -885,9 +886,9 @@ Wynik rozklad(const Szkic& s, const Ksztalt& ksztalt, double mm_na_jednostke, co
 Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
-        zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
+        zle_argumenty(tr("skala rysunku musi byc dodatnia"), Wskazowka::brak);
     if (ksztalt.g_podst < 0)
-        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
+        zle_argumenty(tr("gorna podstawa trapezu mniejsza od zera"), Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
     Wynik w = rozklad(s, ksztalt, mm_na_jednostke, {});
     // A leader into a height would cross the outline: where leaders are

@@ -1,6 +1,7 @@
 // The figures' sketches: which points, lines and labels each kind of figure
 // has, in the triangle's units; and which names are written with subscripts.
 #include "bledy/blad.h"
+#include "jezyki/jezyki.h"
 #include "rysunek/szkic.h"
 
 #include "znaczniki/znaczniki.h"
@@ -268,7 +269,7 @@ std::string znaczniki_pango(const std::vector<Czesc>& czesci)
 Punkt rozmiar_obrysu(const Ksztalt& ksztalt)
 {
     if (ksztalt.g_podst < 0)
-        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
+        zle_argumenty(tr("gorna podstawa trapezu mniejsza od zera"), Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
     Punkt r;
     for (const Punkt& p : s.punkty) {
