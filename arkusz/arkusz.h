@@ -137,8 +137,9 @@ struct Stwierdzenie {
     bool prawda = true;
     std::string blad;  // "" for a true one
     std::string uzasadnienie;
-    std::string nazwa;    // the value's: L, P, hb ("" for the kind by angles)
-    std::string wartosc;  // the value it states, last in tekst before the full stop
+    std::string nazwa;        // the value's: L, P, hb ("" for the kind by angles)
+    std::string wartosc;      // the value it states
+    std::size_t miejsce = 0;  // where wartosc stands in tekst (the language's order)
 };
 
 // The statement as the sheet and the quiz write it: its value with the unit (when there is one).
@@ -247,15 +248,17 @@ std::string dane_zadania(const Zadanie& zadanie);
 // perimeter, its area and its height hb, `prawdziwe` (bit i: statement i true)
 // saying which are true; a false one takes a typical mistake's value, the
 // seed choosing which.
-Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los);
+Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los, Jezyk jezyk = Jezyk::pl);
 // The seed's choice of true statements: any of the four, never all true or all false.
 unsigned wylosuj_prawdziwe(Losowanie& los);
 // The dopasowanie task of triangles with different values of what is matched
 // (Wariant::bok): their values and ZLYCH_DOPASOWANIA wrong ones from typical
 // mistakes on them, in the seed's order.
-Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char miara, Losowanie& los);
+Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char miara, Losowanie& los, Jezyk jezyk = Jezyk::pl);
 // The value dopasowanie matches to a triangle, as the key writes it.
 std::string wartosc_dopasowania(const Miary& m, char miara);
+// "P", "F" (the language's letters for true and false, "T", "F" in English).
+std::string litera_prawdy(Jezyk jezyk, bool prawda);
 // "I", "II", "III", "IV": the triangles of a dopasowanie task.
 std::string rzymska(int i);
 // Whether the task's page shows a figure (dopasowanie lists its triangles' sides instead).

@@ -233,7 +233,7 @@ std::string naglowek_xml(const std::string& typ, const PytanieQuizu& p, const st
 std::string nazwa_zdania(const PytanieQuizu& p, std::size_t i)
 {
     std::string nazwa = p.nazwa;
-    return nazwa.insert(nazwa.rfind(" (nr "), " zdanie " + std::to_string(i + 1));
+    return nazwa.insert(p.przed_numerem, " " + wstaw(tr_w(p.zadanie->jezyk, "zdanie %s"), {std::to_string(i + 1)}));
 }
 
 // One statement as its own question: the figure, the statement; what the
@@ -246,16 +246,17 @@ struct Zdanie {
 Zdanie zdanie(const PytanieQuizu& p, std::size_t i, const std::string& zrodlo, const std::string& jednostka)
 {
     const Stwierdzenie& st = p.zadanie->stwierdzenia[i];
+    const Jezyk j = p.zadanie->jezyk;
     PytanieQuizu jedno = p;
-    jedno.tresc = "Oceń prawdziwość zdania o trójkącie ABC z rysunku.";
+    jedno.tresc = tr_w(j, "Oceń prawdziwość zdania o trójkącie ABC z rysunku.");
     Zdanie z{nazwa_zdania(p, i),
              tresc_html(jedno, zrodlo) + "<p>" + html(tekst_stwierdzenia(st, jednostka)) + "</p>",
              "",
-             "Dobrze.",
-             "Rozwiązanie:<br>" + html(p.kroki[i]),
+             tr_w(j, "Dobrze."),
+             std::string(tr_w(j, "Rozwiązanie:")) + "<br>" + html(p.kroki[i]),
              st.prawda};
-    z.zle = st.prawda ? html("Zdanie jest prawdziwe: " + st.uzasadnienie + ".")
-                      : html("Zdanie jest fałszywe: " + st.uzasadnienie + ". Błąd: " + st.blad + ".");
+    z.zle = st.prawda ? html(wstaw(tr_w(j, "Zdanie jest prawdziwe: %s."), {st.uzasadnienie}))
+                      : html(wstaw(tr_w(j, "Zdanie jest fałszywe: %s. Błąd: %s."), {st.uzasadnienie, st.blad}));
     return z;
 }
 
@@ -299,8 +300,8 @@ std::string wartosc_z_jednostka(const Zadanie& z, std::size_t t, const std::stri
 PytanieQuizu bez_liter(const PytanieQuizu& p, bool ze_zlymi)
 {
     PytanieQuizu wynik = p;
-    wynik.tresc =
-        p.tresc.substr(0, p.tresc.find(':')) + "." + (ze_zlymi ? " Dwie wartości nie pasują do żadnego trójkąta." : "");
+    wynik.tresc = p.tresc.substr(0, p.tresc.find(':')) + "."
+        + (ze_zlymi ? std::string(" ") + tr_w(p.zadanie->jezyk, "Dwie wartości nie pasują do żadnego trójkąta.") : "");
     return wynik;
 }
 

@@ -592,10 +592,10 @@ Zadanie zadanie_grupy(const UstawieniaArkusza& u, const Dobor& wybor, const Plan
     }
     const TrojkatZadania& t = trojkaty.front();
     if (plan.rodzaj == RodzajZadania::dopasowanie)
-        return dopasowanie(trojkaty, plan.wariant.bok, los);
+        return dopasowanie(trojkaty, plan.wariant.bok, los, u.jezyk);
     if (plan.rodzaj == RodzajZadania::prawda_falsz) {
         const unsigned prawdziwe = wylosuj_prawdziwe(los);
-        return prawda_falsz(t.numer, t.m, prawdziwe, los);
+        return prawda_falsz(t.numer, t.m, prawdziwe, los, u.jezyk);
     }
     Wariant w = plan.wariant;
     w.bok = bok_zadania(plan.rodzaj, t.m, w.bok, u.poziom);

@@ -348,9 +348,9 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& 
     // The exam's closed kinds on one triangle, as a plan weighs it; the sheet draws their own.
     Losowanie stale(0);
     if (rodzaj == RodzajZadania::prawda_falsz)
-        return prawda_falsz(numer, m, 0b0101, stale);
+        return prawda_falsz(numer, m, 0b0101, stale, jezyk);
     if (rodzaj == RodzajZadania::dopasowanie)
-        return dopasowanie({{numer, m}}, wariant.bok, stale);
+        return dopasowanie({{numer, m}}, wariant.bok, stale, jezyk);
     Zadanie z;
     z.jezyk = jezyk;
     z.rodzaj = rodzaj;

@@ -3,6 +3,8 @@
 // on the task's page and in the key.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -258,12 +260,12 @@ struct Miara {
     std::string wzor;
 };
 
-Miara miara(const Miary& m, char jaka)
+Miara miara(const Miary& m, char jaka, Jezyk j)
 {
     const RodzajZadania rodzaj = jaka == 'L' ? RodzajZadania::obwod
         : jaka == 'P'                        ? RodzajZadania::pole
                                              : RodzajZadania::wysokosci;
-    const Zadanie z = zadanie(rodzaj, 0, m, Wariant{});
+    const Zadanie z = zadanie(rodzaj, 0, m, Wariant{}, j);
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c;
     Miara wynik{pytanie(z), ""};
     if (jaka == 'L')
@@ -299,12 +301,12 @@ std::vector<Pomylka> mozliwe_pomylki(const Miara& x, const std::vector<std::int6
 
 // The kind by angles from the longest side: its statement, the one a mistake
 // gives, the mistake and the line that decides it.
-Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
+Stwierdzenie rodzaj_katow(const Miary& m, bool prawda, Jezyk j)
 {
     std::array<std::int64_t, 3> s = {m.bok_a, m.bok_b, m.bok_c};
     std::sort(s.begin(), s.end());
     const std::int64_t duzy = s[2] * s[2], suma = s[0] * s[0] + s[1] * s[1];
-    const char* const rodzaje[] = {"ostrokątny", "prostokątny", "rozwartokątny"};
+    const std::string rodzaje[] = {tr_w(j, "ostrokątny"), tr_w(j, "prostokątny"), tr_w(j, "rozwartokątny")};
     const int rodzaj = duzy < suma ? 0 : duzy == suma ? 1 : 2;
     const std::string znak = rodzaj == 0 ? " < " : rodzaj == 1 ? " = " : " > ";
     const std::string linia = std::to_string(s[2]) + "² = " + std::to_string(duzy) + znak + std::to_string(s[0])
@@ -312,15 +314,29 @@ Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
     // Acute read as obtuse with the inequality turned round; right or obtuse
     // read as acute from the sides, not their squares (a < b + c always holds).
     const int zly = rodzaj == 0 ? 2 : 0;
-    Stwierdzenie st{std::string("Trójkąt ABC jest ") + rodzaje[prawda ? rodzaj : zly] + ".", prawda, "", linia, "", ""};
+    const char* const zdania[] = {N_("Trójkąt ABC jest ostrokątny."), N_("Trójkąt ABC jest prostokątny."),
+                                  N_("Trójkąt ABC jest rozwartokątny.")};
+    Stwierdzenie st{tr_w(j, zdania[prawda ? rodzaj : zly]), prawda, "", linia, "", ""};
     if (!prawda) {
-        st.blad = rodzaj == 0 ? "odwrócona nierówność kwadratów boków" : "porównane boki zamiast ich kwadratów";
-        st.uzasadnienie += std::string(", nie ") + rodzaje[zly];
+        st.blad = rodzaj == 0 ? tr_w(j, "odwrócona nierówność kwadratów boków")
+                              : tr_w(j, "porównane boki zamiast ich kwadratów");
+        // Tlumaczom: a statement's reason, then the false value it gave ("7 + 8 + 9 = 24, nie 28").
+        st.uzasadnienie = wstaw(tr_w(j, "%s, nie %s"), {st.uzasadnienie, rodzaje[zly]});
     }
     return st;
 }
 
 }  // namespace
+
+std::string litera_prawdy(Jezyk jezyk, bool prawda)
+{
+    // Tlumaczom: the letters a pupil writes for true / false, as printed after each statement.
+    const std::string litery = tr_w(jezyk, "P / F");
+    const std::size_t kreska = litery.find(" / ");
+    if (kreska == std::string::npos)
+        return prawda ? "P" : "F";
+    return prawda ? litery.substr(0, kreska) : litery.substr(kreska + 3);
+}
 
 std::string rzymska(int i)
 {
@@ -338,40 +354,43 @@ unsigned wylosuj_prawdziwe(Losowanie& los)
     return 1 + static_cast<unsigned>(los.ponizej(14));
 }
 
-Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los)
+Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los, Jezyk j)
 {
     Zadanie z;
     z.rodzaj = RodzajZadania::prawda_falsz;
     z.numer = numer;
     z.m = m;
-    z.pytanie = "Oceń prawdziwość podanych zdań. Wybierz P, jeśli zdanie jest prawdziwe, albo F – jeśli jest "
-                "fałszywe.";
-    z.stwierdzenia.push_back(rodzaj_katow(m, (prawdziwe & 1u) != 0));
+    z.jezyk = j;
+    z.pytanie = tr_w(j,
+                     "Oceń prawdziwość podanych zdań. Wybierz P, jeśli zdanie jest prawdziwe, albo F – jeśli jest "
+                     "fałszywe.");
+    z.stwierdzenia.push_back(rodzaj_katow(m, (prawdziwe & 1u) != 0, j));
     const std::vector<std::int64_t> dane = {m.bok_a, m.bok_b, m.bok_c, m.wys_ha};
-    const std::pair<char, const char*> wartosci[] = {{'L', "Obwód trójkąta ABC jest równy "},
-                                                     {'P', "Pole trójkąta ABC jest równe "},
-                                                     {'h', "Wysokość hb trójkąta ABC jest równa "}};
+    const std::pair<char, const char*> wartosci[] = {{'L', N_("Obwód trójkąta ABC jest równy %s.")},
+                                                     {'P', N_("Pole trójkąta ABC jest równe %s.")},
+                                                     {'h', N_("Wysokość hb trójkąta ABC jest równa %s.")}};
     for (std::size_t i = 0; i < 3; ++i) {
-        const Miara x = miara(m, wartosci[i].first);
+        const Miara x = miara(m, wartosci[i].first, j);
         const std::vector<Pomylka> pomylki = mozliwe_pomylki(x, dane);
         const bool prawda = (prawdziwe & (1u << (i + 1))) != 0 || pomylki.empty();
-        Stwierdzenie st{wartosci[i].second, prawda, "", x.wzor, x.pytanie.nazwa, tekst(x.pytanie.dobra)};
-        if (prawda) {
-            st.tekst += st.wartosc + ".";
-        } else {
+        Stwierdzenie st{"", prawda, "", x.wzor, x.pytanie.nazwa, tekst(x.pytanie.dobra)};
+        if (!prawda) {
             const Pomylka& p = pomylki[static_cast<std::size_t>(los.ponizej(static_cast<int>(pomylki.size())))];
             st.wartosc = tekst(p.wartosc);
-            st.tekst += st.wartosc + ".";
             st.blad = p.opis;
-            st.uzasadnienie += ", nie " + tekst(p.wartosc);
+            st.uzasadnienie = wstaw(tr_w(j, "%s, nie %s"), {st.uzasadnienie, st.wartosc});
         }
+        const std::string wzor = tr_w(j, wartosci[i].second);
+        st.tekst = wstaw(wzor, {st.wartosc});
+        st.miejsce = std::min(wzor.find("%s"), st.tekst.size());
         z.stwierdzenia.push_back(st);
     }
     for (std::size_t i = 0; i < z.stwierdzenia.size(); ++i) {
         const Stwierdzenie& st = z.stwierdzenia[i];
         const std::string numer_zdania = std::to_string(i + 1);
-        z.odpowiedzi.push_back({numer_zdania, st.prawda ? "P" : "F"});
-        std::string krok = numer_zdania + ". " + (st.prawda ? "P: " : "F: ") + st.uzasadnienie;
+        const std::string litera = litera_prawdy(j, st.prawda);
+        z.odpowiedzi.push_back({numer_zdania, litera});
+        std::string krok = numer_zdania + ". " + litera + ": " + st.uzasadnienie;
         if (!st.prawda)
             krok += " – " + st.blad;
         z.rozwiazanie.push_back(krok);
@@ -381,29 +400,35 @@ Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& l
 
 std::string wartosc_dopasowania(const Miary& m, char jaka)
 {
-    return tekst(miara(m, jaka).pytanie.dobra);
+    return tekst(miara(m, jaka, Jezyk::pl).pytanie.dobra);
 }
 
-Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Losowanie& los)
+Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Losowanie& los, Jezyk j)
 {
     Zadanie z;
+    z.jezyk = j;
     z.rodzaj = RodzajZadania::dopasowanie;
     z.numer = trojkaty.front().numer;
     z.m = trojkaty.front().m;
     z.bok = jaka;
     z.trojkaty = trojkaty;
-    const char* const co = jaka == 'L' ? "jego obwód L" : jaka == 'P' ? "jego pole P" : "jego wysokość hb";
-    z.pytanie = std::string("Dopasuj do każdego trójkąta ABC ") + co
-        + ": przy numerze trójkąta wpisz literę wartości. Dwie wartości nie pasują do żadnego trójkąta.";
+    const std::string co = jaka == 'L' ? tr_w(j, "jego obwód L")
+        : jaka == 'P'                  ? tr_w(j, "jego pole P")
+                                       : tr_w(j, "jego wysokość hb");
+    // Tlumaczom: keep the colon after %s: the quiz, which lists the values, ends the question there.
+    z.pytanie = wstaw(tr_w(j,
+                           "Dopasuj do każdego trójkąta ABC %s: przy numerze trójkąta wpisz literę wartości. Dwie "
+                           "wartości nie pasują do żadnego trójkąta."),
+                      {co});
     std::vector<Miara> miary;
     std::vector<std::int64_t> dane;
     std::vector<Pomylka> lista;
     for (const TrojkatZadania& t : trojkaty) {
-        miary.push_back(miara(t.m, jaka));
+        miary.push_back(miara(t.m, jaka, j));
         dane.insert(dane.end(), {t.m.bok_a, t.m.bok_b, t.m.bok_c, t.m.wys_ha});
         const Liczba& dobra = miary.back().pytanie.dobra;
         if (std::any_of(lista.begin(), lista.end(), [&](const Pomylka& juz) { return juz.wartosc == dobra; }))
-            throw Blad{KOD_PLIKU, "Trojkaty dopasowania maja rowne wartosci"};
+            throw Blad{KOD_PLIKU, tr("Trojkaty dopasowania maja rowne wartosci")};
         lista.push_back({miary.back().pytanie.dobra, ""});
     }
     // The wrong values: the likeliest mistake of each triangle in turn, then the next ones.
@@ -415,7 +440,8 @@ Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Loso
                                   return x.wartosc == p[r].wartosc;
                               });
             if (nowa)
-                lista.push_back({p[r].wartosc, p[r].opis + " (trójkąt " + rzymska(static_cast<int>(t)) + ")"});
+                lista.push_back(
+                    {p[r].wartosc, wstaw(tr_w(j, "%s (trójkąt %s)"), {p[r].opis, rzymska(static_cast<int>(t))})});
         }
     }
     // Fisher-Yates, each order equally likely; the pairs follow the values.
@@ -435,8 +461,9 @@ Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Loso
     for (std::size_t t = 0; t < trojkaty.size(); ++t) {
         const std::string litera(1, litera_wyboru(z.pary[t]));
         z.odpowiedzi.push_back({rzymska(static_cast<int>(t)), litera});
-        z.rozwiazanie.push_back(rzymska(static_cast<int>(t)) + " (nr " + std::to_string(trojkaty[t].numer)
-                                + "): " + miary[t].wzor + " – " + litera);
+        z.rozwiazanie.push_back(rzymska(static_cast<int>(t)) + " "
+                                + wstaw(tr_w(j, "(nr %s)"), {std::to_string(trojkaty[t].numer)}) + ": " + miary[t].wzor
+                                + " – " + litera);
     }
     for (std::size_t i = 0; i < z.wartosci.size(); ++i)
         if (!z.wartosci[i].blad.empty())
@@ -502,8 +529,8 @@ std::string tekst_stwierdzenia(const Stwierdzenie& st, const std::string& jednos
 {
     if (st.wartosc.empty() || jednostka.empty())
         return st.tekst;
-    return st.tekst.substr(0, st.tekst.size() - st.wartosc.size() - 1) + z_jednostka(st.nazwa, st.wartosc, jednostka)
-        + ".";
+    std::string t = st.tekst;
+    return t.replace(st.miejsce, st.wartosc.size(), z_jednostka(st.nazwa, st.wartosc, jednostka));
 }
 
 std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::string& jednostka)
@@ -511,15 +538,17 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::stri
     const std::string twarda = "\u00a0";
     std::vector<std::string> wynik;
     // The exam's statements: "P / F" kept with the statement's end.
+    const std::string prawda = litera_prawdy(zadanie.jezyk, true), falsz = litera_prawdy(zadanie.jezyk, false);
     for (std::size_t i = 0; i < zadanie.stwierdzenia.size(); ++i) {
         // The value with its verb and "P / F": "równy 7 5/37." never split.
-        std::string zdanie = tekst_stwierdzenia(zadanie.stwierdzenia[i], jednostka);
-        const std::size_t rowny = zdanie.rfind(" równ");
-        for (std::size_t p = rowny == std::string::npos ? zdanie.rfind(' ') : zdanie.find(' ', rowny + 1);
-             p != std::string::npos; p = zdanie.find(' ', p))
+        const Stwierdzenie& st = zadanie.stwierdzenia[i];
+        std::string zdanie = tekst_stwierdzenia(st, jednostka);
+        const std::size_t od =
+            st.wartosc.empty() || st.miejsce == 0 ? zdanie.rfind(' ') : zdanie.rfind(' ', st.miejsce - 1);
+        for (std::size_t p = od; p != std::string::npos; p = zdanie.find(' ', p))
             zdanie.replace(p, 1, twarda);
-        wynik.push_back(std::to_string(i + 1) + ". " + zdanie + twarda + twarda + twarda + "P" + twarda + "/" + twarda
-                        + "F");
+        wynik.push_back(std::to_string(i + 1) + ". " + zdanie + twarda + twarda + twarda + prawda + twarda + "/"
+                        + twarda + falsz);
     }
     for (std::size_t t = 0; t < zadanie.trojkaty.size(); ++t) {
         const Miary& m = zadanie.trojkaty[t].m;
@@ -561,7 +590,7 @@ std::vector<WartoscPytana> wartosci_pytane(const Zadanie& z)
         w.nazwa = o.nazwa;
         w.tekst = o.wartosc;
         if (czytaj_dokladna(o.wartosc, w.wartosc) != WpisanaDokladna::dobra)
-            throw Blad{KOD_PLIKU, "Odpowiedz " + o.nazwa + " = " + o.wartosc + " nie jest liczba"};
+            throw Blad{KOD_PLIKU, wstaw(tr("Odpowiedz %s = %s nie jest liczba"), {o.nazwa, o.wartosc})};
         // "b = √(a1² + ha²) = √(5² + 12²) = ...": the formula, before its numbers.
         const std::string poczatek = o.nazwa + " = ";
         const auto krok = std::find_if(z.rozwiazanie.begin(), z.rozwiazanie.end(), [&](const std::string& k) {
