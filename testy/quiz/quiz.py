@@ -31,9 +31,9 @@ BLEDNE = {}
 # The sheet's own words each language writes them in, for reading its key and quizzes.
 SLOWA = {
     "pl": {"tytul": "Trójkąty", "grupa": "Grupa", "rozwiazania": "rozwiązania", "nr": "nr",
-           "rozwiazanie": "Rozwiązanie:"},
+           "rozwiazanie": "Rozwiązanie:", "zdanie": "zdanie", "prawda": "P", "blad": "Błąd: "},
     "en": {"tytul": "Triangles", "grupa": "Group", "rozwiazania": "solutions", "nr": "no.",
-           "rozwiazanie": "Solution:"},
+           "rozwiazanie": "Solution:", "zdanie": "statement", "prawda": "T", "blad": "The mistake: "},
 }
 
 
@@ -137,8 +137,10 @@ def klucz(katalog, argumenty):
         if m and grupa:
             odpowiedz = m[3]
             zamknieta = re.fullmatch(r"([A-D]): (\w+) = (.*)", odpowiedz)
-            if re.fullmatch(r"[PF](, [PF])*", odpowiedz):
-                wart = odpowiedz.replace(", ", "")
+            litery = "[" + slowa["prawda"] + "F]"
+            if re.fullmatch(litery + "(, " + litery + ")*", odpowiedz):
+                # P for a true statement, F for a false one, whatever the language's letters.
+                wart = "".join("P" if x == slowa["prawda"] else "F" for x in odpowiedz.split(", "))
             elif odpowiedz.startswith("I – "):
                 wart = ("dopasowanie", [])
             elif zamknieta:
@@ -154,7 +156,8 @@ def klucz(katalog, argumenty):
 
 def nazwa_zadania(nazwa, tytul, slowa=SLOWA["pl"]):
     """Group, task, the value or "zdanie N" a question of a task is about (or None), the triangles' numbers."""
-    m = re.fullmatch(re.escape(tytul) + r" – ([A-D])(\d+)(?: (\w+|zdanie \d))? \(" + re.escape(slowa["nr"]) + r" (\d+(?:, \d+)*)\)", nazwa)
+    m = re.fullmatch(re.escape(tytul) + r" – ([A-D])(\d+)(?: (\w+|" + slowa["zdanie"] + r" \d))? \("
+                     + re.escape(slowa["nr"]) + r" (\d+(?:, \d+)*)\)", nazwa)
     assert m, nazwa
     return m[1], int(m[2]), m[3], m[4]
 
@@ -242,16 +245,16 @@ class Quiz(unittest.TestCase):
             p = pytania[(grupa, numer)]
             if isinstance(odp, str):
                 # One true/false question a statement, in the key's order, the wrong answer's feedback naming the mistake.
-                self.assertEqual(sorted(p), ["zdanie %d" % (i + 1) for i in range(len(odp))])
+                self.assertEqual(sorted(p), [slowa["zdanie"] + " %d" % (i + 1) for i in range(len(odp))])
                 for i, werdykt in enumerate(odp):
-                    q = p["zdanie %d" % (i + 1)]
+                    q = p[slowa["zdanie"] + " %d" % (i + 1)]
                     self.assertEqual(q.get("type"), "truefalse")
                     self.assertEqual(nazwa_zadania(q.findtext("name/text"), slowa["tytul"], slowa)[3], trojkat)
                     dobra = [a.findtext("text") for a in q.findall("answer") if a.get("fraction") == "100"]
                     self.assertEqual(dobra, ["true" if werdykt == "P" else "false"])
                     if werdykt == "F":
                         zla = [a for a in q.findall("answer") if a.get("fraction") == "0"][0]
-                        self.assertIn("Błąd: ", zla.findtext("feedback/text"))
+                        self.assertIn(slowa["blad"], zla.findtext("feedback/text"))
                 continue
             self.assertEqual(nazwa_zadania(p.findtext("name/text"), slowa["tytul"], slowa)[3], trojkat)
             typ = p.get("type")
@@ -329,7 +332,7 @@ class Quiz(unittest.TestCase):
                 # Moodle gives the first feedback to the wrong answer: for a false statement, its mistake.
                 self.assertTrue(p["trueFeedback"]["text"].strip() and p["falseFeedback"]["text"].strip())
                 if not p["isTrue"]:
-                    self.assertIn("Błąd: ", p["trueFeedback"]["text"])
+                    self.assertIn(slowa["blad"], p["trueFeedback"]["text"])
                 zdania = dobre.setdefault((grupa, numer), (trojkat, {}))[1]
                 zdania[wart] = "P" if p["isTrue"] else "F"
                 continue
@@ -350,7 +353,7 @@ class Quiz(unittest.TestCase):
         for k, (trojkat, odp) in zadania.items():
             self.assertEqual(dobre[k][0], trojkat)
             if isinstance(odp, str):
-                self.assertEqual("".join(dobre[k][1]["zdanie %d" % (i + 1)] for i in range(len(odp))), odp)
+                self.assertEqual("".join(dobre[k][1][slowa["zdanie"] + " %d" % (i + 1)] for i in range(len(odp))), odp)
             elif isinstance(odp, tuple) and odp[0] == "dopasowanie":
                 self.assertEqual(dobre[k][1], odp)
             elif isinstance(odp, tuple):
@@ -376,7 +379,9 @@ class Quiz(unittest.TestCase):
         of the sheet's own is left in Polish: no Polish letter, no text the catalogue translates."""
         slowa = SLOWA["en"]
         for opcje in (["--grupy", "2", "--liczba", "9"], ["--zamkniete", "--grupy", "2", "--liczba", "9"],
-                      ["--zadania", "wysokosci,wysokosc-z-pola,podstawa-z-pola,pitagoras,trapez"]):
+                      ["--zadania", "wysokosci,wysokosc-z-pola,podstawa-z-pola,pitagoras,trapez"],
+                      # The exam's kinds: statements, T / F, the matching's lists, the key's lines.
+                      ["--zadania", "prawda-falsz,dopasowanie,pole", "--grupy", "2", "--liczba", "6"]):
             with self.subTest(opcje=opcje):
                 argumenty = [*opcje, "--ziarno", "7", "--jezyk", "en"]
                 zadania = klucz(self.katalog, argumenty)
@@ -384,6 +389,7 @@ class Quiz(unittest.TestCase):
                 moodle = self.quiz("moodle", argumenty)
                 self.sprawdz_moodle(self.pytania_moodle(moodle, slowa["tytul"], grup, slowa), zadania, slowa)
                 gift = self.quiz("gift", argumenty)
+                self.sprawdz_gift(self.gift(gift), zadania, slowa["tytul"], slowa)
                 teksty = {"moodle": moodle, "gift": gift}
                 for pdf in ("a.pdf", "k.pdf"):
                     teksty[pdf] = subprocess.run(["pdftotext", os.path.join(self.katalog, pdf), "-"],
@@ -397,11 +403,20 @@ class Quiz(unittest.TestCase):
                     "gift": ["// Triangles – seed 7", "$CATEGORY: $course$/Triangles/Group A", "Solution\\:",
                              "Correct."],
                 }
+                if "prawda-falsz,dopasowanie,pole" in opcje:
+                    oczekiwane["a.pdf"] += ["Decide whether each statement is true or false. Choose T",
+                                            "Triangle ABC is", "T / F", "Match each triangle ABC with its",
+                                            "Two of the values match no triangle."]
+                    oczekiwane["k.pdf"] += ["True or false (no.", "Matching (no."]
+                    oczekiwane["moodle"] += ["A1 statement 1 (no.", "The statement is"]
+                    oczekiwane["gift"] += ["A1 statement 1 (no.", "The statement is"]
                 for plik, tekst in teksty.items():
-                    for fraza in oczekiwane[plik]:
-                        self.assertIn(fraza, tekst, plik)
-                    self.assertEqual(re.findall("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]", tekst), [], plik)
                     plaski = " ".join(tekst.split())
+                    for fraza in oczekiwane[plik]:
+                        self.assertIn(fraza, plaski, plik)
+                    self.assertEqual(re.findall("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]", tekst), [], plik)
+                    # The key's command line names the kinds as typed (--zadania ...,pole).
+                    plaski = re.sub(r"trojkaty arkusz .*?--ziarno \d+", "", plaski)
                     for polski in POLSKIE_TEKSTY:
                         self.assertIsNone(re.search(polski, plaski), (plik, polski.pattern))
         jednostka = self.quiz("gift", ["--jezyk", "en", "--jednostka", "cm", "--zadania", "wysokosci,pole"])
