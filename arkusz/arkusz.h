@@ -55,7 +55,7 @@ constexpr std::size_t NAJDLUZSZE_NAZWISKO = 60;  // characters
 // The class list's text (UTF-8, one name a line; blank lines and the spaces
 // around a name skipped, a CR before a line end too); a Blad names the fault
 // and what is left.
-std::vector<std::string> czytaj_uczniow(const std::string& tekst);
+std::vector<std::string> czytaj_uczniow(const std::string& tekst, Jezyk strony = Jezyk::pl);
 // --poziom's value; a Blad names the fault.
 int czytaj_poziom(const std::string& tekst);
 // The band of the longest side a level takes: from first to second, both included.

@@ -223,7 +223,7 @@ int czytaj_poziom(const std::string& tekst)
     return tekst[0] - '0';
 }
 
-std::vector<std::string> czytaj_uczniow(const std::string& tekst)
+std::vector<std::string> czytaj_uczniow(const std::string& tekst, Jezyk strony)
 {
     std::vector<std::string> wynik;
     std::size_t od = 0, wiersz = 0;
@@ -247,29 +247,34 @@ std::vector<std::string> czytaj_uczniow(const std::string& tekst)
                     wstaw(
                         tr("Lista uczniow: wiersz %s nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad %s"),
                         {std::to_string(wiersz), liczebnik(wynik.size(), "%s ucznia", "%s uczniow", "%s uczniow")}),
-                    "Lista klasy: wiersz " + std::to_string(wiersz)
-                        + " ma znak, którego nie ma w tekście (sterujący albo nie UTF-8).",
+                    wstaw(tr_w(strony,
+                               "Lista klasy: wiersz %s ma znak, którego nie ma w tekście (sterujący albo nie "
+                               "UTF-8)."),
+                          {std::to_string(wiersz)}),
                     Wskazowka::brak);
             i += dlugosc;
         }
         if (znakow > NAJDLUZSZE_NAZWISKO)
             zle_argumenty(wstaw(tr("Lista uczniow: wiersz %s ma %s znakow, a nazwisko moze miec najwyzej %s"),
                                 {std::to_string(wiersz), std::to_string(znakow), std::to_string(NAJDLUZSZE_NAZWISKO)}),
-                          "Lista klasy: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
-                              + " znaków, a imię i nazwisko może mieć najwyżej " + std::to_string(NAJDLUZSZE_NAZWISKO)
-                              + ".",
+                          wstaw(tr_w(strony,
+                                     "Lista klasy: wiersz %s ma %s znaków, a imię i nazwisko może mieć "
+                                     "najwyżej %s."),
+                                {std::to_string(wiersz), std::to_string(znakow), std::to_string(NAJDLUZSZE_NAZWISKO)}),
                           Wskazowka::brak);
         wynik.push_back(linia);
     }
     if (wynik.empty())
         zle_argumenty(tr("Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu"),
-                      "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu.", Wskazowka::brak);
+                      tr_w(strony, "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu."), Wskazowka::brak);
     if (wynik.size() > NAJWIECEJ_UCZNIOW)
         zle_argumenty(
             wstaw(tr("Lista uczniow ma %s nazwisk, a arkusz przyjmuje najwyzej %s: podziel klase na dwie listy"),
                   {std::to_string(wynik.size()), std::to_string(NAJWIECEJ_UCZNIOW)}),
-            "Lista klasy ma " + std::to_string(wynik.size()) + " wierszy z nazwiskami, a arkusz przyjmuje "
-                + "najwyżej " + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klasę na dwie listy.",
+            wstaw(tr_w(strony,
+                       "Lista klasy ma %s wierszy z nazwiskami, a arkusz przyjmuje najwyżej %s: podziel klasę "
+                       "na dwie listy."),
+                  {std::to_string(wynik.size()), std::to_string(NAJWIECEJ_UCZNIOW)}),
             Wskazowka::brak);
     return wynik;
 }

@@ -95,7 +95,7 @@ void czytaj_liste_klasy(const Parametry& p, Rubryki& r)
     ZapytanieArkusza& z = std::get<ZapytanieArkusza>(r.polecenie.zapytanie);
     const std::optional<std::string> blad = odmowa(
         [&] {
-            z.arkusz.uczniowie = czytaj_uczniow(*lista);
+            z.arkusz.uczniowie = czytaj_uczniow(*lista, z.arkusz.jezyk);
             z.uczniowie = PLIK_UCZNIOW;
             z.opcje_stron.emplace_back("--uczniowie");
         },
@@ -143,6 +143,8 @@ Parametry parametry_arkusza(const Parametry& wejscie, Jezyk jezyk)
 Rubryki rubryki_arkusza(const Parametry& p, Jezyk jezyk)
 {
     Rubryki r = z_rubryk(Rodzaj::arkusz, p, jezyk);
+    // The address's language from the first: the class list's faults speak it.
+    std::get<ZapytanieArkusza>(r.polecenie.zapytanie).arkusz.jezyk = jezyk;
     std::vector<RodzajZadania>& rodzaje = std::get<ZapytanieArkusza>(r.polecenie.zapytanie).arkusz.rodzaje;
     std::string zaznaczone;
     bool nieznany = false;

@@ -575,6 +575,7 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
          {"--jezyk", "en", "--zadania", "wysokosc-z-pola,trapez", "--jednostka", "cm", "--klucz", "k.pdf"},
          ""},
         {"jezyk=pl&liczba=3", {"--jezyk", "pl", "--liczba", "3"}, ""},
+        {"uczniowie=A%01&jezyk=en", {"--jezyk", "en"}, "Class list: line 1 has a character that is no text", "A\x01"},
         {"bok=5&poziom=1&liczba=3&jezyk=en",
          {"--bok", "5", "--poziom", "1", "--liczba", "3", "--jezyk", "en"},
          "Too few triangles for the sheet: level 1 and the chosen filters leave 2 different triangles, and the sheet "
