@@ -448,9 +448,9 @@ Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Loso
     std::vector<int> miejsce(lista.size());
     std::iota(miejsce.begin(), miejsce.end(), 0);
     for (std::size_t i = lista.size() - 1; i > 0; --i) {
-        const auto j = static_cast<std::size_t>(los.ponizej(static_cast<int>(i + 1)));
-        std::swap(lista[i], lista[j]);
-        std::swap(miejsce[i], miejsce[j]);
+        const auto k = static_cast<std::size_t>(los.ponizej(static_cast<int>(i + 1)));
+        std::swap(lista[i], lista[k]);
+        std::swap(miejsce[i], miejsce[k]);
     }
     z.pary.assign(dobrych, 0);
     for (std::size_t i = 0; i < lista.size(); ++i) {
