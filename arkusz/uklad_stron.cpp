@@ -125,6 +125,12 @@ private:
     double y_ = 0;
 };
 
+// A textbook's way with a unit: said once, the figures' labels are numbers.
+std::string wymiary_w(Jezyk j, const UkladStron& uklad)
+{
+    return wstaw(tr_w(j, "Wymiary podano w %s."), {uklad.jednostka});
+}
+
 void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g,
                     const std::string& uczen)
 {
@@ -154,18 +160,23 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
     pole(tr_w(j, "Punkty:"), 75, y2, 110, 91);
     s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
-    // An asked scale is for measuring on the page: said under the title.
+    // An asked scale is for measuring on the page, and the unit is the
+    // figures' (their labels are numbers): both said under the title.
+    std::string pod_tytulem;
     if (arkusz.skala_mm > 0)
-        s.wiersz(wstaw(tr_w(j, "Skala: 1 jednostka = %s mm"), {tekst_skali(j, arkusz.skala_mm)}), MARGINES, 9, false,
-                 MARGINES + 6.8)
-            .najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
+        pod_tytulem = wstaw(tr_w(j, "Skala: 1 jednostka = %s mm"), {tekst_skali(j, arkusz.skala_mm)});
+    if (!uklad.jednostka.empty())
+        pod_tytulem += (pod_tytulem.empty() ? "" : " · ") + wymiary_w(j, uklad);
+    if (!pod_tytulem.empty())
+        s.wiersz(pod_tytulem, MARGINES, 9, false, MARGINES + 6.8).najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
 }
 
-void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, char litera)
+void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, char litera)
 {
     s.nowa_strona(MARGINES);
-    s.wiersz(arkusz.tytul + " – " + wstaw(tr_w(arkusz.jezyk, "%s (ciąg dalszy)"), {grupa_tekst(arkusz.jezyk, litera)}),
+    s.wiersz(arkusz.tytul + " – " + wstaw(tr_w(arkusz.jezyk, "%s (ciąg dalszy)"), {grupa_tekst(arkusz.jezyk, litera)})
+                 + (uklad.jednostka.empty() ? "" : " · " + wymiary_w(arkusz.jezyk, uklad)),
              MARGINES, 9);
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
@@ -255,7 +266,17 @@ double skala_czytelna(Komorka& k, const MiaraFigur& miara)
         const double najwiecej = std::min(SZEROKOSC_TRESCI / szerokosc, (DOL - POD_MALYM_NAGLOWKIEM) / wysokosc);
         return miara.najmniejsza_czytelna(k.ksztalt, od, std::max(od, najwiecej));
     };
+    // A height is measured beside the figure only where its label reads
+    // inside at no scale on the page: beside, it widens the figure by about
+    // two labels, which leaves a column (and a group its page) more often
+    // than growing the figure does (seeds 0 to 200, at every threshold tried).
+    k.ksztalt.wysokosc_obok = false;
     double skala = czytelna();
+    if (skala <= 0) {
+        k.ksztalt.wysokosc_obok = true;
+        skala = czytelna();
+        k.ksztalt.wysokosc_obok = skala > 0;
+    }
     const bool wysokosci = k.ksztalt.ha != Pokaz::brak && (k.ksztalt.hb != Pokaz::brak || k.ksztalt.hc != Pokaz::brak);
     if (wysokosci && skala != od) {
         Ksztalt bez_pytanych = k.ksztalt;
@@ -312,6 +333,8 @@ bool najnizsza_komorka(Komorka& k, double skala, const UkladStron& uklad, const 
 // helps no measuring exercise.
 bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
+    // At an asked scale the figure cannot grow: a height may go beside it.
+    k.ksztalt.wysokosc_obok = arkusz.skala_mm > 0;
     if (najnizsza_komorka(k, arkusz.skala_mm > 0 ? arkusz.skala_mm : skala_czytelna(k, miara), uklad, miara))
         return true;
     // Readable only too large for a page: its leaders kept at the least size.
@@ -437,7 +460,7 @@ void zadania_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, 
     while (i < wszystkie.size()) {
         // A row too tall for the rest of the first page starts on the next.
         if (!pierwsza || !s.miesci(wszystkie[i].wysokosc))
-            dalsza_strona_grupy(s, arkusz, g.litera);
+            dalsza_strona_grupy(s, arkusz, uklad, g.litera);
         pierwsza = false;
         double zajete = 0;
         std::size_t koniec = i;
@@ -666,7 +689,7 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
         for (const std::string& wybory : wiersze_wyborow(g.zadania[i], uklad.jednostka))
             k.pytanie.tekst += "\n" + wybory;
         k.ksztalt = ksztalt(g.zadania[i]);
-        k.ksztalt.jednostka = uklad.jednostka;
+        // The unit is said under the title (wymiary_w), not after each label.
         // A worksheet's figure has no leaders, whatever room it takes: a
         // group that overflows its page goes on to the next one.
         k.ksztalt.bez_odnosnikow = true;

@@ -896,17 +896,33 @@ Rysunek rysunek(const Ksztalt& ksztalt, double mm_na_jednostke)
     // The nearer side first; the other where a leader found no clear way;
     // then without the extension from the top, which over a flat figure
     // leaves its sides' labels no room.
-    if (!ksztalt.bez_odnosnikow && std::find(w.obok.begin(), w.obok.end(), true) != w.obok.end()) {
-        const std::vector<bool> obok = w.obok;
-        w = rozklad(s, ksztalt, mm_na_jednostke, obok);
-        const std::pair<double, bool> PROBY[] = {{1.0, false}, {-1.0, false}, {0.0, true}, {1.0, true}, {-1.0, true}};
+    // A worksheet's figure (no leaders) measures it so too, as a textbook
+    // does a thin figure, rather than growing until the label fits inside:
+    // the first of the same tries whose labels all read one way.
+    if (std::find(w.obok.begin(), w.obok.end(), true) == w.obok.end())
+        return w.rysunek;
+    const std::vector<bool> obok = w.obok;
+    const std::pair<double, bool> PROBY[] = {{0.0, false}, {1.0, false}, {-1.0, false},
+                                             {0.0, true},  {1.0, true},  {-1.0, true}};
+    if (ksztalt.bez_odnosnikow) {
+        if (!ksztalt.wysokosc_obok)
+            return w.rysunek;
         for (const auto& [strona, bez_gornego] : PROBY) {
-            if (w.przeciecia == 0)
-                break;
             Wynik inna = rozklad(s, ksztalt, mm_na_jednostke, obok, strona, bez_gornego);
-            if (inna.przeciecia < w.przeciecia)
-                w = std::move(inna);
+            if (inna.daleko == 0)
+                return inna.rysunek;
         }
+        return w.rysunek;
+    }
+    w = rozklad(s, ksztalt, mm_na_jednostke, obok);
+    for (const auto& [strona, bez_gornego] : PROBY) {
+        if (w.przeciecia == 0)
+            break;
+        if (strona == 0 && !bez_gornego)
+            continue;  // that one is `w`
+        Wynik inna = rozklad(s, ksztalt, mm_na_jednostke, obok, strona, bez_gornego);
+        if (inna.przeciecia < w.przeciecia)
+            w = std::move(inna);
     }
     return w.rysunek;
 }

@@ -130,6 +130,10 @@ struct Ksztalt {
     // own beside what it names is counted (Rysunek::bez_miejsca) and the
     // figure does not fit at that scale (najwieksza_skala).
     bool bez_odnosnikow = false;
+    // Such a figure may measure a height with no room inside beside it, on
+    // its own dimension line (as rysuj does where a leader would cross);
+    // each try costs a layout more, so only where a worksheet asks.
+    bool wysokosc_obok = false;
 };
 
 // A figure of `rodzaj` with Ksztalt's usual labels.

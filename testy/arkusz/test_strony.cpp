@@ -300,6 +300,50 @@ TEST(StronyArkusza, SkalaPodanaLubOdmowa)
     EXPECT_EQ(b.kod, KOD_ARGUMENTOW);
 }
 
+// A unit is said once on each of a group's pages, as a textbook says it
+// ("Wymiary podano w cm."), beside the scale where one is asked; the
+// figures' labels are numbers (the key keeps the units: KluczTabelaPotemRozwiazania).
+TEST(StronyArkusza, JednostkaRazNaStronieGrupyNieNaFigurach)
+{
+    std::vector<int> male;  // every side up to 20: each figure reads at 3 mm
+    for (int numer = 1; numer <= ROZMIAR_KATALOGU; ++numer) {
+        const Miary m = oblicz_boki_wys(katalog(), numer);
+        if (std::max({m.bok_a, m.bok_b, m.bok_c}) <= 20)
+            male.push_back(numer);
+    }
+    // Forty tasks: the group goes on to further pages.
+    const struct {
+        std::vector<int> numery;
+        int liczba;
+        double skala;
+        const char* pod_tytulem;
+    } przypadki[] = {{od_do(1, ROZMIAR_KATALOGU), 40, 0, "Wymiary podano w cm."},
+                     {male, 6, 3, "Skala: 1 jednostka = 3 mm · Wymiary podano w cm."}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pod_tytulem);
+        UkladStron u;
+        u.jednostka = "cm";
+        int stron = 0;
+        for (const StronaArkusza& s : strony(arkusz(p.numery, p.liczba, 1, p.skala), u)) {
+            if (s.klucz)
+                continue;
+            ++stron;
+            const bool pierwsza = std::any_of(s.wiersze.begin(), s.wiersze.end(),
+                                              [](const WierszStrony& w) { return w.tekst == "Imię i nazwisko:"; });
+            const bool powiedziana = std::any_of(s.wiersze.begin(), s.wiersze.end(), [&](const WierszStrony& w) {
+                return pierwsza ? w.tekst == p.pod_tytulem
+                                : w.tekst.find(" (ciąg dalszy) · Wymiary podano w cm.") != std::string::npos;
+            });
+            EXPECT_TRUE(powiedziana) << "page " << stron;
+            for (const MiejsceFigury& f : s.figury) {
+                for (const Napis& n : f.rysunek.napisy)
+                    EXPECT_EQ(n.tekst.find("cm"), std::string::npos) << n.tekst;
+            }
+        }
+        EXPECT_GE(stron, p.liczba > 6 ? 2 : 1);
+    }
+}
+
 // Areas in the key exactly as lista writes them, whatever the catalogue:
 // never rounded to six digits ("1.6006e+07"), a half kept; 2P whole.
 TEST(StronyArkusza, KluczPiszePolaDokladnie)

@@ -429,8 +429,8 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
     }
 }
 
-// The scale under the title in the sheet's words and its decimal mark: a
-// comma in Polish, a point in English.
+// The scale and the unit under the title in the sheet's words, the scale's
+// decimal mark a comma in Polish, a point in English.
 TEST_F(Arkusz, SkalaWSlowachIZnakuDziesietnymJezykaArkusza)
 {
     const struct {
@@ -442,6 +442,8 @@ TEST_F(Arkusz, SkalaWSlowachIZnakuDziesietnymJezykaArkusza)
         {{"--jezyk", "pl"}, "2,5", "Skala: 1 jednostka = 2,5 mm"},
         {{"--jezyk", "en"}, "2.5", "Scale: 1 unit = 2.5 mm"},
         {{"--jezyk", "en"}, "3", "Scale: 1 unit = 3 mm"},
+        {{"--jezyk", "en", "--jednostka", "cm"}, "3", "Scale: 1 unit = 3 mm · All lengths are in cm."},
+        {{"--jednostka", "cm"}, "3", "Skala: 1 jednostka = 3 mm · Wymiary podano w cm."},
     };
     for (const auto& p : PRZYPADKI) {
         std::vector<std::string> argumenty = {"--zadania", "pole", "--liczba", "1", "--skala", p.skala};
@@ -461,15 +463,16 @@ TEST_F(Arkusz, SkalaWSlowachIZnakuDziesietnymJezykaArkusza)
 // named. Once the figure was drawn with leaders.
 TEST_F(Arkusz, SkalaZaMalaDlaNapisowOdmowiona)
 {
-    const Przebieg w = uruchom({"--zadania", "pole", "--skala", "1"});
+    // (Its height measured beside it, the figure reads one way from 0.6 mm.)
+    const Przebieg w = uruchom({"--zadania", "pole", "--skala", "0.5"});
     EXPECT_EQ(w.kod, 2);
     EXPECT_EQ(w.wyjscie, "");
     EXPECT_EQ(w.bledy,
-              "Figura zadania 1 grupy A (nr 27) nie miesci sie na stronie w skali 1.0 mm (najwieksza skala dla niej: "
-              "3.8 mm, najmniejsza, w ktorej napisy czyta sie jednoznacznie: 1.3 mm)\n");
+              "Figura zadania 1 grupy A (nr 27) nie miesci sie na stronie w skali 0.5 mm (najwieksza skala dla niej: "
+              "3.8 mm, najmniejsza, w ktorej napisy czyta sie jednoznacznie: 0.6 mm)\n");
     EXPECT_EQ(nazwy(), std::set<std::string>{});
     // At the least scale named that figure reads (another may not yet).
-    EXPECT_EQ(uruchom({"--zadania", "pole", "--skala", "1.3"}).bledy.find("Figura zadania 1 "), std::string::npos);
+    EXPECT_EQ(uruchom({"--zadania", "pole", "--skala", "0.6"}).bledy.find("Figura zadania 1 "), std::string::npos);
 }
 
 TEST_F(Arkusz, PrzecinekDziesietnyIJednostkaWielkimiLiterami)
