@@ -659,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(Jednostki, JednaStronaGrupy, testing::Values("", "cm", 
 // The default four groups with the key apart: four pages, one a group, each
 // with its header's fields and a group letter of 40 pt; the key in its own
 // file, a table of answers first; nothing overlapping in either.
-TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
+TEST(ArkuszPdfKlucz, CzteryGrupyIKluczWOsobnymPliku)
 {
     wspolne::Folder folder;
     UstawieniaArkusza u;
@@ -672,20 +672,35 @@ TEST(ArkuszPdfKlucz, CzteryStronyIKluczWOsobnymPliku)
     const fs::path plik = folder.sciezka() / "arkusz.pdf", plik_klucza = folder.sciezka() / "klucz.pdf";
     wspolne::zapisz(plik, pdf);
     wspolne::zapisz(plik_klucza, klucz);
+    // Each group starts a page of its own, its header there, and takes at
+    // most two pages (figures grown for their labels may push it over).
     const auto strony = slowa(plik);
-    ASSERT_EQ(strony.size(), 4u);
-    for (std::size_t s = 0; s < 4; ++s) {
+    std::vector<std::size_t> poczatki;
+    for (std::size_t s = 0; s < strony.size(); ++s) {
         SCOPED_TRACE("page " + std::to_string(s + 1));
         EXPECT_EQ(nakladajace(strony[s]), "");
         const std::string t = tekst_strony(strony[s]);
-        for (const char* pole : {"Imię i nazwisko:", "Klasa:", "Data:", "Punkty:", "/ 12", "Zadanie 6. (2 pkt)"})
-            EXPECT_NE(t.find(pole), std::string::npos) << pole;
         EXPECT_EQ(t.find("Odpowiedzi"), std::string::npos);
-        const std::string litera(1, static_cast<char>('A' + s));
-        const auto duza = std::find_if(strony[s].begin(), strony[s].end(), [&](const Slowo& w) {
+        if (t.find("Imię i nazwisko:") != std::string::npos)
+            poczatki.push_back(s);
+    }
+    ASSERT_EQ(poczatki.size(), 4u);
+    EXPECT_EQ(poczatki[0], 0u);
+    poczatki.push_back(strony.size());
+    for (std::size_t g = 0; g < 4; ++g) {
+        SCOPED_TRACE("group " + std::to_string(g + 1));
+        EXPECT_LE(poczatki[g + 1] - poczatki[g], 2u);
+        std::string grupa;
+        for (std::size_t s = poczatki[g]; s < poczatki[g + 1]; ++s)
+            grupa += tekst_strony(strony[s]);
+        for (const char* pole : {"Klasa:", "Data:", "Punkty:", "/ 12", "Zadanie 6. (2 pkt)"})
+            EXPECT_NE(grupa.find(pole), std::string::npos) << pole;
+        const std::string litera(1, static_cast<char>('A' + g));
+        const auto& pierwsza = strony[poczatki[g]];
+        const auto duza = std::find_if(pierwsza.begin(), pierwsza.end(), [&](const Slowo& w) {
             return w.tekst == litera && w.y1 - w.y0 >= 35;  // 40 pt
         });
-        EXPECT_NE(duza, strony[s].end());
+        EXPECT_NE(duza, pierwsza.end());
     }
     const auto strony_klucza = slowa(plik_klucza);
     ASSERT_FALSE(strony_klucza.empty());

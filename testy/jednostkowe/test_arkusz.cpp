@@ -358,7 +358,8 @@ TEST_F(Arkusz, KluczWOsobnymPliku)
     };
     const std::string arkusz = tekst("arkusz.pdf");
     EXPECT_EQ(arkusz.find("Odpowiedzi"), std::string::npos);
-    EXPECT_EQ(std::count(arkusz.begin(), arkusz.end(), '\f'), 4) << "one page a group";
+    const auto strony = std::count(arkusz.begin(), arkusz.end(), '\f');
+    EXPECT_TRUE(strony >= 4 && strony <= 8) << strony << " pages: one or two a group";
     EXPECT_NE(arkusz.find("/ 12"), std::string::npos) << "six tasks at 2 points";
     EXPECT_EQ(tekst("klucz.pdf").rfind("Odpowiedzi\n", 0), 0u);
     // Units on the figures and in the key; the same bytes again.
