@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bledy/blad.h"
+#include "jezyki/jezyki.h"
 #include "katalog/katalog.h"
 #include "rysunek/rysunek.h"
 
@@ -46,7 +47,7 @@ constexpr std::int64_t NAJWIEKSZE_ZIARNO = 2147483647;
 // The name the user types: "boki", "obwod" ...
 const char* nazwa_rodzaju(RodzajZadania rodzaj);
 // How the web page's form offers it: "obwód" ...
-const char* etykieta_rodzaju(RodzajZadania rodzaj);
+const char* etykieta_rodzaju(RodzajZadania rodzaj, Jezyk jezyk = Jezyk::pl);
 // A comma list of task kinds; a Blad names the fault.
 std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista);
 constexpr std::size_t NAJWIECEJ_UCZNIOW = 40;
@@ -54,7 +55,7 @@ constexpr std::size_t NAJDLUZSZE_NAZWISKO = 60;  // characters
 // The class list's text (UTF-8, one name a line; blank lines and the spaces
 // around a name skipped, a CR before a line end too); a Blad names the fault
 // and what is left.
-std::vector<std::string> czytaj_uczniow(const std::string& tekst);
+std::vector<std::string> czytaj_uczniow(const std::string& tekst, Jezyk strony = Jezyk::pl);
 // --poziom's value; a Blad names the fault.
 int czytaj_poziom(const std::string& tekst);
 // The band of the longest side a level takes: from first to second, both included.
@@ -101,6 +102,8 @@ struct UstawieniaArkusza {
     // --uczniowie: one copy of the sheet for each pupil, in order, groups in
     // turn (A, B, A, B ...), the name in its field; empty: one copy a group.
     std::vector<std::string> uczniowie;
+    // The language of every text on the sheet, its key and quiz (--jezyk, ?jezyk=).
+    Jezyk jezyk = Jezyk::pl;
 };
 
 // The seed's own generator (splitmix64), the same on every platform and library.
@@ -134,8 +137,9 @@ struct Stwierdzenie {
     bool prawda = true;
     std::string blad;  // "" for a true one
     std::string uzasadnienie;
-    std::string nazwa;    // the value's: L, P, hb ("" for the kind by angles)
-    std::string wartosc;  // the value it states, last in tekst before the full stop
+    std::string nazwa;        // the value's: L, P, hb ("" for the kind by angles)
+    std::string wartosc;      // the value it states
+    std::size_t miejsce = 0;  // where wartosc stands in tekst (the language's order)
 };
 
 // The statement as the sheet and the quiz write it: its value with the unit (when there is one).
@@ -183,6 +187,7 @@ struct Zadanie {
     std::vector<TrojkatZadania> trojkaty;
     std::vector<Wybor> wartosci;
     std::vector<int> pary;
+    Jezyk jezyk = Jezyk::pl;  // of its texts, and of those zamknij adds
 };
 
 struct Grupa {
@@ -197,6 +202,7 @@ struct Arkusz {
     bool zamkniete = false;
     std::string polecenie;               // UstawieniaArkusza::polecenie
     std::vector<std::string> uczniowie;  // UstawieniaArkusza::uczniowie: pupil k has group k % grupy
+    Jezyk jezyk = Jezyk::pl;
     std::vector<Grupa> grupy;
     // "" or the one line that says which rule of parallel groups the pool
     // was too small for; the command writes it on standard error.
@@ -224,8 +230,10 @@ void sprawdz_liczbe_trojkatow(const Katalog& katalog, const UstawieniaArkusza& u
 Arkusz uloz_arkusz(const Katalog& katalog, const UstawieniaArkusza& ustawienia);
 
 // The task of one kind for one triangle, with its answers and solution.
-Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant);
+Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant, Jezyk jezyk = Jezyk::pl);
 Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int nad);
+// "Pole trójkąta ABC jest równe 84, a bok b = 13.": what a task from the area gives.
+std::string dane_z_pola(const Zadanie& zadanie);
 // The right triangle of side a1 (nad 1) or a2 (2) as the figure names it: "ADC", "ADB".
 std::string trojkat_prostokatny(int nad);
 // Whether every answer of the task is a whole number.
@@ -240,15 +248,17 @@ std::string dane_zadania(const Zadanie& zadanie);
 // perimeter, its area and its height hb, `prawdziwe` (bit i: statement i true)
 // saying which are true; a false one takes a typical mistake's value, the
 // seed choosing which.
-Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los);
+Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los, Jezyk jezyk = Jezyk::pl);
 // The seed's choice of true statements: any of the four, never all true or all false.
 unsigned wylosuj_prawdziwe(Losowanie& los);
 // The dopasowanie task of triangles with different values of what is matched
 // (Wariant::bok): their values and ZLYCH_DOPASOWANIA wrong ones from typical
 // mistakes on them, in the seed's order.
-Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char miara, Losowanie& los);
+Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char miara, Losowanie& los, Jezyk jezyk = Jezyk::pl);
 // The value dopasowanie matches to a triangle, as the key writes it.
 std::string wartosc_dopasowania(const Miary& m, char miara);
+// "P", "F" (the language's letters for true and false, "T", "F" in English).
+std::string litera_prawdy(Jezyk jezyk, bool prawda);
 // "I", "II", "III", "IV": the triangles of a dopasowanie task.
 std::string rzymska(int i);
 // Whether the task's page shows a figure (dopasowanie lists its triangles' sides instead).
@@ -314,7 +324,8 @@ std::vector<WartoscPytana> wartosci_pytane(const Zadanie& otwarte);
 // The open task of that kind and level the seed gives, as a sheet draws it:
 // the variant, then a distinct triangle within the level (on level 1 one of
 // whole answers); on triangle `numer` when it is not 0 (any level).
-Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer = 0);
+Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer = 0,
+                          Jezyk jezyk = Jezyk::pl);
 
 // --- Pages, in millimetres from the page's top left corner ----------------
 

@@ -2,6 +2,8 @@
 // and the task a seed gives, drawn as a sheet draws it.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
@@ -114,7 +116,8 @@ WpisanaDokladna czytaj_dokladna(const std::string& tekst, Dokladna& wynik)
     return WpisanaDokladna::dobra;
 }
 
-Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer)
+Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int poziom, std::int64_t ziarno, int numer,
+                          Jezyk jezyk)
 {
     Losowanie los(static_cast<std::uint64_t>(ziarno));
     Wariant w = wylosuj_wariant(rodzaj, los);
@@ -131,7 +134,7 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
                 pula.push_back(n);
         }
         if (pula.empty())
-            zle_argumenty("Brak trojkatow na poziomie " + std::to_string(poziom), Wskazowka::brak);
+            zle_argumenty(wstaw(tr("Brak trojkatow na poziomie %s"), {std::to_string(poziom)}), Wskazowka::brak);
         numer = pula[static_cast<std::size_t>(los.ponizej(static_cast<int>(pula.size())))];
     }
     const Miary m = oblicz_boki_wys(katalog, numer);
@@ -139,5 +142,5 @@ Zadanie zadanie_cwiczenia(const Katalog& katalog, RodzajZadania rodzaj, int pozi
         w.bok = bok_na_poziomie_1(rodzaj, m, w.bok);
     if (rodzaj == RodzajZadania::trapez)
         w.gorna = 1 + los.ponizej(m.bok_a);
-    return zadanie(rodzaj, numer, m, w);
+    return zadanie(rodzaj, numer, m, w, jezyk);
 }

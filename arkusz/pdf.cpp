@@ -2,6 +2,7 @@
 // pango in DejaVu Sans (embedded by cairo), figures by the labelled drawing.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
 #include "rysunek/rysunek_cairo.h"
 #include "znaczniki/znaczniki.h"
 
@@ -412,9 +413,9 @@ std::string pdf_stron(const std::string& tytul, const std::vector<StronaArkusza>
         }
         cairo_surface_finish(s);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-            throw Blad{KOD_PLIKU,
-                       std::string("Nie mozna utworzyc arkusza: cairo: ")
-                           + cairo_status_to_string(cairo_surface_status(s))};
+            throw Blad{
+                KOD_PLIKU,
+                wstaw(tr("Nie mozna utworzyc arkusza: cairo: %s"), {cairo_status_to_string(cairo_surface_status(s))})};
     }
     return pdf;
 }
@@ -441,7 +442,7 @@ std::string png_pierwszej(const StronaArkusza& strona, MiaraAkapitow* akapity)
         stan = cairo_surface_write_to_png_stream(s, dopisz, &png);
     if (stan != CAIRO_STATUS_SUCCESS)
         throw Blad{KOD_PLIKU,
-                   std::string("Nie mozna narysowac podgladu arkusza: cairo: ") + cairo_status_to_string(stan)};
+                   wstaw(tr("Nie mozna narysowac podgladu arkusza: cairo: %s"), {cairo_status_to_string(stan)})};
     return png;
 }
 
@@ -499,10 +500,11 @@ void sprawdz_czcionke_arkusza()
         rodzina = nazwa != nullptr ? nazwa : "";
     }
     if (g_ascii_strcasecmp(rodzina.c_str(), CZCIONKA_RYSUNKU) != 0)
-        throw Blad{KOD_PLIKU,
-                   std::string("Brak czcionki ") + CZCIONKA_RYSUNKU
-                       + ", ktora arkusz osadza w PDF (pakiet fonts-dejavu-core); fontconfig podalby zamiast niej "
-                       + (rodzina.empty() ? "zadna czcionke" : "\"" + rodzina + "\"")};
+        throw Blad{
+            KOD_PLIKU,
+            wstaw(tr("Brak czcionki %s, ktora arkusz osadza w PDF (pakiet fonts-dejavu-core); fontconfig "
+                     "podalby zamiast niej %s"),
+                  {CZCIONKA_RYSUNKU, rodzina.empty() ? std::string(tr("zadna czcionke")) : "\"" + rodzina + "\""})};
 }
 
 void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std::string& pdf, std::string& klucz,
@@ -528,7 +530,7 @@ void arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia, std
     const std::vector<StronaArkusza> strony_klucza(pierwsza_klucza, strony.end());
     strony.erase(pierwsza_klucza, strony.end());
     pdf = pdf_stron(arkusz.tytul, strony, akapity.get());
-    klucz = pdf_stron(arkusz.tytul + " – odpowiedzi", strony_klucza, akapity.get());
+    klucz = pdf_stron(wstaw(tr_w(arkusz.jezyk, "%s – odpowiedzi"), {arkusz.tytul}), strony_klucza, akapity.get());
 }
 
 std::string arkusz_pdf(const Katalog& katalog, const UstawieniaArkusza& ustawienia)

@@ -20,9 +20,10 @@ struct Odpowiedzi {
 
 // One task as a quiz question, whatever the format.
 struct PytanieQuizu {
-    std::string nazwa;  // "Trójkąty – A1 (nr 57)"
-    std::string tresc;  // the task's question, plain text
-    std::string plik;   // its figure's file name, "A1.svg"
+    std::string nazwa;              // "Trójkąty – A1 (nr 57)"
+    std::size_t przed_numerem = 0;  // where " (nr 57)" starts in it
+    std::string tresc;              // the task's question, plain text
+    std::string plik;               // its figure's file name, "A1.svg"
     std::string figura;
     std::vector<std::string> kroki;    // the key's steps, one line each
     std::vector<Odpowiedzi> wartosci;  // an open task: the values asked
@@ -34,6 +35,12 @@ constexpr const char* MYSLNIK = "–";
 std::string z_jednostka_po(const std::string& nazwa, const std::string& jednostka)
 {
     return jednostka.empty() ? "" : z_jednostka(nazwa, "", jednostka);
+}
+
+// "Wynik podaj w cm², bez jednostki.": `jednostka` as z_jednostka_po gives it, after a space.
+std::string wynik_w(Jezyk j, const std::string& jednostka)
+{
+    return wstaw(tr_w(j, "Wynik podaj w %s, bez jednostki."), {jednostka.substr(1)});
 }
 
 void dodaj_zapisy(Odpowiedzi& o, std::vector<std::string> zapisy, const std::string& uwaga)
@@ -95,8 +102,9 @@ std::vector<PytanieQuizu> pytania(const Arkusz& arkusz, const std::vector<std::v
             std::string numery;
             for (const TrojkatZadania& trojkat : z.trojkaty)
                 numery += (numery.empty() ? "" : ", ") + std::to_string(trojkat.numer);
-            p.nazwa = arkusz.tytul + " " + MYSLNIK + " " + znak + " (nr "
-                + (numery.empty() ? std::to_string(z.numer) : numery) + ")";
+            p.nazwa = arkusz.tytul + " " + MYSLNIK + " " + znak;
+            p.przed_numerem = p.nazwa.size();
+            p.nazwa += " " + wstaw(tr_w(arkusz.jezyk, "(nr %s)"), {numery.empty() ? std::to_string(z.numer) : numery});
             p.tresc = z.pytanie;
             p.plik = znak + ".svg";
             if (g < figury.size() && t < figury[g].size() && ma_figure(z))
@@ -124,7 +132,7 @@ std::string html(const std::string& tekst)
 
 std::string kroki_html(const PytanieQuizu& p)
 {
-    std::string wynik = "Rozwiązanie:";
+    std::string wynik = tr_w(p.zadanie->jezyk, "Rozwiązanie:");
     for (const std::string& krok : p.kroki)
         wynik += "<br>" + html(krok);
     return wynik;
@@ -133,7 +141,7 @@ std::string kroki_html(const PytanieQuizu& p)
 // The same in one line, for an embedded answer's feedback.
 std::string kroki_w_wierszu(const PytanieQuizu& p)
 {
-    std::string wynik = "Rozwiązanie:";
+    std::string wynik = tr_w(p.zadanie->jezyk, "Rozwiązanie:");
     for (std::size_t i = 0; i < p.kroki.size(); ++i)
         wynik += (i == 0 ? " " : "; ") + html(p.kroki[i]);
     return wynik;
@@ -143,17 +151,18 @@ std::string tresc_html(const PytanieQuizu& p, const std::string& zrodlo)
 {
     std::string wynik = "<p>" + html(p.tresc) + "</p>";
     if (!p.figura.empty())
-        wynik += "<p><img src=\"" + zrodlo + "\" alt=\"" + html("Rysunek do zadania " + p.nazwa) + "\"></p>";
+        wynik += "<p><img src=\"" + zrodlo + "\" alt=\""
+            + html(wstaw(tr_w(p.zadanie->jezyk, "Rysunek do zadania %s"), {p.nazwa})) + "\"></p>";
     return wynik;
 }
 
-std::string kategoria(const std::string& tytul, char litera)
+std::string kategoria(const std::string& tytul, char litera, Jezyk j)
 {
     // A slash divides Moodle's categories; doubled it is a slash of the name.
     std::string nazwa;
     for (char c : tytul)
         nazwa += c == '/' ? std::string("//") : std::string(1, c);
-    return "$course$/" + nazwa + "/Grupa " + std::string(1, litera);
+    return "$course$/" + nazwa + "/" + wstaw(tr_w(j, "Grupa %s"), {std::string(1, litera)});
 }
 
 // --- Moodle XML -------------------------------------------------------------
@@ -176,12 +185,13 @@ std::string odpowiedz_xml(int procent, const std::string& tekst, const std::stri
         + "</text></feedback></answer>\n";
 }
 
-std::string odpowiedzi_xml(const Odpowiedzi& o, const std::string& rozwiazanie)
+std::string odpowiedzi_xml(const Odpowiedzi& o, const std::string& rozwiazanie, Jezyk j)
 {
     std::string wynik;
     for (std::size_t i = 0; i < o.zapisy.size(); ++i)
         for (const std::string& zapis : o.zapisy[i])
-            wynik += odpowiedz_xml(i == 0 ? 100 : 0, zapis, i == 0 ? "Dobrze." : html(o.uwagi[i - 1]), o.liczbowa);
+            wynik +=
+                odpowiedz_xml(i == 0 ? 100 : 0, zapis, i == 0 ? tr_w(j, "Dobrze.") : html(o.uwagi[i - 1]), o.liczbowa);
     return wynik + odpowiedz_xml(0, "*", rozwiazanie, o.liczbowa);
 }
 
@@ -197,14 +207,14 @@ std::string w_cloze(const std::string& tekst)
     return wynik;
 }
 
-std::string cloze(const Odpowiedzi& o, const std::string& rozwiazanie)
+std::string cloze(const Odpowiedzi& o, const std::string& rozwiazanie, Jezyk j)
 {
     std::string wynik = std::string("{1:") + (o.liczbowa ? "NUMERICAL" : "SHORTANSWER") + ":";
     const auto zapis = [&](const std::string& z) { return w_cloze(html(z)) + (o.liczbowa ? ":0" : ""); };
     for (std::size_t i = 0; i < o.zapisy.size(); ++i)
         for (const std::string& z : o.zapisy[i])
             wynik += (wynik.back() == ':' ? "" : "~") + std::string(i == 0 ? "=" : "%0%") + zapis(z) + "#"
-                + w_cloze(i == 0 ? "Dobrze." : html(o.uwagi[i - 1]));
+                + w_cloze(i == 0 ? tr_w(j, "Dobrze.") : html(o.uwagi[i - 1]));
     // Moodle's embedded numerical answers take no "*": there the general feedback has the solution.
     return wynik + (o.liczbowa ? "" : "~%0%*#" + w_cloze(rozwiazanie)) + "}";
 }
@@ -223,7 +233,7 @@ std::string naglowek_xml(const std::string& typ, const PytanieQuizu& p, const st
 std::string nazwa_zdania(const PytanieQuizu& p, std::size_t i)
 {
     std::string nazwa = p.nazwa;
-    return nazwa.insert(nazwa.rfind(" (nr "), " zdanie " + std::to_string(i + 1));
+    return nazwa.insert(p.przed_numerem, " " + wstaw(tr_w(p.zadanie->jezyk, "zdanie %s"), {std::to_string(i + 1)}));
 }
 
 // One statement as its own question: the figure, the statement; what the
@@ -236,16 +246,17 @@ struct Zdanie {
 Zdanie zdanie(const PytanieQuizu& p, std::size_t i, const std::string& zrodlo, const std::string& jednostka)
 {
     const Stwierdzenie& st = p.zadanie->stwierdzenia[i];
+    const Jezyk j = p.zadanie->jezyk;
     PytanieQuizu jedno = p;
-    jedno.tresc = "Oceń prawdziwość zdania o trójkącie ABC z rysunku.";
+    jedno.tresc = tr_w(j, "Oceń prawdziwość zdania o trójkącie ABC z rysunku.");
     Zdanie z{nazwa_zdania(p, i),
              tresc_html(jedno, zrodlo) + "<p>" + html(tekst_stwierdzenia(st, jednostka)) + "</p>",
              "",
-             "Dobrze.",
-             "Rozwiązanie:<br>" + html(p.kroki[i]),
+             tr_w(j, "Dobrze."),
+             std::string(tr_w(j, "Rozwiązanie:")) + "<br>" + html(p.kroki[i]),
              st.prawda};
-    z.zle = st.prawda ? html("Zdanie jest prawdziwe: " + st.uzasadnienie + ".")
-                      : html("Zdanie jest fałszywe: " + st.uzasadnienie + ". Błąd: " + st.blad + ".");
+    z.zle = st.prawda ? html(wstaw(tr_w(j, "Zdanie jest prawdziwe: %s."), {st.uzasadnienie}))
+                      : html(wstaw(tr_w(j, "Zdanie jest fałszywe: %s. Błąd: %s."), {st.uzasadnienie, st.blad}));
     return z;
 }
 
@@ -289,8 +300,8 @@ std::string wartosc_z_jednostka(const Zadanie& z, std::size_t t, const std::stri
 PytanieQuizu bez_liter(const PytanieQuizu& p, bool ze_zlymi)
 {
     PytanieQuizu wynik = p;
-    wynik.tresc =
-        p.tresc.substr(0, p.tresc.find(':')) + "." + (ze_zlymi ? " Dwie wartości nie pasują do żadnego trójkąta." : "");
+    wynik.tresc = p.tresc.substr(0, p.tresc.find(':')) + "."
+        + (ze_zlymi ? std::string(" ") + tr_w(p.zadanie->jezyk, "Dwie wartości nie pasują do żadnego trójkąta.") : "");
     return wynik;
 }
 
@@ -316,6 +327,7 @@ std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
 {
     const std::string zrodlo = "@@PLUGINFILE@@/" + p.plik;
     const Zadanie& z = *p.zadanie;
+    const Jezyk j = z.jezyk;
     if (!z.stwierdzenia.empty())
         return prawda_falsz_xml(p, uklad);
     if (!z.trojkaty.empty())
@@ -327,8 +339,8 @@ std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
             + "    <answernumbering>ABCD</answernumbering>\n";
         for (std::size_t i = 0; i < z.wybory.size(); ++i) {
             const bool dobra = static_cast<int>(i) == z.dobra;
-            wynik +=
-                odpowiedz_xml(dobra ? 100 : 0, z.wybory[i].wartosc, dobra ? "Dobrze." : html(z.wybory[i].blad), false);
+            wynik += odpowiedz_xml(dobra ? 100 : 0, z.wybory[i].wartosc,
+                                   dobra ? tr_w(j, "Dobrze.") : html(z.wybory[i].blad), false);
         }
         return wynik + "  </question>\n";
     }
@@ -336,28 +348,28 @@ std::string pytanie_xml(const PytanieQuizu& p, const UkladStron& uklad)
         const Odpowiedzi& o = p.wartosci.front();
         const std::string jednostka = z_jednostka_po(o.nazwa, uklad.jednostka);
         if (!jednostka.empty())
-            tresc += "<p>" + html("Wynik podaj w" + jednostka + ", bez jednostki.") + "</p>";
+            tresc += "<p>" + html(wynik_w(j, jednostka)) + "</p>";
         std::string wynik = naglowek_xml(o.liczbowa ? "numerical" : "shortanswer", p, tresc, uklad.punkty);
         if (!o.liczbowa)
             wynik += "    <usecase>0</usecase>\n";
-        return wynik + odpowiedzi_xml(o, kroki_html(p)) + "  </question>\n";
+        return wynik + odpowiedzi_xml(o, kroki_html(p), j) + "  </question>\n";
     }
     // Two values: one question with an embedded answer for each.
     for (const Odpowiedzi& o : p.wartosci)
-        tresc += "<p>" + html(o.nazwa) + " = " + cloze(o, kroki_w_wierszu(p))
+        tresc += "<p>" + html(o.nazwa) + " = " + cloze(o, kroki_w_wierszu(p), j)
             + html(z_jednostka_po(o.nazwa, uklad.jednostka)) + "</p>";
     return naglowek_xml("cloze", p, tresc, uklad.punkty) + "  </question>\n";
 }
 
 // --- GIFT -----------------------------------------------------------------------
 
-std::string odpowiedzi_gift(const Odpowiedzi& o, const std::string& rozwiazanie)
+std::string odpowiedzi_gift(const Odpowiedzi& o, const std::string& rozwiazanie, Jezyk j)
 {
     std::string wynik = o.liczbowa ? "{#" : "{";
     for (std::size_t i = 0; i < o.zapisy.size(); ++i)
         for (const std::string& z : o.zapisy[i])
             wynik += std::string(i == 0 ? "=" : "=%0%") + w_gift(z) + (o.liczbowa ? ":0" : "") + "#"
-                + w_gift(i == 0 ? "Dobrze." : html(o.uwagi[i - 1])) + " ";
+                + w_gift(i == 0 ? tr_w(j, "Dobrze.") : html(o.uwagi[i - 1])) + " ";
     return wynik + "####" + w_gift(rozwiazanie) + "}";
 }
 
@@ -387,6 +399,7 @@ std::string dopasowanie_gift(const PytanieQuizu& p, const UkladStron& uklad)
 std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
 {
     const Zadanie& z = *p.zadanie;
+    const Jezyk j = z.jezyk;
     const std::string zrodlo = p.figura.empty() ? "" : "data:image/svg+xml;base64," + base64(p.figura);
     if (!z.stwierdzenia.empty())
         return prawda_falsz_gift(p, zrodlo, uklad.jednostka);
@@ -397,7 +410,7 @@ std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
         for (std::size_t i = 0; i < z.wybory.size(); ++i) {
             const bool dobra = static_cast<int>(i) == z.dobra;
             wynik += std::string(dobra ? "=" : "~") + w_gift(z.wybory[i].wartosc) + "#"
-                + w_gift(dobra ? "Dobrze." : html(z.wybory[i].blad)) + " ";
+                + w_gift(dobra ? tr_w(j, "Dobrze.") : html(z.wybory[i].blad)) + " ";
         }
         return wynik + "####" + w_gift(kroki_html(p)) + "}\n\n";
     }
@@ -406,13 +419,13 @@ std::string pytania_gift(const PytanieQuizu& p, const UkladStron& uklad)
     for (const Odpowiedzi& o : p.wartosci) {
         std::string nazwa = p.nazwa, tresc = tresc_html(p, zrodlo);
         if (p.wartosci.size() > 1) {
-            nazwa.insert(nazwa.rfind(" (nr "), " " + o.nazwa);
-            tresc += "<p>" + html("Podaj " + o.nazwa + ".") + "</p>";
+            nazwa.insert(p.przed_numerem, " " + o.nazwa);
+            tresc += "<p>" + html(wstaw(tr_w(j, "Podaj %s."), {o.nazwa})) + "</p>";
         }
         const std::string jednostka = z_jednostka_po(o.nazwa, uklad.jednostka);
         if (!jednostka.empty())
-            tresc += "<p>" + html("Wynik podaj w" + jednostka + ", bez jednostki.") + "</p>";
-        wynik += "::" + w_gift(nazwa) + "::[html]" + w_gift(tresc) + odpowiedzi_gift(o, kroki_html(p)) + "\n\n";
+            tresc += "<p>" + html(wynik_w(j, jednostka)) + "</p>";
+        wynik += "::" + w_gift(nazwa) + "::[html]" + w_gift(tresc) + odpowiedzi_gift(o, kroki_html(p), j) + "\n\n";
     }
     return wynik;
 }
@@ -538,8 +551,8 @@ std::string quiz_moodle(const Arkusz& arkusz, const UkladStron& uklad,
     for (const PytanieQuizu& p : pytania(arkusz, figury)) {
         const char litera = p.plik.front();
         if (litera != grupa)
-            wynik += "  <question type=\"category\">\n    <category><text>" + xml(kategoria(arkusz.tytul, litera))
-                + "</text></category>\n  </question>\n";
+            wynik += "  <question type=\"category\">\n    <category><text>"
+                + xml(kategoria(arkusz.tytul, litera, arkusz.jezyk)) + "</text></category>\n  </question>\n";
         grupa = litera;
         wynik += pytanie_xml(p, uklad);
     }
@@ -549,13 +562,13 @@ std::string quiz_moodle(const Arkusz& arkusz, const UkladStron& uklad,
 std::string quiz_gift(const Arkusz& arkusz, const UkladStron& uklad,
                       const std::vector<std::vector<std::string>>& figury)
 {
-    std::string wynik =
-        "// " + w_gift(arkusz.tytul) + " " + MYSLNIK + " ziarno " + std::to_string(arkusz.ziarno) + "\n\n";
+    std::string wynik = "// " + w_gift(arkusz.tytul) + " " + MYSLNIK + " "
+        + wstaw(tr_w(arkusz.jezyk, "ziarno %s"), {std::to_string(arkusz.ziarno)}) + "\n\n";
     char grupa = 0;
     for (const PytanieQuizu& p : pytania(arkusz, figury)) {
         const char litera = p.plik.front();
         if (litera != grupa)
-            wynik += "$CATEGORY: " + kategoria(arkusz.tytul, litera) + "\n\n";
+            wynik += "$CATEGORY: " + kategoria(arkusz.tytul, litera, arkusz.jezyk) + "\n\n";
         grupa = litera;
         wynik += pytania_gift(p, uklad);
     }

@@ -2,6 +2,8 @@
 // to work, and the answer key, placed in millimetres on A4 portrait.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,9 +46,9 @@ constexpr double WIERSZ_TABELI = 5.5;
 // The key's table: task, triangle, answer, points.
 constexpr std::array<double, 4> KOLUMNY_TABELI = {MARGINES, MARGINES + 20, MARGINES + 45, MARGINES + 160};
 
-std::string grupa_tekst(char litera)
+std::string grupa_tekst(Jezyk j, char litera)
 {
-    return std::string("Grupa ") + litera;
+    return wstaw(tr_w(j, "Grupa %s"), {std::string(1, litera)});
 }
 
 // "2.3": a scale as the user types it, rounded down to a tenth.
@@ -57,8 +59,9 @@ std::string dziesiate(double mm)
     return tekst;
 }
 
-// "2", "2,5": a scale as a Polish page writes it, to a hundredth.
-std::string tekst_skali(double mm)
+// "2", "2,5": a scale as the sheet's language writes it, to a hundredth
+// (a decimal point in English).
+std::string tekst_skali(Jezyk j, double mm)
 {
     char tekst[32];
     (void)std::snprintf(tekst, sizeof tekst, "%.2f", mm);
@@ -66,13 +69,15 @@ std::string tekst_skali(double mm)
     t.erase(t.find_last_not_of('0') + 1);
     if (t.back() == '.')
         t.pop_back();
-    std::replace(t.begin(), t.end(), '.', ',');
+    if (j != Jezyk::en)
+        std::replace(t.begin(), t.end(), '.', ',');
     return t;
 }
 
-std::string punkty_tekst(int punkty)
+std::string punkty_tekst(Jezyk j, int punkty)
 {
-    return std::to_string(punkty) + " pkt";
+    // Polish's "pkt" is the same for every count.
+    return wstaw(trn_w(j, "%s pkt", "%s pkt", static_cast<unsigned long>(punkty)), {std::to_string(punkty)});
 }
 
 // Without a measure of texts: DejaVu Sans averages about 0.55 em a character.
@@ -121,9 +126,9 @@ private:
 };
 
 // A textbook's way with a unit: said once, the figures' labels are numbers.
-std::string wymiary_w(const UkladStron& uklad)
+std::string wymiary_w(Jezyk j, const UkladStron& uklad)
 {
-    return "Wymiary podano w " + uklad.jednostka + ".";
+    return wstaw(tr_w(j, "Wymiary podano w %s."), {uklad.jednostka});
 }
 
 void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Grupa& g,
@@ -134,7 +139,9 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
     // "Grupa" over a letter of 40 pt in a frame.
     s.strona().ramki.push_back({RAMKA_GRUPY_X, MARGINES, STRONA_SZEROKOSC - MARGINES - RAMKA_GRUPY_X, 24});
     const double prawy = STRONA_SZEROKOSC - MARGINES - 1;
-    s.wiersz("Grupa", RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc = prawy - RAMKA_GRUPY_X - 7.5;
+    const Jezyk j = arkusz.jezyk;
+    s.wiersz(tr_w(j, "Grupa"), RAMKA_GRUPY_X + 7.5, 10, false, MARGINES + 1).najwieksza_szerokosc =
+        prawy - RAMKA_GRUPY_X - 7.5;
     s.wiersz(std::string(1, g.litera), RAMKA_GRUPY_X + 8.5, LITERA_PT, true, MARGINES + 6).najwieksza_szerokosc =
         prawy - RAMKA_GRUPY_X - 8.5;
     // Each label ends where its line starts.
@@ -143,23 +150,23 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
         s.strona().linie_do_wpisania.push_back({linia_od, y + 5, koniec - linia_od, 0});
     };
     const double y = MARGINES + 11;
-    pole("Imię i nazwisko:", MARGINES, y, 112, MARGINES + 33);
+    pole(tr_w(j, "Imię i nazwisko:"), MARGINES, y, 112, MARGINES + 33);
     // The pupil's own copy: the name on its line, shrunk to fit it.
     if (!uczen.empty())
         s.wiersz(uczen, MARGINES + 34, 11, false, y).najwieksza_szerokosc = 112 - MARGINES - 34;
-    pole("Klasa:", 117, y, RAMKA_GRUPY_X - 5, 130);
+    pole(tr_w(j, "Klasa:"), 117, y, RAMKA_GRUPY_X - 5, 130);
     const double y2 = y + 8;
-    pole("Data:", MARGINES, y2, 70, MARGINES + 12);
+    pole(tr_w(j, "Data:"), MARGINES, y2, 70, MARGINES + 12);
     const int razem = uklad.punkty * static_cast<int>(g.zadania.size());
-    pole("Punkty:", 75, y2, 110, 91);
+    pole(tr_w(j, "Punkty:"), 75, y2, 110, 91);
     s.wiersz("/ " + std::to_string(razem), 111, 11, false, y2).najwieksza_szerokosc = RAMKA_GRUPY_X - 5 - 111;
     // An asked scale is for measuring on the page, and the unit is the
     // figures' (their labels are numbers): both said under the title.
     std::string pod_tytulem;
     if (arkusz.skala_mm > 0)
-        pod_tytulem = "Skala: 1 jednostka = " + tekst_skali(arkusz.skala_mm) + " mm";
+        pod_tytulem = wstaw(tr_w(j, "Skala: 1 jednostka = %s mm"), {tekst_skali(j, arkusz.skala_mm)});
     if (!uklad.jednostka.empty())
-        pod_tytulem += (pod_tytulem.empty() ? "" : " · ") + wymiary_w(uklad);
+        pod_tytulem += (pod_tytulem.empty() ? "" : " · ") + wymiary_w(j, uklad);
     if (!pod_tytulem.empty())
         s.wiersz(pod_tytulem, MARGINES, 9, false, MARGINES + 6.8).najwieksza_szerokosc = RAMKA_GRUPY_X - MARGINES - 5;
     s.przesun(POD_NAGLOWKIEM - MARGINES);
@@ -168,8 +175,8 @@ void naglowek_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad,
 void dalsza_strona_grupy(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, char litera)
 {
     s.nowa_strona(MARGINES);
-    s.wiersz(arkusz.tytul + " – " + grupa_tekst(litera) + " (ciąg dalszy)"
-                 + (uklad.jednostka.empty() ? "" : " · " + wymiary_w(uklad)),
+    s.wiersz(arkusz.tytul + " – " + wstaw(tr_w(arkusz.jezyk, "%s (ciąg dalszy)"), {grupa_tekst(arkusz.jezyk, litera)})
+                 + (uklad.jednostka.empty() ? "" : " · " + wymiary_w(arkusz.jezyk, uklad)),
              MARGINES, 9);
     s.przesun(POD_MALYM_NAGLOWKIEM - MARGINES);
 }
@@ -342,22 +349,25 @@ bool najmniejsza_komorka(Komorka& k, const Arkusz& arkusz, const UkladStron& ukl
                                  const MiaraFigur& miara)
 {
     const double najwyzsza = DOL - POD_MALYM_NAGLOWKIEM;
-    const std::string ktora = "Figura zadania " + std::to_string(k.numer) + " grupy " + litera + " (nr "
-        + std::to_string(k.zadanie->numer) + ") nie miesci sie na stronie";
+    const std::string ktora =
+        wstaw(tr("Figura zadania %s grupy %s (nr %s) nie miesci sie na stronie"),
+              {std::to_string(k.numer), std::string(1, litera), std::to_string(k.zadanie->numer)});
     if (arkusz.skala_mm <= 0)
         zle_argumenty(ktora, Wskazowka::brak);
     const double wysokosc = najwyzsza - k.wysokosc_pytania - 2 * ODSTEP - uklad.miejsce_mm;
     const double najwieksza = miara.najwieksza_skala(k.ksztalt, SZEROKOSC_TRESCI, wysokosc, 0, nullptr);
     // Too small a scale for its labels to read one way: the least that reads
     // too, rounded up to a tenth.
-    std::string najmniejsza;
     if (miara.najmniejsza_czytelna && arkusz.skala_mm < najwieksza) {
         const double od = miara.najmniejsza_czytelna(k.ksztalt, arkusz.skala_mm, najwieksza);
         if (od > 0)
-            najmniejsza = ", najmniejsza, w ktorej napisy czyta sie jednoznacznie: " + dziesiate(od + 0.0999) + " mm";
+            zle_argumenty(wstaw(tr("%s w skali %s mm (najwieksza skala dla niej: %s mm, najmniejsza, w ktorej "
+                                   "napisy czyta sie jednoznacznie: %s mm)"),
+                                {ktora, dziesiate(arkusz.skala_mm), dziesiate(najwieksza), dziesiate(od + 0.0999)}),
+                          Wskazowka::brak);
     }
-    zle_argumenty(ktora + " w skali " + dziesiate(arkusz.skala_mm)
-                      + " mm (najwieksza skala dla niej: " + dziesiate(najwieksza) + " mm" + najmniejsza + ")",
+    zle_argumenty(wstaw(tr("%s w skali %s mm (najwieksza skala dla niej: %s mm)"),
+                        {ktora, dziesiate(arkusz.skala_mm), dziesiate(najwieksza)}),
                   Wskazowka::brak);
 }
 
@@ -538,12 +548,12 @@ std::string numery_zadania(const Zadanie& z)
     return wynik;
 }
 
-void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad)
+void tabela_odpowiedzi(Skladanie& s, const Grupa& g, const UkladStron& uklad, Jezyk j)
 {
     const auto kreska = [&](double y) { s.strona().linie_tabeli.push_back({MARGINES, y, SZEROKOSC_TRESCI, 0}); };
-    const char* const naglowki[] = {"Zadanie", "Nr", "Odpowiedź", "Punkty"};
+    const char* const naglowki[] = {N_("Zadanie"), N_("Nr"), N_("Odpowiedź"), N_("Punkty")};
     for (std::size_t k = 0; k < KOLUMNY_TABELI.size(); ++k)
-        s.wiersz(naglowki[k], KOLUMNY_TABELI[k] + 1, 9, true);
+        s.wiersz(tr_w(j, naglowki[k]), KOLUMNY_TABELI[k] + 1, 9, true);
     s.przesun(WIERSZ_TABELI);
     kreska(s.y() - 0.6);
     for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -596,7 +606,7 @@ void kto_ma_ktora(Skladanie& s, const Arkusz& arkusz, const MiaraFigur& miara)
         for (std::size_t k = g; k < arkusz.uczniowie.size(); k += arkusz.grupy.size())
             lista += (lista.empty() ? "" : ", ") + arkusz.uczniowie[k];
         WierszStrony& w = s.wiersz(lista.empty() ? "–" : lista, MARGINES, 9);
-        w.pogrubione = grupa_tekst(arkusz.grupy[g].litera) + ": ";
+        w.pogrubione = grupa_tekst(arkusz.jezyk, arkusz.grupy[g].litera) + ": ";
         w.najwieksza_szerokosc = 0;
         w.zawijanie = SZEROKOSC_TRESCI;
         s.przesun(wysokosc_akapitu(miara, w) + 1);
@@ -605,11 +615,12 @@ void kto_ma_ktora(Skladanie& s, const Arkusz& arkusz, const MiaraFigur& miara)
 
 void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)
 {
+    const Jezyk j = arkusz.jezyk;
     const auto naglowek = [&](bool dalszy) {
         s.nowa_strona(MARGINES, true);
-        s.wiersz(dalszy ? "Odpowiedzi (ciąg dalszy)" : "Odpowiedzi", MARGINES, 16, true);
+        s.wiersz(dalszy ? tr_w(j, "Odpowiedzi (ciąg dalszy)") : tr_w(j, "Odpowiedzi"), MARGINES, 16, true);
         s.przesun(9);
-        s.wiersz(arkusz.tytul + " – ziarno " + std::to_string(arkusz.ziarno), MARGINES, 10);
+        s.wiersz(arkusz.tytul + " – " + wstaw(tr_w(j, "ziarno %s"), {std::to_string(arkusz.ziarno)}), MARGINES, 10);
         s.przesun(9);
         // The line that makes this sheet again, on the first page only.
         if (!dalszy && !arkusz.polecenie.empty()) {
@@ -628,9 +639,9 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
         const double tabela = NAGLOWEK_GRUPY_W_KLUCZU + wysokosc_tabeli(g, uklad) + 4;
         if (!s.miesci(tabela))
             naglowek(true);
-        s.wiersz(grupa_tekst(g.litera), MARGINES, 12, true);
+        s.wiersz(grupa_tekst(j, g.litera), MARGINES, 12, true);
         s.przesun(NAGLOWEK_GRUPY_W_KLUCZU);
-        tabela_odpowiedzi(s, g, uklad);
+        tabela_odpowiedzi(s, g, uklad, j);
         s.przesun(4);
         bool pierwsze = true;
         for (std::size_t i = 0; i < g.zadania.size(); ++i) {
@@ -639,15 +650,16 @@ void klucz(Skladanie& s, const Arkusz& arkusz, const UkladStron& uklad, const Mi
             if (!s.miesci(wysokosc + (pierwsze ? WIERSZ_KLUCZA : 0)))
                 naglowek(true);
             if (pierwsze || s.y() < MARGINES + 19) {
-                s.wiersz(grupa_tekst(g.litera) + (pierwsze ? " – rozwiązania" : " – rozwiązania (ciąg dalszy)"),
+                s.wiersz(wstaw(pierwsze ? tr_w(j, "%s – rozwiązania") : tr_w(j, "%s – rozwiązania (ciąg dalszy)"),
+                               {grupa_tekst(j, g.litera)}),
                          MARGINES, 10, true);
                 s.przesun(WIERSZ_KLUCZA);
                 pierwsze = false;
             }
             const std::string odpowiedz = odpowiedzi_z_jednostka(z, uklad.jednostka);
-            s.z_indeksami(
-                (std::to_string(i + 1) + ". " + opis_w_kluczu(z) + " (nr " + numery_zadania(z) + "): " + odpowiedz),
-                MARGINES, 10, s.y() + obnizenie_ulamka(odpowiedz, 10));
+            s.z_indeksami(std::to_string(i + 1) + ". "
+                              + wstaw(tr_w(j, "%s (nr %s): %s"), {opis_w_kluczu(z), numery_zadania(z), odpowiedz}),
+                          MARGINES, 10, s.y() + obnizenie_ulamka(odpowiedz, 10));
             s.przesun(WIERSZ_KLUCZA + dodatek_ulamka(odpowiedz, 10));
             for (const std::string& krok : z.rozwiazanie) {
                 s.z_indeksami(krok_z_jednostka(z, krok, uklad.jednostka), MARGINES + 7, 9,
@@ -670,8 +682,8 @@ bool rzedy_grupy(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur
         Komorka k;
         k.zadanie = &g.zadania[i];
         k.numer = static_cast<int>(i + 1);
-        k.pytanie.pogrubione = "Zadanie " + std::to_string(i + 1) + ".";
-        k.pytanie.tekst = " (" + punkty_tekst(uklad.punkty) + ") " + g.zadania[i].pytanie;
+        k.pytanie.pogrubione = wstaw(tr_w(arkusz.jezyk, "Zadanie %s."), {std::to_string(i + 1)});
+        k.pytanie.tekst = " (" + punkty_tekst(arkusz.jezyk, uklad.punkty) + ") " + g.zadania[i].pytanie;
         k.pytanie.rozmiar_pt = PYTANIE_PT;
         k.pytanie.indeksy = true;
         for (const std::string& wybory : wiersze_wyborow(g.zadania[i], uklad.jednostka))
@@ -727,9 +739,9 @@ int w_zakresie(const std::string& tekst, const char* opcja, const std::string& c
 {
     int wartosc = 0;
     if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
-        zle_argumenty(std::string("Nieprawidlowa wartosc opcji ") + opcja + ": \"" + tekst + "\"");
+        zle_argumenty(wstaw(tr("Nieprawidlowa wartosc opcji %s: %s"), {opcja, "\"" + tekst + "\""}));
     if (wartosc < od || wartosc > do_)
-        zle_argumenty(co + " poza zakresem " + std::to_string(od) + ".." + std::to_string(do_));
+        zle_argumenty(wstaw(tr("%s poza zakresem %s..%s"), {co, std::to_string(od), std::to_string(do_)}));
     return wartosc;
 }
 
@@ -737,12 +749,12 @@ int w_zakresie(const std::string& tekst, const char* opcja, const std::string& c
 
 int czytaj_punkty(const std::string& tekst)
 {
-    return w_zakresie(tekst, "--punkty", "Punkty za zadanie " + tekst, 1, NAJWIECEJ_PUNKTOW);
+    return w_zakresie(tekst, "--punkty", wstaw(tr("Punkty za zadanie %s"), {tekst}), 1, NAJWIECEJ_PUNKTOW);
 }
 
 double czytaj_miejsce(const std::string& tekst)
 {
-    return w_zakresie(tekst, "--miejsce", "Miejsce na obliczenia " + tekst + " mm", 0, NAJWIECEJ_MIEJSCA_MM);
+    return w_zakresie(tekst, "--miejsce", wstaw(tr("Miejsce na obliczenia %s mm"), {tekst}), 0, NAJWIECEJ_MIEJSCA_MM);
 }
 
 std::string czytaj_jednostke(const std::string& tekst)
@@ -753,7 +765,7 @@ std::string czytaj_jednostke(const std::string& tekst)
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     const auto znane = {"cm", "mm", "dm", "m"};
     if (std::none_of(znane.begin(), znane.end(), [&](const char* znana) { return male == znana; }))
-        zle_argumenty("Nieznana jednostka \"" + tekst + "\" (cm, mm, dm, m)");
+        zle_argumenty(wstaw(tr("Nieznana jednostka \"%s\" (cm, mm, dm, m)"), {tekst}));
     return male;
 }
 
@@ -780,7 +792,7 @@ void sprawdz_plik_klucza(const std::string& klucz, const std::string& arkusz)
             && fs::equivalent(k, a, blad) && !blad;
     };
     if (pelna(klucz) == pelna(arkusz) || jeden_plik())
-        zle_argumenty("Klucz i arkusz nie moga byc jednym plikiem: \"" + klucz + "\"");
+        zle_argumenty(wstaw(tr("Klucz i arkusz nie moga byc jednym plikiem: \"%s\""), {klucz}));
 }
 
 std::vector<StronaArkusza> uloz_strony(const Arkusz& arkusz, const UkladStron& uklad, const MiaraFigur& miara)

@@ -5,6 +5,8 @@
 // work over the sheet.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -335,10 +337,10 @@ private:
 // "zadaniu 3", "zadaniach 2, 5"
 std::string zadania_tekst(const std::vector<int>& pozycje)
 {
-    std::string wynik = pozycje.size() == 1 ? "zadaniu " : "zadaniach ";
+    std::string numery;
     for (std::size_t i = 0; i < pozycje.size(); ++i)
-        wynik += (i == 0 ? "" : ", ") + std::to_string(pozycje[i]);
-    return wynik;
+        numery += (i == 0 ? "" : ", ") + std::to_string(pozycje[i]);
+    return wstaw(trn("zadaniu %s", "zadaniach %s", pozycje.size()), {numery});
 }
 
 }  // namespace
@@ -392,9 +394,10 @@ std::vector<Trojkat> pula_arkusza(const Katalog& katalog, const UstawieniaArkusz
 // "poziom 2 i filtry", or the filters alone with no level's band.
 std::string zrodlo(const UstawieniaArkusza& u, bool po_polsku)
 {
-    if (u.poziom == 0)
-        return po_polsku ? "wybrane filtry zostawiają" : "filtry";
-    return "poziom " + std::to_string(u.poziom) + (po_polsku ? " i wybrane filtry zostawiają" : " i filtry");
+    if (po_polsku)
+        return u.poziom == 0 ? "wybrane filtry zostawiają"
+                             : "poziom " + std::to_string(u.poziom) + " i wybrane filtry zostawiają";
+    return u.poziom == 0 ? std::string(tr("filtry")) : wstaw(tr("poziom %s i filtry"), {std::to_string(u.poziom)});
 }
 
 // The kinds of the sheet's tasks in turn: the asked ones, else every kind of one triangle.
@@ -418,6 +421,25 @@ int trojkatow_w_grupie(const UstawieniaArkusza& u)
     return wynik;
 }
 
+// The page's words for too few triangles in another language than Polish
+// (whose words below need no catalogue).
+std::string za_malo_w_jezyku(const UstawieniaArkusza& u, std::size_t w_puli, int potrzebne)
+{
+    const Jezyk j = u.jezyk;
+    const auto ile = [](std::int64_t n) { return static_cast<unsigned long long>(n); };
+    const std::string zostawiaja = u.poziom == 0
+        ? std::string(tr_w(j, "wybrane filtry zostawiają"))
+        : wstaw(tr_w(j, "poziom %s i wybrane filtry zostawiają"), {std::to_string(u.poziom)});
+    return wstaw(tr_w(j,
+                      "Za mało trójkątów na arkusz: %s %s, a arkusz potrzebuje %s (%s w grupie, %s). %s albo mniej "
+                      "zadań lub grup."),
+                 {zostawiaja, liczebnik_w(j, w_puli, "%s różny trójkąt", "%s różne trójkąty", "%s różnych trójkątów"),
+                  liczebnik_w(j, ile(potrzebne), "%s trójkąta", "%s trójkątów", "%s trójkątów"),
+                  liczebnik_w(j, ile(u.liczba), "%s zadanie", "%s zadania", "%s zadań"),
+                  liczebnik_w(j, ile(u.grupy), "%s grupa", "%s grupy", "%s grup"),
+                  u.poziom != 0 ? tr_w(j, "Poluzuj filtry, wybierz inny poziom") : tr_w(j, "Poluzuj filtry")});
+}
+
 // Within a group every triangle once, at one task every group its own: the
 // refusal in the command line's letters and in the page's words.
 void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
@@ -426,18 +448,21 @@ void sprawdz_pule(const UstawieniaArkusza& u, std::size_t w_puli)
     const auto n = static_cast<std::int64_t>(w_puli);
     if (n >= potrzebne)
         return;
-    const std::string po_polsku = "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
-        + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
-        + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
-        + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
-        + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry") + " albo mniej zadań lub grup.";
-    zle_argumenty("Za malo trojkatow na arkusz (" + zrodlo(u, false)
-                      + ") - zostalo: " + z_liczebnikiem(n, "trojkat", "trojkaty", "trojkatow")
-                      + ", potrzeba: " + z_liczebnikiem(potrzebne, "trojkat", "trojkaty", "trojkatow") + " ("
-                      + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadan") + " w grupie, "
-                      + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")",
-                  po_polsku, Wskazowka::brak);
+    const std::string po_polsku = u.jezyk != Jezyk::pl ? za_malo_w_jezyku(u, w_puli, potrzebne)
+                                                       : "Za mało trójkątów na arkusz: " + zrodlo(u, true) + " "
+            + z_liczebnikiem(n, "różny trójkąt", "różne trójkąty", "różnych trójkątów") + ", a arkusz potrzebuje "
+            + z_liczebnikiem(potrzebne, "trójkąta", "trójkątów", "trójkątów") + " ("
+            + z_liczebnikiem(u.liczba, "zadanie", "zadania", "zadań") + " w grupie, "
+            + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + ")."
+            + (u.poziom != 0 ? " Poluzuj filtry, wybierz inny poziom" : " Poluzuj filtry")
+            + " albo mniej zadań lub grup.";
+    zle_argumenty(
+        wstaw(tr("Za malo trojkatow na arkusz (%s) - zostalo: %s, potrzeba: %s (%s w grupie, %s)"),
+              {zrodlo(u, false), liczebnik(w_puli, "%s trojkat", "%s trojkaty", "%s trojkatow"),
+               liczebnik(static_cast<unsigned long long>(potrzebne), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+               liczebnik(static_cast<unsigned long long>(u.liczba), "%s zadanie", "%s zadania", "%s zadan"),
+               liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}),
+        po_polsku, Wskazowka::brak);
 }
 
 // The kinds of the sheet's tasks in turn, and what each asks, drawn once a task.
@@ -494,14 +519,17 @@ std::string nie_ma_zadan(const std::vector<Trojkat>& pula, const UstawieniaArkus
     const bool trzy = brak.rodzaj == RodzajZadania::dopasowanie;
     const auto zadan = trzy ? slotow / TROJKATOW_DOPASOWANIA : slotow;
     const bool wysokosc = brak.rodzaj == RodzajZadania::wysokosci || brak.rodzaj == RodzajZadania::wysokosc_z_pola;
-    const std::string warunek = u.poziom == 1 && wysokosc ? " z calkowitymi odpowiedziami"
-        : brak.rodzaj == RodzajZadania::trapez            ? " (trapez z trojkata o b rozne od c)"
+    const char* const warunek = u.poziom == 1 && wysokosc ? tr(" z calkowitymi odpowiedziami")
+        : brak.rodzaj == RodzajZadania::trapez            ? tr(" (trapez z trojkata o b rozne od c)")
                                                           : "";
-    return std::string("Za malo trojkatow do zadan ") + nazwa_rodzaju(brak.rodzaj) + warunek + " (" + zrodlo(u, false)
-        + ") - roznych zadan: " + std::to_string(rozne.size()) + ", potrzeba: " + std::to_string(slotow * u.grupy)
-        + " (" + z_liczebnikiem(zadan, "zadanie", "zadania", "zadan") + (trzy ? " po 3 trojkaty" : "") + " x "
-        + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "); zmien " + (u.poziom == 1 ? "poziom na 2, " : "")
-        + "filtry, rodzaje zadan albo liczbe zadan lub grup";
+    return wstaw(tr("Za malo trojkatow do zadan %s%s (%s) - roznych zadan: %s, potrzeba: %s (%s%s x %s); zmien "
+                    "%sfiltry, rodzaje zadan albo liczbe zadan lub grup"),
+                 {nazwa_rodzaju(brak.rodzaj), warunek, zrodlo(u, false), std::to_string(rozne.size()),
+                  std::to_string(slotow * u.grupy),
+                  liczebnik(static_cast<unsigned long long>(zadan), "%s zadanie", "%s zadania", "%s zadan"),
+                  trzy ? tr(" po 3 trojkaty") : "",
+                  liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup"),
+                  u.poziom == 1 ? tr("poziom na 2, ") : ""});
 }
 
 // The tasks with the fewest triangles to serve them choose first, before the
@@ -531,8 +559,8 @@ const Plan* dobierz_wszystkie(Dobor& wybor, const std::vector<Trojkat>& pula, co
 std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vector<std::vector<std::size_t>>& pozycje,
                   int poziom)
 {
-    const char* const OPISY[] = {"rozne rodzaje trojkatow", "obwody rozne ponad 1,5 raza",
-                                 "odpowiedzi calkowite obok ulamkow"};
+    const char* const OPISY[] = {N_("rozne rodzaje trojkatow w %s"), N_("obwody rozne ponad 1,5 raza w %s"),
+                                 N_("odpowiedzi calkowite obok ulamkow w %s")};
     std::vector<int> zlamane[3];
     for (std::size_t i = 0; i < p.size(); ++i) {
         std::set<int> klasy, formy;
@@ -555,15 +583,15 @@ std::string uwaga(const Dobor& wybor, const std::vector<Plan>& p, const std::vec
     std::string wynik;
     for (int r = 0; r < 3; ++r) {
         if (!zlamane[r].empty())
-            wynik += std::string(wynik.empty() ? "" : "; ") + OPISY[r] + " w " + zadania_tekst(zlamane[r]);
+            wynik += std::string(wynik.empty() ? "" : "; ") + wstaw(tr(OPISY[r]), {zadania_tekst(zlamane[r])});
     }
     const Rownowaga& r = wybor.rownowaga();
     const auto [od, do_] = std::minmax_element(r.obwody.begin(), r.obwody.end());
     if (10 * *do_ > 11 * *od)
-        wynik += std::string(wynik.empty() ? "" : "; ") + "sumy obwodow grup rozne ponad 10 %";
+        wynik += std::string(wynik.empty() ? "" : "; ") + tr("sumy obwodow grup rozne ponad 10 %");
     if (*std::max_element(r.wieksze.begin(), r.wieksze.end()) > r.limit)
-        wynik += std::string(wynik.empty() ? "" : "; ") + "wiekszy trojkat zadania za czesto w jednej grupie";
-    return wynik.empty() ? "" : "Za malo trojkatow na rownolegle grupy: " + wynik;
+        wynik += std::string(wynik.empty() ? "" : "; ") + tr("wiekszy trojkat zadania za czesto w jednej grupie");
+    return wynik.empty() ? "" : wstaw(tr("Za malo trojkatow na rownolegle grupy: %s"), {wynik});
 }
 
 // The task of group g at plan i from its triangles (the slots of s that are task i's).
@@ -577,10 +605,10 @@ Zadanie zadanie_grupy(const UstawieniaArkusza& u, const Dobor& wybor, const Plan
     }
     const TrojkatZadania& t = trojkaty.front();
     if (plan.rodzaj == RodzajZadania::dopasowanie)
-        return dopasowanie(trojkaty, plan.wariant.bok, los);
+        return dopasowanie(trojkaty, plan.wariant.bok, los, u.jezyk);
     if (plan.rodzaj == RodzajZadania::prawda_falsz) {
         const unsigned prawdziwe = wylosuj_prawdziwe(los);
-        return prawda_falsz(t.numer, t.m, prawdziwe, los);
+        return prawda_falsz(t.numer, t.m, prawdziwe, los, u.jezyk);
     }
     Wariant w = plan.wariant;
     w.bok = bok_zadania(plan.rodzaj, t.m, w.bok, u.poziom);
@@ -589,7 +617,7 @@ Zadanie zadanie_grupy(const UstawieniaArkusza& u, const Dobor& wybor, const Plan
         const int od = (t.m.bok_a + 2) / 3;
         w.gorna = od + los.ponizej(t.m.bok_a - od + 1);
     }
-    Zadanie z = zadanie(plan.rodzaj, t.numer, t.m, w);
+    Zadanie z = zadanie(plan.rodzaj, t.numer, t.m, w, u.jezyk);
     if (u.zamkniete)
         zamknij(z, los);
     return z;
@@ -600,7 +628,9 @@ Arkusz zlozony(const UstawieniaArkusza& u, const Dobor& wybor, const std::vector
                const std::vector<std::vector<std::size_t>>& pozycje, Losowanie& los)
 {
     Arkusz wynik;
-    wynik.tytul = u.tytul;
+    // The default title in the sheet's language; one typed stays as typed.
+    wynik.tytul = u.tytul == UstawieniaArkusza{}.tytul ? tr_w(u.jezyk, "Trójkąty") : u.tytul;
+    wynik.jezyk = u.jezyk;
     wynik.ziarno = u.ziarno;
     wynik.skala_mm = u.skala_mm;
     wynik.zamkniete = u.zamkniete;
@@ -634,19 +664,21 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
     const std::size_t grup = static_cast<std::size_t>(u.grupy);
     const int w_grupie = trojkatow_w_grupie(u);
     if (u.wybrane.size() != static_cast<std::size_t>(w_grupie) * grup)
-        odmowa("Opcja --numery podaje "
-               + z_liczebnikiem(static_cast<std::int64_t>(u.wybrane.size()), "trojkat", "trojkaty", "trojkatow")
-               + ", a arkusz potrzebuje " + std::to_string(w_grupie * u.grupy) + " (" + std::to_string(w_grupie) + " x "
-               + z_liczebnikiem(u.grupy, "grupa", "grupy", "grup") + "): po jednym na zadanie kazdej grupy"
-               + (w_grupie != u.liczba ? ", trzy na dopasowanie" : ""));
+        odmowa(wstaw(w_grupie != u.liczba ? tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym "
+                                               "na zadanie kazdej grupy, trzy na dopasowanie")
+                                          : tr("Opcja --numery podaje %s, a arkusz potrzebuje %s (%s x %s): po jednym "
+                                               "na zadanie kazdej grupy"),
+                     {liczebnik(u.wybrane.size(), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+                      std::to_string(w_grupie * u.grupy), std::to_string(w_grupie),
+                      liczebnik(static_cast<unsigned long long>(u.grupy), "%s grupa", "%s grupy", "%s grup")}));
     std::vector<Trojkat> pula;
     for (const int numer : u.wybrane) {
         const Miary m = oblicz_boki_wys(katalog, numer);
         // One triangle under two numbers would be one triangle twice on the sheet.
         for (const Trojkat& t : pula) {
             if (rozne_trojkaty(katalog, {t.numer, numer}).size() == 1)
-                odmowa("Trojkaty nr " + std::to_string(t.numer) + " i " + std::to_string(numer)
-                       + " maja te same boki: to jeden trojkat; podaj inny numer");
+                odmowa(wstaw(tr("Trojkaty nr %s i %s maja te same boki: to jeden trojkat; podaj inny numer"),
+                             {std::to_string(t.numer), std::to_string(numer)}));
         }
         pula.push_back({numer, m, klasa(m)});
     }
@@ -660,19 +692,25 @@ Arkusz z_wybranych(const Katalog& katalog, const UstawieniaArkusza& u)
         for (std::size_t g = 0; g < grup; ++g) {
             const std::size_t k = i * grup + g;
             const Trojkat& t = pula[k];
-            const std::string gdzie = "Trojkat nr " + std::to_string(t.numer) + " (zadanie "
-                + std::to_string(s[i].zadanie + 1) + " grupy " + static_cast<char>('A' + g) + ", "
-                + nazwa_rodzaju(s[i].rodzaj) + ")";
+            const std::vector<std::string> gdzie = {std::to_string(t.numer), std::to_string(s[i].zadanie + 1),
+                                                    std::string(1, static_cast<char>('A' + g)),
+                                                    nazwa_rodzaju(s[i].rodzaj)};
             if (!nadaje_sie(t, s[i], u.poziom))
-                odmowa(gdzie
-                       + (s[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
-                              ? " nie da trapezu roznoramiennego: b = c; podaj inny numer"
-                              : " nie da calkowitych odpowiedzi poziomu 1; podaj inny numer albo inny poziom"));
+                odmowa(wstaw(s[i].rodzaj == RodzajZadania::trapez && t.m.bok_b == t.m.bok_c
+                                 ? tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da trapezu roznoramiennego: b = c; "
+                                      "podaj inny numer")
+                                 : tr("Trojkat nr %s (zadanie %s grupy %s, %s) nie da calkowitych odpowiedzi poziomu "
+                                      "1; podaj inny numer albo inny poziom"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             if (!zadania.insert(dane_zadania(zadanie_planu(t, s[i], u.poziom))).second)
-                odmowa(gdzie + " daje zadanie, ktore juz jest na arkuszu; podaj inny numer");
+                odmowa(wstaw(tr("Trojkat nr %s (zadanie %s grupy %s, %s) daje zadanie, ktore juz jest na arkuszu; "
+                                "podaj inny numer"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             if (s[i].rodzaj == RodzajZadania::dopasowanie
                 && !wartosci[{s[i].zadanie, g}].insert(wartosc_dopasowania(t.m, s[i].wariant.bok)).second)
-                odmowa(gdzie + " ma te sama wartosc co inny trojkat tego dopasowania; podaj inny numer");
+                odmowa(wstaw(tr("Trojkat nr %s (zadanie %s grupy %s, %s) ma te sama wartosc co inny trojkat tego "
+                                "dopasowania; podaj inny numer"),
+                             {gdzie[0], gdzie[1], gdzie[2], gdzie[3]}));
             pozycje[i].push_back(k);
         }
     }

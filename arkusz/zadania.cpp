@@ -2,6 +2,8 @@
 // and the short solutions, all from the catalogue's own measures.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include "znaczniki/znaczniki.h"
 
 #include <algorithm>
@@ -22,22 +24,24 @@ struct OpisRodzaju {
 };
 
 const std::array<OpisRodzaju, WSZYSTKICH_RODZAJOW> RODZAJE = {{
-    {RodzajZadania::boki, "boki", "Oblicz długości boków b i c trójkąta ABC.", "Boki trójkąta",
-     "boki b i c (twierdzenie Pitagorasa)"},
-    {RodzajZadania::obwod, "obwod", "Oblicz obwód L trójkąta ABC.", "Obwód trójkąta", "obwód"},
-    {RodzajZadania::pole, "pole", "Oblicz pole P trójkąta ABC.", "Pole trójkąta", "pole"},
-    {RodzajZadania::wysokosci, "wysokosci", "Oblicz wysokości hb i hc trójkąta ABC.", "Wysokości trójkąta",
-     "wysokości hb i hc"},
-    {RodzajZadania::trapez, "trapez", "Oblicz pole P i obwód L trapezu ABCD.", "Trapez", "trapez: pole i obwód"},
-    {RodzajZadania::rownoleglobok, "rownoleglobok", "Oblicz pole P i obwód L równoległoboku ABCD.", "Równoległobok",
-     "równoległobok: pole i obwód"},
+    {RodzajZadania::boki, "boki", N_("Oblicz długości boków b i c trójkąta ABC."), N_("Boki trójkąta"),
+     N_("boki b i c (twierdzenie Pitagorasa)")},
+    {RodzajZadania::obwod, "obwod", N_("Oblicz obwód L trójkąta ABC."), N_("Obwód trójkąta"), N_("obwód")},
+    {RodzajZadania::pole, "pole", N_("Oblicz pole P trójkąta ABC."), N_("Pole trójkąta"), N_("pole")},
+    {RodzajZadania::wysokosci, "wysokosci", N_("Oblicz wysokości hb i hc trójkąta ABC."), N_("Wysokości trójkąta"),
+     N_("wysokości hb i hc")},
+    {RodzajZadania::trapez, "trapez", N_("Oblicz pole P i obwód L trapezu ABCD."), N_("Trapez"),
+     N_("trapez: pole i obwód")},
+    {RodzajZadania::rownoleglobok, "rownoleglobok", N_("Oblicz pole P i obwód L równoległoboku ABCD."),
+     N_("Równoległobok"), N_("równoległobok: pole i obwód")},
     // The last three put the triangle's own numbers in the question.
-    {RodzajZadania::pitagoras, "pitagoras", "", "Twierdzenie Pitagorasa", "Pitagoras: bok trójkąta prostokątnego"},
-    {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", "Wysokość z pola", "wysokość z pola i boku"},
-    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", "Podstawa z pola", "podstawa z pola i wysokości"},
+    {RodzajZadania::pitagoras, "pitagoras", "", N_("Twierdzenie Pitagorasa"),
+     N_("Pitagoras: bok trójkąta prostokątnego")},
+    {RodzajZadania::wysokosc_z_pola, "wysokosc-z-pola", "", N_("Wysokość z pola"), N_("wysokość z pola i boku")},
+    {RodzajZadania::podstawa_z_pola, "podstawa-z-pola", "", N_("Podstawa z pola"), N_("podstawa z pola i wysokości")},
     // The exam's closed kinds, made in zamkniete.cpp.
-    {RodzajZadania::prawda_falsz, "prawda-falsz", "", "Prawda czy fałsz", "prawda czy fałsz (P / F)"},
-    {RodzajZadania::dopasowanie, "dopasowanie", "", "Dopasowanie", "dopasowanie trójkątów do wartości"},
+    {RodzajZadania::prawda_falsz, "prawda-falsz", "", N_("Prawda czy fałsz"), N_("prawda czy fałsz (P / F)")},
+    {RodzajZadania::dopasowanie, "dopasowanie", "", N_("Dopasowanie"), N_("dopasowanie trójkątów do wartości")},
 }};
 
 const OpisRodzaju& opis(RodzajZadania rodzaj)
@@ -101,7 +105,8 @@ void pitagorasa(Zadanie& z)
     const std::int64_t dol = z.nad == 1 ? m.bok_a1 : m.bok_a2, bok = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
     const std::string nazwy[] = {x, "ha", przeciw};
     const std::string& pytany = nazwy[z.pytany];
-    z.pytanie = "Oblicz długość boku " + pytany + " trójkąta prostokątnego " + trojkat_prostokatny(z.nad) + ".";
+    z.pytanie =
+        wstaw(tr_w(z.jezyk, "Oblicz długość boku %s trójkąta prostokątnego %s."), {pytany, trojkat_prostokatny(z.nad)});
     if (z.pytany == 2) {
         z.odpowiedzi = {{przeciw, t(bok)}};
         z.rozwiazanie = {pitagoras(przeciw.c_str(), x.c_str(), static_cast<int>(dol), m.wys_ha, static_cast<int>(bok))};
@@ -122,14 +127,12 @@ void z_pola(Zadanie& z)
     const Ulamek wysokosc = wysokosc_na(m, z.bok);
     const int dlugosc = dlugosc_boku(m, z.bok);
     if (z.rodzaj == RodzajZadania::wysokosc_z_pola) {
-        z.pytanie = "Pole trójkąta ABC jest równe " + pole + ", a bok " + bok + " = " + t(dlugosc)
-            + ". Oblicz wysokość " + h + ".";
+        z.pytanie = dane_z_pola(z) + " " + wstaw(tr_w(z.jezyk, "Oblicz wysokość %s."), {h});
         z.odpowiedzi = {{h, ulamek_tekst(wysokosc)}};
         z.rozwiazanie = {h + " = 2P / " + bok + " = 2 · " + pole + " / " + t(dlugosc) + " = " + dwa_p + " / "
                          + t(dlugosc) + " = " + ulamek_tekst(wysokosc)};
     } else {
-        z.pytanie = "Pole trójkąta ABC jest równe " + pole + ", a wysokość " + h + " = " + ulamek_tekst(wysokosc)
-            + ". Oblicz długość boku " + bok + ".";
+        z.pytanie = dane_z_pola(z) + " " + wstaw(tr_w(z.jezyk, "Oblicz długość boku %s."), {bok});
         z.odpowiedzi = {odpowiedz(bok.c_str(), dlugosc)};
         const std::string dzielnik = wysokosc.licznik == 0 ? t(wysokosc.calosc) : "(" + niewlasciwy(wysokosc) + ")";
         z.rozwiazanie = {bok + " = 2P / " + h + " = 2 · " + pole + " / " + dzielnik + " = " + dwa_p + " / " + dzielnik
@@ -138,6 +141,16 @@ void z_pola(Zadanie& z)
 }
 
 }  // namespace
+
+std::string dane_z_pola(const Zadanie& z)
+{
+    const std::string bok(1, z.bok), pole = pole_dokladnie(z.m);
+    if (z.rodzaj == RodzajZadania::wysokosc_z_pola)
+        return wstaw(tr_w(z.jezyk, "Pole trójkąta ABC jest równe %s, a bok %s = %s."),
+                     {pole, bok, t(dlugosc_boku(z.m, z.bok))});
+    return wstaw(tr_w(z.jezyk, "Pole trójkąta ABC jest równe %s, a wysokość %s = %s."),
+                 {pole, "h" + bok, ulamek_tekst(wysokosc_na(z.m, z.bok))});
+}
 
 std::string trojkat_prostokatny(int nad)
 {
@@ -150,9 +163,9 @@ const char* nazwa_rodzaju(RodzajZadania rodzaj)
     return opis(rodzaj).nazwa;
 }
 
-const char* etykieta_rodzaju(RodzajZadania rodzaj)
+const char* etykieta_rodzaju(RodzajZadania rodzaj, Jezyk jezyk)
 {
-    return opis(rodzaj).etykieta;
+    return tr_w(jezyk, opis(rodzaj).etykieta);
 }
 
 std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista)
@@ -171,7 +184,8 @@ std::vector<RodzajZadania> czytaj_rodzaje(const std::string& lista)
                 znane += std::string(znane.empty() ? "" : ", ") + o.nazwa;
                 nazwy.push_back(o.nazwa);
             }
-            zle_argumenty("Nieznany rodzaj zadania \"" + nazwa + "\" (" + znane + ")" + czy_chodzilo_o(nazwa, nazwy));
+            zle_argumenty(wstaw(tr("Nieznany rodzaj zadania \"%s\" (%s)"), {nazwa, znane})
+                          + czy_chodzilo_o(nazwa, nazwy));
         }
         wynik.push_back(znany->rodzaj);
         p = przecinek + 1;
@@ -203,12 +217,13 @@ int Losowanie::ponizej(int n)
 int czytaj_poziom(const std::string& tekst)
 {
     if (tekst.size() != 1 || tekst[0] < '1' || tekst[0] > '0' + NAJWYZSZY_POZIOM)
-        zle_argumenty("Nieznany poziom \"" + tekst
-                      + "\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do 100, 3: ponad 100)");
+        zle_argumenty(wstaw(tr("Nieznany poziom \"%s\" (najdluzszy bok 1: do 30 i odpowiedzi calkowite, 2: od 31 do "
+                               "100, 3: ponad 100)"),
+                            {tekst}));
     return tekst[0] - '0';
 }
 
-std::vector<std::string> czytaj_uczniow(const std::string& tekst)
+std::vector<std::string> czytaj_uczniow(const std::string& tekst, Jezyk strony)
 {
     std::vector<std::string> wynik;
     std::size_t od = 0, wiersz = 0;
@@ -229,32 +244,38 @@ std::vector<std::string> czytaj_uczniow(const std::string& tekst)
             const std::size_t dlugosc = znak_utf8(linia, i, kod);
             if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
                 zle_argumenty(
-                    "Lista uczniow: wiersz " + std::to_string(wiersz)
-                        + " nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad "
-                        + z_liczebnikiem(static_cast<std::int64_t>(wynik.size()), "ucznia", "uczniow", "uczniow"),
-                    "Lista klasy: wiersz " + std::to_string(wiersz)
-                        + " ma znak, którego nie ma w tekście (sterujący albo nie UTF-8).",
+                    wstaw(
+                        tr("Lista uczniow: wiersz %s nie jest tekstem UTF-8 bez znakow sterujacych; wczytano dotad %s"),
+                        {std::to_string(wiersz), liczebnik(wynik.size(), "%s ucznia", "%s uczniow", "%s uczniow")}),
+                    wstaw(tr_w(strony,
+                               "Lista klasy: wiersz %s ma znak, którego nie ma w tekście (sterujący albo nie "
+                               "UTF-8)."),
+                          {std::to_string(wiersz)}),
                     Wskazowka::brak);
             i += dlugosc;
         }
         if (znakow > NAJDLUZSZE_NAZWISKO)
-            zle_argumenty("Lista uczniow: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
-                              + " znakow, a nazwisko moze miec najwyzej " + std::to_string(NAJDLUZSZE_NAZWISKO),
-                          "Lista klasy: wiersz " + std::to_string(wiersz) + " ma " + std::to_string(znakow)
-                              + " znaków, a imię i nazwisko może mieć najwyżej " + std::to_string(NAJDLUZSZE_NAZWISKO)
-                              + ".",
+            zle_argumenty(wstaw(tr("Lista uczniow: wiersz %s ma %s znakow, a nazwisko moze miec najwyzej %s"),
+                                {std::to_string(wiersz), std::to_string(znakow), std::to_string(NAJDLUZSZE_NAZWISKO)}),
+                          wstaw(tr_w(strony,
+                                     "Lista klasy: wiersz %s ma %s znaków, a imię i nazwisko może mieć "
+                                     "najwyżej %s."),
+                                {std::to_string(wiersz), std::to_string(znakow), std::to_string(NAJDLUZSZE_NAZWISKO)}),
                           Wskazowka::brak);
         wynik.push_back(linia);
     }
     if (wynik.empty())
-        zle_argumenty("Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu",
-                      "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu.", Wskazowka::brak);
+        zle_argumenty(tr("Lista uczniow jest pusta: podaj jedno imie i nazwisko w wierszu"),
+                      tr_w(strony, "Lista klasy jest pusta: wpisz jedno imię i nazwisko w wierszu."), Wskazowka::brak);
     if (wynik.size() > NAJWIECEJ_UCZNIOW)
-        zle_argumenty("Lista uczniow ma " + std::to_string(wynik.size()) + " nazwisk, a arkusz przyjmuje najwyzej "
-                          + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klase na dwie listy",
-                      "Lista klasy ma " + std::to_string(wynik.size()) + " wierszy z nazwiskami, a arkusz przyjmuje "
-                          + "najwyżej " + std::to_string(NAJWIECEJ_UCZNIOW) + ": podziel klasę na dwie listy.",
-                      Wskazowka::brak);
+        zle_argumenty(
+            wstaw(tr("Lista uczniow ma %s nazwisk, a arkusz przyjmuje najwyzej %s: podziel klase na dwie listy"),
+                  {std::to_string(wynik.size()), std::to_string(NAJWIECEJ_UCZNIOW)}),
+            wstaw(tr_w(strony,
+                       "Lista klasy ma %s wierszy z nazwiskami, a arkusz przyjmuje najwyżej %s: podziel klasę "
+                       "na dwie listy."),
+                  {std::to_string(wynik.size()), std::to_string(NAJWIECEJ_UCZNIOW)}),
+            Wskazowka::brak);
     return wynik;
 }
 
@@ -327,15 +348,16 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, int gorna, int 
     return zadanie(rodzaj, numer, m, w);
 }
 
-Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant)
+Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& wariant, Jezyk jezyk)
 {
     // The exam's closed kinds on one triangle, as a plan weighs it; the sheet draws their own.
     Losowanie stale(0);
     if (rodzaj == RodzajZadania::prawda_falsz)
-        return prawda_falsz(numer, m, 0b0101, stale);
+        return prawda_falsz(numer, m, 0b0101, stale, jezyk);
     if (rodzaj == RodzajZadania::dopasowanie)
-        return dopasowanie({{numer, m}}, wariant.bok, stale);
+        return dopasowanie({{numer, m}}, wariant.bok, stale, jezyk);
     Zadanie z;
+    z.jezyk = jezyk;
     z.rodzaj = rodzaj;
     z.numer = numer;
     z.m = m;
@@ -344,7 +366,7 @@ Zadanie zadanie(RodzajZadania rodzaj, int numer, const Miary& m, const Wariant& 
     z.pytany = wariant.pytany;
     z.bok = wariant.bok;
     const int gorna = wariant.gorna, nad = wariant.nad;
-    z.pytanie = opis(rodzaj).pytanie;
+    z.pytanie = *opis(rodzaj).pytanie == '\0' ? "" : tr_w(jezyk, opis(rodzaj).pytanie);
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha;
     switch (rodzaj) {
     case RodzajZadania::boki:
@@ -425,7 +447,7 @@ std::string odpowiedzi_tekst(const Zadanie& zadanie)
 
 std::string opis_w_kluczu(const Zadanie& zadanie)
 {
-    return opis(zadanie.rodzaj).w_kluczu;
+    return tr_w(zadanie.jezyk, opis(zadanie.rodzaj).w_kluczu);
 }
 
 Ksztalt ksztalt(const Zadanie& zadanie)

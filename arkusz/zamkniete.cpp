@@ -3,6 +3,8 @@
 // on the task's page and in the key.
 #include "arkusz/arkusz.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -73,53 +75,53 @@ std::int64_t dokladny_pierwiastek(std::int64_t n)
 }
 
 // b from a1 and ha, shown; c is not.
-Pytanie pytanie_o_bok(const Miary& m)
+Pytanie pytanie_o_bok(const Miary& m, Jezyk j)
 {
     const std::int64_t a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha, kwadraty = a1 * a1 + ha * ha;
-    Pytanie p{"Długość boku b jest równa", "b", liczba(m.bok_b), 1, {a1, a2, ha}, {}};
-    p.pomylki = {{liczba(a1 + ha), "b = a1 + ha zamiast pierwiastka z sumy kwadratów"},
-                 {liczba(kwadraty), "suma kwadratów bez pierwiastka"},
-                 {liczba(m.bok_c), "odcinek a2 zamiast a1 (wyszedł bok c)"},
-                 {liczba(dokladny_pierwiastek(std::abs(ha * ha - a1 * a1))), "różnica kwadratów zamiast sumy"},
-                 {liczba(kwadraty, 2), "połowa sumy kwadratów zamiast pierwiastka"},
-                 {liczba(a2 + ha), "odcinek a2 zamiast a1 i suma zamiast pierwiastka"}};
+    Pytanie p{tr_w(j, "Długość boku b jest równa"), "b", liczba(m.bok_b), 1, {a1, a2, ha}, {}};
+    p.pomylki = {{liczba(a1 + ha), tr_w(j, "b = a1 + ha zamiast pierwiastka z sumy kwadratów")},
+                 {liczba(kwadraty), tr_w(j, "suma kwadratów bez pierwiastka")},
+                 {liczba(m.bok_c), tr_w(j, "odcinek a2 zamiast a1 (wyszedł bok c)")},
+                 {liczba(dokladny_pierwiastek(std::abs(ha * ha - a1 * a1))), tr_w(j, "różnica kwadratów zamiast sumy")},
+                 {liczba(kwadraty, 2), tr_w(j, "połowa sumy kwadratów zamiast pierwiastka")},
+                 {liczba(a2 + ha), tr_w(j, "odcinek a2 zamiast a1 i suma zamiast pierwiastka")}};
     return p;
 }
 
-Pytanie pytanie_o_obwod(const Miary& m)
+Pytanie pytanie_o_obwod(const Miary& m, Jezyk j)
 {
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, a1 = m.bok_a1, a2 = m.bok_a2, ha = m.wys_ha;
-    Pytanie p{"Obwód trójkąta jest równy", "L", liczba(a + b + c), 0, {a1, a2, ha}, {}};
-    p.pomylki = {{liczba(a + b), "obwód bez boku c"},
-                 {liczba(a + c), "obwód bez boku b"},
-                 {liczba(a + a1 + a2 + 2 * ha), "boki b i c jako a1 + ha i a2 + ha zamiast pierwiastka"},
-                 {liczba(b + c), "obwód bez podstawy a"},
-                 {liczba(a + b + c + ha), "do obwodu dodana wysokość ha"}};
+    Pytanie p{tr_w(j, "Obwód trójkąta jest równy"), "L", liczba(a + b + c), 0, {a1, a2, ha}, {}};
+    p.pomylki = {{liczba(a + b), tr_w(j, "obwód bez boku c")},
+                 {liczba(a + c), tr_w(j, "obwód bez boku b")},
+                 {liczba(a + a1 + a2 + 2 * ha), tr_w(j, "boki b i c jako a1 + ha i a2 + ha zamiast pierwiastka")},
+                 {liczba(b + c), tr_w(j, "obwód bez podstawy a")},
+                 {liczba(a + b + c + ha), tr_w(j, "do obwodu dodana wysokość ha")}};
     return p;
 }
 
 // The figure gives a, ha, b and c.
-Pytanie pytanie_o_pole(const Miary& m)
+Pytanie pytanie_o_pole(const Miary& m, Jezyk j)
 {
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha;
-    Pytanie p{"Pole trójkąta jest równe", "P", liczba(a * ha, 2), 0, {a, b, c, ha}, {}};
-    p.pomylki = {{liczba(a * ha), "pole bez dzielenia przez 2"},
-                 {liczba(a * b, 2), "bok b zamiast wysokości ha"},
-                 {liczba(a * c, 2), "bok c zamiast wysokości ha"},
-                 {liczba(b * c, 2), "boki b i c wzięte za podstawę i wysokość"},
-                 {liczba(a + b + c), "obwód zamiast pola"}};
+    Pytanie p{tr_w(j, "Pole trójkąta jest równe"), "P", liczba(a * ha, 2), 0, {a, b, c, ha}, {}};
+    p.pomylki = {{liczba(a * ha), tr_w(j, "pole bez dzielenia przez 2")},
+                 {liczba(a * b, 2), tr_w(j, "bok b zamiast wysokości ha")},
+                 {liczba(a * c, 2), tr_w(j, "bok c zamiast wysokości ha")},
+                 {liczba(b * c, 2), tr_w(j, "boki b i c wzięte za podstawę i wysokość")},
+                 {liczba(a + b + c), tr_w(j, "obwód zamiast pola")}};
     return p;
 }
 
-Pytanie pytanie_o_wysokosc(const Miary& m)
+Pytanie pytanie_o_wysokosc(const Miary& m, Jezyk j)
 {
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c, ha = m.wys_ha, dwa_p = a * ha;
-    Pytanie p{"Wysokość hb trójkąta jest równa", "hb", liczba(dwa_p, b), 2, {a, b, c, ha}, {}};
-    p.pomylki = {{liczba(dwa_p, 2 * b), "hb = P / b zamiast 2P / b"},
-                 {liczba(2 * dwa_p, b), "pole bez dzielenia przez 2, potem 2P / b"},
-                 {liczba(dwa_p, c), "2P / c zamiast 2P / b"},
-                 {liczba(ha * b, a), "hb = ha · b / a: proporcja odwrócona"},
-                 {liczba(dwa_p, 2 * c), "P / c zamiast 2P / b"}};
+    Pytanie p{tr_w(j, "Wysokość hb trójkąta jest równa"), "hb", liczba(dwa_p, b), 2, {a, b, c, ha}, {}};
+    p.pomylki = {{liczba(dwa_p, 2 * b), tr_w(j, "hb = P / b zamiast 2P / b")},
+                 {liczba(2 * dwa_p, b), tr_w(j, "pole bez dzielenia przez 2, potem 2P / b")},
+                 {liczba(dwa_p, c), tr_w(j, "2P / c zamiast 2P / b")},
+                 {liczba(ha * b, a), tr_w(j, "hb = ha · b / a: proporcja odwrócona")},
+                 {liczba(dwa_p, 2 * c), tr_w(j, "P / c zamiast 2P / b")}};
     return p;
 }
 
@@ -127,13 +129,14 @@ Pytanie pytanie_o_wysokosc(const Miary& m)
 Pytanie pytanie_o_trapez(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::int64_t g = z.gorna, dolna = g + m.bok_a, ha = m.wys_ha, b = m.bok_b, c = m.bok_c;
-    Pytanie p{"Pole trapezu jest równe", "P", liczba((dolna + g) * ha, 2), 1, {g, dolna, b, c, ha}, {}};
-    p.pomylki = {{liczba((dolna + g) * ha), "pole bez dzielenia przez 2"},
-                 {liczba(dolna * ha, 2), "pominięta górna podstawa"},
-                 {liczba((dolna - g) * ha, 2), "różnica podstaw zamiast sumy"},
-                 {liczba((dolna + g) * std::max(b, c), 2), "ramię zamiast wysokości"},
-                 {liczba(dolna * ha), "pole prostokąta o dolnej podstawie"}};
+    Pytanie p{tr_w(j, "Pole trapezu jest równe"), "P", liczba((dolna + g) * ha, 2), 1, {g, dolna, b, c, ha}, {}};
+    p.pomylki = {{liczba((dolna + g) * ha), tr_w(j, "pole bez dzielenia przez 2")},
+                 {liczba(dolna * ha, 2), tr_w(j, "pominięta górna podstawa")},
+                 {liczba((dolna - g) * ha, 2), tr_w(j, "różnica podstaw zamiast sumy")},
+                 {liczba((dolna + g) * std::max(b, c), 2), tr_w(j, "ramię zamiast wysokości")},
+                 {liczba(dolna * ha), tr_w(j, "pole prostokąta o dolnej podstawie")}};
     return p;
 }
 
@@ -141,13 +144,14 @@ Pytanie pytanie_o_trapez(const Zadanie& z)
 Pytanie pytanie_o_rownoleglobok(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::int64_t bok = z.nad == 1 ? m.bok_a1 : m.bok_a2, ramie = z.nad == 1 ? m.bok_b : m.bok_c, ha = m.wys_ha;
-    Pytanie p{"Pole równoległoboku jest równe", "P", liczba(bok * ha), 1, {bok, ramie, ha}, {}};
-    p.pomylki = {{liczba(bok * ha, 2), "pole podzielone przez 2 jak w trójkącie"},
-                 {liczba(bok * ramie), "bok ukośny zamiast wysokości"},
-                 {liczba(2 * (bok + ramie)), "obwód zamiast pola"},
-                 {liczba(ramie * ha), "bok ukośny zamiast podstawy"},
-                 {liczba(bok * ramie, 2), "bok ukośny zamiast wysokości i pole podzielone przez 2"}};
+    Pytanie p{tr_w(j, "Pole równoległoboku jest równe"), "P", liczba(bok * ha), 1, {bok, ramie, ha}, {}};
+    p.pomylki = {{liczba(bok * ha, 2), tr_w(j, "pole podzielone przez 2 jak w trójkącie")},
+                 {liczba(bok * ramie), tr_w(j, "bok ukośny zamiast wysokości")},
+                 {liczba(2 * (bok + ramie)), tr_w(j, "obwód zamiast pola")},
+                 {liczba(ramie * ha), tr_w(j, "bok ukośny zamiast podstawy")},
+                 {liczba(bok * ramie, 2), tr_w(j, "bok ukośny zamiast wysokości i pole podzielone przez 2")}};
     return p;
 }
 
@@ -155,30 +159,34 @@ Pytanie pytanie_o_rownoleglobok(const Zadanie& z)
 Pytanie pytanie_pitagorasa(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::int64_t x = z.nad == 1 ? m.bok_a1 : m.bok_a2, przeciw = z.nad == 1 ? m.bok_b : m.bok_c;
     const std::int64_t ha = m.wys_ha, boki[] = {x, ha, przeciw};
     const std::string& nazwa = z.odpowiedzi.front().nazwa;
-    Pytanie p{"Trójkąt " + trojkat_prostokatny(z.nad) + " jest prostokątny. Długość boku " + nazwa + " jest równa",
-              nazwa,
-              liczba(boki[z.pytany]),
-              0,
-              {},
-              {}};
+    Pytanie p{
+        wstaw(tr_w(j, "Trójkąt %s jest prostokątny. Długość boku %s jest równa"), {trojkat_prostokatny(z.nad), nazwa}),
+        nazwa,
+        liczba(boki[z.pytany]),
+        0,
+        {},
+        {}};
     if (z.pytany == 2) {
         p.dane = {x, ha};
-        p.pomylki = {{liczba(x + ha), "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów"},
-                     {liczba(x * x + ha * ha), "suma kwadratów bez pierwiastka"},
-                     {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), "różnica kwadratów zamiast sumy"},
-                     {liczba(x * x + ha * ha, 2), "połowa sumy kwadratów zamiast pierwiastka"}};
+        p.pomylki = {
+            {liczba(x + ha), tr_w(j, "suma przyprostokątnych zamiast pierwiastka z sumy kwadratów")},
+            {liczba(x * x + ha * ha), tr_w(j, "suma kwadratów bez pierwiastka")},
+            {liczba(dokladny_pierwiastek(std::abs(ha * ha - x * x))), tr_w(j, "różnica kwadratów zamiast sumy")},
+            {liczba(x * x + ha * ha, 2), tr_w(j, "połowa sumy kwadratów zamiast pierwiastka")}};
         return p;
     }
     const std::int64_t druga = z.pytany == 0 ? ha : x;
     p.dane = {przeciw, druga};
-    p.pomylki = {{liczba(przeciw - druga), "różnica boków zamiast pierwiastka z różnicy kwadratów"},
-                 {liczba(przeciw * przeciw - druga * druga), "różnica kwadratów bez pierwiastka"},
-                 {liczba(przeciw + druga), "suma boków zamiast pierwiastka z różnicy kwadratów"},
-                 {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), "suma kwadratów zamiast różnicy"},
-                 {liczba(przeciw * przeciw - druga * druga, 2), "połowa różnicy kwadratów zamiast pierwiastka"}};
+    p.pomylki = {
+        {liczba(przeciw - druga), tr_w(j, "różnica boków zamiast pierwiastka z różnicy kwadratów")},
+        {liczba(przeciw * przeciw - druga * druga), tr_w(j, "różnica kwadratów bez pierwiastka")},
+        {liczba(przeciw + druga), tr_w(j, "suma boków zamiast pierwiastka z różnicy kwadratów")},
+        {liczba(dokladny_pierwiastek(przeciw * przeciw + druga * druga)), tr_w(j, "suma kwadratów zamiast różnicy")},
+        {liczba(przeciw * przeciw - druga * druga, 2), tr_w(j, "połowa różnicy kwadratów zamiast pierwiastka")}};
     return p;
 }
 
@@ -186,6 +194,7 @@ Pytanie pytanie_pitagorasa(const Zadanie& z)
 Pytanie pytanie_z_pola(const Zadanie& z)
 {
     const Miary& m = z.m;
+    const Jezyk j = z.jezyk;
     const std::string bok(1, z.bok), h = "h" + bok;
     const std::int64_t dlugosc = z.bok == 'a' ? m.bok_a : z.bok == 'b' ? m.bok_b : m.bok_c;
     const std::int64_t dwa_p = std::int64_t{m.bok_a} * m.wys_ha;
@@ -194,18 +203,24 @@ Pytanie pytanie_z_pola(const Zadanie& z)
     const Liczba dobra = wysokosc ? liczba(dwa_p, dlugosc) : liczba(dlugosc);
     const Liczba dana = wysokosc ? liczba(dlugosc) : liczba(dwa_p, dlugosc);
     const std::string wynik = wysokosc ? h : bok, dzielnik = wysokosc ? bok : h;
-    const std::string wstep = z.pytanie.substr(0, z.pytanie.find(". Oblicz") + 2);
-    Pytanie p{wstep + (wysokosc ? "Wysokość " + h : "Długość boku " + bok) + " jest równa", wynik, dobra, 0, {}, {}};
+    Pytanie p{dane_z_pola(z) + " "
+                  + (wysokosc ? wstaw(tr_w(j, "Wysokość %s jest równa"), {h})
+                              : wstaw(tr_w(j, "Długość boku %s jest równa"), {bok})),
+              wynik,
+              dobra,
+              0,
+              {},
+              {}};
     // The area is half of 2P, given whole only where it is.
     if (dwa_p % 2 == 0)
         p.dane.push_back(dwa_p / 2);
     if (dana.mianownik == 1)
         p.dane.push_back(dana.licznik);
-    p.pomylki = {
-        {razy(dobra, 1, 2), wynik + " = P / " + dzielnik + " zamiast 2P / " + dzielnik},
-        {razy(dobra, 1, 4), "pole podzielone przez 2 zamiast pomnożone"},
-        {razy(dobra, 2), "pole pomnożone przez 2 dwa razy"},
-        {liczba(dana.licznik, dana.mianownik * dwa_p), wynik + " = " + dzielnik + " / 2P zamiast 2P / " + dzielnik}};
+    p.pomylki = {{razy(dobra, 1, 2), wstaw(tr_w(j, "%1$s = P / %2$s zamiast 2P / %2$s"), {wynik, dzielnik})},
+                 {razy(dobra, 1, 4), tr_w(j, "pole podzielone przez 2 zamiast pomnożone")},
+                 {razy(dobra, 2), tr_w(j, "pole pomnożone przez 2 dwa razy")},
+                 {liczba(dana.licznik, dana.mianownik * dwa_p),
+                  wstaw(tr_w(j, "%1$s = %2$s / 2P zamiast 2P / %2$s"), {wynik, dzielnik})}};
     return p;
 }
 
@@ -213,13 +228,13 @@ Pytanie pytanie(const Zadanie& z)
 {
     switch (z.rodzaj) {
     case RodzajZadania::boki:
-        return pytanie_o_bok(z.m);
+        return pytanie_o_bok(z.m, z.jezyk);
     case RodzajZadania::obwod:
-        return pytanie_o_obwod(z.m);
+        return pytanie_o_obwod(z.m, z.jezyk);
     case RodzajZadania::pole:
-        return pytanie_o_pole(z.m);
+        return pytanie_o_pole(z.m, z.jezyk);
     case RodzajZadania::wysokosci:
-        return pytanie_o_wysokosc(z.m);
+        return pytanie_o_wysokosc(z.m, z.jezyk);
     case RodzajZadania::trapez:
         return pytanie_o_trapez(z);
     case RodzajZadania::rownoleglobok:
@@ -232,7 +247,7 @@ Pytanie pytanie(const Zadanie& z)
     case RodzajZadania::prawda_falsz:
     case RodzajZadania::dopasowanie:
         // Their statements and values come from the tasks of one value below.
-        return pytanie_o_pole(z.m);
+        return pytanie_o_pole(z.m, z.jezyk);
     }
     return pytanie_z_pola(z);
 }
@@ -245,12 +260,12 @@ struct Miara {
     std::string wzor;
 };
 
-Miara miara(const Miary& m, char jaka)
+Miara miara(const Miary& m, char jaka, Jezyk j)
 {
     const RodzajZadania rodzaj = jaka == 'L' ? RodzajZadania::obwod
         : jaka == 'P'                        ? RodzajZadania::pole
                                              : RodzajZadania::wysokosci;
-    const Zadanie z = zadanie(rodzaj, 0, m, Wariant{});
+    const Zadanie z = zadanie(rodzaj, 0, m, Wariant{}, j);
     const std::int64_t a = m.bok_a, b = m.bok_b, c = m.bok_c;
     Miara wynik{pytanie(z), ""};
     if (jaka == 'L')
@@ -286,12 +301,12 @@ std::vector<Pomylka> mozliwe_pomylki(const Miara& x, const std::vector<std::int6
 
 // The kind by angles from the longest side: its statement, the one a mistake
 // gives, the mistake and the line that decides it.
-Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
+Stwierdzenie rodzaj_katow(const Miary& m, bool prawda, Jezyk j)
 {
     std::array<std::int64_t, 3> s = {m.bok_a, m.bok_b, m.bok_c};
     std::sort(s.begin(), s.end());
     const std::int64_t duzy = s[2] * s[2], suma = s[0] * s[0] + s[1] * s[1];
-    const char* const rodzaje[] = {"ostrokątny", "prostokątny", "rozwartokątny"};
+    const std::string rodzaje[] = {tr_w(j, "ostrokątny"), tr_w(j, "prostokątny"), tr_w(j, "rozwartokątny")};
     const int rodzaj = duzy < suma ? 0 : duzy == suma ? 1 : 2;
     const std::string znak = rodzaj == 0 ? " < " : rodzaj == 1 ? " = " : " > ";
     const std::string linia = std::to_string(s[2]) + "² = " + std::to_string(duzy) + znak + std::to_string(s[0])
@@ -299,15 +314,29 @@ Stwierdzenie rodzaj_katow(const Miary& m, bool prawda)
     // Acute read as obtuse with the inequality turned round; right or obtuse
     // read as acute from the sides, not their squares (a < b + c always holds).
     const int zly = rodzaj == 0 ? 2 : 0;
-    Stwierdzenie st{std::string("Trójkąt ABC jest ") + rodzaje[prawda ? rodzaj : zly] + ".", prawda, "", linia, "", ""};
+    const char* const zdania[] = {N_("Trójkąt ABC jest ostrokątny."), N_("Trójkąt ABC jest prostokątny."),
+                                  N_("Trójkąt ABC jest rozwartokątny.")};
+    Stwierdzenie st{tr_w(j, zdania[prawda ? rodzaj : zly]), prawda, "", linia, "", ""};
     if (!prawda) {
-        st.blad = rodzaj == 0 ? "odwrócona nierówność kwadratów boków" : "porównane boki zamiast ich kwadratów";
-        st.uzasadnienie += std::string(", nie ") + rodzaje[zly];
+        st.blad = rodzaj == 0 ? tr_w(j, "odwrócona nierówność kwadratów boków")
+                              : tr_w(j, "porównane boki zamiast ich kwadratów");
+        // Tlumaczom: a statement's reason, then the false value it gave ("7 + 8 + 9 = 24, nie 28").
+        st.uzasadnienie = wstaw(tr_w(j, "%s, nie %s"), {st.uzasadnienie, rodzaje[zly]});
     }
     return st;
 }
 
 }  // namespace
+
+std::string litera_prawdy(Jezyk jezyk, bool prawda)
+{
+    // Tlumaczom: the letters a pupil writes for true / false, as printed after each statement.
+    const std::string litery = tr_w(jezyk, "P / F");
+    const std::size_t kreska = litery.find(" / ");
+    if (kreska == std::string::npos)
+        return prawda ? "P" : "F";
+    return prawda ? litery.substr(0, kreska) : litery.substr(kreska + 3);
+}
 
 std::string rzymska(int i)
 {
@@ -325,40 +354,43 @@ unsigned wylosuj_prawdziwe(Losowanie& los)
     return 1 + static_cast<unsigned>(los.ponizej(14));
 }
 
-Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los)
+Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& los, Jezyk j)
 {
     Zadanie z;
     z.rodzaj = RodzajZadania::prawda_falsz;
     z.numer = numer;
     z.m = m;
-    z.pytanie = "Oceń prawdziwość podanych zdań. Wybierz P, jeśli zdanie jest prawdziwe, albo F – jeśli jest "
-                "fałszywe.";
-    z.stwierdzenia.push_back(rodzaj_katow(m, (prawdziwe & 1u) != 0));
+    z.jezyk = j;
+    z.pytanie = tr_w(j,
+                     "Oceń prawdziwość podanych zdań. Wybierz P, jeśli zdanie jest prawdziwe, albo F – jeśli jest "
+                     "fałszywe.");
+    z.stwierdzenia.push_back(rodzaj_katow(m, (prawdziwe & 1u) != 0, j));
     const std::vector<std::int64_t> dane = {m.bok_a, m.bok_b, m.bok_c, m.wys_ha};
-    const std::pair<char, const char*> wartosci[] = {{'L', "Obwód trójkąta ABC jest równy "},
-                                                     {'P', "Pole trójkąta ABC jest równe "},
-                                                     {'h', "Wysokość hb trójkąta ABC jest równa "}};
+    const std::pair<char, const char*> wartosci[] = {{'L', N_("Obwód trójkąta ABC jest równy %s.")},
+                                                     {'P', N_("Pole trójkąta ABC jest równe %s.")},
+                                                     {'h', N_("Wysokość hb trójkąta ABC jest równa %s.")}};
     for (std::size_t i = 0; i < 3; ++i) {
-        const Miara x = miara(m, wartosci[i].first);
+        const Miara x = miara(m, wartosci[i].first, j);
         const std::vector<Pomylka> pomylki = mozliwe_pomylki(x, dane);
         const bool prawda = (prawdziwe & (1u << (i + 1))) != 0 || pomylki.empty();
-        Stwierdzenie st{wartosci[i].second, prawda, "", x.wzor, x.pytanie.nazwa, tekst(x.pytanie.dobra)};
-        if (prawda) {
-            st.tekst += st.wartosc + ".";
-        } else {
+        Stwierdzenie st{"", prawda, "", x.wzor, x.pytanie.nazwa, tekst(x.pytanie.dobra)};
+        if (!prawda) {
             const Pomylka& p = pomylki[static_cast<std::size_t>(los.ponizej(static_cast<int>(pomylki.size())))];
             st.wartosc = tekst(p.wartosc);
-            st.tekst += st.wartosc + ".";
             st.blad = p.opis;
-            st.uzasadnienie += ", nie " + tekst(p.wartosc);
+            st.uzasadnienie = wstaw(tr_w(j, "%s, nie %s"), {st.uzasadnienie, st.wartosc});
         }
+        const std::string wzor = tr_w(j, wartosci[i].second);
+        st.tekst = wstaw(wzor, {st.wartosc});
+        st.miejsce = std::min(wzor.find("%s"), st.tekst.size());
         z.stwierdzenia.push_back(st);
     }
     for (std::size_t i = 0; i < z.stwierdzenia.size(); ++i) {
         const Stwierdzenie& st = z.stwierdzenia[i];
         const std::string numer_zdania = std::to_string(i + 1);
-        z.odpowiedzi.push_back({numer_zdania, st.prawda ? "P" : "F"});
-        std::string krok = numer_zdania + ". " + (st.prawda ? "P: " : "F: ") + st.uzasadnienie;
+        const std::string litera = litera_prawdy(j, st.prawda);
+        z.odpowiedzi.push_back({numer_zdania, litera});
+        std::string krok = numer_zdania + ". " + litera + ": " + st.uzasadnienie;
         if (!st.prawda)
             krok += " – " + st.blad;
         z.rozwiazanie.push_back(krok);
@@ -368,29 +400,35 @@ Zadanie prawda_falsz(int numer, const Miary& m, unsigned prawdziwe, Losowanie& l
 
 std::string wartosc_dopasowania(const Miary& m, char jaka)
 {
-    return tekst(miara(m, jaka).pytanie.dobra);
+    return tekst(miara(m, jaka, Jezyk::pl).pytanie.dobra);
 }
 
-Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Losowanie& los)
+Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Losowanie& los, Jezyk j)
 {
     Zadanie z;
+    z.jezyk = j;
     z.rodzaj = RodzajZadania::dopasowanie;
     z.numer = trojkaty.front().numer;
     z.m = trojkaty.front().m;
     z.bok = jaka;
     z.trojkaty = trojkaty;
-    const char* const co = jaka == 'L' ? "jego obwód L" : jaka == 'P' ? "jego pole P" : "jego wysokość hb";
-    z.pytanie = std::string("Dopasuj do każdego trójkąta ABC ") + co
-        + ": przy numerze trójkąta wpisz literę wartości. Dwie wartości nie pasują do żadnego trójkąta.";
+    const std::string co = jaka == 'L' ? tr_w(j, "jego obwód L")
+        : jaka == 'P'                  ? tr_w(j, "jego pole P")
+                                       : tr_w(j, "jego wysokość hb");
+    // Tlumaczom: keep the colon after %s: the quiz, which lists the values, ends the question there.
+    z.pytanie = wstaw(tr_w(j,
+                           "Dopasuj do każdego trójkąta ABC %s: przy numerze trójkąta wpisz literę wartości. Dwie "
+                           "wartości nie pasują do żadnego trójkąta."),
+                      {co});
     std::vector<Miara> miary;
     std::vector<std::int64_t> dane;
     std::vector<Pomylka> lista;
     for (const TrojkatZadania& t : trojkaty) {
-        miary.push_back(miara(t.m, jaka));
+        miary.push_back(miara(t.m, jaka, j));
         dane.insert(dane.end(), {t.m.bok_a, t.m.bok_b, t.m.bok_c, t.m.wys_ha});
         const Liczba& dobra = miary.back().pytanie.dobra;
         if (std::any_of(lista.begin(), lista.end(), [&](const Pomylka& juz) { return juz.wartosc == dobra; }))
-            throw Blad{KOD_PLIKU, "Trojkaty dopasowania maja rowne wartosci"};
+            throw Blad{KOD_PLIKU, tr("Trojkaty dopasowania maja rowne wartosci")};
         lista.push_back({miary.back().pytanie.dobra, ""});
     }
     // The wrong values: the likeliest mistake of each triangle in turn, then the next ones.
@@ -402,16 +440,17 @@ Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Loso
                                   return x.wartosc == p[r].wartosc;
                               });
             if (nowa)
-                lista.push_back({p[r].wartosc, p[r].opis + " (trójkąt " + rzymska(static_cast<int>(t)) + ")"});
+                lista.push_back(
+                    {p[r].wartosc, wstaw(tr_w(j, "%s (trójkąt %s)"), {p[r].opis, rzymska(static_cast<int>(t))})});
         }
     }
     // Fisher-Yates, each order equally likely; the pairs follow the values.
     std::vector<int> miejsce(lista.size());
     std::iota(miejsce.begin(), miejsce.end(), 0);
     for (std::size_t i = lista.size() - 1; i > 0; --i) {
-        const auto j = static_cast<std::size_t>(los.ponizej(static_cast<int>(i + 1)));
-        std::swap(lista[i], lista[j]);
-        std::swap(miejsce[i], miejsce[j]);
+        const auto k = static_cast<std::size_t>(los.ponizej(static_cast<int>(i + 1)));
+        std::swap(lista[i], lista[k]);
+        std::swap(miejsce[i], miejsce[k]);
     }
     z.pary.assign(dobrych, 0);
     for (std::size_t i = 0; i < lista.size(); ++i) {
@@ -422,8 +461,9 @@ Zadanie dopasowanie(const std::vector<TrojkatZadania>& trojkaty, char jaka, Loso
     for (std::size_t t = 0; t < trojkaty.size(); ++t) {
         const std::string litera(1, litera_wyboru(z.pary[t]));
         z.odpowiedzi.push_back({rzymska(static_cast<int>(t)), litera});
-        z.rozwiazanie.push_back(rzymska(static_cast<int>(t)) + " (nr " + std::to_string(trojkaty[t].numer)
-                                + "): " + miary[t].wzor + " – " + litera);
+        z.rozwiazanie.push_back(rzymska(static_cast<int>(t)) + " "
+                                + wstaw(tr_w(j, "(nr %s)"), {std::to_string(trojkaty[t].numer)}) + ": " + miary[t].wzor
+                                + " – " + litera);
     }
     for (std::size_t i = 0; i < z.wartosci.size(); ++i)
         if (!z.wartosci[i].blad.empty())
@@ -489,8 +529,8 @@ std::string tekst_stwierdzenia(const Stwierdzenie& st, const std::string& jednos
 {
     if (st.wartosc.empty() || jednostka.empty())
         return st.tekst;
-    return st.tekst.substr(0, st.tekst.size() - st.wartosc.size() - 1) + z_jednostka(st.nazwa, st.wartosc, jednostka)
-        + ".";
+    std::string t = st.tekst;
+    return t.replace(st.miejsce, st.wartosc.size(), z_jednostka(st.nazwa, st.wartosc, jednostka));
 }
 
 std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::string& jednostka)
@@ -498,15 +538,17 @@ std::vector<std::string> wiersze_wyborow(const Zadanie& zadanie, const std::stri
     const std::string twarda = "\u00a0";
     std::vector<std::string> wynik;
     // The exam's statements: "P / F" kept with the statement's end.
+    const std::string prawda = litera_prawdy(zadanie.jezyk, true), falsz = litera_prawdy(zadanie.jezyk, false);
     for (std::size_t i = 0; i < zadanie.stwierdzenia.size(); ++i) {
         // The value with its verb and "P / F": "równy 7 5/37." never split.
-        std::string zdanie = tekst_stwierdzenia(zadanie.stwierdzenia[i], jednostka);
-        const std::size_t rowny = zdanie.rfind(" równ");
-        for (std::size_t p = rowny == std::string::npos ? zdanie.rfind(' ') : zdanie.find(' ', rowny + 1);
-             p != std::string::npos; p = zdanie.find(' ', p))
+        const Stwierdzenie& st = zadanie.stwierdzenia[i];
+        std::string zdanie = tekst_stwierdzenia(st, jednostka);
+        const std::size_t od =
+            st.wartosc.empty() || st.miejsce == 0 ? zdanie.rfind(' ') : zdanie.rfind(' ', st.miejsce - 1);
+        for (std::size_t p = od; p != std::string::npos; p = zdanie.find(' ', p))
             zdanie.replace(p, 1, twarda);
-        wynik.push_back(std::to_string(i + 1) + ". " + zdanie + twarda + twarda + twarda + "P" + twarda + "/" + twarda
-                        + "F");
+        wynik.push_back(std::to_string(i + 1) + ". " + zdanie + twarda + twarda + twarda + prawda + twarda + "/"
+                        + twarda + falsz);
     }
     for (std::size_t t = 0; t < zadanie.trojkaty.size(); ++t) {
         const Miary& m = zadanie.trojkaty[t].m;
@@ -548,7 +590,7 @@ std::vector<WartoscPytana> wartosci_pytane(const Zadanie& z)
         w.nazwa = o.nazwa;
         w.tekst = o.wartosc;
         if (czytaj_dokladna(o.wartosc, w.wartosc) != WpisanaDokladna::dobra)
-            throw Blad{KOD_PLIKU, "Odpowiedz " + o.nazwa + " = " + o.wartosc + " nie jest liczba"};
+            throw Blad{KOD_PLIKU, wstaw(tr("Odpowiedz %s = %s nie jest liczba"), {o.nazwa, o.wartosc})};
         // "b = √(a1² + ha²) = √(5² + 12²) = ...": the formula, before its numbers.
         const std::string poczatek = o.nazwa + " = ";
         const auto krok = std::find_if(z.rozwiazanie.begin(), z.rozwiazanie.end(), [&](const std::string& k) {

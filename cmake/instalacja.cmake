@@ -15,6 +15,10 @@ file(RELATIVE_PATH TROJKATY_GLOWNY_OD_ROZSZERZEN ${TROJKATY_ROZSZERZENIA_INSTALA
 foreach(program ${TROJKATY_ROZSZERZENIA_PROGRAM})
   set(TROJKATY_GLOWNY_OD_${program} ${TROJKATY_GLOWNY_OD_ROZSZERZEN})
 endforeach()
+# The message catalogues (po/), found from each program's own folder too.
+set(TROJKATY_JEZYKI_INSTALACJI ${CMAKE_INSTALL_FULL_DATADIR}/trojkaty/jezyki)
+file(RELATIVE_PATH TROJKATY_JEZYKI_OD_trojkaty ${CMAKE_INSTALL_FULL_BINDIR} ${TROJKATY_JEZYKI_INSTALACJI})
+file(RELATIVE_PATH TROJKATY_JEZYKI_OD_ROZSZERZEN ${TROJKATY_ROZSZERZENIA_INSTALACJI} ${TROJKATY_JEZYKI_INSTALACJI})
 
 foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
   target_compile_definitions(${program} PRIVATE
@@ -22,6 +26,11 @@ foreach(program trojkaty ${TROJKATY_ROZSZERZENIA_PROGRAM})
     TROJKATY_DANE_OD_PROGRAMU="${TROJKATY_DANE_OD_PROGRAMU}"
     TROJKATY_GLOWNY_OD_PROGRAMU="${TROJKATY_GLOWNY_OD_${program}}"
     TROJKATY_ROZSZERZENIA_OD_PROGRAMU="${TROJKATY_ROZSZERZENIA_OD_PROGRAMU}")
+  if(program STREQUAL "trojkaty")
+    target_compile_definitions(${program} PRIVATE TROJKATY_JEZYKI_OD_PROGRAMU="${TROJKATY_JEZYKI_OD_trojkaty}")
+  else()
+    target_compile_definitions(${program} PRIVATE TROJKATY_JEZYKI_OD_PROGRAMU="${TROJKATY_JEZYKI_OD_ROZSZERZEN}")
+  endif()
 endforeach()
 
 # Installed programs are stripped as Debian strips them (no symbols, no
@@ -82,12 +91,16 @@ set(TROJKATY_OPIEKUN "trojkaty developers <trojkaty@example.org>" CACHE STRING
 # (gzip -n: the same bytes on every build).
 find_program(TROJKATY_GZIP gzip)
 configure_file(pakiet/changelog ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian @ONLY)
+# The manual as Debian has it: English under man1, which man shows under
+# every locale without a page of its own, the Polish original under man/pl.
 set(TROJKATY_DO_SKOMPRESOWANIA
-  ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1 ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set(TROJKATY_NAZWY_SKOMPRESOWANE trojkaty.1.gz changelog.Debian.gz changelog.gz)
+  ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.en.1 ${PROJECT_BINARY_DIR}/pakiet/changelog.Debian ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1)
+set(TROJKATY_NAZWY_SKOMPRESOWANE trojkaty.1.gz changelog.Debian.gz changelog.gz pl/trojkaty.1.gz)
 set(TROJKATY_SKOMPRESOWANE)
 if(TROJKATY_GZIP)
-  foreach(i RANGE 2)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/pakiet/pl)
+  foreach(i RANGE 3)
     list(GET TROJKATY_DO_SKOMPRESOWANIA ${i} zrodlo)
     list(GET TROJKATY_NAZWY_SKOMPRESOWANE ${i} nazwa)
     set(wynik ${PROJECT_BINARY_DIR}/pakiet/${nazwa})
@@ -99,11 +112,16 @@ if(TROJKATY_GZIP)
   add_custom_target(dokumenty_pakietu ALL DEPENDS ${TROJKATY_SKOMPRESOWANE})
   list(GET TROJKATY_SKOMPRESOWANE 0 TROJKATY_STRONA)
   list(SUBLIST TROJKATY_SKOMPRESOWANE 1 2 TROJKATY_ZMIANY)
+  list(GET TROJKATY_SKOMPRESOWANE 3 TROJKATY_STRONA_PL)
+  set(TROJKATY_STRONA_ROZSZERZENIE .gz)
+  install(FILES ${TROJKATY_STRONA_PL} DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1)
 else()
-  set(TROJKATY_STRONA ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1)
+  set(TROJKATY_STRONA ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.en.1)
+  set(TROJKATY_STRONA_ROZSZERZENIE "")
   set(TROJKATY_ZMIANY ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+  install(FILES ${PROJECT_SOURCE_DIR}/dokumentacja/trojkaty.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/pl/man1)
 endif()
-install(FILES ${TROJKATY_STRONA} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TROJKATY_STRONA} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME trojkaty.1${TROJKATY_STRONA_ROZSZERZENIE})
 # The licence is in the copyright file, as Debian wants it.
 install(FILES pakiet/copyright ${TROJKATY_ZMIANY} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES pakiet/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trojkaty)

@@ -1,6 +1,8 @@
 // The trapezoid bases and the four layouts: where each figure stands in the drawing.
 #include "eksport/eksport.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -71,9 +73,9 @@ std::int64_t dolna_podstawa(const Miary& m, int i, int g_podst)
 }
 
 const RodzajTrapezu TRAPEZY[3] = {
-    {"TRAPEZ ROZNORAMIENNY", "roznoramiennego"},
-    {"TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)", "prostokatnego z ramieniem z lewej strony"},
-    {"TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)", "prostokatnego z ramieniem z prawej strony"},
+    {N_("TRAPEZ ROZNORAMIENNY"), N_("roznoramiennego")},
+    {N_("TRAPEZ PROSTOKATNY (z ramieniem z lewej strony)"), N_("prostokatnego z ramieniem z lewej strony")},
+    {N_("TRAPEZ PROSTOKATNY (z ramieniem z prawej strony)"), N_("prostokatnego z ramieniem z prawej strony")},
 };
 
 bool podstawa_dozwolona(const Miary& m, int i, int g_podst)

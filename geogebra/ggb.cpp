@@ -2,6 +2,7 @@
 #include "geogebra/geogebra.h"
 
 #include "bledy/blad.h"
+#include "jezyki/jezyki.h"
 
 #include <zip.h>
 
@@ -21,7 +22,6 @@ struct ZwolnijZrodlo {
 using Zrodlo = std::unique_ptr<zip_source_t, ZwolnijZrodlo>;
 
 // libzip's failure, with its reason.
-constexpr const char* NIE_ZAPISANO_GGB = "Nie zapisano plikow .ggb: ";
 
 [[noreturn]] void blad(const char* co, const zip_error_t* z)
 {
@@ -30,7 +30,7 @@ constexpr const char* NIE_ZAPISANO_GGB = "Nie zapisano plikow .ggb: ";
     zip_error_set(&e, zip_error_code_zip(z), zip_error_code_system(z));
     const std::string powod = std::string(co) + ": " + zip_error_strerror(&e);
     zip_error_fini(&e);
-    throw Blad{KOD_PLIKU, NIE_ZAPISANO_GGB + powod};
+    throw Blad{KOD_PLIKU, wstaw(tr("Nie zapisano plikow .ggb: %s"), {powod})};
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ std::string archiwum_ggb(const std::string& geogebra_xml)
     zip_source_close(pamiec.get());
     zip_error_fini(&e);
     if (wynik.empty())
-        throw Blad{KOD_PLIKU, NIE_ZAPISANO_GGB + std::string("archiwum: nie mozna odczytac")};
+        throw Blad{KOD_PLIKU, tr("Nie zapisano plikow .ggb: archiwum: nie mozna odczytac")};
     return wynik;
 }
 

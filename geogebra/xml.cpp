@@ -2,6 +2,7 @@
 #include "geogebra/geogebra.h"
 
 #include "eksport/eksport.h"
+#include "jezyki/jezyki.h"
 
 #include "znaczniki/znaczniki.h"
 
@@ -662,7 +663,7 @@ std::string tresc_geogebra(const Konstrukcja& k)
     for (std::size_t i = 0; i < k.figury.size() && i < 2; ++i)
         strony.push_back(strona(k, static_cast<int>(i)));
     if (strony.empty())
-        throw Blad{KOD_PLIKU, "Nie zapisano plikow .ggb: konstrukcja bez figur: " + k.nazwa_pliku};
+        throw Blad{KOD_PLIKU, wstaw(tr("Nie zapisano plikow .ggb: konstrukcja bez figur: %s"), {k.nazwa_pliku})};
     const Widok v = widok(strony);
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<geogebra format=\"4.0\">\n";
     // Without a perspective of its own GeoGebra lays its default one, axes

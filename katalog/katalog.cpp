@@ -1,5 +1,6 @@
 #include "katalog/katalog.h"
 
+#include "jezyki/jezyki.h"
 #include "pliki/pliki.h"
 
 #include <cmath>
@@ -46,7 +47,7 @@ std::string opis_znaku(char c)
     const auto u = static_cast<unsigned char>(c);
     if (u >= 33 && u < 127)
         return std::string("\"") + c + "\"";
-    return "o kodzie " + std::to_string(u);
+    return wstaw(tr("o kodzie %s"), {std::to_string(u)});
 }
 
 // What stands at byte p where a number was expected. Bytes an editor does not
@@ -58,32 +59,32 @@ std::string opis_w_danych(const char* dane, std::size_t dlugosc, std::size_t p)
         const char* bajty;
         const char* nazwa;
     } NIEWIDOCZNE[] = {
-        {"\xEF\xBB\xBF", "znacznik BOM (U+FEFF)"},
-        {"\xC2\xA0", "twarda spacja (U+00A0)"},
-        {"\xC2\xAD", "miekki dywiz (U+00AD)"},
-        {"\xE2\x80\x8B", "spacja zerowej szerokosci (U+200B)"},
-        {"\xE2\x80\x8C", "rozdzielacz zerowej szerokosci (U+200C)"},
-        {"\xE2\x80\x8D", "lacznik zerowej szerokosci (U+200D)"},
-        {"\xE2\x80\xAF", "waska twarda spacja (U+202F)"},
-        {"\xE2\x81\xA0", "lacznik slow (U+2060)"},
+        {"\xEF\xBB\xBF", N_("znacznik BOM (U+FEFF)")},
+        {"\xC2\xA0", N_("twarda spacja (U+00A0)")},
+        {"\xC2\xAD", N_("miekki dywiz (U+00AD)")},
+        {"\xE2\x80\x8B", N_("spacja zerowej szerokosci (U+200B)")},
+        {"\xE2\x80\x8C", N_("rozdzielacz zerowej szerokosci (U+200C)")},
+        {"\xE2\x80\x8D", N_("lacznik zerowej szerokosci (U+200D)")},
+        {"\xE2\x80\xAF", N_("waska twarda spacja (U+202F)")},
+        {"\xE2\x81\xA0", N_("lacznik slow (U+2060)")},
     };
     for (const auto& n : NIEWIDOCZNE) {
         const std::size_t dl = std::strlen(n.bajty);
         for (std::size_t start = p >= dl - 1 ? p - (dl - 1) : 0; start <= p; ++start) {
             if (start + dl <= dlugosc && std::memcmp(dane + start, n.bajty, dl) == 0)
-                return std::string("niewidoczny znak: ") + n.nazwa;
+                return wstaw(tr("niewidoczny znak: %s"), {tr(n.nazwa)});
         }
     }
     const auto u = static_cast<unsigned char>(dane[p]);
     if (u < 32 || u == 127)
-        return "niewidoczny znak sterujacy o kodzie " + std::to_string(u);
-    return "znak " + opis_znaku(dane[p]);
+        return wstaw(tr("niewidoczny znak sterujacy o kodzie %s"), {std::to_string(u)});
+    return wstaw(tr("znak %s"), {opis_znaku(dane[p])});
 }
 
 // "rekord N, bajt B: ", bytes counted from 1.
 std::string miejsce(int numer_rekordu, std::size_t bajt)
 {
-    return "rekord " + std::to_string(numer_rekordu) + ", bajt " + std::to_string(bajt + 1) + ": ";
+    return wstaw(tr("rekord %s, bajt %s: "), {std::to_string(numer_rekordu), std::to_string(bajt + 1)});
 }
 
 // A separator the reading rules take but that looks like a number cut in two
@@ -99,9 +100,10 @@ bool podejrzany_separator(char c)
 std::string blad_separatora(const Slady& slady)
 {
     const char c = slady.separator;
-    return miejsce(slady.podejrzany, slady.bajt_separatora) + "oczekiwano separatora \";\" po liczbie "
-        + std::to_string(slady.wartosc) + ", jest "
-        + (cyfra(c) ? "cyfra " + opis_znaku(c) + " (poczatek nastepnej liczby)" : "znak " + opis_znaku(c));
+    return miejsce(slady.podejrzany, slady.bajt_separatora)
+        + wstaw(tr("oczekiwano separatora \";\" po liczbie %s, jest %s"),
+                {std::to_string(slady.wartosc),
+                 wstaw(cyfra(c) ? tr("cyfra %s (poczatek nastepnej liczby)") : tr("znak %s"), {opis_znaku(c)})});
 }
 
 enum class Liczba { wczytana, brak_cyfry, poza_zakresem };
@@ -169,11 +171,12 @@ std::string blad_liczby(Liczba blad, int numer_rekordu, const char* dane, std::s
 {
     if (blad == Liczba::poza_zakresem)
         return miejsce(numer_rekordu, poczatek)
-            + "liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)";
-    const std::string jest = p == dlugosc ? "koniec pliku" : opis_w_danych(dane, dlugosc, p);
+            + tr("liczba poza zakresem 32 bitow (oczekiwano od -2147483648 do 2147483647)");
+    const std::string jest = p == dlugosc ? tr("koniec pliku") : opis_w_danych(dane, dlugosc, p);
     if (p > poczatek)
-        return miejsce(numer_rekordu, p) + "oczekiwano cyfry po znaku " + opis_znaku(dane[poczatek]) + ", jest " + jest;
-    return miejsce(numer_rekordu, p) + "oczekiwano liczby, jest " + jest;
+        return miejsce(numer_rekordu, p)
+            + wstaw(tr("oczekiwano cyfry po znaku %s, jest %s"), {opis_znaku(dane[poczatek]), jest});
+    return miejsce(numer_rekordu, p) + wstaw(tr("oczekiwano liczby, jest %s"), {jest});
 }
 
 // "3.0": the number and the digits after its point, as the file has them.
@@ -184,8 +187,8 @@ std::string ulamek_dziesietny(int numer_rekordu, std::int64_t wartosc, const cha
     std::string tekst = std::to_string(wartosc) + ".";
     for (; p < dlugosc && cyfra(dane[p]) && tekst.size() < 24; ++p)
         tekst += dane[p];
-    return miejsce(numer_rekordu, kropka) + "oczekiwano separatora \";\", jest \".\" (liczba " + tekst
-        + " nie jest calkowita)";
+    return miejsce(numer_rekordu, kropka)
+        + wstaw(tr("oczekiwano separatora \";\", jest \".\" (liczba %s nie jest calkowita)"), {tekst});
 }
 
 bool kwadrat(std::int64_t s)
@@ -213,13 +216,13 @@ std::string blad_wpisu(const std::string& folder, const Slady* slady, std::initi
                        const std::string& co)
 {
     const int w = *pliki.begin();
-    const std::string naglowek = "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[w]) + ", ";
+    const std::string naglowek = wstaw(tr("Blad w pliku %s, "), {polacz_sciezki(folder, PLIKI_KATALOGU[w])});
     if (slady == nullptr)
-        return naglowek + "rekord " + std::to_string(k + 1) + ": " + co;
+        return naglowek + wstaw(tr("rekord %s: "), {std::to_string(k + 1)}) + co;
     for (const int p : pliki) {
         const Slady& s = slady[p];
         if (s.podejrzany > 0 && s.podejrzany <= k + 1)
-            return "Blad w pliku " + polacz_sciezki(folder, PLIKI_KATALOGU[p]) + ", " + blad_separatora(s);
+            return wstaw(tr("Blad w pliku %s, "), {polacz_sciezki(folder, PLIKI_KATALOGU[p])}) + blad_separatora(s);
     }
     return naglowek + miejsce(k + 1, poczatek_rekordu(slady[w], k)) + co;
 }
@@ -232,7 +235,7 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, cons
     for (int w = 0; w < 3; ++w) {
         if (wartosci[w] <= 0)
             return blad_wpisu(folder, slady, {w}, k,
-                              "oczekiwano liczby dodatniej, jest " + std::to_string(wartosci[w]));
+                              wstaw(tr("oczekiwano liczby dodatniej, jest %s"), {std::to_string(wartosci[w])}));
     }
     const std::int64_t a1 = wartosci[0], a2 = wartosci[1], ha = wartosci[2];
     const auto para = [&] {
@@ -247,13 +250,13 @@ std::string sprawdz_wpis(const Katalog& katalog, const std::string& folder, cons
     for (const auto& b : boki) {
         if (b.suma >= granica)
             return blad_wpisu(folder, slady, {b.plik, 2}, k,
-                              std::string("bok ") + b.bok + " za duzy dla liczb 32-bitowych" + para());
+                              wstaw(tr("bok %s za duzy dla liczb 32-bitowych"), {b.bok}) + para());
         if (!kwadrat(b.suma))
             return blad_wpisu(folder, slady, {b.plik, 2}, k,
-                              std::string("bok ") + b.bok + " nie jest liczba calkowita" + para());
+                              wstaw(tr("bok %s nie jest liczba calkowita"), {b.bok}) + para());
     }
     if ((a1 + a2) * ha >= granica)
-        return blad_wpisu(folder, slady, {2, 0, 1}, k, "pole za duze dla liczb 32-bitowych" + para());
+        return blad_wpisu(folder, slady, {2, 0, 1}, k, tr("pole za duze dla liczb 32-bitowych") + para());
     return "";
 }
 
@@ -295,7 +298,7 @@ void czytaj_rekordy(const char* dane, std::size_t dlugosc, int* tabela, int ile,
     Slady wlasne{};
     const std::string blad = czytaj(dane, dlugosc, tabela, ile, slady != nullptr ? *slady : wlasne, nullptr);
     if (!blad.empty())
-        throw Blad{KOD_PLIKU, (plik.empty() ? "" : "Blad w pliku " + plik + ", ") + blad};
+        throw Blad{KOD_PLIKU, (plik.empty() ? "" : wstaw(tr("Blad w pliku %s, "), {plik})) + blad};
 }
 
 namespace {
@@ -314,8 +317,10 @@ std::string czytaj(const char* dane, std::size_t dlugosc, int* tabela, int ile, 
     for (int i = 0; i < ile; ++i) {
         p = za_bialymi(dane, dlugosc, p);
         if (p == dlugosc)
-            return blad(miejsce(i + 1, p) + "oczekiwano liczby, jest koniec pliku (plik ma tylko "
-                        + z_liczebnikiem(i, "rekord", "rekordy", "rekordow") + ")");
+            return blad(
+                miejsce(i + 1, p)
+                + wstaw(tr("oczekiwano liczby, jest koniec pliku (plik ma tylko %s)"),
+                        {liczebnik(static_cast<unsigned long long>(i), "%s rekord", "%s rekordy", "%s rekordow")}));
         const std::size_t poczatek = p;
         if (poczatek_ostatniego != nullptr && i + 1 == ile)
             *poczatek_ostatniego = poczatek;
@@ -564,12 +569,6 @@ std::string pole_dokladnie(const Miary& m)
 
 std::string z_liczebnikiem(std::int64_t n, const char* jeden, const char* kilka, const char* wiele)
 {
-    // 2-4 take "kilka" except 12-14: 22 trojkaty, 12 trojkatow, 112 trojkatow.
-    const std::int64_t jednosci = n % 10, dziesiatki = n % 100;
-    const char* forma = wiele;
-    if (n == 1)
-        forma = jeden;
-    else if (jednosci >= 2 && jednosci <= 4 && (dziesiatki < 12 || dziesiatki > 14))
-        forma = kilka;
-    return std::to_string(n) + " " + forma;
+    const int forma = n < 0 ? 2 : forma_polska(static_cast<unsigned long long>(n));
+    return std::to_string(n) + " " + (forma == 0 ? jeden : forma == 1 ? kilka : wiele);
 }

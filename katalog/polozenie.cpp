@@ -2,6 +2,7 @@
 // none was found.
 #include "katalog/katalog.h"
 
+#include "jezyki/jezyki.h"
 #include "pliki/pliki.h"
 
 #include <cstdlib>
@@ -12,14 +13,14 @@ namespace {
 std::string czego_brak(const std::string& folder)
 {
     if (!jest_folderem(folder))
-        return nazwa_zajeta(folder) ? "to nie jest folder" : "nie ma takiego folderu";
+        return nazwa_zajeta(folder) ? tr("to nie jest folder") : tr("nie ma takiego folderu");
     std::string brak;
     int ile = 0;
     for (const char* nazwa : PLIKI_KATALOGU) {
         if (!nazwa_zajeta(polacz_sciezki(folder, nazwa)))
             brak += std::string(ile++ == 0 ? "" : ", ") + nazwa;
     }
-    return ile == 0 ? "" : (ile == 1 ? "brak pliku " : "brak plikow ") + brak;
+    return ile == 0 ? "" : wstaw(trn("brak pliku %s", "brak plikow %s", static_cast<unsigned long>(ile)), {brak});
 }
 
 // The installed catalogue, found from the folder of `trojkaty` itself, so
@@ -67,9 +68,9 @@ Katalog wczytaj_katalog(const std::string& podany)
         const std::string brak = tutaj.empty() ? "" : czego_brak(folder);
         if (!brak.empty())
             throw Blad{KOD_PLIKU,
-                       std::string("Nie znaleziono katalogu trojkatow; szukano kolejno: --dane (nie podano), ")
-                           + ZMIENNA_KATALOGU + " (nie ustawiono), Dane w biezacym folderze (" + tutaj + "), " + folder
-                           + " (" + brak + ")"};
+                       wstaw(tr("Nie znaleziono katalogu trojkatow; szukano kolejno: --dane (nie podano), "
+                                "%s (nie ustawiono), Dane w biezacym folderze (%s), %s (%s)"),
+                             {ZMIENNA_KATALOGU, tutaj, folder, brak})};
     }
     return odczyt_zbiorow_a1_a2_ha(folder);
 }

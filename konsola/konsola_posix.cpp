@@ -5,6 +5,7 @@
 #include "konsola/konsola.h"
 
 #include "bledy/blad.h"
+#include "jezyki/jezyki.h"
 
 #include "konsola/platforma.h"
 #include "pliki/sygnaly_posix.h"
@@ -258,8 +259,9 @@ void czekaj_na_rozmiar()
     while (za_male_okno(kolumny, wiersze)) {
         if (!pokazany) {
             char tekst[160];
+            // A translation's directives are those of the id (msgfmt --check).
             const int n = std::snprintf(tekst, sizeof tekst,
-                                        "%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K.",
+                                        tr("%sZa male okno: potrzeba %dx%d, jest %dx%d. Powieksz okno lub nacisnij K."),
                                         CZYSZCZENIE, KOLUMNY_EKRANU, WIERSZE_EKRANU, kolumny, wiersze);
             (void)zapisz_wszystko(STDOUT_FILENO, tekst, static_cast<std::size_t>(n));
             rzad_wyjscia = 1;
@@ -333,7 +335,7 @@ void przygotuj_konsole()
     terminal.na_wyjsciu = isatty(STDOUT_FILENO) == 1;
     const char* term = std::getenv("TERM");
     if (terminal.na_wyjsciu && term != nullptr && std::strcmp(term, "dumb") == 0) {
-        throw Blad{KOD_PLIKU, "trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)"};
+        throw Blad{KOD_PLIKU, tr("trojkaty potrzebuje terminala z adresowaniem kursora (TERM=dumb go nie ma)")};
     }
     terminal.trojkat = jezyk_utf8() ? "\xE2\x96\xB2" : "^";
     if (pipe(terminal.pobudka) == 0) {

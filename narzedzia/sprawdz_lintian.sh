@@ -29,14 +29,17 @@ raport=$(lintian -I -E --pedantic --fail-on error,warning "${pakiety[0]}") || wy
 echo "== lintian -I -E --pedantic: $([[ $wynik -eq 0 ]] && echo 'bez bledow i ostrzezen' || echo 'BLEDY')"
 
 dpkg-deb -x "${pakiety[0]}" "$roboczy/korzen"
-strona=$roboczy/korzen/usr/share/man/man1/trojkaty.1.gz
-if [[ ! -f $strona ]]; then
-    echo "sprawdz_lintian: brak skompresowanej strony podrecznika usr/share/man/man1/trojkaty.1.gz" >&2
-    wynik=1
-elif ! uwagi=$(zcat "$strona" | mandoc -Tlint -W style 2>&1) || [[ -n $uwagi ]]; then
-    printf 'mandoc -Tlint:\n%s\n' "$uwagi"
-    wynik=1
-else
-    echo "== mandoc -Tlint: bez uwag"
-fi
+# The English manual and the Polish one.
+for strona in man1/trojkaty.1.gz pl/man1/trojkaty.1.gz; do
+    plik=$roboczy/korzen/usr/share/man/$strona
+    if [[ ! -f $plik ]]; then
+        echo "sprawdz_lintian: brak skompresowanej strony podrecznika usr/share/man/$strona" >&2
+        wynik=1
+    elif ! uwagi=$(zcat "$plik" | mandoc -Tlint -W style 2>&1) || [[ -n $uwagi ]]; then
+        printf 'mandoc -Tlint %s:\n%s\n' "$strona" "$uwagi"
+        wynik=1
+    else
+        echo "== mandoc -Tlint $strona: bez uwag"
+    fi
+done
 exit "$wynik"

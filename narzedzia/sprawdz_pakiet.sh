@@ -26,7 +26,9 @@ oczekiwane=$(cd "$zrodla" && "$budowa/trojkaty" lista 1 1)
 sprawdz() {
     local prefiks=$1/$2
     for plik in bin/trojkaty share/trojkaty/Dane/bok_a1.txt share/trojkaty/Dane/bok_a2.txt \
-        share/trojkaty/Dane/wys_ha.txt share/man/man1/trojkaty.1.gz share/doc/trojkaty/copyright \
+        share/trojkaty/Dane/wys_ha.txt share/man/man1/trojkaty.1.gz share/man/pl/man1/trojkaty.1.gz \
+        share/trojkaty/jezyki/C/LC_MESSAGES/trojkaty-pl.mo share/trojkaty/jezyki/C/LC_MESSAGES/trojkaty-en.mo \
+        share/doc/trojkaty/copyright \
         share/doc/trojkaty/changelog.Debian.gz share/doc/trojkaty/changelog.gz; do
         [[ -f $prefiks/$plik ]] || blad "brak $plik w $prefiks"
     done

@@ -12,8 +12,12 @@ bash narzedzia/zainstaluj.sh cmake g++ make pkg-config libgtest-dev libvterm-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils qpdf \
   clang libclang-rt-14-dev clang-tidy clang-format cppcheck universal-ctags g++-mingw-w64-x86-64 strace \
   dpkg-dev lintian mandoc libmicrohttpd-dev nginx-light systemd chromium chromium-driver python3-selenium \
-  libzip-dev geogebra xvfb xauth
+  libzip-dev geogebra xvfb xauth gettext i18nspector locales
 
+# gettext builds and checks the catalogues, i18nspector checks them as Debian
+# does; the language tests make pl_PL.UTF-8 and en_US.UTF-8 with localedef
+# from the sources in locales (into a folder of their own, where the system has
+# not generated them).
 budowy=build/testuj
 rdzenie=$(nproc)
 

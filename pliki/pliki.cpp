@@ -2,55 +2,58 @@
 
 #include "pliki/pliki.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <random>
 
-const char* const BRAK_PLIKU = "nie mozna otworzyc pliku (brak pliku lub brak dostepu)";
-const char* const PLIK_JEST_FOLDEREM = "nie mozna odczytac pliku (to jest katalog)";
-const char* const NIE_ZWYKLY_PLIK = "nie mozna odczytac pliku (to nie jest zwykly plik)";
+const char* const BRAK_PLIKU = N_("nie mozna otworzyc pliku (brak pliku lub brak dostepu)");
+const char* const PLIK_JEST_FOLDEREM = N_("nie mozna odczytac pliku (to jest katalog)");
+const char* const NIE_ZWYKLY_PLIK = N_("nie mozna odczytac pliku (to nie jest zwykly plik)");
 const char* const BLAD_ODCZYTU = "nie mozna odczytac pliku";
-const char* const ODBIORCA_ODSZEDL = "odbiorca zamknal potok";
+const char* const ODBIORCA_ODSZEDL = N_("odbiorca zamknal potok");
 
 std::string za_duzy_plik(std::size_t limit)
 {
-    return "plik jest za duzy (wiecej niz " + std::to_string(limit) + " bajtow)";
+    return wstaw(tr("plik jest za duzy (wiecej niz %s bajtow)"), {std::to_string(limit)});
 }
 
 std::string powod_zapisu(Powod powod)
 {
     // In the order of Powod.
     static const char* const TEKSTY[] = {
-        "brak uprawnien do zapisu w katalogu",
-        "brak miejsca na dysku",
-        "istnieje katalog o tej nazwie",
-        "system plikow tylko do odczytu",
-        "przekroczony dozwolony rozmiar pliku",
-        "nie ma takiego katalogu",
-        "za dluga nazwa pliku lub sciezki",
-        "za duzo dowiazan symbolicznych w sciezce",
-        "nazwa niedozwolona w tym systemie plikow",
-        "blad urzadzenia (wejscia/wyjscia)",
-        "za duzo otwartych plikow",
-        "brak pamieci",
-        "plik lub katalog jest zajety",
-        "wszystkie wylosowane nazwy tymczasowe sa zajete",
-        "system plikow nie obsluguje tej operacji",
-        "blad sieciowego systemu plikow",
+        N_("brak uprawnien do zapisu w katalogu"),
+        N_("brak miejsca na dysku"),
+        N_("istnieje katalog o tej nazwie"),
+        N_("system plikow tylko do odczytu"),
+        N_("przekroczony dozwolony rozmiar pliku"),
+        N_("nie ma takiego katalogu"),
+        N_("za dluga nazwa pliku lub sciezki"),
+        N_("za duzo dowiazan symbolicznych w sciezce"),
+        N_("nazwa niedozwolona w tym systemie plikow"),
+        N_("blad urzadzenia (wejscia/wyjscia)"),
+        N_("za duzo otwartych plikow"),
+        N_("brak pamieci"),
+        N_("plik lub katalog jest zajety"),
+        N_("wszystkie wylosowane nazwy tymczasowe sa zajete"),
+        N_("system plikow nie obsluguje tej operacji"),
+        N_("blad sieciowego systemu plikow"),
         ODBIORCA_ODSZEDL,
-        "standardowe wyjscie jest zamkniete",
-        "zasob chwilowo niedostepny",
-        "to jest urzadzenie",
-        "to jest potok",
-        "to jest gniazdo",
-        "to nie jest zwykly plik",
-        "brak uprawnien do zapisu tego pliku",
+        N_("standardowe wyjscie jest zamkniete"),
+        N_("zasob chwilowo niedostepny"),
+        N_("to jest urzadzenie"),
+        N_("to jest potok"),
+        N_("to jest gniazdo"),
+        N_("to nie jest zwykly plik"),
+        N_("brak uprawnien do zapisu tego pliku"),
     };
     static_assert(sizeof TEKSTY / sizeof TEKSTY[0] == static_cast<std::size_t>(Powod::plik_tylko_do_odczytu) + 1,
                   "one text a reason");
-    return TEKSTY[static_cast<int>(powod)];
+    // ODBIORCA_ODSZEDL itself, untranslated: the output's writer knows it by its bytes.
+    return powod == Powod::odbiorca_zamknal ? ODBIORCA_ODSZEDL : tr(TEKSTY[static_cast<int>(powod)]);
 }
 
 std::string powod_zapisu(unsigned long kod, const ZnanyKod* znane, std::size_t ile)
@@ -59,7 +62,7 @@ std::string powod_zapisu(unsigned long kod, const ZnanyKod* znane, std::size_t i
         if (znane[i].kod == kod)
             return powod_zapisu(znane[i].powod);
     }
-    return "blad systemu (kod " + std::to_string(kod) + ")";
+    return wstaw(tr("blad systemu (kod %s)"), {std::to_string(kod)});
 }
 
 namespace {
@@ -78,18 +81,27 @@ std::uint64_t ziarno()
 
 }  // namespace
 
+std::string folder_jezykow(const char* od_programu)
+{
+    const std::string program = folder_programu();
+    if (program.empty())
+        return "";
+    const std::string w_drzewie = polacz_sciezki(program, "jezyki");
+    return jest_folderem(w_drzewie) ? w_drzewie : polacz_sciezki(program, od_programu);
+}
+
 void czytaj_plik(const std::string& sciezka, std::size_t limit, std::string& tresc)
 {
     const std::string powod = odczyt(sciezka, limit, tresc);
     if (!powod.empty())
-        throw Blad{KOD_PLIKU, "Blad w pliku " + sciezka + ": " + powod, Wskazowka::brak};
+        throw Blad{KOD_PLIKU, wstaw(tr("Blad w pliku %s: %s"), {sciezka, powod}), Wskazowka::brak};
 }
 
 namespace {
 
 std::string nie_zapisano(const std::string& sciezka, const std::string& powod)
 {
-    return "Nie zapisano pliku " + sciezka + ": " + powod;
+    return wstaw(tr("Nie zapisano pliku %s: %s"), {sciezka, powod});
 }
 
 }  // namespace
@@ -124,14 +136,14 @@ void zapisz_kazdy(const std::vector<PlikDoZapisu>& pliki)
 void uruchom_zamiast(const std::string& sciezka, char** argv)
 {
     const std::string powod = uruchomienie(sciezka, argv);
-    throw Blad{KOD_PLIKU, "Nie mozna uruchomic " + sciezka + ": " + powod, Wskazowka::brak};
+    throw Blad{KOD_PLIKU, wstaw(tr("Nie mozna uruchomic %s: %s"), {sciezka, powod}), Wskazowka::brak};
 }
 
 void wypisz_na_wyjscie(const std::string& tekst, bool nazwy_zapisanych)
 {
     const std::string powod = wypisanie(tekst, nazwy_zapisanych);
     if (!powod.empty() && powod != ODBIORCA_ODSZEDL)
-        throw Blad{KOD_PLIKU, "Nie mozna wypisac wyniku: " + powod, Wskazowka::brak};
+        throw Blad{KOD_PLIKU, wstaw(tr("Nie mozna wypisac wyniku: %s"), {powod}), Wskazowka::brak};
 }
 
 std::string nazwa_tymczasowa(const std::string& sciezka, const char* separatory, std::size_t najdluzsza_nazwa,

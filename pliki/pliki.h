@@ -40,6 +40,9 @@ void zapisz_kazdy(const std::vector<PlikDoZapisu>& pliki);
 // The folder the running program was started from, "" where the platform
 // cannot tell.
 std::string folder_programu();
+// The message catalogues' folder: the build tree's jezyki/ beside the program,
+// else where `od_programu` (the path from the program's folder) leads.
+std::string folder_jezykow(const char* od_programu);
 // The one path join: a path given relative to a folder, its ".." steps taken:
 // "/usr/bin" and "../share/trojkaty/Dane" give "/usr/share/trojkaty/Dane";
 // "" and a name give the name alone. Empty and "." steps and the folder's

@@ -5,6 +5,8 @@
 #include "pliki/platforma.h"
 #include "pliki/sygnaly_posix.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -48,8 +50,8 @@ std::string powod(int blad)
 std::string blad_otwarcia(int blad)
 {
     if (blad == ENOENT || blad == EACCES)
-        return BRAK_PLIKU;
-    return std::string("nie mozna otworzyc pliku (") + powod(blad) + ")";
+        return tr(BRAK_PLIKU);
+    return wstaw(tr("nie mozna otworzyc pliku (%s)"), {powod(blad)});
 }
 
 // Straight into the text, sized as the file was measured: no buffer on the
@@ -65,7 +67,7 @@ std::string odczytaj(int fd, std::size_t limit, std::size_t rozmiar, std::string
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::string(BLAD_ODCZYTU) + " (" + powod(errno) + ")";
+            return wstaw(tr("nie mozna odczytac pliku (%s)"), {powod(errno)});
         if (n == 0)
             break;
         uzyte += static_cast<std::size_t>(n);
@@ -289,9 +291,9 @@ std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& t
     if (::stat(sciezka.c_str(), &opis) != 0)
         return blad_otwarcia(errno);
     if (S_ISDIR(opis.st_mode))
-        return PLIK_JEST_FOLDEREM;
+        return tr(PLIK_JEST_FOLDEREM);
     if (!S_ISREG(opis.st_mode))
-        return NIE_ZWYKLY_PLIK;
+        return tr(NIE_ZWYKLY_PLIK);
     if (static_cast<std::uintmax_t>(opis.st_size) > limit)
         return za_duzy_plik(limit);
     const int fd = ::open(sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -299,7 +301,7 @@ std::string odczyt(const std::string& sciezka, std::size_t limit, std::string& t
         return blad_otwarcia(errno);
     const Deskryptor plik(fd);
     if (::fstat(plik.uchwyt(), &opis) != 0 || !S_ISREG(opis.st_mode))
-        return NIE_ZWYKLY_PLIK;  // swapped for something else between the two looks
+        return tr(NIE_ZWYKLY_PLIK);  // swapped for something else between the two looks
     const auto rozmiar = static_cast<std::uintmax_t>(opis.st_size);
     return odczytaj(plik.uchwyt(), limit, static_cast<std::size_t>(std::min<std::uintmax_t>(rozmiar, limit)), tresc);
 }

@@ -2,6 +2,7 @@
 // of every value a user types into them.
 #include "polecenia/polecenia.h"
 
+#include "jezyki/jezyki.h"
 #include "znaczniki/znaczniki.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ void ustaw_format(Polecenie& p, const std::string&, const std::string& nazwa)
     else if (nazwa == "json")
         f = Format::json;
     else if (nazwa != "tekst")
-        zle_argumenty("Nieznany format " + widoczny(nazwa) + " (tekst, csv lub json)");
+        zle_argumenty(wstaw(tr("Nieznany format %s (tekst, csv lub json)"), {widoczny(nazwa)}));
     std::visit(
         [&](auto& z) {
             if constexpr (std::is_same_v<
@@ -80,7 +81,7 @@ void ustaw_formaty_plikow(Polecenie& p, const std::string&, const std::string& w
     formaty.clear();
     for (const std::string& nazwa : podziel(wartosc, ',')) {
         if (nazwa != "zir" && nazwa != "ggb")
-            zle_argumenty("Nieznany format plikow " + widoczny(nazwa) + " (zir, ggb albo zir,ggb)");
+            zle_argumenty(wstaw(tr("Nieznany format plikow %s (zir, ggb albo zir,ggb)"), {widoczny(nazwa)}));
         const FormatPliku f = nazwa == "zir" ? FormatPliku::zir : FormatPliku::ggb;
         if (std::find(formaty.begin(), formaty.end(), f) == formaty.end())
             formaty.push_back(f);
@@ -92,7 +93,7 @@ void dodaj_filtr(Polecenie& p, Cecha cecha, const std::string& nazwa, const std:
     int liczba = 0;
     // Only the flags come without a value.
     if (!wartosc.empty() && odczytaj_liczbe(wartosc, liczba) != WpisanaLiczba::dobra)
-        zle_argumenty("Nieprawidlowa wartosc opcji " + nazwa + ": " + widoczny(wartosc));
+        zle_argumenty(wstaw(tr("Nieprawidlowa wartosc opcji %s: %s"), {nazwa, widoczny(wartosc)}));
     filtry(p).push_back({cecha, liczba});
 }
 
@@ -125,7 +126,7 @@ double skala(const std::string& tekst)
     }
     const double wynik = static_cast<double>(calosc) + static_cast<double>(ulamek) / static_cast<double>(mianownik);
     if (!dobra || cyfr == 0 || !(wynik > 0) || wynik > NAJWIEKSZA_SKALA)
-        zle_argumenty("Nieprawidlowa skala " + widoczny(tekst) + " (milimetry na jednostke, liczba dodatnia)");
+        zle_argumenty(wstaw(tr("Nieprawidlowa skala %s (milimetry na jednostke, liczba dodatnia)"), {widoczny(tekst)}));
     return wynik;
 }
 
@@ -143,10 +144,10 @@ int w_zakresie(const std::string& nazwa, const std::string& tekst, const char* c
 {
     int wartosc = 0;
     if (odczytaj_liczbe(tekst, wartosc) != WpisanaLiczba::dobra)
-        zle_argumenty("Nieprawidlowa wartosc opcji " + nazwa + ": " + widoczny(tekst));
+        zle_argumenty(wstaw(tr("Nieprawidlowa wartosc opcji %s: %s"), {nazwa, widoczny(tekst)}));
     if (wartosc < od || wartosc > do_)
-        zle_argumenty(std::string(co) + " " + bez_sterujacych(tekst) + " poza zakresem " + std::to_string(od) + ".."
-                      + std::to_string(do_));
+        zle_argumenty(wstaw(tr("%s %s poza zakresem %s..%s"),
+                            {tr(co), bez_sterujacych(tekst), std::to_string(od), std::to_string(do_)}));
     return wartosc;
 }
 
@@ -159,11 +160,11 @@ std::string tytul(const std::string& tekst)
         std::uint32_t kod = 0;
         const std::size_t dlugosc = znak_utf8(tekst, i, kod);
         if (dlugosc == 0 || kod < 0x20 || (kod >= 0x7F && kod < 0xA0))
-            zle_argumenty("Tytul musi byc tekstem UTF-8 bez znakow sterujacych: " + widoczny(tekst));
+            zle_argumenty(wstaw(tr("Tytul musi byc tekstem UTF-8 bez znakow sterujacych: %s"), {widoczny(tekst)}));
         i += dlugosc;
     }
     if (znakow > NAJDLUZSZY)
-        zle_argumenty("Tytul dluzszy niz " + std::to_string(NAJDLUZSZY) + " znakow");
+        zle_argumenty(wstaw(tr("Tytul dluzszy niz %s znakow"), {std::to_string(NAJDLUZSZY)}));
     return tekst;
 }
 
@@ -177,8 +178,18 @@ std::string nazwa_pliku(const std::string& opcja, const std::string& tekst)
         return tekst;
     const std::string przyklad =
         ostatni.empty() ? bez_sterujacych(tekst) + (opcja == "-o" ? "arkusz.pdf" : "klucz.pdf") : "";
-    zle_argumenty("Opcja " + opcja + " oczekuje nazwy pliku, a " + widoczny(tekst) + " to nazwa katalogu"
-                  + (przyklad.empty() ? "" : " (np. " + przyklad + ")"));
+    if (przyklad.empty())
+        zle_argumenty(wstaw(tr("Opcja %s oczekuje nazwy pliku, a %s to nazwa katalogu"), {opcja, widoczny(tekst)}));
+    zle_argumenty(wstaw(tr("Opcja %s oczekuje nazwy pliku, a %s to nazwa katalogu (np. %s)"),
+                        {opcja, widoczny(tekst), przyklad}));
+}
+
+Jezyk czytaj_jezyk(const std::string& nazwa)
+{
+    Jezyk jezyk = Jezyk::pl;
+    if (!jezyk_z_nazwy(nazwa, jezyk))
+        zle_argumenty(wstaw(tr("Nieznany jezyk %s (%s)"), {widoczny(nazwa), NAZWY_JEZYKOW}));
+    return jezyk;
 }
 
 FormatArkusza czytaj_format_arkusza(const std::string& nazwa)
@@ -188,7 +199,7 @@ FormatArkusza czytaj_format_arkusza(const std::string& nazwa)
     if (nazwa == "gift")
         return FormatArkusza::gift;
     if (nazwa != "pdf")
-        zle_argumenty("Nieznany format arkusza " + widoczny(nazwa) + " (pdf, moodle lub gift)"
+        zle_argumenty(wstaw(tr("Nieznany format arkusza %s (pdf, moodle lub gift)"), {widoczny(nazwa)})
                       + czy_chodzilo_o(nazwa, {"pdf", "moodle", "gift"}));
     return FormatArkusza::pdf;
 }
@@ -201,17 +212,17 @@ UstawieniaArkusza& arkusz(Polecenie& p)
 // Each worksheet option sets its one field, within its bounds.
 void ustaw_liczbe_zadan(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
-    arkusz(p).liczba = w_zakresie(nazwa, wartosc, "Liczba zadan", 1, NAJWIECEJ_ZADAN);
+    arkusz(p).liczba = w_zakresie(nazwa, wartosc, N_("Liczba zadan"), 1, NAJWIECEJ_ZADAN);
 }
 
 void ustaw_grupy(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
-    arkusz(p).grupy = w_zakresie(nazwa, wartosc, "Liczba grup", 1, NAJWIECEJ_GRUP);
+    arkusz(p).grupy = w_zakresie(nazwa, wartosc, N_("Liczba grup"), 1, NAJWIECEJ_GRUP);
 }
 
 void ustaw_ziarno(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
-    arkusz(p).ziarno = w_zakresie(nazwa, wartosc, "Ziarno", 0, NAJWIEKSZE_ZIARNO);
+    arkusz(p).ziarno = w_zakresie(nazwa, wartosc, N_("Ziarno"), 0, NAJWIEKSZE_ZIARNO);
 }
 
 void ustaw_rodzaje(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -241,11 +252,11 @@ std::vector<int> lista_numerow(const std::string& nazwa, const std::string& teks
         const std::size_t przecinek = std::min(tekst.find(',', od), tekst.size());
         const std::string numer = tekst.substr(od, przecinek - od);
         if (numer.empty())
-            zle_argumenty("Opcja " + nazwa + " oczekuje numerow trojkatow po przecinku (np. 5,17,57), a podano "
-                          + widoczny(tekst));
+            zle_argumenty(wstaw(tr("Opcja %s oczekuje numerow trojkatow po przecinku (np. 5,17,57), a podano %s"),
+                                {nazwa, widoczny(tekst)}));
         const int n = numer_trojkata(numer);
         if (std::find(wynik.begin(), wynik.end(), n) != wynik.end())
-            zle_argumenty("Trojkat nr " + std::to_string(n) + " podany dwa razy w opcji " + nazwa);
+            zle_argumenty(wstaw(tr("Trojkat nr %s podany dwa razy w opcji %s"), {std::to_string(n), nazwa}));
         wynik.push_back(n);
         od = przecinek + 1;
     }
@@ -312,6 +323,11 @@ void ustaw_jednostke(Polecenie& p, const std::string&, const std::string& wartos
     arkusz(p).uklad.jednostka = czytaj_jednostke(wartosc);
 }
 
+void ustaw_jezyk_arkusza(Polecenie& p, const std::string&, const std::string& wartosc)
+{
+    arkusz(p).jezyk = czytaj_jezyk(wartosc);
+}
+
 void ustaw_podstawy(Polecenie& p, const std::string&, const std::string& wartosc)
 {
     // Its triangle's number comes with the numbers after the options.
@@ -330,7 +346,7 @@ void ustaw_adres(Polecenie& p, const std::string&, const std::string& wartosc)
 
 void ustaw_port(Polecenie& p, const std::string& nazwa, const std::string& wartosc)
 {
-    zapytanie<ZapytanieSerwera>(p).port = w_zakresie(nazwa, wartosc, "Port", 0, 65535);
+    zapytanie<ZapytanieSerwera>(p).port = w_zakresie(nazwa, wartosc, N_("Port"), 0, 65535);
 }
 
 void ustaw_dane(Polecenie& p, const std::string&, const std::string& wartosc)
@@ -366,142 +382,147 @@ constexpr Wartosc T = Wartosc::tekst;
 constexpr Wartosc B = Wartosc::brak;
 
 const OpisPolecenia TABELA_POLECEN[] = {
-    {"", Rodzaj::przegladarka, {"[--dane KATALOG]", nullptr, nullptr}, "przegladarka katalogu w terminalu\n"},
+    {"", Rodzaj::przegladarka, {"[--dane KATALOG]", nullptr, nullptr}, N_("przegladarka katalogu w terminalu\n")},
     {"lista",
      Rodzaj::lista,
      {"[OD [DO]] [OPCJE]", nullptr, nullptr},
-     "trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n"},
+     N_("trojkaty o numerach od OD do DO (bez DO do konca katalogu, bez OD wszystkie)\n")},
     {"szukaj",
      Rodzaj::szukaj,
      {"[FILTRY] [OPCJE]", nullptr, nullptr},
-     "trojkaty, ktore spelniaja wszystkie podane filtry\n"},
+     N_("trojkaty, ktore spelniaja wszystkie podane filtry\n")},
     {"zapisz",
      Rodzaj::zapisz,
      {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
-     "plik trojkat_N.zir z samym trojkatem N, trojkat_N1_N2.zir z trojkatami N1 i N2\n"
-     "albo trzy pliki trojkata N3:\n"
-     "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
-     "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok;\n"
-     "z --format ggb te same konstrukcje dla GeoGebry (.ggb)\n"},
+     N_("plik trojkat_N.zir z samym trojkatem N, trojkat_N1_N2.zir z trojkatami N1 i N2\n"
+        "albo trzy pliki trojkata N3:\n"
+        "trapez roznoramienny o gornej podstawie G1, trapezy prostokatne\n"
+        "o podstawach G2 i G3 (ramie z lewej i z prawej strony) i rownoleglobok;\n"
+        "z --format ggb te same konstrukcje dla GeoGebry (.ggb)\n")},
     {"rysuj",
      Rodzaj::rysuj,
      {"N [OPCJE]", "N1 N2 [OPCJE]", "N3 --podstawy G1,G2,G3 [OPCJE]"},
-     "obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami;\n"
-     "z N1 N2 albo N3 obrazki .svg figur tych samych konstrukcji co zapisz\n"
-     "(strona A4, jedna skala na strone)\n"},
+     N_("obrazek trojkat_N.svg trojkata N z literami wierzcholkow i dlugosciami;\n"
+        "z N1 N2 albo N3 obrazki .svg figur tych samych konstrukcji co zapisz\n"
+        "(strona A4, jedna skala na strone)\n")},
     {"arkusz",
      Rodzaj::arkusz,
      {"[FILTRY] [OPCJE]", nullptr, nullptr},
-     "arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
-     "ktore spelniaja wszystkie podane filtry, albo te same zadania\n"
-     "jako quiz do Moodle (--format moodle lub gift)\n"},
+     N_("arkusz zadan z rysunkami i odpowiedziami (PDF, A4) z trojkatow,\n"
+        "ktore spelniaja wszystkie podane filtry, albo te same zadania\n"
+        "jako quiz do Moodle (--format moodle lub gift)\n")},
     {"serwer",
      Rodzaj::serwer,
      {"[--adres ADRES] [--port PORT] [OPCJE]", nullptr, nullptr},
-     "katalog w przegladarce internetowej, domyslnie pod http://127.0.0.1:8080/\n"
-     "(port 0: dowolny wolny); Ctrl-C konczy\n"},
+     N_("katalog w przegladarce internetowej, domyslnie pod http://127.0.0.1:8080/\n"
+        "(port 0: dowolny wolny); Ctrl-C konczy\n")},
 };
 
 const Opcja TABELA_OPCJI[] = {
-    {"--format", "F", T, LISTA | SZUKAJ, true, ustaw_format, "format wyniku: tekst (tabela, domyslny), csv, json",
+    {"--format", "F", T, LISTA | SZUKAJ, true, ustaw_format, N_("format wyniku: tekst (tabela, domyslny), csv, json"),
      nullptr, nullptr},
     {"--format", "P", T, ZAPISZ, true, ustaw_formaty_plikow,
-     "pliki: zir (C.a.R. i CaRMetal, domyslny), ggb (GeoGebra) albo zir,ggb", nullptr, nullptr},
-    {"--bok", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok>, "jeden z bokow a, b, c rowny N",
-     "Jeden z boków a, b, c równy", "liczbę całkowitą"},
-    {"--ha", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::ha>, "wysokosc ha rowna N", "Wysokość ha równa",
-     "liczbę całkowitą"},
-    {"--obwod", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod>, "obwod rowny N", "Obwód równy",
-     "liczbę całkowitą"},
-    {"--pole", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::pole>, "pole rowne N", "Pole równe", "liczbę całkowitą"},
-    {"--rownoramienny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::rownoramienny>, "dwa boki rowne",
-     "równoramienny (dwa boki równe)", nullptr},
+     N_("pliki: zir (C.a.R. i CaRMetal, domyslny), ggb (GeoGebra) albo zir,ggb"), nullptr, nullptr},
+    {"--bok", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok>, N_("jeden z bokow a, b, c rowny N"),
+     N_("Jeden z boków a, b, c równy"), N_("liczbę całkowitą")},
+    {"--ha", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::ha>, N_("wysokosc ha rowna N"), N_("Wysokość ha równa"),
+     N_("liczbę całkowitą")},
+    {"--obwod", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod>, N_("obwod rowny N"), N_("Obwód równy"),
+     N_("liczbę całkowitą")},
+    {"--pole", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::pole>, N_("pole rowne N"), N_("Pole równe"),
+     N_("liczbę całkowitą")},
+    {"--rownoramienny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::rownoramienny>, N_("dwa boki rowne"),
+     N_("równoramienny (dwa boki równe)"), nullptr},
     {"--prostokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::prostokatny>,
-     "kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)", "prostokątny", nullptr},
+     N_("kat prosty (kwadrat boku rowny sumie kwadratow dwoch pozostalych)"), N_("prostokątny"), nullptr},
     {"--calkowite-wysokosci", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::calkowite_wysokosci>,
-     "wysokosci hb i hc calkowite", "wysokości hb i hc całkowite", nullptr},
-    {"--obwod-od", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod_od>, "obwod co najmniej N", "Obwód co najmniej",
-     "liczbę całkowitą"},
-    {"--obwod-do", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod_do>, "obwod co najwyzej N", "Obwód co najwyżej",
-     "liczbę całkowitą"},
-    {"--bok-od", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok_od>, "kazdy bok co najmniej N",
-     "Każdy bok co najmniej", "liczbę całkowitą"},
-    {"--bok-do", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok_do>, "kazdy bok co najwyzej N",
-     "Każdy bok co najwyżej", "liczbę całkowitą"},
-    {"--ostrokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::ostrokatny>, "wszystkie katy ostre",
-     "ostrokątny (wszystkie kąty ostre)", nullptr},
-    {"--rozwartokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::rozwartokatny>, "jeden kat rozwarty",
-     "rozwartokątny (jeden kąt rozwarty)", nullptr},
-    {"--roznoboczny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::roznoboczny>, "trzy rozne boki",
-     "różnoboczny (trzy różne boki)", nullptr},
-    {"--hb-calkowita", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::hb_calkowita>, "wysokosc hb calkowita",
-     "wysokość hb całkowita", nullptr},
-    {"--liczba", "N", L, ARKUSZ, true, ustaw_liczbe_zadan, "zadan w grupie, od 1 do 40 (domyslnie 6)",
-     "Zadań w grupie (1 do 40)", "liczbę całkowitą od 1 do 40"},
+     N_("wysokosci hb i hc calkowite"), N_("wysokości hb i hc całkowite"), nullptr},
+    {"--obwod-od", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod_od>, N_("obwod co najmniej N"),
+     N_("Obwód co najmniej"), N_("liczbę całkowitą")},
+    {"--obwod-do", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::obwod_do>, N_("obwod co najwyzej N"),
+     N_("Obwód co najwyżej"), N_("liczbę całkowitą")},
+    {"--bok-od", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok_od>, N_("kazdy bok co najmniej N"),
+     N_("Każdy bok co najmniej"), N_("liczbę całkowitą")},
+    {"--bok-do", "N", L, Z_FILTRAMI, false, ustaw_filtr<Cecha::bok_do>, N_("kazdy bok co najwyzej N"),
+     N_("Każdy bok co najwyżej"), N_("liczbę całkowitą")},
+    {"--ostrokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::ostrokatny>, N_("wszystkie katy ostre"),
+     N_("ostrokątny (wszystkie kąty ostre)"), nullptr},
+    {"--rozwartokatny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::rozwartokatny>, N_("jeden kat rozwarty"),
+     N_("rozwartokątny (jeden kąt rozwarty)"), nullptr},
+    {"--roznoboczny", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::roznoboczny>, N_("trzy rozne boki"),
+     N_("różnoboczny (trzy różne boki)"), nullptr},
+    {"--hb-calkowita", nullptr, B, Z_FILTRAMI, false, ustaw_filtr<Cecha::hb_calkowita>, N_("wysokosc hb calkowita"),
+     N_("wysokość hb całkowita"), nullptr},
+    {"--liczba", "N", L, ARKUSZ, true, ustaw_liczbe_zadan, N_("zadan w grupie, od 1 do 40 (domyslnie 6)"),
+     N_("Zadań w grupie (1 do 40)"), N_("liczbę całkowitą od 1 do 40")},
     {"--zadania", "RODZAJE", T, ARKUSZ, true, ustaw_rodzaje,
-     "po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
-     "podstawa-z-pola (domyslnie te po kolei); zamkniete jak na egzaminie: prawda-falsz, dopasowanie",
+     N_("po przecinku: boki, obwod, pole, wysokosci, trapez, rownoleglobok, pitagoras, wysokosc-z-pola, "
+        "podstawa-z-pola (domyslnie te po kolei); zamkniete jak na egzaminie: prawda-falsz, dopasowanie"),
      nullptr, nullptr},
     {"--poziom", "1|2|3", L, ARKUSZ, true, ustaw_poziom,
-     "najdluzszy bok 1: do 30 i odpowiedzi calkowite (albo odmowa); 2: od 31 do 100 (domyslny); "
-     "3: ponad 100; filtry zawezaja poziom",
-     "Poziom", "1, 2 albo 3"},
+     N_("najdluzszy bok 1: do 30 i odpowiedzi calkowite (albo odmowa); 2: od 31 do 100 (domyslny); "
+        "3: ponad 100; filtry zawezaja poziom"),
+     N_("Poziom"), N_("1, 2 albo 3")},
     {"--zamkniete", nullptr, B, ARKUSZ, true, ustaw_zamkniete,
-     "zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)",
-     "zadania zamknięte (odpowiedzi A–D)", nullptr},
-    {"--grupy", "G", L, ARKUSZ, true, ustaw_grupy, "grupy A, B, C, D: od 1 do 4 (domyslnie 1)", "Grupy",
-     "liczbę całkowitą od 1 do 4"},
-    {"--ziarno", "S", L, ARKUSZ, true, ustaw_ziarno, "od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz",
-     "Ziarno (ten sam numer, ten sam arkusz)", "liczbę całkowitą od 0 do 2147483647"},
-    {"--tytul", "T", T, ARKUSZ, true, ustaw_tytul, "tytul arkusza (domyslnie Trojkaty z polskimi literami)", "Tytuł",
-     "tekst do 60 znaków bez znaków sterujących"},
+     N_("zadania zamkniete: cztery odpowiedzi A-D, zle z typowych pomylek (klucz je nazywa)"),
+     N_("zadania zamknięte (odpowiedzi A–D)"), nullptr},
+    {"--grupy", "G", L, ARKUSZ, true, ustaw_grupy, N_("grupy A, B, C, D: od 1 do 4 (domyslnie 1)"), N_("Grupy"),
+     N_("liczbę całkowitą od 1 do 4")},
+    {"--ziarno", "S", L, ARKUSZ, true, ustaw_ziarno,
+     N_("od 0 do 2147483647 (domyslnie 1): to samo ziarno, ten sam arkusz"),
+     N_("Ziarno (ten sam numer, ten sam arkusz)"), N_("liczbę całkowitą od 0 do 2147483647")},
+    {"--tytul", "T", T, ARKUSZ, true, ustaw_tytul, N_("tytul arkusza (domyslnie Trojkaty z polskimi literami)"),
+     N_("Tytuł"), N_("tekst do 60 znaków bez znaków sterujących")},
     {"--format", "pdf|moodle|gift", T, ARKUSZ, true, ustaw_format_arkusza,
-     "pdf (arkusz, domyslny), moodle (quiz Moodle XML), gift (quiz GIFT): te same zadania; quiz bez "
-     "--klucz, --klucz-w-arkuszu, --uczniowie i --miejsce",
+     N_("pdf (arkusz, domyslny), moodle (quiz Moodle XML), gift (quiz GIFT): te same zadania; quiz bez "
+        "--klucz, --klucz-w-arkuszu, --uczniowie i --miejsce"),
      nullptr, nullptr},
     {"-o", "PLIK", T, ARKUSZ, true, ustaw_plik_arkusza,
-     "plik arkusza (domyslnie arkusz.pdf, arkusz.xml albo arkusz.gift)", nullptr, nullptr},
+     N_("plik arkusza (domyslnie arkusz.pdf, arkusz.xml albo arkusz.gift)"), nullptr, nullptr},
     {"--klucz", "PLIK.pdf", T, ARKUSZ, true, ustaw_plik_klucza,
-     "plik odpowiedzi (domyslnie obok arkusza: arkusz.pdf, arkusz-klucz.pdf)", "klucz odpowiedzi w osobnym pliku PDF",
-     nullptr},
+     N_("plik odpowiedzi (domyslnie obok arkusza: arkusz.pdf, arkusz-klucz.pdf)"),
+     N_("klucz odpowiedzi w osobnym pliku PDF"), nullptr},
     {"--numery", "N1,N2,...", T, ARKUSZ, true, ustaw_numery_arkusza,
-     "zadania z tych trojkatow po kolei (zadanie 1 grup A, B..., potem zadanie 2...); liczba zadan "
-     "wynika z nich, filtry i poziom ich nie dotycza",
+     N_("zadania z tych trojkatow po kolei (zadanie 1 grup A, B..., potem zadanie 2...); liczba zadan "
+        "wynika z nich, filtry i poziom ich nie dotycza"),
      nullptr, nullptr},
-    {"--bez", "N1,N2,...", T, ARKUSZ, true, ustaw_bez, "bez tych trojkatow (np. z poprzedniego arkusza)", nullptr,
+    {"--bez", "N1,N2,...", T, ARKUSZ, true, ustaw_bez, N_("bez tych trojkatow (np. z poprzedniego arkusza)"), nullptr,
      nullptr},
     {"--uczniowie", "PLIK", T, ARKUSZ, true, ustaw_uczniow,
-     "lista klasy (UTF-8, jedno imie i nazwisko w wierszu, do 40): arkusz dla kazdego ucznia po kolei, z nazwiskiem, "
-     "grupy na zmiane A, B, A, B...; klucz mowi, kto ma ktora grupe",
+     N_("lista klasy (UTF-8, jedno imie i nazwisko w wierszu, do 40): arkusz dla kazdego ucznia po kolei, z "
+        "nazwiskiem, "
+        "grupy na zmiane A, B, A, B...; klucz mowi, kto ma ktora grupe"),
      nullptr, nullptr},
     {"--klucz-w-arkuszu", nullptr, B, ARKUSZ, true, ustaw_klucz_w_arkuszu,
-     "odpowiedzi na koncu arkusza, jeden plik (uwaga przy drukowaniu dla klasy)",
-     "na końcu arkusza (jeden plik: nie drukuj go dla klasy)", nullptr},
-    {"--punkty", "N", L, ARKUSZ, true, ustaw_punkty, "punkty za zadanie, od 1 do 20 (domyslnie 1)",
-     "Punkty za zadanie (1 do 20)", "liczbę całkowitą od 1 do 20"},
+     N_("odpowiedzi na koncu arkusza, jeden plik (uwaga przy drukowaniu dla klasy)"),
+     N_("na końcu arkusza (jeden plik: nie drukuj go dla klasy)"), nullptr},
+    {"--punkty", "N", L, ARKUSZ, true, ustaw_punkty, N_("punkty za zadanie, od 1 do 20 (domyslnie 1)"),
+     N_("Punkty za zadanie (1 do 20)"), N_("liczbę całkowitą od 1 do 20")},
     {"--miejsce", "MM", L, ARKUSZ, true, ustaw_miejsce,
-     "miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30, do 20, gdy grupa zmiesci sie na stronie)",
-     "Miejsce na obliczenia, mm (0 do 150)", "liczbę całkowitą milimetrów od 0 do 150"},
+     N_("miejsce na obliczenia przy zadaniu, od 0 do 150 mm (domyslnie 30, do 20, gdy grupa zmiesci sie na stronie)"),
+     N_("Miejsce na obliczenia, mm (0 do 150)"), N_("liczbę całkowitą milimetrów od 0 do 150")},
     {"--jednostka", "J", T, ARKUSZ, true, ustaw_jednostke,
-     "jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)", "Jednostka",
-     "cm, mm, dm albo m (puste: bez jednostki)"},
-    {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, "gorne podstawy trapezow trojkata N3", nullptr,
-     nullptr},
-    {"--katalog", "K", T, ZAPISZ | RYSUJ, true, ustaw_katalog, "pliki do katalogu K zamiast do biezacego", nullptr,
+     N_("jednostka dlugosci na rysunkach i w odpowiedziach: cm, mm, dm, m (domyslnie bez)"), N_("Jednostka"),
+     N_("cm, mm, dm albo m (puste: bez jednostki)")},
+    {"--jezyk", "pl|en", T, ARKUSZ, true, ustaw_jezyk_arkusza,
+     N_("jezyk arkusza, klucza i quizu: pl albo en (domyslnie jezyk srodowiska, LANG)"), nullptr, nullptr},
+    {"--podstawy", "G1,G2,G3", T, ZAPISZ | RYSUJ, true, ustaw_podstawy, N_("gorne podstawy trapezow trojkata N3"),
+     nullptr, nullptr},
+    {"--katalog", "K", T, ZAPISZ | RYSUJ, true, ustaw_katalog, N_("pliki do katalogu K zamiast do biezacego"), nullptr,
      nullptr},
     {"--skala", "MM", T, RYSUJ | ARKUSZ, true, ustaw_skale,
-     "jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)",
-     "Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)",
-     "liczbę dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5)"},
+     N_("jednostka to MM milimetrow (bez niej najwieksza, w jakiej figury sie mieszcza)"),
+     N_("Skala: milimetrów na jednostkę (puste: największa, w jakiej figury się mieszczą)"),
+     N_("liczbę dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5)")},
     {"--adres", "ADRES", T, SERWER, true, ustaw_adres,
-     "adres, pod ktorym strona jest dostepna (domyslnie 127.0.0.1: tylko ten komputer)", nullptr, nullptr},
-    {"--port", "PORT", L, SERWER, true, ustaw_port, "port strony, od 0 do 65535 (domyslnie 8080; 0: dowolny wolny)",
+     N_("adres, pod ktorym strona jest dostepna (domyslnie 127.0.0.1: tylko ten komputer)"), nullptr, nullptr},
+    {"--port", "PORT", L, SERWER, true, ustaw_port, N_("port strony, od 0 do 65535 (domyslnie 8080; 0: dowolny wolny)"),
      nullptr, nullptr},
     {"--dane", "KATALOG", T, PRZEGLADARKA | WSZYSTKIE_POLECENIA, true, ustaw_dane,
-     "katalog trojkatow (pliki bok_a1.txt, bok_a2.txt, wys_ha.txt)", nullptr, nullptr},
-    {"--help", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_pomoc, "pomoc polecenia (takze -h)", nullptr, nullptr},
+     N_("katalog trojkatow (pliki bok_a1.txt, bok_a2.txt, wys_ha.txt)"), nullptr, nullptr},
+    {"--help", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_pomoc, N_("pomoc polecenia (takze -h)"), nullptr, nullptr},
     {"-h", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_pomoc, nullptr, nullptr, nullptr},
-    {"--version", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_wersje, "wersja programu", nullptr, nullptr},
+    {"--version", nullptr, B, WSZYSTKIE_POLECENIA, false, ustaw_wersje, N_("wersja programu"), nullptr, nullptr},
 };
 
 }  // namespace
@@ -562,8 +583,12 @@ Zapytanie nowe_zapytanie(Rodzaj r)
         return Zapytanie{std::in_place_type<ZapytanieZapisu>};
     case Rodzaj::rysuj:
         return Zapytanie{std::in_place_type<ZapytanieRysunku>};
-    case Rodzaj::arkusz:
-        return Zapytanie{std::in_place_type<ZapytanieArkusza>};
+    case Rodzaj::arkusz: {
+        // A sheet with no --jezyk speaks the language of the one who asks.
+        Zapytanie z{std::in_place_type<ZapytanieArkusza>};
+        std::get<ZapytanieArkusza>(z).arkusz.jezyk = jezyk_domyslny();
+        return z;
+    }
     case Rodzaj::serwer:
         return Zapytanie{std::in_place_type<ZapytanieSerwera>};
     case Rodzaj::przegladarka:
@@ -573,11 +598,39 @@ Zapytanie nowe_zapytanie(Rodzaj r)
     return Zapytanie{std::in_place_type<ZapytanieListy>};
 }
 
+namespace {
+
+// Characters a terminal would act on rather than show: C1 controls, the
+// marks that reorder or hide what follows, the line separators.
+bool dziala_jak_sterujacy(std::uint32_t kod)
+{
+    return kod < 0xA0 || kod == 0xAD || (kod >= 0x200B && kod <= 0x200F) || (kod >= 0x2028 && kod <= 0x202E)
+        || (kod >= 0x2060 && kod <= 0x206F) || kod == 0xFEFF;
+}
+
+}  // namespace
+
 std::string bez_sterujacych(std::string tekst)
 {
-    std::replace_if(
-        tekst.begin(), tekst.end(), [](char c) { return c < 32 || c > 126; }, '?');
-    return tekst;
+    // Under a UTF-8 terminal what was typed keeps its letters; a byte that is
+    // no character, and a control, is one '?'.
+    const bool litery = pisze_utf8();
+    std::string wynik;
+    for (std::size_t i = 0; i < tekst.size();) {
+        const auto bajt = static_cast<unsigned char>(tekst[i]);
+        std::uint32_t kod = 0;
+        const std::size_t dlugosc = litery && bajt >= 0x80 ? znak_utf8(tekst, i, kod) : 0;
+        if (bajt >= 32 && bajt <= 126) {
+            wynik += tekst[i++];
+        } else if (dlugosc > 1 && !dziala_jak_sterujacy(kod)) {
+            wynik.append(tekst, i, dlugosc);
+            i += dlugosc;
+        } else {
+            wynik += '?';
+            i += dlugosc > 1 ? dlugosc : 1;
+        }
+    }
+    return wynik;
 }
 
 std::string widoczny(const std::string& tekst)
@@ -590,43 +643,45 @@ int numer_w_zakresie(const std::string& tekst, const char* czego, int najwiekszy
     int numer = 0;
     const WpisanaLiczba liczba = odczytaj_liczbe(tekst, numer);
     if (liczba == WpisanaLiczba::zla)
-        zle_argumenty(std::string("Nieprawidlowy numer ") + czego + " " + widoczny(tekst));
+        zle_argumenty(wstaw(tr("Nieprawidlowy numer %s %s"), {tr(czego), widoczny(tekst)}));
     if (liczba == WpisanaLiczba::za_duza || numer < 1 || numer > najwiekszy)
-        zle_argumenty(std::string("Numer ") + czego + " " + widoczny(tekst) + " poza zakresem 1.."
-                      + std::to_string(najwiekszy));
+        zle_argumenty(
+            wstaw(tr("Numer %s %s poza zakresem 1..%s"), {tr(czego), widoczny(tekst), std::to_string(najwiekszy)}));
     return numer;
 }
 
 int numer_trojkata(const std::string& tekst)
 {
-    return numer_w_zakresie(tekst, "trojkata", ROZMIAR_KATALOGU);
+    return numer_w_zakresie(tekst, N_("trojkata"), ROZMIAR_KATALOGU);
 }
 
 void sprawdz_liczbe_numerow(Rodzaj r, std::size_t numerow, bool z_podstawami)
 {
     if (z_podstawami && numerow != 1)
-        zle_argumenty("Z opcja --podstawy podaj jeden numer trojkata");
+        zle_argumenty(tr("Z opcja --podstawy podaj jeden numer trojkata"));
     if (!z_podstawami && numerow != 1 && numerow != 2)
-        zle_argumenty("Polecenie " + std::string(opis(r).nazwa)
-                      + " potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy");
+        zle_argumenty(
+            wstaw(tr("Polecenie %s potrzebuje numeru trojkata N, dwoch numerow N1 N2 albo jednego numeru z --podstawy"),
+                  {opis(r).nazwa}));
 }
 
 void sprawdz_rozne_numery(const Zestaw& zestaw)
 {
     const auto* dwa = std::get_if<DwaTrojkaty>(&zestaw);
     if (dwa != nullptr && dwa->lewy == dwa->prawy)
-        zle_argumenty("Numery N1 i N2 musza byc rozne", "Dwa trójkąty obok siebie muszą mieć różne numery.");
+        zle_argumenty(tr("Numery N1 i N2 musza byc rozne"), "Dwa trójkąty obok siebie muszą mieć różne numery.");
 }
 
 std::array<int, 3> czytaj_podstawy(const std::string& tekst)
 {
     const std::vector<std::string> teksty = podziel(tekst, ',');
     if (teksty.size() != 3)
-        zle_argumenty("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano " + std::to_string(teksty.size()));
+        zle_argumenty(wstaw(tr("Opcja --podstawy potrzebuje trzech podstaw G1,G2,G3, podano %s"),
+                            {std::to_string(teksty.size())}));
     std::array<int, 3> wynik{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (odczytaj_liczbe(teksty[i], wynik[i]) != WpisanaLiczba::dobra)
-            zle_argumenty("Nieprawidlowa podstawa " + widoczny(teksty[i]) + " w opcji --podstawy");
+            zle_argumenty(wstaw(tr("Nieprawidlowa podstawa %s w opcji --podstawy"), {widoczny(teksty[i])}));
     }
     return wynik;
 }

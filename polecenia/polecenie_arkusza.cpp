@@ -4,6 +4,8 @@
 // checked by the table's own reader.
 #include "polecenia/polecenia.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -117,6 +119,9 @@ std::string polecenie_arkusza(const ZapytanieArkusza& z)
         dodaj("--miejsce", std::to_string(static_cast<int>(u.uklad.miejsce_mm)));
     if (!u.uklad.jednostka.empty())
         dodaj("--jednostka", u.uklad.jednostka);
+    // A Polish sheet's line as it always was.
+    if (u.jezyk == Jezyk::en)
+        dodaj("--jezyk", nazwa_jezyka(u.jezyk));
     if (z.skala > 0)
         dodaj("--skala", tekst_skali(z.skala));
     if (!z.uczniowie.empty())
@@ -138,8 +143,8 @@ std::string plik_klucza_obok(const std::string& plik)
 void klucz_obok(ZapytanieArkusza& z)
 {
     if (z.klucz_w_arkuszu && !z.klucz.empty())
-        zle_argumenty("Opcje --klucz i --klucz-w-arkuszu wykluczaja sie: klucz jest albo w osobnym pliku, albo na "
-                      "koncu arkusza");
+        zle_argumenty(tr("Opcje --klucz i --klucz-w-arkuszu wykluczaja sie: klucz jest albo w osobnym pliku, albo "
+                         "na koncu arkusza"));
     if (!z.klucz_w_arkuszu && z.klucz.empty())
         z.klucz = plik_klucza_obok(z.plik);
 }

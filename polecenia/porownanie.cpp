@@ -58,7 +58,7 @@ auto pola(const ZapytanieArkusza& z)
     return std::tie(z.filtry, u.numery, u.liczba, u.rodzaje, u.grupy, u.ziarno, u.tytul, u.skala_mm, u.uklad.punkty,
                     u.uklad.miejsce_mm, u.uklad.jednostka, u.uklad.osobny_klucz, u.uklad.podglad, u.poziom, u.zamkniete,
                     z.skala, z.plik, z.klucz, z.klucz_w_arkuszu, z.numery, z.bez, z.uczniowie, u.uczniowie, z.format,
-                    z.plik_podany, z.opcje_stron);
+                    z.plik_podany, z.opcje_stron, u.jezyk);
 }
 
 auto pola(const ZapytanieSerwera& z)

@@ -1,6 +1,8 @@
 // Requests done: the triangles chosen, the tables, the files made in memory.
 #include "polecenia/polecenia.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -244,16 +246,17 @@ void sprawdz_zestaw(const Katalog& katalog, Rodzaj r, const Zestaw& zestaw)
         const std::string pole = "G" + std::to_string(i + 1);
         // A negative base makes a file, but no trapezoid to draw.
         if (r == Rodzaj::rysuj && z->podstawy[i] < 0)
-            zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
-                              + " jest ujemna: nie ma takiego trapezu do narysowania",
+            zle_argumenty(wstaw(tr("Gorna podstawa %s trapezu %s jest ujemna: nie ma takiego trapezu do narysowania"),
+                                {g, tr(TRAPEZY[i].w_dopelniaczu)}),
                           "Górna podstawa " + pole + " = " + g
                               + " jest ujemna: takiego trapezu nie da się narysować (plik .zir i .ggb powstaje).",
                           Wskazowka::pomoc_ogolna);
         if (!podstawa_dozwolona(m, i, z->podstawy[i]))
-            zle_argumenty("Gorna podstawa " + g + " trapezu " + TRAPEZY[i].w_dopelniaczu
-                              + " nie miesci sie w liczbach 32-bitowych dla trojkata " + std::to_string(z->numer),
-                          "Górna podstawa " + pole + " = " + g + " jest za duża: miary trapezu trójkąta nr "
-                              + std::to_string(z->numer) + " nie zmieściłyby się w liczbach 32-bitowych.");
+            zle_argumenty(
+                wstaw(tr("Gorna podstawa %s trapezu %s nie miesci sie w liczbach 32-bitowych dla trojkata %s"),
+                      {g, tr(TRAPEZY[i].w_dopelniaczu), std::to_string(z->numer)}),
+                "Górna podstawa " + pole + " = " + g + " jest za duża: miary trapezu trójkąta nr "
+                    + std::to_string(z->numer) + " nie zmieściłyby się w liczbach 32-bitowych.");
     }
 }
 
@@ -280,8 +283,8 @@ bool ma_ggb(const Rozszerzenia& r)
 // the server has everything, as its page serves every kind of file.
 // The packages and options are those of cmake/czesci.cmake.
 const Rozszerzenie ROZSZERZENIA[] = {
-    {"rysuj", "cairo i pango", "trojkaty-rysunki", ma_rysunki, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
-    {"arkusz", "cairo i pango", "trojkaty-rysunki", ma_arkusz, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
+    {"rysuj", N_("cairo i pango"), "trojkaty-rysunki", ma_rysunki, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
+    {"arkusz", N_("cairo i pango"), "trojkaty-rysunki", ma_arkusz, "libcairo2-dev libpango1.0-dev", "TROJKATY_RYSUNKI"},
     {"serwer", "libmicrohttpd", "trojkaty-rozszerzenia", ma_serwer, "libmicrohttpd-dev", "TROJKATY_SERWER"},
     {"zapisz --format ggb", "libzip", "trojkaty-rozszerzenia", ma_ggb, "libzip-dev", "TROJKATY_GEOGEBRA"},
 };
@@ -333,10 +336,10 @@ const Rozszerzenie* rozszerzenie_formatu(const Zapytanie& z)
 void niezbudowane(const Rozszerzenie& r)
 {
     // ON: where the packages are still missing, configuring says so at once.
-    zle_argumenty(std::string("Polecenie ") + r.polecenie + " jest niedostepne: program zbudowano bez bibliotek "
-                      + r.biblioteki + "; zainstaluj je (sudo apt-get install pkg-config " + r.pakiety
-                      + ") i zbuduj program ponownie w folderze zrodel: cmake -S . -B build -D" + r.opcja
-                      + "=ON && cmake --build build",
+    zle_argumenty(wstaw(tr("Polecenie %s jest niedostepne: program zbudowano bez bibliotek %s; zainstaluj je (sudo "
+                           "apt-get install pkg-config %s) i zbuduj program ponownie w folderze zrodel: cmake -S . -B "
+                           "build -D%s=ON && cmake --build build"),
+                        {r.polecenie, tr(r.biblioteki), r.pakiety, r.opcja}),
                   std::string("Tego pliku ten program nie zrobi: zbudowano go bez bibliotek ") + r.biblioteki + ".",
                   Wskazowka::brak);
 }
@@ -349,7 +352,7 @@ Plik figura_zadania(const Katalog& katalog, const Rozszerzenia& r, const Zapytan
     if (r.figura_ekranu == nullptr)
         niezbudowane(*rozszerzenie("rysuj"));
     if (rys.zadanie >= RODZAJOW_ZADAN)
-        zle_argumenty("Nieznany rodzaj zadania", Wskazowka::brak);
+        zle_argumenty(tr("Nieznany rodzaj zadania"), Wskazowka::brak);
     const Zadanie z =
         zadanie(static_cast<RodzajZadania>(rys.zadanie), numer, oblicz_boki_wys(katalog, numer), rys.wariant);
     return r.figura_ekranu(ksztalt(z), "zadanie_" + std::to_string(numer) + ".svg");
@@ -366,7 +369,7 @@ std::vector<Plik> pliki_zapytania(const Katalog& katalog, const Rozszerzenia& r,
         if (rys->na_ekran) {
             const auto* jeden = std::get_if<JedenTrojkat>(&rys->co);
             if (jeden == nullptr)
-                zle_argumenty("Na ekran rysuje sie jeden trojkat", Wskazowka::brak);
+                zle_argumenty(tr("Na ekran rysuje sie jeden trojkat"), Wskazowka::brak);
             if (rys->zadanie >= 0)
                 return {figura_zadania(katalog, r, *rys, jeden->numer)};
             return {r.rysunek_ekranu(katalog, jeden->numer)};
@@ -399,7 +402,7 @@ void sprawdz_opcje_formatu(const ZapytanieArkusza& z)
     const char* format = z.format == FormatArkusza::moodle ? "moodle" : "gift";
     for (const std::string& opcja : z.opcje_stron)
         if (opcja != "--punkty" || z.format == FormatArkusza::gift)
-            zle_argumenty("Opcja " + opcja + " nie ma znaczenia w formacie " + format);
+            zle_argumenty(wstaw(tr("Opcja %s nie ma znaczenia w formacie %s"), {opcja, format}));
 }
 
 // The numbers but those left out, and but any with the same three sides as one left out.
@@ -436,14 +439,13 @@ std::vector<Plik> pliki_arkusza(const Katalog& katalog, const Rozszerzenia& r, c
     if (!z.numery.empty()) {
         // The teacher's triangles: one a task a group, filters and level's band aside.
         if (z.numery.size() % static_cast<std::size_t>(u.grupy) != 0)
-            zle_argumenty(
-                "Opcja --numery podaje "
-                + z_liczebnikiem(static_cast<std::int64_t>(z.numery.size()), "trojkat", "trojkaty", "trojkatow")
-                + ", a kazda z " + std::to_string(u.grupy) + " grup dostaje tyle samo zadan: podaj " + "wielokrotnosc "
-                + std::to_string(u.grupy) + " numerow");
+            zle_argumenty(wstaw(tr("Opcja --numery podaje %s, a kazda z %s grup dostaje tyle samo zadan: podaj "
+                                   "wielokrotnosc %s numerow"),
+                                {liczebnik(z.numery.size(), "%s trojkat", "%s trojkaty", "%s trojkatow"),
+                                 std::to_string(u.grupy), std::to_string(u.grupy)}));
         u.wybrane = bez_wykluczonych(katalog, z.numery, z.bez);
         if (u.wybrane.size() != z.numery.size())
-            zle_argumenty("Opcje --numery i --bez wymieniaja ten sam trojkat");
+            zle_argumenty(tr("Opcje --numery i --bez wymieniaja ten sam trojkat"));
         u.liczba = static_cast<int>(z.numery.size()) / u.grupy;
     }
     // Whether the key goes apart follows from its name; the check needs both

@@ -1,6 +1,8 @@
 // The extensions' programs: the commands that need libraries the console
 // program does not load, built from this file with the features each has
 // (program/CMakeLists.txt). trojkaty starts one with its own arguments.
+#include "jezyki/jezyki.h"
+#include "pliki/pliki.h"
 #include "wiersz_polecen/wiersz_polecen.h"
 
 #if TROJKATY_Z_RYSUNKAMI
@@ -51,6 +53,7 @@ void serwer(const Katalog& katalog, const Rozszerzenia& r, const ZapytanieSerwer
 
 int main(int argc, char** argv)
 {
+    przygotuj_jezyki([] { return folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU); });
     Program program;
 #if TROJKATY_Z_RYSUNKAMI
     program.rozszerzenia.rysunki = rysunki_zapisu;

@@ -1,6 +1,8 @@
 // The entry point and the main loop, which owns the browsing state.
+#include "jezyki/jezyki.h"
 #include "katalog/katalog.h"
 #include "konsola/konsola.h"
+#include "pliki/pliki.h"
 #include "przegladarka/przegladarka.h"
 #include "wiersz_polecen/wiersz_polecen.h"
 
@@ -29,6 +31,7 @@ void petla_glowna(const Katalog& katalog, Przegladanie& stan)
 int main(int argc, char** argv)
 {
     zajmij_standardowe_deskryptory();
+    przygotuj_jezyki([] { return folder_jezykow(TROJKATY_JEZYKI_OD_PROGRAMU); });
     std::string dane;
     if (argc > 1) {
         Program program;  // the drawings, worksheets, .ggb files and the server are the other program's
@@ -40,6 +43,9 @@ int main(int argc, char** argv)
     try {
         const Katalog katalog = wczytaj_katalog(dane);  // before the screen is touched
         przygotuj_konsole();
+        // The screens are their own Polish under every locale but an English
+        // one, where they have the same keys, columns and rows in English words.
+        ustaw_jezyk_procesu(jezyk_procesu() == Jezyk::en ? Jezyk::en : Jezyk::zrodlowy);
         Przegladanie stan;
         petla_glowna(katalog, stan);
     } catch (const KoniecWejscia&) {

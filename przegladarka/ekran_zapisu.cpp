@@ -2,6 +2,7 @@
 #include "przegladarka/przegladarka.h"
 
 #include "eksport/eksport.h"
+#include "jezyki/jezyki.h"
 #include "konsola/konsola.h"
 #include "polecenia/polecenia.h"
 
@@ -26,16 +27,16 @@ Miary pokaz_trojkat(const Katalog& katalog, int t, int wiersz)
 
 void naglowek(const char* tytul, const char* podkreslenie)
 {
-    napisz(45, 1, tytul);
-    napisz(45, 2, podkreslenie);
+    napisz(45, 1, tr(tytul));
+    napisz(45, 2, tr(podkreslenie));
 }
 
 int podaj_podstawe(const Miary& m, int i, int rzad)
 {
-    napisz(2, rzad, TRAPEZY[i].tytul);
+    napisz(2, rzad, tr(TRAPEZY[i].tytul));
     for (;;) {
         napisz(2, rzad + 1, std::string(SZEROKOSC_LINII, ' '));
-        napisz(2, rzad + 1, "Podaj gorna podstawe b= ");
+        napisz(2, rzad + 1, tr("Podaj gorna podstawe b= "));
         int podstawa = 0;
         if (wczytaj_liczbe(podstawa) && podstawa_dozwolona(m, i, podstawa))
             return podstawa;
@@ -51,15 +52,15 @@ void pokaz_bledy_zapisu(const Blad& b)
         napisz(2, rzad++, b.komunikat.substr(p, koniec - p));
         p = koniec + 1;
     }
-    napisz(2, rzad + 1, "Nacisnij dowolny klawisz, aby wrocic do listy.");
+    napisz(2, rzad + 1, tr("Nacisnij dowolny klawisz, aby wrocic do listy."));
     czekaj_na_klawisz();
 }
 
 void menu_zapisu(const Katalog& katalog, const ZapytanieZapisu& zapis, Przegladanie& stan)
 {
-    napisz(70, 5, "K - koniec programu");
-    napisz(70, 7, "P - zapisz plik i pokaz liste ");
-    napisz(70, 9, "N - nie zapisuj i pokaz liste ");
+    napisz(70, 5, tr("K - koniec programu"));
+    napisz(70, 7, tr("P - zapisz plik i pokaz liste "));
+    napisz(70, 9, tr("N - nie zapisuj i pokaz liste "));
     switch (czytaj_klawisz("KkPpNn")) {
     case 'K':
     case 'k':
@@ -88,13 +89,14 @@ void ekran_zapisu(const Katalog& katalog, Przegladanie& stan)
     ZapytanieZapisu zapis;
     czysc_ekran();
     if (stan.pamiec_3 == -1) {
-        naglowek("ZAPAMIETANIE DWOCH TROJKATOW", "============================");
+        // Tlumaczom: each title's underline as long as the title.
+        naglowek(N_("ZAPAMIETANIE DWOCH TROJKATOW"), N_("============================"));
         pokaz_trojkat(katalog, stan.pamiec_1, 5);
         pokaz_trojkat(katalog, stan.pamiec_2, 10);
         zapis.co = DwaTrojkaty{stan.pamiec_1, stan.pamiec_2};
     } else {
-        naglowek("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW",
-                 "=================================================");
+        naglowek(N_("ZAPAMIETANIE TROJKATA, TRAPEZOW I ROWNOLEGLOBOKOW"),
+                 N_("================================================="));
         const Miary m = pokaz_trojkat(katalog, stan.pamiec_3, 5);
         std::array<int, 3> podstawy{};
         for (int i = 0; i < 3; ++i)

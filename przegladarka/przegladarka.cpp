@@ -1,6 +1,7 @@
 // The list page and the browser menu beside it.
 #include "przegladarka/przegladarka.h"
 
+#include "jezyki/jezyki.h"
 #include "konsola/konsola.h"
 
 #include <string>
@@ -21,8 +22,10 @@ void pisz_numer(const Przegladanie& stan, int numer, int rzad)
 void przerysuj_strone(const Katalog& katalog, const Przegladanie& stan, int poczatek)
 {
     czysc_ekran();
-    napisz(45, 1, "TROJKATY");
-    napisz(45, 2, "========");
+    // Tlumaczom: the screens' texts keep their columns: no longer than the Polish.
+    napisz(45, 1, tr("TROJKATY"));
+    // Tlumaczom: as long as the title above it.
+    napisz(45, 2, tr("========"));
     int wiersz = 2;
     for (int i = 0; i < 5; ++i) {
         const int numer = poczatek + i + 1;
@@ -40,7 +43,7 @@ void linia_pamieci(int rzad, int slot, int wartosc)
     if (wartosc == -1)
         napisz(70, rzad, PUSTE_21);
     else
-        napisz(70, rzad, "Zapamietany nr " + std::to_string(slot) + ": " + std::to_string(wartosc));
+        napisz(70, rzad, wstaw(tr("Zapamietany nr %s: %s"), {std::to_string(slot), std::to_string(wartosc)}));
 }
 
 void przelacz_slot(int& slot, int numer, bool mozna_zapamietac)
@@ -95,10 +98,10 @@ void blok_trojkata(const Miary& m, int wiersz)
 
 void menu_listy(Przegladanie& stan)
 {
-    napisz(70, 12, "N - nastepne  P - poprzednie dane  R - numer ");
-    napisz(70, 14, "3/1/2 - zapamietanie kasowanie numeru 3/1/2");
-    napisz(70, 17, "Z - zapisywanie numerow 1 i 2 lub numeru 3");
-    napisz(70, 10, "K - koniec programu");
+    napisz(70, 12, tr("N - nastepne  P - poprzednie dane  R - numer "));
+    napisz(70, 14, tr("3/1/2 - zapamietanie kasowanie numeru 3/1/2"));
+    napisz(70, 17, tr("Z - zapisywanie numerow 1 i 2 lub numeru 3"));
+    napisz(70, 10, tr("K - koniec programu"));
     linia_pamieci(19, 1, stan.pamiec_1);
     linia_pamieci(20, 2, stan.pamiec_2);
     if (stan.pamiec_3 != -1) {
@@ -154,7 +157,7 @@ void podaj_numer(Przegladanie& stan)
     while (numer < 1 || numer > ROZMIAR_KATALOGU) {
         for (const int rzad : {12, 14, 16})
             napisz(70, rzad, PUSTE_48);
-        napisz(70, 14, "PODAJ NUMER (od 1 do 973): ");
+        napisz(70, 14, tr("PODAJ NUMER (od 1 do 973): "));
         if (!wczytaj_liczbe(numer))
             numer = 0;
     }

@@ -2,6 +2,7 @@
 // the SVG readers and the PDF pages use, so a placed box holds its text.
 #include "rysunek/pomiar.h"
 
+#include "jezyki/jezyki.h"
 #include "rysunek/rysunek.h"
 
 #include "znaczniki/znaczniki.h"
@@ -68,7 +69,7 @@ cairo_surface_t* powierzchnia_pomiaru()
     const cairo_status_t stan = cairo_surface_status(powierzchnia);
     if (stan != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(powierzchnia);
-        throw Blad{KOD_PLIKU, std::string("Nie mozna zmierzyc napisow: cairo: ") + cairo_status_to_string(stan),
+        throw Blad{KOD_PLIKU, wstaw(tr("Nie mozna zmierzyc napisow: cairo: %s"), {cairo_status_to_string(stan)}),
                    Wskazowka::brak};
     }
     return powierzchnia;

@@ -7,6 +7,7 @@
 #include "bledy/blad.h"
 
 #include "eksport/eksport.h"
+#include "jezyki/jezyki.h"
 
 #include "rysunek/pomiar.h"
 #include "rysunek/szkic.h"
@@ -1206,9 +1207,9 @@ Wynik rozlozony(const Ksztalt& ksztalt, double mm_na_jednostke, PamiecRysunkow* 
                 bool zachowaj)
 {
     if (!(mm_na_jednostke > 0) || !std::isfinite(mm_na_jednostke))
-        zle_argumenty("skala rysunku musi byc dodatnia", Wskazowka::brak);
+        zle_argumenty(tr("skala rysunku musi byc dodatnia"), Wskazowka::brak);
     if (ksztalt.g_podst < 0)
-        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
+        zle_argumenty(tr("gorna podstawa trapezu mniejsza od zera"), Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
     const Zadany z{s, numer_szkicu(s, pamiec), pamiec};
     // A worksheet's figure (no leaders) measures such a height beside it

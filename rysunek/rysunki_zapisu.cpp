@@ -2,6 +2,8 @@
 // A4 landscape, each under its caption, at one scale.
 #include "rysunek/rysunek.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -46,9 +48,9 @@ Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, d
         najwieksza = std::min(najwieksza, najwieksza_skala(f.ksztalt, kolumna, wysokosc));
     double skala = mm_na_jednostke > 0 ? mm_na_jednostke : najwieksza;
     if (!(skala > 0) || skala > najwieksza * (1 + 1e-12))
-        zle_argumenty("Rysunek " + nazwa + " w skali " + tekst_skali(mm_na_jednostke)
-                          + " mm na jednostke nie miesci sie na stronie A4 (najwieksza skala: "
-                          + tekst_skali(najwieksza) + " mm)",
+        zle_argumenty(wstaw(tr("Rysunek %s w skali %s mm na jednostke nie miesci sie na stronie A4 (najwieksza "
+                               "skala: %s mm)"),
+                            {nazwa, tekst_skali(mm_na_jednostke), tekst_skali(najwieksza)}),
                       Wskazowka::brak);
     std::vector<Rysunek> figury_strony;
     double najwyzsza = 0;
@@ -61,8 +63,8 @@ Plik strona(const std::string& nazwa, const std::vector<FiguraStrony>& figury, d
             Rysunek r = rysunek(f.ksztalt, skala);
             if (r.szerokosc > kolumna || r.wysokosc > wysokosc) {
                 if (mm_na_jednostke > 0 || proba >= PROB_SKALI)
-                    zle_argumenty("Rysunek " + nazwa + " w skali " + tekst_skali(skala)
-                                      + " mm na jednostke nie miesci sie na stronie A4",
+                    zle_argumenty(wstaw(tr("Rysunek %s w skali %s mm na jednostke nie miesci sie na stronie A4"),
+                                        {nazwa, tekst_skali(skala)}),
                                   Wskazowka::brak);
                 skala *= 0.97;
                 break;
@@ -108,7 +110,7 @@ Plik na_ekran(const Ksztalt& k, const std::string& nazwa, const std::string& co)
     const double skala = najwieksza_skala(k, EKRAN_SZEROKOSC_MM - 2 * BRZEG, EKRAN_WYSOKOSC_MM - 2 * BRZEG, 0, &r);
     // No fault of what was asked: every figure should fit.
     if (!(skala > 0))
-        throw Blad{KOD_PLIKU, "Nie mozna narysowac figur: " + co + " nie miesci sie na rysunku"};
+        throw Blad{KOD_PLIKU, wstaw(tr("Nie mozna narysowac figur: %s nie miesci sie na rysunku"), {co})};
     return {nazwa, tresc_svg({{{BRZEG, BRZEG}, r}}, r.szerokosc + 2 * BRZEG, r.wysokosc + 2 * BRZEG, EKRAN_PX_NA_MM)};
 }
 

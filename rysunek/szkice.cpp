@@ -1,6 +1,7 @@
 // The figures' sketches: which points, lines and labels each kind of figure
 // has, in the triangle's units; and which names are written with subscripts.
 #include "bledy/blad.h"
+#include "jezyki/jezyki.h"
 #include "rysunek/szkic.h"
 
 #include "znaczniki/znaczniki.h"
@@ -127,6 +128,7 @@ Szkic szkic_trapezu(const Ksztalt& k)
     s.przerywane = {{3, 4}};
     // The square on the narrower side of the height: the wider keeps its label room down to the base.
     s.katy = {{4, 3, 2LL * m.bok_a1 < dolna ? 0 : 1}};
+    s.katy = {{4, 3, 2 * static_cast<long long>(m.bok_a1) < dolna ? 0 : 1}};
     etykieta(s, 0, 1, "a", dolna);
     etykieta(s, 3, 2, "b", k.g_podst);
     etykieta(s, 0, 3, "c", m.bok_b);
@@ -268,7 +270,7 @@ std::string znaczniki_pango(const std::vector<Czesc>& czesci)
 Punkt rozmiar_obrysu(const Ksztalt& ksztalt)
 {
     if (ksztalt.g_podst < 0)
-        zle_argumenty("gorna podstawa trapezu mniejsza od zera", Wskazowka::brak);
+        zle_argumenty(tr("gorna podstawa trapezu mniejsza od zera"), Wskazowka::brak);
     const Szkic s = szkic(ksztalt);
     Punkt r;
     for (const Punkt& p : s.punkty) {

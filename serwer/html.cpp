@@ -4,7 +4,9 @@
 
 #include "znaczniki/znaczniki.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 const char* const HTML = "text/html; charset=utf-8";
@@ -135,14 +137,73 @@ std::string kod_url(const std::string& tekst)
     return wynik;
 }
 
-std::string strona_html(const std::string& tytul, const std::string& tresc)
+std::string strona_html(const std::string& tytul, const std::string& tresc, Jezyk jezyk)
 {
-    return "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
+    return std::string("<!DOCTYPE html>\n<html lang=\"") + nazwa_jezyka(jezyk)
+        + "\">\n<head>\n<meta charset=\"utf-8\">\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
         + html(tytul)
-        + "</title>\n<link rel=\"stylesheet\" href=\"/styl.css\">\n</head>\n<body>\n"
-          "<header><a href=\"/\">Katalog trójkątów</a> <a href=\"/arkusz\">Arkusz zadań</a></header>\n<main>\n"
-        + tresc + "</main>\n</body>\n</html>\n";
+        + "</title>\n<link rel=\"stylesheet\" href=\"/styl.css\">\n</head>\n<body>\n<header><a href=\"/\">"
+        + tr_w(jezyk, "Katalog trójkątów") + "</a> <a href=\"/arkusz\">" + tr_w(jezyk, "Arkusz zadań")
+        + "</a></header>\n<main>\n" + tresc + "</main>\n</body>\n</html>\n";
+}
+
+namespace {
+
+// An address of the page's own with the language added: before its fragment.
+std::string z_jezykiem(const std::string& adres, const char* jezyk)
+{
+    const std::size_t krzyzyk = std::min(adres.find('#'), adres.size());
+    const std::string dodatek = std::string(adres.find('?') < krzyzyk ? "&amp;" : "?") + "jezyk=" + jezyk;
+    return adres.substr(0, krzyzyk) + dodatek + adres.substr(krzyzyk);
+}
+
+}  // namespace
+
+std::string w_jezyku_strony(const std::string& strona, Jezyk jezyk, const std::string& sciezka,
+                            const Parametry& parametry)
+{
+    const bool angielski = jezyk == Jezyk::en;
+    // An address that names its language (jezyk=pl too: an English browser's
+    // "/" would go to English) passes it on; one that names none, as before.
+    const bool nazwany = std::any_of(parametry.begin(), parametry.end(),
+                                     [](const auto& para) { return para.first == "jezyk" && !para.second.empty(); });
+    const std::string nazwa = nazwa_jezyka(jezyk);
+    std::string wynik;
+    std::size_t p = 0;
+    // Every link and picture of the page's own keeps the language; a form, whose
+    // query the browser replaces by its fields, carries it as a field of its own.
+    while (nazwany && p < strona.size()) {
+        const std::size_t odnosnik = std::min(strona.find(" href=\"/", p), strona.find(" src=\"/", p));
+        const std::size_t formularz = strona.find("<form", p);
+        const std::size_t nastepny = std::min(odnosnik, formularz);
+        if (nastepny == std::string::npos)
+            break;
+        if (nastepny == formularz) {
+            const std::size_t koniec = strona.find('>', formularz) + 1;
+            wynik += strona.substr(p, koniec - p) + "\n<input type=\"hidden\" name=\"jezyk\" value=\"" + nazwa + "\">";
+            p = koniec;
+            continue;
+        }
+        const std::size_t od = strona.find('"', odnosnik) + 1, do_ = strona.find('"', od);
+        const std::string adres = strona.substr(od, do_ - od);
+        wynik += strona.substr(p, od - p) + (adres == "/styl.css" ? adres : z_jezykiem(adres, nazwa.c_str()));
+        p = do_;
+    }
+    wynik += strona.substr(p);
+    // The switch: the same address in the other language, named (an English
+    // browser's "/" would go back to English).
+    Parametry bez;
+    std::copy_if(parametry.begin(), parametry.end(), std::back_inserter(bez),
+                 [](const auto& para) { return para.first != "jezyk"; });
+    const std::string adres = html(sciezka) + html(zapytanie_adresu(bez));
+    const std::string przelacznik = angielski
+        ? " <a href=\"" + z_jezykiem(adres, "pl") + "\" hreflang=\"pl\" lang=\"pl\">Polski</a>"
+        : " <a href=\"" + z_jezykiem(adres, "en") + "\" hreflang=\"en\" lang=\"en\">English</a>";
+    const std::size_t naglowek = wynik.find("</header>");
+    if (naglowek != std::string::npos)
+        wynik.insert(naglowek, przelacznik);
+    return wynik;
 }
 
 std::string komunikaty_html(const std::vector<std::string>& komunikaty)
@@ -169,23 +230,28 @@ std::string ukryte(const Parametry& parametry)
     return wynik;
 }
 
-OdpowiedzStrony strona(int status, const std::string& tytul, const std::string& tresc)
+OdpowiedzStrony strona(int status, const std::string& tytul, const std::string& tresc, Jezyk jezyk)
 {
-    return {status, HTML, strona_html(tytul, tresc), ""};
+    return {status, HTML, strona_html(tytul, tresc, jezyk), ""};
 }
 
-OdpowiedzStrony nie_ma(const std::string& sciezka)
+OdpowiedzStrony nie_ma(const std::string& sciezka, Jezyk jezyk)
 {
-    return strona(404, "Nie ma takiej strony",
-                  "<h1>Nie ma takiej strony</h1>\n<p>Adres " + html(widoczny(sciezka))
-                      + " nie prowadzi do żadnej strony.</p>\n<p><a href=\"/\">Katalog trójkątów</a></p>\n");
+    const std::string tytul = tr_w(jezyk, "Nie ma takiej strony");
+    return strona(404, tytul,
+                  "<h1>" + tytul + "</h1>\n<p>"
+                      + wstaw(tr_w(jezyk, "Adres %s nie prowadzi do żadnej strony."), {html(widoczny(sciezka))})
+                      + "</p>\n<p><a href=\"/\">" + tr_w(jezyk, "Katalog trójkątów") + "</a></p>\n",
+                  jezyk);
 }
 
-OdpowiedzStrony bledny_parametr(const std::vector<std::string>& komunikaty)
+OdpowiedzStrony bledny_parametr(const std::vector<std::string>& komunikaty, Jezyk jezyk)
 {
-    return strona(400, "Błędny parametr",
-                  "<h1>Błędny parametr</h1>\n" + komunikaty_html(komunikaty)
-                      + "<p><a href=\"/\">Katalog trójkątów</a></p>\n");
+    const std::string tytul = tr_w(jezyk, "Błędny parametr");
+    return strona(400, tytul,
+                  "<h1>" + tytul + "</h1>\n" + komunikaty_html(komunikaty) + "<p><a href=\"/\">"
+                      + tr_w(jezyk, "Katalog trójkątów") + "</a></p>\n",
+                  jezyk);
 }
 
 OdpowiedzStrony styl()

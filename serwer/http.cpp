@@ -2,6 +2,7 @@
 // plans and makes, with the safety headers, validators a cache can keep, the
 // library's own bounds on connections and requests, one cache of finished
 // answers, and a queue for the files.
+#include "jezyki/jezyki.h"
 #include "pliki/serwer_posix.h"
 #include "serwer/kolejka.h"
 #include "serwer/pamiec.h"
@@ -131,6 +132,8 @@ MHD_Response* odpowiedz_mhd(OdpowiedzStrony o, const std::string& etag)
         dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_TYPE, o.typ);
     if (!o.nazwa_pliku.empty())
         dodaj_naglowek(r, MHD_HTTP_HEADER_CONTENT_DISPOSITION, "attachment; filename=\"" + o.nazwa_pliku + "\"");
+    if (!o.przekierowanie.empty())
+        dodaj_naglowek(r, MHD_HTTP_HEADER_LOCATION, o.przekierowanie);
     if (o.status == MHD_HTTP_OK || o.status == MHD_HTTP_NOT_MODIFIED) {
         dodaj_naglowek(r, MHD_HTTP_HEADER_CACHE_CONTROL, NA_DZIEN);
         dodaj_naglowek(r, MHD_HTTP_HEADER_ETAG, etag);
@@ -348,6 +351,13 @@ MHD_Result odpowiedz_na(Serwer& serwer, MHD_Connection* polaczenie, ZadanieHttp*
             return nie_zmieniona(polaczenie, etag);
         return wyslij_i_zachowaj(serwer, polaczenie, z->adres, std::move(z->odpowiedz), etag);
     }
+    // An English browser's first visit goes to the English page: the one
+    // answer that follows a header, never kept by a cache (no-store).
+    const std::string angielska = przekierowanie_korzenia(
+        z->adres.sciezka, z->adres.parametry,
+        MHD_lookup_connection_value(polaczenie, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE));
+    if (!angielska.empty())
+        return wyslij(polaczenie, {MHD_HTTP_SEE_OTHER, TEKST, angielska + "\n", "", angielska}, "");
     if (const std::optional<Zapamietane> kept = serwer.pamiec.znajdz(z->adres)) {
         const Gotowa& g = *std::get<std::shared_ptr<const Gotowa>>(*kept);
         if (juz_ma(polaczenie, g.etag) || ma_dowolna(polaczenie))
@@ -472,20 +482,26 @@ void uruchom_serwer(const Katalog& katalog, const Wykonaj& wykonaj, const Ustawi
     MHD_Daemon* demon = uruchom_demona(serwer, gniazdo, ustawienia);
     if (demon == nullptr) {
         zamknij_gniazdo(gniazdo.fd);
-        throw Blad{KOD_PLIKU, "Nie mozna uruchomic serwera HTTP (libmicrohttpd)", Wskazowka::brak, ""};
+        throw Blad{KOD_PLIKU, tr("Nie mozna uruchomic serwera HTTP (libmicrohttpd)"), Wskazowka::brak, ""};
     }
 
     // The address line is the server's promise that it serves: one that
-    // cannot be written (a full disk, a closed pipe) ends it at once.
+    // cannot be written (a full disk, a closed pipe) ends it at once (ferror below).
     if (gniazdo.unixowe)
-        std::printf("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n", adres.c_str());
+        (void)std::fputs(wstaw(tr("Katalog w przegladarce: przez gniazdo UNIX %s (Ctrl-C konczy)\n"), {adres}).c_str(),
+                         stdout);
     else
-        std::printf("Katalog w przegladarce: %s (Ctrl-C konczy)\n", adres_url(adres, gniazdo.port).c_str());
+        (void)std::fputs(
+            wstaw(tr("Katalog w przegladarce: %s (Ctrl-C konczy)\n"), {adres_url(adres, gniazdo.port)}).c_str(),
+            stdout);
     if (!gniazdo.zwrotny)
-        std::printf("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n", adres.c_str());
+        (void)std::fputs(
+            wstaw(tr("Uwaga: pod adresem %s strona jest dostepna takze dla innych komputerow w sieci\n"), {adres})
+                .c_str(),
+            stdout);
     std::string niewypisany;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        niewypisany = "Nie mozna wypisac adresu strony: " + opis_bledu(errno);
+        niewypisany = wstaw(tr("Nie mozna wypisac adresu strony: %s"), {opis_bledu(errno)});
     else
         sygnaly.czekaj();
     // Files being made are finished, those waiting answered; then the library ends.

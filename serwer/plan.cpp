@@ -20,32 +20,44 @@ std::optional<Blad> przechwycony(const std::function<void()>& zrob)
 
 namespace {
 
-Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
+Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry, Jezyk jezyk)
 {
     const std::string POBIERZ = "/pobierz/";
     if (sciezka == "/")
-        return plan_tabeli(katalog, parametry);
+        return plan_tabeli(katalog, parametry, jezyk);
     if (sciezka == "/trojkat")
-        return plan_trojkata(katalog, parametry);
+        return plan_trojkata(katalog, parametry, jezyk);
     if (sciezka == "/porownanie")
-        return plan_porownania(katalog, parametry);
+        return plan_porownania(katalog, parametry, jezyk);
     if (sciezka.compare(0, POBIERZ.size(), POBIERZ) == 0)
-        return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry);
+        return plan_pobrania(sciezka.substr(POBIERZ.size()), parametry, jezyk);
     if (sciezka == "/arkusz")
-        return plan_formularza(parametry);
+        return plan_formularza(parametry, jezyk);
     if (sciezka == "/arkusz.pdf" || sciezka == "/klucz.pdf")
-        return plan_arkusza(parametry, sciezka == "/klucz.pdf");
+        return plan_arkusza(parametry, sciezka == "/klucz.pdf", jezyk);
     if (sciezka == "/cwiczenia")
-        return plan_wyboru_cwiczen(parametry);
+        return plan_wyboru_cwiczen(parametry, jezyk);
     if (sciezka == "/cwiczenie")
-        return plan_cwiczenia(katalog, parametry);
+        return plan_cwiczenia(katalog, parametry, jezyk);
     if (sciezka == "/podglad.png")
-        return plan_podgladu(parametry);
+        return plan_podgladu(parametry, jezyk);
     if (sciezka == "/arkusz.xml" || sciezka == "/arkusz.gift")
-        return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift);
+        return plan_quizu(parametry, sciezka == "/arkusz.xml" ? FormatArkusza::moodle : FormatArkusza::gift, jezyk);
     if (sciezka == "/styl.css")
         return bez_zapytan(styl());
-    return bez_zapytan(nie_ma(sciezka));
+    return bez_zapytan(nie_ma(sciezka, jezyk));
+}
+
+// Every page in its language, with the switch to the other.
+Plan w_jezyku(Plan plan, Jezyk jezyk, const std::string& sciezka, const Parametry& parametry)
+{
+    plan.odpowiedz = [stara = std::move(plan.odpowiedz), jezyk, sciezka, parametry](const std::vector<Wykonane>& w) {
+        OdpowiedzStrony o = stara(w);
+        if (o.typ == HTML)
+            o.tresc = w_jezyku_strony(o.tresc, jezyk, sciezka, parametry);
+        return o;
+    };
+    return plan;
 }
 
 }  // namespace
@@ -54,9 +66,14 @@ Plan plan_strony(const KatalogStron& katalog, const std::string& sciezka, const 
 Plan zaplanuj(const KatalogStron& katalog, const std::string& sciezka, const Parametry& parametry)
 {
     Plan plan;
-    if (const std::optional<Blad> b = przechwycony([&] { plan = plan_strony(katalog, sciezka, parametry); }))
-        return bez_zapytan(bledny_parametr({slowami_strony(*b)}));
-    return plan;
+    Jezyk jezyk = Jezyk::pl;
+    const auto zrob = [&] {
+        const Parametry reszta = bez_jezyka(parametry, jezyk);
+        plan = plan_strony(katalog, sciezka, reszta, jezyk);
+    };
+    if (const std::optional<Blad> b = przechwycony(zrob))
+        plan = bez_zapytan(bledny_parametr({slowami_strony(*b)}, jezyk));
+    return w_jezyku(std::move(plan), jezyk, sciezka, parametry);
 }
 
 Wykonane wykonane(const Wykonaj& wykonaj, const Zapytanie& zapytanie)

@@ -3,6 +3,7 @@
 // (GNU libmicrohttpd) that serves them.
 #pragma once
 
+#include "jezyki/jezyki.h"
 #include "katalog/katalog.h"
 #include "polecenia/polecenia.h"
 
@@ -23,7 +24,8 @@ struct OdpowiedzStrony {
     int status = 200;
     std::string typ;  // Content-Type
     std::string tresc;
-    std::string nazwa_pliku;  // a download: the file's own name
+    std::string nazwa_pliku;       // a download: the file's own name
+    std::string przekierowanie{};  // a 303's Location
 };
 
 // More parameters than any form of the page sends.
@@ -72,6 +74,14 @@ std::string html(const std::string& tekst);
 std::string liczby_html(const std::string& tekst);
 // A parameter value as it goes into a link.
 std::string kod_url(const std::string& tekst);
+
+// The language an Accept-Language header prefers of the page's two: English
+// only when it ranks en above pl (by q, then by order); Polish for no header.
+Jezyk jezyk_z_naglowka(const char* accept_language);
+// Where a first visit to "/" (no parameters) goes: "/?jezyk=en" for an
+// English browser, "" to be served the Polish page as always.
+std::string przekierowanie_korzenia(const std::string& sciezka, const Parametry& parametry,
+                                    const char* accept_language);
 
 struct UstawieniaSerwera {
     std::string adres = "127.0.0.1";

@@ -10,25 +10,29 @@ namespace {
 
 struct Porownanie {
     int numery[2] = {0, 0};
+    Jezyk jezyk = Jezyk::pl;
 };
 
-std::string polowa(const KatalogStron& katalog, int numer, const Wykonane& rysunek)
+std::string polowa(const KatalogStron& katalog, int numer, const Wykonane& rysunek, Jezyk j)
 {
     const std::string nr = std::to_string(numer);
+    const std::string nazwa = wstaw(tr_w(j, "Trójkąt nr %s"), {nr});
     return "<section class=\"polowa\" aria-labelledby=\"nr" + nr + "\">\n<h2 id=\"nr" + nr
-        + "\"><a href=\"/trojkat?numer=" + nr + "\">Trójkąt nr " + nr + "</a></h2>\n"
-        + katalog.miary.at(static_cast<std::size_t>(numer - 1)) + figura_ekranu(rysunek, "Trójkąt nr " + nr)
-        + "</section>\n";
+        + "\"><a href=\"/trojkat?numer=" + nr + "\">" + nazwa + "</a></h2>\n" + miary_strony(katalog, numer, j)
+        + figura_ekranu(rysunek, nazwa) + "</section>\n";
 }
 
 OdpowiedzStrony porownanie(const KatalogStron& katalog, const Porownanie& p, const std::vector<Wykonane>& w)
 {
-    const std::string tytul =
-        "Trójkąty nr " + std::to_string(p.numery[0]) + " i nr " + std::to_string(p.numery[1]) + " obok siebie";
+    const Jezyk j = p.jezyk;
+    const std::string tytul = wstaw(tr_w(j, "Trójkąty nr %s i nr %s obok siebie"),
+                                    {std::to_string(p.numery[0]), std::to_string(p.numery[1])});
     return {200, HTML,
             strona_html(tytul,
-                        "<h1>" + tytul + "</h1>\n<div class=\"porownanie\">\n" + polowa(katalog, p.numery[0], w.at(0))
-                            + polowa(katalog, p.numery[1], w.at(1)) + "</div>\n"),
+                        "<h1>" + tytul + "</h1>\n<div class=\"porownanie\">\n"
+                            + polowa(katalog, p.numery[0], w.at(0), j) + polowa(katalog, p.numery[1], w.at(1), j)
+                            + "</div>\n",
+                        j),
             ""};
 }
 
@@ -36,18 +40,20 @@ OdpowiedzStrony porownanie(const KatalogStron& katalog, const Porownanie& p, con
 
 // Both figures (heavy, a page someone is looking at); the measures are the
 // catalogue's own.
-Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie)
+Plan plan_porownania(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk)
 {
-    const Parametry p = przyjete(wejscie, {"numer", "numer2"}, false);
+    const Parametry p = przyjete(wejscie, {"numer", "numer2"}, false, "", jezyk);
     const std::string* numer = parametr(p, "numer");
     const std::string* drugi = parametr(p, "numer2");
     if (!numer || !drugi)
-        zly_parametr("Podaj w adresie numery obu trójkątów, np. /porownanie?numer=5&numer2=17.");
+        zly_parametr(tr_w(jezyk, "Podaj w adresie numery obu trójkątów, np. /porownanie?numer=5&numer2=17."));
     auto t = std::make_shared<Porownanie>();
-    t->numery[0] = numer_z_adresu(*numer);
-    t->numery[1] = numer_z_adresu(*drugi);
+    t->jezyk = jezyk;
+    t->numery[0] = numer_z_adresu(*numer, jezyk);
+    t->numery[1] = numer_z_adresu(*drugi, jezyk);
     if (t->numery[0] == t->numery[1])
-        zly_parametr("Porównuje się dwa różne trójkąty: oba numery w adresie to " + std::to_string(t->numery[0]) + ".");
+        zly_parametr(wstaw(tr_w(jezyk, "Porównuje się dwa różne trójkąty: oba numery w adresie to %s."),
+                           {std::to_string(t->numery[0])}));
     Plan plan;
     for (const int n : t->numery)
         plan.zapytania.emplace_back(ZapytanieRysunku{JedenTrojkat{n}, 0, true, ""});

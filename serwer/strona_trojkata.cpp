@@ -48,9 +48,9 @@ Zapytanie zapytanie_svg(const Zestaw& k)
 }
 
 const RodzajPliku RODZAJE_PLIKOW[] = {
-    {".zir", zapytanie_zir, "application/octet-stream", "konstrukcja C.a.R. (.zir)"},
-    {".ggb", zapytanie_ggb, "application/vnd.geogebra.file", "konstrukcja GeoGebry (.ggb)"},
-    {".svg", zapytanie_svg, "image/svg+xml", "rysunek (.svg)"},
+    {".zir", zapytanie_zir, "application/octet-stream", N_("konstrukcja C.a.R. (.zir)")},
+    {".ggb", zapytanie_ggb, "application/vnd.geogebra.file", N_("konstrukcja GeoGebry (.ggb)")},
+    {".svg", zapytanie_svg, "image/svg+xml", N_("rysunek (.svg)")},
 };
 
 const RodzajPliku* rodzaj_pliku(const std::string& nazwa)
@@ -63,9 +63,9 @@ const RodzajPliku* rodzaj_pliku(const std::string& nazwa)
 }
 
 // The labels of the fields of a construction.
-const char* const ETYKIETA_DRUGIEGO = "Drugi trójkąt, nr";
-const char* const ETYKIETY_PODSTAW[3] = {"G1 (różnoramienny)", "G2 (prostokątny, ramię z lewej)",
-                                         "G3 (prostokątny, ramię z prawej)"};
+const char* const ETYKIETA_DRUGIEGO = N_("Drugi trójkąt, nr");
+const char* const ETYKIETY_PODSTAW[3] = {N_("G1 (różnoramienny)"), N_("G2 (prostokątny, ramię z lewej)"),
+                                         N_("G3 (prostokątny, ramię z prawej)")};
 
 // The fields of a construction as the page's forms and links give them.
 struct RubrykiKonstrukcji {
@@ -87,22 +87,22 @@ RubrykiKonstrukcji rubryki_konstrukcji(const Parametry& p)
 
 // What the files are made from: the triangle `numer` with a second one, or
 // with the three upper bases; each field a whole number, else its sentence in `bledy`.
-Zestaw konstrukcje(int numer, const RubrykiKonstrukcji& r, std::vector<std::string>& bledy)
+Zestaw konstrukcje(int numer, const RubrykiKonstrukcji& r, std::vector<std::string>& bledy, Jezyk j)
 {
     if (r.z_podstawami()) {
         std::array<int, 3> g{};
         for (int i = 0; i < 3; ++i) {
             if (!r.g[i])
-                bledy.push_back(std::string("Podaj wszystkie trzy górne podstawy: pole „") + ETYKIETY_PODSTAW[i]
-                                + "” jest puste.");
+                bledy.push_back(wstaw(tr_w(j, "Podaj wszystkie trzy górne podstawy: pole „%s” jest puste."),
+                                      {tr_w(j, ETYKIETY_PODSTAW[i])}));
             else if (odczytaj_liczbe(*r.g[i], g[i]) != WpisanaLiczba::dobra)
-                bledy.push_back(
-                    zla_rubryka(ETYKIETY_PODSTAW[i], *r.g[i], "liczbę całkowitą (długość górnej podstawy)"));
+                bledy.push_back(zla_rubryka(tr_w(j, ETYKIETY_PODSTAW[i]), *r.g[i],
+                                            tr_w(j, "liczbę całkowitą (długość górnej podstawy)"), j));
         }
         return TrojkatZFigurami{numer, g};
     }
     if (r.drugi)
-        return DwaTrojkaty{numer, numer_w_rubryce(*r.drugi, ETYKIETA_DRUGIEGO, bledy)};
+        return DwaTrojkaty{numer, numer_w_rubryce(*r.drugi, tr_w(j, ETYKIETA_DRUGIEGO), bledy, j)};
     return JedenTrojkat{numer};
 }
 
@@ -125,7 +125,7 @@ std::string bez_rozszerzenia(const std::string& nazwa)
 }
 
 // The links to the files of the construction named so, in every kind.
-std::string odnosniki(const std::vector<std::string>& rdzenie, const Zestaw& k)
+std::string odnosniki(const std::vector<std::string>& rdzenie, const Zestaw& k, Jezyk j)
 {
     const std::string q = html(zapytanie_adresu(parametry_zapisu(k)));
     std::string wynik = "<ul class=\"pliki\">\n";
@@ -133,8 +133,8 @@ std::string odnosniki(const std::vector<std::string>& rdzenie, const Zestaw& k)
         wynik += "<li>" + html(rdzen) + ":";
         for (const RodzajPliku& r : RODZAJE_PLIKOW) {
             const std::string nazwa = rdzen + r.rozszerzenie;
-            wynik += " <a href=\"/pobierz/" + html(kod_url(nazwa)) + q + "\" download=\"" + html(nazwa) + "\">" + r.opis
-                + "</a>";
+            wynik += " <a href=\"/pobierz/" + html(kod_url(nazwa)) + q + "\" download=\"" + html(nazwa) + "\">"
+                + tr_w(j, r.opis) + "</a>";
         }
         wynik += "</li>\n";
     }
@@ -144,13 +144,14 @@ std::string odnosniki(const std::vector<std::string>& rdzenie, const Zestaw& k)
 // The triangle's labelled figure drawn for the screen, inline, with the
 // links to the triangle's own files (zapisz N, zapisz N --format ggb,
 // rysuj N), named as the drawing is; nothing where the drawing was not built.
-std::string figura_trojkata(const Wykonane& rysunek, int numer)
+std::string figura_trojkata(const Wykonane& rysunek, int numer, Jezyk j)
 {
     if (rysunek.blad || rysunek.wynik.pliki.empty())
         return "";
     const Plik& plik = rysunek.wynik.pliki.front();
     return figura_ekranu(rysunek,
-                         "Pliki tego trójkąta\n" + odnosniki({bez_rozszerzenia(plik.nazwa)}, JedenTrojkat{numer}));
+                         std::string(tr_w(j, "Pliki tego trójkąta")) + "\n"
+                             + odnosniki({bez_rozszerzenia(plik.nazwa)}, JedenTrojkat{numer}, j));
 }
 
 // One form of constructions: what was typed, and either the sentences of its
@@ -163,7 +164,7 @@ struct Sekcja {
 
 // The links to every file of the construction (the files were made, so a
 // bad second number or base has its message), or its fault; `status` 400 then.
-std::string pliki_sekcji(const Sekcja& s, const Wykonane* pliki, int& status)
+std::string pliki_sekcji(const Sekcja& s, const Wykonane* pliki, int& status, Jezyk j)
 {
     if (!s.podana)
         return "";
@@ -177,7 +178,7 @@ std::string pliki_sekcji(const Sekcja& s, const Wykonane* pliki, int& status)
     std::vector<std::string> rdzenie(pliki->wynik.pliki.size());
     std::transform(pliki->wynik.pliki.begin(), pliki->wynik.pliki.end(), rdzenie.begin(),
                    [](const Plik& plik) { return bez_rozszerzenia(plik.nazwa); });
-    return odnosniki(rdzenie, s.k);
+    return odnosniki(rdzenie, s.k, j);
 }
 
 struct Trojkat {
@@ -186,6 +187,7 @@ struct Trojkat {
     Parametry parametry;
     Sekcja para;
     Sekcja trzy;
+    Jezyk jezyk = Jezyk::pl;
 };
 
 std::string tekst(const std::string* t)
@@ -193,27 +195,28 @@ std::string tekst(const std::string* t)
     return t ? *t : std::string();
 }
 
-std::string sasiedzi(int n)
+std::string sasiedzi(int n, Jezyk j)
 {
     const std::string nr = std::to_string(n);
     std::string wynik = "<nav class=\"sasiedzi\">";
     if (n > 1)
-        wynik += "<a href=\"/trojkat?numer=" + std::to_string(n - 1) + "\" rel=\"prev\">‹ nr " + std::to_string(n - 1)
-            + "</a> ";
-    wynik += "<a href=\"/?numer=" + nr + "#wskazany\">w katalogu</a> <a href=\"/cwiczenia?numer=" + nr
-        + "\">ćwiczenia na nim</a>";
+        wynik += "<a href=\"/trojkat?numer=" + std::to_string(n - 1) + "\" rel=\"prev\">‹ "
+            + wstaw(tr_w(j, "nr %s"), {std::to_string(n - 1)}) + "</a> ";
+    wynik += "<a href=\"/?numer=" + nr + "#wskazany\">" + tr_w(j, "w katalogu")
+        + "</a> <a href=\"/cwiczenia?numer=" + nr + "\">" + tr_w(j, "ćwiczenia na nim") + "</a>";
     if (n < ROZMIAR_KATALOGU)
-        wynik += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">nr " + std::to_string(n + 1)
-            + " ›</a>";
+        wynik += " <a href=\"/trojkat?numer=" + std::to_string(n + 1) + "\" rel=\"next\">"
+            + wstaw(tr_w(j, "nr %s"), {std::to_string(n + 1)}) + " ›</a>";
     return wynik + "</nav>\n";
 }
 
 // Set beside another triangle (/porownanie).
-std::string porownaj(int n)
+std::string porownaj(int n, Jezyk j)
 {
     return "<form class=\"skok\" method=\"get\" action=\"/porownanie\">\n<input type=\"hidden\" name=\"numer\" value=\""
-        + std::to_string(n) + "\">\n" + rubryka_wpisu("porownaj", "numer2", "Porównaj z trójkątem nr", "", true)
-        + "<button type=\"submit\">Obok siebie</button>\n</form>\n";
+        + std::to_string(n) + "\">\n"
+        + rubryka_wpisu("porownaj", "numer2", tr_w(j, "Porównaj z trójkątem nr"), "", true) + "<button type=\"submit\">"
+        + tr_w(j, "Obok siebie") + "</button>\n</form>\n";
 }
 
 // The page from its results: the figure first, then the files of each form given.
@@ -223,37 +226,39 @@ OdpowiedzStrony trojkat(const KatalogStron& katalog, const Trojkat& t, const std
     const Wykonane* para = t.para.podana && t.para.bledy.empty() ? &w.at(nastepny++) : nullptr;
     const Wykonane* trzy = t.trzy.podana && t.trzy.bledy.empty() ? &w.at(nastepny++) : nullptr;
     const std::string nr = std::to_string(t.n);
-    const std::string tytul = "Trójkąt nr " + nr;
+    const Jezyk j = t.jezyk;
+    const std::string tytul = wstaw(tr_w(j, "Trójkąt nr %s"), {nr});
+    const std::string pliki = "<button type=\"submit\">" + std::string(tr_w(j, "Pliki")) + "</button>\n";
     int status = 200;
-    std::string tresc = "<h1>" + tytul + "</h1>\n" + sasiedzi(t.n) + porownaj(t.n)
-        + katalog.miary.at(static_cast<std::size_t>(t.n - 1)) + figura_trojkata(w.at(0), t.n);
-    tresc += "<section>\n<h2>Dwa trójkąty obok siebie</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
-             "<input type=\"hidden\" name=\"numer\" value=\""
-        + nr + "\">\n" + rubryka_wpisu("drugi", "drugi", ETYKIETA_DRUGIEGO, tekst(t.rubryki.drugi), true)
-        + "<button type=\"submit\">Pliki</button>\n</form>\n" + pliki_sekcji(t.para, para, status) + "</section>\n";
+    std::string tresc = "<h1>" + tytul + "</h1>\n" + sasiedzi(t.n, j) + porownaj(t.n, j) + miary_strony(katalog, t.n, j)
+        + figura_trojkata(w.at(0), t.n, j);
+    tresc += "<section>\n<h2>" + std::string(tr_w(j, "Dwa trójkąty obok siebie"))
+        + "</h2>\n<form method=\"get\" action=\"/trojkat\">\n<input type=\"hidden\" name=\"numer\" value=\"" + nr
+        + "\">\n" + rubryka_wpisu("drugi", "drugi", tr_w(j, ETYKIETA_DRUGIEGO), tekst(t.rubryki.drugi), true) + pliki
+        + "</form>\n" + pliki_sekcji(t.para, para, status, j) + "</section>\n";
     const RubrykiKonstrukcji& r = t.rubryki;
-    tresc += "<section>\n<h2>Trójkąt, trapezy i równoległoboki</h2>\n<form method=\"get\" action=\"/trojkat\">\n"
-             "<input type=\"hidden\" name=\"numer\" value=\""
-        + nr + "\">\n<fieldset><legend>Górne podstawy trapezów</legend>\n"
-        + rubryka_wpisu("g1", "g1", ETYKIETY_PODSTAW[0], tekst(r.g[0]), true)
-        + rubryka_wpisu("g2", "g2", ETYKIETY_PODSTAW[1], tekst(r.g[1]), true)
-        + rubryka_wpisu("g3", "g3", ETYKIETY_PODSTAW[2], tekst(r.g[2]), true)
-        + "<button type=\"submit\">Pliki</button>\n</fieldset>\n</form>\n" + pliki_sekcji(t.trzy, trzy, status)
-        + "</section>\n";
-    return {status, HTML, strona_html(tytul, tresc), ""};
+    tresc += "<section>\n<h2>" + std::string(tr_w(j, "Trójkąt, trapezy i równoległoboki"))
+        + "</h2>\n<form method=\"get\" action=\"/trojkat\">\n<input type=\"hidden\" name=\"numer\" value=\"" + nr
+        + "\">\n<fieldset><legend>" + tr_w(j, "Górne podstawy trapezów") + "</legend>\n"
+        + rubryka_wpisu("g1", "g1", tr_w(j, ETYKIETY_PODSTAW[0]), tekst(r.g[0]), true)
+        + rubryka_wpisu("g2", "g2", tr_w(j, ETYKIETY_PODSTAW[1]), tekst(r.g[1]), true)
+        + rubryka_wpisu("g3", "g3", tr_w(j, ETYKIETY_PODSTAW[2]), tekst(r.g[2]), true) + pliki
+        + "</fieldset>\n</form>\n" + pliki_sekcji(t.trzy, trzy, status, j) + "</section>\n";
+    return {status, HTML, strona_html(tytul, tresc, j), ""};
 }
 
 }  // namespace
 
 // The figure (heavy, a page someone is looking at), then each form's files.
-Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie)
+Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie, Jezyk jezyk)
 {
     auto t = std::make_shared<Trojkat>();
-    t->parametry = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
+    t->jezyk = jezyk;
+    t->parametry = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false, "", jezyk);
     t->rubryki = rubryki_konstrukcji(t->parametry);
     if (!t->rubryki.numer)
-        zly_parametr("Podaj numer trójkąta w adresie, np. /trojkat?numer=57.");
-    t->n = numer_z_adresu(*t->rubryki.numer);
+        zly_parametr(tr_w(jezyk, "Podaj numer trójkąta w adresie, np. /trojkat?numer=57."));
+    t->n = numer_z_adresu(*t->rubryki.numer, jezyk);
     Plan plan;
     plan.zapytania.emplace_back(ZapytanieRysunku{JedenTrojkat{t->n}, 0, true, ""});
     RubrykiKonstrukcji para = t->rubryki;
@@ -264,7 +269,7 @@ Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie)
         sekcja->podana = rubryki.drugi != nullptr || rubryki.z_podstawami();
         if (!sekcja->podana)
             continue;
-        sekcja->k = konstrukcje(t->n, rubryki, sekcja->bledy);
+        sekcja->k = konstrukcje(t->n, rubryki, sekcja->bledy, jezyk);
         if (sekcja->bledy.empty())
             plan.zapytania.push_back(RODZAJE_PLIKOW[0].zapytanie(sekcja->k));
     }
@@ -274,25 +279,25 @@ Plan plan_trojkata(const KatalogStron& katalog, const Parametry& wejscie)
 
 // One file of a construction: made by its command, found by its own name
 // among the files the command gives; nothing is read from the disk.
-Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie)
+Plan plan_pobrania(const std::string& nazwa, const Parametry& wejscie, Jezyk jezyk)
 {
-    const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false);
+    const Parametry p = przyjete(wejscie, {"numer", "drugi", "g1", "g2", "g3"}, false, "", jezyk);
     const RodzajPliku* r = rodzaj_pliku(nazwa);
     const RubrykiKonstrukcji rubryki = rubryki_konstrukcji(p);
     if (!r || !rubryki.numer)
-        return bez_zapytan(nie_ma("/pobierz/" + nazwa));
+        return bez_zapytan(nie_ma("/pobierz/" + nazwa, jezyk));
     std::vector<std::string> bledy;
-    const Zestaw k = konstrukcje(numer_z_adresu(*rubryki.numer), rubryki, bledy);
+    const Zestaw k = konstrukcje(numer_z_adresu(*rubryki.numer, jezyk), rubryki, bledy, jezyk);
     if (!bledy.empty())
-        return bez_zapytan(bledny_parametr(bledy));
-    return {{r->zapytanie(k)}, false, [r, nazwa](const std::vector<Wykonane>& w) {
+        return bez_zapytan(bledny_parametr(bledy, jezyk));
+    return {{r->zapytanie(k)}, false, [r, nazwa, jezyk](const std::vector<Wykonane>& w) {
                 const Wykonane& pliki = w.at(0);
                 if (pliki.blad)
-                    return bledny_parametr({slowami_strony(*pliki.blad)});
+                    return bledny_parametr({slowami_strony(*pliki.blad)}, jezyk);
                 const auto plik = std::find_if(pliki.wynik.pliki.begin(), pliki.wynik.pliki.end(),
                                                [&](const Plik& p) { return p.nazwa == nazwa; });
                 if (plik == pliki.wynik.pliki.end())
-                    return nie_ma("/pobierz/" + nazwa);
+                    return nie_ma("/pobierz/" + nazwa, jezyk);
                 return OdpowiedzStrony{200, r->typ, plik->tresc, nazwa};
             }};
 }

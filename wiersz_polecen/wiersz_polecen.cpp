@@ -2,6 +2,7 @@
 // and made into a request, the help made from that table, the result printed.
 #include "wiersz_polecen/wiersz_polecen.h"
 
+#include "jezyki/jezyki.h"
 #include "pliki/pliki.h"
 #include "znaczniki/znaczniki.h"
 
@@ -27,8 +28,9 @@ std::string nazwa_polecenia(Rodzaj r)
 
 // --- Help ----------------------------------------------------------------
 
-std::string wciete(const char* tekst, const std::string& wciecie)
+std::string wciete(const char* id, const std::string& wciecie)
 {
+    const char* const tekst = tr(id);
     std::string wynik;
     for (const char* c = tekst; *c != '\0'; ++c) {
         if (c == tekst || c[-1] == '\n')
@@ -52,7 +54,7 @@ std::string linia_opcji(const Opcja& o, const std::string& dopisek)
 {
     std::string lewa = std::string("  ") + o.nazwa + (o.wartosc != nullptr ? std::string(" ") + o.wartosc : "");
     lewa.resize(std::max<std::size_t>(lewa.size() + 2, 26), ' ');
-    return lewa + o.pomoc + dopisek + "\n";
+    return lewa + tr(o.pomoc) + dopisek + "\n";
 }
 
 std::string linie_opcji(unsigned polecenia)
@@ -65,38 +67,41 @@ std::string linie_opcji(unsigned polecenia)
     return wynik;
 }
 
-const char* const ZASADY = "Numery trojkatow od 1 do 973. Liczby calkowite, takze z + przed nimi.\n"
-                           "Opcje podaje sie po poleceniu; -- konczy opcje.\n"
-                           "Katalog trojkatow: --dane KATALOG, zmienna TROJKATY_DANE, Dane/ w biezacym\n"
-                           "katalogu, gdy ma wszystkie trzy pliki, a bez nich katalog zainstalowany.\n"
-                           "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n";
+const char* const ZASADY = N_("Numery trojkatow od 1 do 973. Liczby calkowite, takze z + przed nimi.\n"
+                              "Opcje podaje sie po poleceniu; -- konczy opcje.\n"
+                              "Katalog trojkatow: --dane KATALOG, zmienna TROJKATY_DANE, Dane/ w biezacym\n"
+                              "katalogu, gdy ma wszystkie trzy pliki, a bez nich katalog zainstalowany.\n"
+                              "Kod wyjscia: 0 wykonano, 1 nie mozna odczytac lub zapisac pliku, 2 bledne argumenty.\n");
 
 std::string pomoc_ogolna()
 {
-    std::string wynik = "Uzycie:\n";
+    std::string wynik = tr("Uzycie:\n");
     for (const OpisPolecenia& o : POLECENIA)
         wynik += uzycie(o) + wciete(o.opis, "      ");
-    wynik += "  trojkaty help [POLECENIE] | trojkaty POLECENIE --help\n      pomoc polecenia\n"
-             "  trojkaty --help | -h\n      ta pomoc\n"
-             "  trojkaty --version\n      wersja programu i licencja\n"
-             "\nOpcje:\n";
+    wynik += tr("  trojkaty help [POLECENIE] | trojkaty POLECENIE --help\n      pomoc polecenia\n"
+                "  trojkaty --help | -h\n      ta pomoc\n"
+                "  trojkaty --version\n      wersja programu i licencja\n"
+                "\nOpcje:\n");
     for (const Opcja& o : OPCJE) {
         if (o.pomoc != nullptr && (o.polecenia & WSZYSTKIE_POLECENIA) != WSZYSTKIE_POLECENIA)
             wynik += linia_opcji(o, " (" + polecenia_opcji(o) + ")");
     }
-    return wynik + "\n" + ZASADY
-        + "Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n";
+    return wynik + "\n" + tr(ZASADY)
+        + tr("Pliki trafiaja do biezacego katalogu albo do katalogu K; program wypisuje ich nazwy.\n");
 }
 
 std::string pomoc_polecenia(Rodzaj r)
 {
     const OpisPolecenia& o = opis(r);
-    return "Uzycie:\n" + uzycie(o) + "\n" + wciete(o.opis, "  ") + "\nOpcje:\n" + linie_opcji(bit(r)) + "\n" + ZASADY;
+    return tr("Uzycie:\n") + uzycie(o) + "\n" + wciete(o.opis, "  ") + tr("\nOpcje:\n") + linie_opcji(bit(r)) + "\n"
+        + tr(ZASADY);
 }
 
-const char* const WERSJA = "trojkaty " TROJKATY_WERSJA "\n"
-                           "Copyright (c) 2026 trojkaty developers\n"
-                           "Licencja MIT: wolno uzywac, zmieniac i rozpowszechniac; bez gwarancji.\n";
+std::string wersja()
+{
+    return "trojkaty " TROJKATY_WERSJA "\nCopyright (c) 2026 trojkaty developers\n"
+        + std::string(tr("Licencja MIT: wolno uzywac, zmieniac i rozpowszechniac; bez gwarancji.\n"));
+}
 
 // --- Parsing -------------------------------------------------------------
 
@@ -126,12 +131,12 @@ std::string podobna_opcja(const std::string& wpisana, Rodzaj r)
 
 std::string nieznana_opcja(const std::string& nazwa, Rodzaj r)
 {
-    return "Nieznana opcja " + widoczny(nazwa) + podobna_opcja(nazwa, r);
+    return wstaw(tr("Nieznana opcja %s"), {widoczny(nazwa)}) + podobna_opcja(nazwa, r);
 }
 
 std::string nieznane_polecenie(const std::string& nazwa)
 {
-    return "Nieznane polecenie " + widoczny(nazwa) + podobne_polecenie(nazwa);
+    return wstaw(tr("Nieznane polecenie %s"), {widoczny(nazwa)}) + podobne_polecenie(nazwa);
 }
 
 // One argument after the command: an option with its value, or a
@@ -192,16 +197,16 @@ std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
             zle_slowa(nieznana_opcja(nazwa, r));
         if ((o->polecenia & bit(r)) == 0) {
             if (r == Rodzaj::przegladarka)
-                zle_slowa("Opcja " + nazwa + " nalezy do polecen " + polecenia_opcji(*o)
-                          + ": podaje sie ja po nazwie polecenia");
-            zle_slowa("Opcja " + nazwa + " nie dotyczy polecenia " + opis(r).nazwa);
+                zle_slowa(wstaw(tr("Opcja %s nalezy do polecen %s: podaje sie ja po nazwie polecenia"),
+                                {nazwa, polecenia_opcji(*o)}));
+            zle_slowa(wstaw(tr("Opcja %s nie dotyczy polecenia %s"), {nazwa, opis(r).nazwa}));
         }
         if (o->jednorazowa && std::find(podane.begin(), podane.end(), nazwa) != podane.end())
-            zle_slowa("Opcja " + nazwa + " podana wiecej niz raz");
+            zle_slowa(wstaw(tr("Opcja %s podana wiecej niz raz"), {nazwa}));
         podane.push_back(nazwa);
         if (o->wartosc == nullptr) {
             if (rowna != std::string::npos)
-                zle_slowa("Opcja " + nazwa + " nie przyjmuje wartosci");
+                zle_slowa(wstaw(tr("Opcja %s nie przyjmuje wartosci"), {nazwa}));
             wynik.push_back({nazwa, ""});
             continue;
         }
@@ -211,7 +216,7 @@ std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
         else if (i + 1 < argc)
             wartosc = argv[++i];
         if (wartosc.empty())
-            zle_slowa("Brak wartosci opcji " + nazwa);
+            zle_slowa(wstaw(tr("Brak wartosci opcji %s"), {nazwa}));
         wynik.push_back({nazwa, wartosc});
     }
     return wynik;
@@ -221,13 +226,13 @@ std::vector<Argument> rozbierz(int argc, char** argv, int od, Rodzaj r)
 void zakres_listy(ZapytanieListy& z, const std::vector<std::string>& pozycyjne)
 {
     if (pozycyjne.size() > 2)
-        zle_argumenty("Za duzo argumentow polecenia lista: " + widoczny(pozycyjne[2]));
+        zle_argumenty(wstaw(tr("Za duzo argumentow polecenia lista: %s"), {widoczny(pozycyjne[2])}));
     if (!pozycyjne.empty())
         z.od = numer_trojkata(pozycyjne[0]);
     if (pozycyjne.size() == 2)
         z.do_ = numer_trojkata(pozycyjne[1]);
     if (z.od > z.do_)
-        zle_argumenty("OD (" + std::to_string(z.od) + ") wieksze niz DO (" + std::to_string(z.do_) + ")");
+        zle_argumenty(wstaw(tr("OD (%s) wieksze niz DO (%s)"), {std::to_string(z.od), std::to_string(z.do_)}));
 }
 
 // N alone, N1 N2, or N3 with --podstawy (which made the figures' value already).
@@ -261,8 +266,8 @@ void ustaw_pozycyjne(Polecenie& p, const std::vector<std::string>& pozycyjne)
     case Rodzaj::arkusz:
     case Rodzaj::serwer:
         if (!pozycyjne.empty())
-            zle_argumenty("Polecenie " + std::string(opis(p.rodzaj).nazwa) + " nie przyjmuje argumentu "
-                          + widoczny(pozycyjne[0]));
+            zle_argumenty(
+                wstaw(tr("Polecenie %s nie przyjmuje argumentu %s"), {opis(p.rodzaj).nazwa, widoczny(pozycyjne[0])}));
         break;
     case Rodzaj::zapisz:
         numery_zapisu(p.rodzaj, std::get<ZapytanieZapisu>(p.zapytanie).co, pozycyjne);
@@ -284,7 +289,7 @@ void uczniowie_z_pliku(ZapytanieArkusza& z)
     // cannot be read, a fault of the file (pliki/'s status 1).
     std::error_code blad;
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(z.uczniowie), blad))
-        zle_argumenty("Nie wczytano listy uczniow " + widoczny(z.uczniowie) + ": nie ma takiego pliku",
+        zle_argumenty(wstaw(tr("Nie wczytano listy uczniow %s: nie ma takiego pliku"), {widoczny(z.uczniowie)}),
                       Wskazowka::brak);
     std::string tresc;
     czytaj_plik(z.uczniowie, std::size_t{64} * 1024, tresc);  // 40 names of 60 characters, with room
@@ -321,7 +326,7 @@ std::string pomoc_lub_wersja(int argc, char** argv)
     const std::string nazwa = argv[1];
     if (nazwa == "help") {
         if (argc > 3)
-            zle_argumenty("Po help podaje sie najwyzej nazwe polecenia");
+            zle_argumenty(tr("Po help podaje sie najwyzej nazwe polecenia"));
         if (argc == 2)
             return pomoc_ogolna();
         const OpisPolecenia* o = znane_polecenie(argv[2]);
@@ -330,8 +335,8 @@ std::string pomoc_lub_wersja(int argc, char** argv)
         return pomoc_polecenia(o->rodzaj);
     }
     if (argc > 2)
-        zle_argumenty("Po " + nazwa + " nie podaje sie argumentow");
-    return nazwa == "--version" ? WERSJA : pomoc_ogolna();
+        zle_argumenty(wstaw(tr("Po %s nie podaje sie argumentow"), {nazwa}));
+    return nazwa == "--version" ? wersja() : pomoc_ogolna();
 }
 
 bool pomoc_ogolna_lub_wersja(const std::string& nazwa)
@@ -367,10 +372,10 @@ Polecenie rozpoznaj(int argc, char** argv)
         if (znana == nullptr)
             zle_argumenty(nieznana_opcja(nazwa_opcji(nazwa), o->rodzaj));
         if ((znana->polecenia & bit(o->rodzaj)) == 0)
-            zle_argumenty("Opcja " + nazwa_opcji(nazwa) + " nie dotyczy polecenia " + o->nazwa);
+            zle_argumenty(wstaw(tr("Opcja %s nie dotyczy polecenia %s"), {nazwa_opcji(nazwa), o->nazwa}));
         const std::string przyklad = "trojkaty " + std::string(o->nazwa) + " " + nazwa_opcji(nazwa);
-        zle_argumenty("Opcja " + widoczny(nazwa_opcji(nazwa)) + " stoi przed poleceniem " + o->nazwa
-                      + "; opcje podaje sie po nim: " + bez_sterujacych(przyklad) + " ...");
+        zle_argumenty(wstaw(tr("Opcja %s stoi przed poleceniem %s; opcje podaje sie po nim: %s ..."),
+                            {widoczny(nazwa_opcji(nazwa)), o->nazwa, bez_sterujacych(przyklad)}));
     }
     return polecenie(Rodzaj::przegladarka, rozbierz(argc, argv, 1, Rodzaj::przegladarka));
 }
@@ -390,6 +395,7 @@ void przekaz_rozszerzeniom(const Rozszerzenie& r, const char* od_programu, char*
          {polacz_sciezki(program, std::string(od_programu) + "/" + r.program), polacz_sciezki(program, r.program)}) {
         if (!nazwa_zajeta(sciezka))
             continue;
+        przywroc_srodowisko_jezyka();  // the other program chooses its language as this one did
         uruchom_zamiast(sciezka, argv);
     }
     niezbudowane(r);
@@ -423,7 +429,7 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     if (p.pomoc)
         return pomoc_polecenia(p.rodzaj);
     if (p.wersja)
-        return WERSJA;
+        return wersja();
     const Katalog k = wczytaj_katalog(p.dane);
     switch (p.rodzaj) {
     case Rodzaj::zapisz:
@@ -452,7 +458,7 @@ std::string tresc_wyniku(const Polecenie& p, const Rozszerzenia& r, std::string&
     }
     const std::vector<int> numery = wybrane(k, p.zapytanie);
     if (numery.empty())
-        uwaga = "Zaden trojkat nie spelnia podanych filtrow";
+        uwaga = tr("Zaden trojkat nie spelnia podanych filtrow");
     const Format f = p.rodzaj == Rodzaj::lista ? std::get<ZapytanieListy>(p.zapytanie).format
                                                : std::get<ZapytanieSzukania>(p.zapytanie).format;
     return tabela(f, k, numery);
@@ -464,9 +470,9 @@ std::string linia_bledu(const Blad& b, Rodzaj r)
 {
     switch (b.wskazowka) {
     case Wskazowka::pomoc_ogolna:
-        return b.komunikat + " (zobacz: trojkaty --help)";
+        return wstaw(tr("%s (zobacz: trojkaty --help)"), {b.komunikat});
     case Wskazowka::pomoc_polecenia:
-        return b.komunikat + " (zobacz: " + nazwa_polecenia(r) + " --help)";
+        return wstaw(tr("%s (zobacz: %s --help)"), {b.komunikat, nazwa_polecenia(r)});
     case Wskazowka::brak:
         break;
     }

@@ -1,5 +1,7 @@
 #include "znaczniki/znaczniki.h"
 
+#include "jezyki/jezyki.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -137,5 +139,5 @@ std::string podobna_nazwa(const std::string& wpisana, const std::vector<std::str
 std::string czy_chodzilo_o(const std::string& wpisana, const std::vector<std::string>& znane)
 {
     const std::string podobna = podobna_nazwa(wpisana, znane);
-    return podobna.empty() ? "" : "; czy chodzilo o " + podobna + "?";
+    return podobna.empty() ? "" : wstaw(tr("; czy chodzilo o %s?"), {podobna});
 }

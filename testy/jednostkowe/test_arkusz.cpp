@@ -430,6 +430,32 @@ TEST(ArkuszPolecenie, LiniaKluczaRobiTeSameBajty)
     }
 }
 
+// The scale and the unit under the title in the sheet's words, the scale's
+// decimal mark a comma in Polish, a point in English.
+TEST_F(Arkusz, SkalaWSlowachIZnakuDziesietnymJezykaArkusza)
+{
+    const struct {
+        std::vector<std::string> jezyk;
+        const char* skala;
+        const char* wiersz;
+    } PRZYPADKI[] = {
+        {{}, "2.5", "Skala: 1 jednostka = 2,5 mm"},
+        {{"--jezyk", "pl"}, "2,5", "Skala: 1 jednostka = 2,5 mm"},
+        {{"--jezyk", "en"}, "2.5", "Scale: 1 unit = 2.5 mm"},
+        {{"--jezyk", "en"}, "3", "Scale: 1 unit = 3 mm"},
+        {{"--jezyk", "en", "--jednostka", "cm"}, "3", "Scale: 1 unit = 3 mm · All lengths are in cm."},
+        {{"--jednostka", "cm"}, "3", "Skala: 1 jednostka = 3 mm · Wymiary podano w cm."},
+    };
+    for (const auto& p : PRZYPADKI) {
+        std::vector<std::string> argumenty = {"--zadania", "pole", "--liczba", "1", "--skala", p.skala};
+        argumenty.insert(argumenty.end(), p.jezyk.begin(), p.jezyk.end());
+        const Przebieg w = uruchom(argumenty);
+        ASSERT_EQ(w.kod, 0) << w.bledy;
+        const auto [tekst, kod] = wspolne::uruchom("pdftotext -raw '" + (praca() / "arkusz.pdf").string() + "' -");
+        EXPECT_NE(tekst.find(p.wiersz), std::string::npos) << p.wiersz << "\n" << tekst.substr(0, 200);
+    }
+}
+
 // A Polish decimal comma in the scale and a unit in any case are what the
 // teacher meant: the same bytes as the point and the small letters.
 // A scale asked too small for a figure's labels to read one way is refused

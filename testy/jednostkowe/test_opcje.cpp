@@ -36,19 +36,19 @@ std::vector<std::string> slowa_roff(const std::string& linia)
     return slowa;
 }
 
-// The options of the manual's OPCJE section: the line after each .TP, as
-// ".BI \-\-bok \" N\"", ".B \-\-rownoramienny" or two of them on one line; an
+// The options of a manual's OPCJE (OPTIONS) section: the line after each .TP,
+// as ".BI \-\-bok \" N\"", ".B \-\-rownoramienny" or two of them on one line; an
 // option's value is the word after it that is no option.
-std::set<std::pair<std::string, std::string>> opcje_podrecznika()
+std::set<std::pair<std::string, std::string>> opcje_podrecznika(const char* plik, const std::string& sekcja)
 {
-    std::istringstream strona(wspolne::czytaj(wspolne::fs::path(ZRODLA) / "dokumentacja" / "trojkaty.1"));
+    std::istringstream strona(wspolne::czytaj(wspolne::fs::path(ZRODLA) / "dokumentacja" / plik));
     std::set<std::pair<std::string, std::string>> wynik;
     std::string linia;
     bool w_opcjach = false;
     bool po_tp = false;
     while (std::getline(strona, linia)) {
         if (linia.rfind(".SH ", 0) == 0)
-            w_opcjach = linia == ".SH OPCJE";
+            w_opcjach = linia == sekcja;
         if (w_opcjach && po_tp && linia.rfind(".B", 0) == 0) {
             const std::vector<std::string> slowa = slowa_roff(linia);
             for (std::size_t i = 1; i < slowa.size(); ++i) {
@@ -70,7 +70,8 @@ TEST(TabelaOpcji, PodrecznikOpisujeKazdaOpcjeZTabeliIZadnejInnej)
     std::set<std::pair<std::string, std::string>> z_tabeli = {{"--", ""}};  // the end of the options
     for (const Opcja& o : OPCJE)
         z_tabeli.emplace(o.nazwa, o.wartosc != nullptr ? o.wartosc : "");
-    EXPECT_EQ(opcje_podrecznika(), z_tabeli);
+    EXPECT_EQ(opcje_podrecznika("trojkaty.1", ".SH OPCJE"), z_tabeli);
+    EXPECT_EQ(opcje_podrecznika("trojkaty.en.1", ".SH OPTIONS"), z_tabeli) << "the English manual";
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ MODULY = os.environ.get("TROJKATY_NODE_MODULES", "")
 # The key's lines of a closed task's wrong choices: {(group, task): {letter: (value, words)}}, of the last key read.
 BLEDNE = {}
 
+# The sheet's own words each language writes them in, for reading its key and quizzes.
+SLOWA = {
+    "pl": {"tytul": "Trójkąty", "grupa": "Grupa", "rozwiazania": "rozwiązania", "nr": "nr",
+           "rozwiazanie": "Rozwiązanie:", "zdanie": "zdanie", "prawda": "P", "blad": "Błąd: "},
+    "en": {"tytul": "Triangles", "grupa": "Group", "rozwiazania": "solutions", "nr": "no.",
+           "rozwiazanie": "Solution:", "zdanie": "statement", "prawda": "T", "blad": "The mistake: "},
+}
+
+
+def jezyk(argumenty):
+    return argumenty[argumenty.index("--jezyk") + 1] if "--jezyk" in argumenty else "pl"
+
+
 TYPY_MOODLE = {"category", "multichoice", "truefalse", "shortanswer", "numerical", "cloze", "matching"}
 
 # Seeds and options: open and closed tasks, every kind, groups, level 1, fractions.
@@ -50,6 +63,36 @@ PRZYPADKI = [
     )
     for ziarno in (0, 7, 123, 2024)
 ]
+
+
+def polskie_teksty(po):
+    """The sheet's texts (arkusz/) the English catalogue translates, as patterns of their words:
+    the pieces between the placeholders that the English text does not share."""
+    wpisy, wpis = [], {}
+    for wiersz in open(po, encoding="utf-8").read().splitlines() + [""]:
+        if not wiersz.strip():
+            if wpis.get("msgid") and "arkusz/" in wpis.get("#:", ""):
+                wpisy.append(wpis)
+            wpis, klucz = {}, None
+        elif wiersz.startswith("#:"):
+            wpis["#:"] = wpis.get("#:", "") + wiersz
+        elif wiersz.startswith('"') and klucz:
+            wpis[klucz] += json.loads(wiersz)
+        elif re.match(r"(msgid|msgstr|msgid_plural|msgstr\[\d\]) ", wiersz):
+            klucz, tekst = wiersz.split(" ", 1)
+            wpis[klucz] = json.loads(tekst)
+    wzory = []
+    for w in wpisy:
+        angielski = w.get("msgstr", "") + w.get("msgstr[0]", "") + w.get("msgstr[1]", "")
+        for kawalek in re.split(r"%(?:\d\$)?s", w["msgid"]):
+            kawalek = " ".join(kawalek.split())
+            if len(kawalek.strip(" .,:()–=/")) >= 2 and kawalek not in angielski:
+                # Not an option's name in the key's command line (--ziarno).
+                wzory.append(re.compile(r"(?<![\w-])" + re.escape(kawalek) + r"(?!\w)"))
+    return wzory
+
+
+POLSKIE_TEKSTY = []
 
 
 def wartosc(tekst):
@@ -76,25 +119,28 @@ def klucz(katalog, argumenty):
     zadania = {}
     grupa = None
     ostatnie = None
+    slowa = SLOWA[jezyk(argumenty)]
     for wiersz in tekst.splitlines():
         m = re.fullmatch(r"([A-D])\. (.*) – (.*)", wiersz.strip())
         if m and ostatnie is not None:
             BLEDNE.setdefault(ostatnie, {})[m[1]] = (m[2], m[3])
             continue
-        m = re.fullmatch(r"Grupa ([A-D]) – rozwiązania", wiersz.strip())
+        m = re.fullmatch(slowa["grupa"] + r" ([A-D]) – " + slowa["rozwiazania"], wiersz.strip())
         if m:
             grupa = m[1]
             continue
-        m = re.fullmatch(r"(I|II|III) \(nr \d+\): .* = (.*) – [A-E]", wiersz.strip())
+        m = re.fullmatch(r"(I|II|III) \(" + re.escape(slowa["nr"]) + r" \d+\): .* = (.*) – [A-E]", wiersz.strip())
         if m and ostatnie is not None:
             zadania[ostatnie][1][1].append(m[2])
             continue
-        m = re.fullmatch(r"(\d+)\. .* \(nr ([\d, ]+)\): (.*)", wiersz.strip())
+        m = re.fullmatch(r"(\d+)\. .* \(" + re.escape(slowa["nr"]) + r" ([\d, ]+)\): (.*)", wiersz.strip())
         if m and grupa:
             odpowiedz = m[3]
             zamknieta = re.fullmatch(r"([A-D]): (\w+) = (.*)", odpowiedz)
-            if re.fullmatch(r"[PF](, [PF])*", odpowiedz):
-                wart = odpowiedz.replace(", ", "")
+            litery = "[" + slowa["prawda"] + "F]"
+            if re.fullmatch(litery + "(, " + litery + ")*", odpowiedz):
+                # P for a true statement, F for a false one, whatever the language's letters.
+                wart = "".join("P" if x == slowa["prawda"] else "F" for x in odpowiedz.split(", "))
             elif odpowiedz.startswith("I – "):
                 wart = ("dopasowanie", [])
             elif zamknieta:
@@ -108,9 +154,10 @@ def klucz(katalog, argumenty):
     return zadania
 
 
-def nazwa_zadania(nazwa, tytul):
+def nazwa_zadania(nazwa, tytul, slowa=SLOWA["pl"]):
     """Group, task, the value or "zdanie N" a question of a task is about (or None), the triangles' numbers."""
-    m = re.fullmatch(re.escape(tytul) + r" – ([A-D])(\d+)(?: (\w+|zdanie \d))? \(nr (\d+(?:, \d+)*)\)", nazwa)
+    m = re.fullmatch(re.escape(tytul) + r" – ([A-D])(\d+)(?: (\w+|" + slowa["zdanie"] + r" \d))? \("
+                     + re.escape(slowa["nr"]) + r" (\d+(?:, \d+)*)\)", nazwa)
     assert m, nazwa
     return m[1], int(m[2]), m[3], m[4]
 
@@ -130,7 +177,7 @@ class Quiz(unittest.TestCase):
 
     # --- Moodle XML -------------------------------------------------------
 
-    def pytania_moodle(self, tekst, tytul, grup):
+    def pytania_moodle(self, tekst, tytul, grup, slowa=SLOWA["pl"]):
         """The importer's rules; returns {(group, task, name or None): question element}."""
         korzen = ET.fromstring(tekst.encode("utf-8"))
         self.assertEqual(korzen.tag, "quiz")
@@ -144,8 +191,8 @@ class Quiz(unittest.TestCase):
             nazwa = p.findtext("name/text")
             self.assertNotIn(nazwa, nazwy)
             nazwy.add(nazwa)
-            grupa, numer, zdanie, _ = nazwa_zadania(nazwa, tytul)
-            self.assertEqual(kategorie[-1], "$course$/" + tytul.replace("/", "//") + "/Grupa " + grupa)
+            grupa, numer, zdanie, _ = nazwa_zadania(nazwa, tytul, slowa)
+            self.assertEqual(kategorie[-1], "$course$/" + tytul.replace("/", "//") + "/" + slowa["grupa"] + " " + grupa)
             # A matching lists its triangles' sides: no figure.
             if typ != "matching":
                 self.pliki_pytania(p)
@@ -176,7 +223,7 @@ class Quiz(unittest.TestCase):
                     if typ == "numerical":
                         self.assertEqual(a.findtext("tolerance"), "0")
                 self.assertEqual(odpowiedzi[-1].findtext("text"), "*")
-                self.assertIn("Rozwiązanie:", odpowiedzi[-1].findtext("feedback/text"))
+                self.assertIn(slowa["rozwiazanie"], odpowiedzi[-1].findtext("feedback/text"))
             pytania[(grupa, numer)] = p
         self.assertEqual(len(kategorie), grup)
         return pytania
@@ -192,24 +239,24 @@ class Quiz(unittest.TestCase):
             svg = base64.b64decode(pliki[nazwa].text, validate=True)
             self.assertEqual(ET.fromstring(svg).tag, "{http://www.w3.org/2000/svg}svg")
 
-    def sprawdz_moodle(self, pytania, zadania):
+    def sprawdz_moodle(self, pytania, zadania, slowa=SLOWA["pl"]):
         self.assertEqual(len(pytania), len(zadania))
         for (grupa, numer), (trojkat, odp) in zadania.items():
             p = pytania[(grupa, numer)]
             if isinstance(odp, str):
                 # One true/false question a statement, in the key's order, the wrong answer's feedback naming the mistake.
-                self.assertEqual(sorted(p), ["zdanie %d" % (i + 1) for i in range(len(odp))])
+                self.assertEqual(sorted(p), [slowa["zdanie"] + " %d" % (i + 1) for i in range(len(odp))])
                 for i, werdykt in enumerate(odp):
-                    q = p["zdanie %d" % (i + 1)]
+                    q = p[slowa["zdanie"] + " %d" % (i + 1)]
                     self.assertEqual(q.get("type"), "truefalse")
-                    self.assertEqual(nazwa_zadania(q.findtext("name/text"), "Trójkąty")[3], trojkat)
+                    self.assertEqual(nazwa_zadania(q.findtext("name/text"), slowa["tytul"], slowa)[3], trojkat)
                     dobra = [a.findtext("text") for a in q.findall("answer") if a.get("fraction") == "100"]
                     self.assertEqual(dobra, ["true" if werdykt == "P" else "false"])
                     if werdykt == "F":
                         zla = [a for a in q.findall("answer") if a.get("fraction") == "0"][0]
-                        self.assertIn("Błąd: ", zla.findtext("feedback/text"))
+                        self.assertIn(slowa["blad"], zla.findtext("feedback/text"))
                 continue
-            self.assertEqual(nazwa_zadania(p.findtext("name/text"), "Trójkąty")[3], trojkat)
+            self.assertEqual(nazwa_zadania(p.findtext("name/text"), slowa["tytul"], slowa)[3], trojkat)
             typ = p.get("type")
             if isinstance(odp, tuple) and odp[0] == "dopasowanie":
                 self.assertEqual(typ, "matching")
@@ -262,15 +309,15 @@ class Quiz(unittest.TestCase):
         self.assertEqual(wynik.returncode, 0, wynik.stderr[-2000:])
         return json.loads(wynik.stdout)
 
-    def sprawdz_gift(self, pytania, zadania, tytul="Trójkąty"):
+    def sprawdz_gift(self, pytania, zadania, tytul="Trójkąty", slowa=SLOWA["pl"]):
         dobre, nazwy = {}, set()
         for p in pytania:
             if p["type"] == "Category":
                 continue
             self.assertNotIn(p["title"], nazwy)
             nazwy.add(p["title"])
-            grupa, numer, wart, trojkat = nazwa_zadania(p["title"], tytul)
-            self.assertIn("Rozwiązanie:", p["globalFeedback"]["text"])
+            grupa, numer, wart, trojkat = nazwa_zadania(p["title"], tytul, slowa)
+            self.assertIn(slowa["rozwiazanie"], p["globalFeedback"]["text"])
             if p["type"] == "Matching":
                 pary = p["matchPairs"]
                 self.assertGreaterEqual(len(pary), 3)
@@ -285,7 +332,7 @@ class Quiz(unittest.TestCase):
                 # Moodle gives the first feedback to the wrong answer: for a false statement, its mistake.
                 self.assertTrue(p["trueFeedback"]["text"].strip() and p["falseFeedback"]["text"].strip())
                 if not p["isTrue"]:
-                    self.assertIn("Błąd: ", p["trueFeedback"]["text"])
+                    self.assertIn(slowa["blad"], p["trueFeedback"]["text"])
                 zdania = dobre.setdefault((grupa, numer), (trojkat, {}))[1]
                 zdania[wart] = "P" if p["isTrue"] else "F"
                 continue
@@ -306,7 +353,7 @@ class Quiz(unittest.TestCase):
         for k, (trojkat, odp) in zadania.items():
             self.assertEqual(dobre[k][0], trojkat)
             if isinstance(odp, str):
-                self.assertEqual("".join(dobre[k][1]["zdanie %d" % (i + 1)] for i in range(len(odp))), odp)
+                self.assertEqual("".join(dobre[k][1][slowa["zdanie"] + " %d" % (i + 1)] for i in range(len(odp))), odp)
             elif isinstance(odp, tuple) and odp[0] == "dopasowanie":
                 self.assertEqual(dobre[k][1], odp)
             elif isinstance(odp, tuple):
@@ -324,6 +371,57 @@ class Quiz(unittest.TestCase):
                 argumenty = [*opcje, "--ziarno", str(ziarno)]
                 pytania = self.gift(self.quiz("gift", argumenty))
                 self.sprawdz_gift(pytania, klucz(self.katalog, argumenty))
+
+    # --- English ----------------------------------------------------------------
+
+    def test_po_angielsku_quizy_maja_odpowiedzi_klucza_i_nic_po_polsku(self):
+        """--jezyk en: the key read back in English words gives every quiz's answers, and nothing
+        of the sheet's own is left in Polish: no Polish letter, no text the catalogue translates."""
+        slowa = SLOWA["en"]
+        for opcje in (["--grupy", "2", "--liczba", "9"], ["--zamkniete", "--grupy", "2", "--liczba", "9"],
+                      ["--zadania", "wysokosci,wysokosc-z-pola,podstawa-z-pola,pitagoras,trapez"],
+                      # The exam's kinds: statements, T / F, the matching's lists, the key's lines.
+                      ["--zadania", "prawda-falsz,dopasowanie,pole", "--grupy", "2", "--liczba", "6"]):
+            with self.subTest(opcje=opcje):
+                argumenty = [*opcje, "--ziarno", "7", "--jezyk", "en"]
+                zadania = klucz(self.katalog, argumenty)
+                grup = int(opcje[opcje.index("--grupy") + 1]) if "--grupy" in opcje else 1
+                moodle = self.quiz("moodle", argumenty)
+                self.sprawdz_moodle(self.pytania_moodle(moodle, slowa["tytul"], grup, slowa), zadania, slowa)
+                gift = self.quiz("gift", argumenty)
+                self.sprawdz_gift(self.gift(gift), zadania, slowa["tytul"], slowa)
+                teksty = {"moodle": moodle, "gift": gift}
+                for pdf in ("a.pdf", "k.pdf"):
+                    teksty[pdf] = subprocess.run(["pdftotext", os.path.join(self.katalog, pdf), "-"],
+                                                 capture_output=True, text=True, check=True).stdout
+                oczekiwane = {
+                    "a.pdf": ["Triangles", "Group", "Name:", "Class:", "Date:", "Points:", "Task 1.", "(1 point)",
+                              "The length of side b is" if "--zamkniete" in opcje else "Calculate the"],
+                    "k.pdf": ["Answers", "Triangles – seed 7", "Group A – solutions", "No.", "Answer", "Points",
+                              "--jezyk en"],
+                    "moodle": ["$course$/Triangles/Group A", "Solution:", "Figure for task Triangles – A1 (no. "],
+                    "gift": ["// Triangles – seed 7", "$CATEGORY: $course$/Triangles/Group A", "Solution\\:",
+                             "Correct."],
+                }
+                if "prawda-falsz,dopasowanie,pole" in opcje:
+                    oczekiwane["a.pdf"] += ["Decide whether each statement is true or false. Choose T",
+                                            "Triangle ABC is", "T / F", "Match each triangle ABC with its",
+                                            "Two of the values match no triangle."]
+                    oczekiwane["k.pdf"] += ["True or false (no.", "Matching (no."]
+                    oczekiwane["moodle"] += ["A1 statement 1 (no.", "The statement is"]
+                    oczekiwane["gift"] += ["A1 statement 1 (no.", "The statement is"]
+                for plik, tekst in teksty.items():
+                    plaski = " ".join(tekst.split())
+                    for fraza in oczekiwane[plik]:
+                        self.assertIn(fraza, plaski, plik)
+                    self.assertEqual(re.findall("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]", tekst), [], plik)
+                    # The key's command line names the kinds as typed (--zadania ...,pole).
+                    plaski = re.sub(r"trojkaty arkusz .*?--ziarno \d+", "", plaski)
+                    for polski in POLSKIE_TEKSTY:
+                        self.assertIsNone(re.search(polski, plaski), (plik, polski.pattern))
+        jednostka = self.quiz("gift", ["--jezyk", "en", "--jednostka", "cm", "--zadania", "wysokosci,pole"])
+        self.assertIn("<p>Give hb.</p><p>Give the result in cm, without the unit.</p>", jednostka)
+        self.assertIn("<p>Give the result in cm², without the unit.</p>", jednostka)
 
     # --- Titles, options, bad input -------------------------------------------
 
@@ -358,6 +456,8 @@ class Quiz(unittest.TestCase):
             # class list is not read first (7b.txt is not there).
             (["--format", "moodle", "--klucz-w-arkuszu"], "Opcja --klucz-w-arkuszu nie ma znaczenia w formacie moodle"),
             (["--uczniowie", "7b.txt", "--format", "gift"], "Opcja --uczniowie nie ma znaczenia w formacie gift"),
+            (["--jezyk", "de", "--format", "gift"], "Nieznany jezyk \"de\" (pl, en)"),
+            (["--jezyk", "EN"], "Nieznany jezyk \"EN\" (pl, en)"),
         ]
         for argumenty, poczatek in przypadki:
             with self.subTest(argumenty=argumenty):
@@ -381,6 +481,7 @@ class Quiz(unittest.TestCase):
 if __name__ == "__main__":
     PROGRAM, zrodla = sys.argv[1], sys.argv[2]
     DANE = os.path.join(zrodla, "Dane")
+    POLSKIE_TEKSTY = polskie_teksty(os.path.join(zrodla, "po", "en.po"))
     # narzedzia/testuj.sh's install, else one of one's own in build/npm.
     for folder in (MODULY, os.path.join(zrodla, "build/testuj/npm/node_modules"),
                    os.path.join(zrodla, "build/npm/node_modules")):

@@ -70,9 +70,11 @@ class Przegladarka(unittest.TestCase):
         opcje.binary_location = shutil.which("chromium")
         for o in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--window-size=1200,1000", "--user-data-dir=" + os.path.join(cls.robocze, "profil")):
+                  "--window-size=1200,1000", "--user-data-dir=" + os.path.join(cls.robocze, "profil"), "--lang=pl"):
             opcje.add_argument(o)
+        # A Polish teacher's browser: "/" is the Polish page (an English one is sent to /?jezyk=en).
         opcje.add_experimental_option("prefs", {
+            "intl.accept_languages": "pl-PL,pl",
             "download.default_directory": cls.pobrane,
             "download.prompt_for_download": False,
             "profile.managed_default_content_settings.javascript": 2,
@@ -279,6 +281,7 @@ class Przegladarka(unittest.TestCase):
                                           {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
         try:
             for sciezka in ("", "?bok=25", "trojkat?numer=57", "arkusz", "?bok=abc", "cwiczenia", ZLY_ARKUSZ,
+                            "?jezyk=en", "arkusz?jezyk=en", "?bok=abc&jezyk=en", "trojkat?numer=57&jezyk=en",
                             "cwiczenie?rodzaj=trapez&poziom=3&ziarno=3&P=1&L=x&rozwiazanie=1",
                             "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=12345678901234567890"):
                 with self.subTest(sciezka=sciezka):
@@ -293,6 +296,9 @@ class Przegladarka(unittest.TestCase):
             self.assertEqual(self.wartosc("getComputedStyle(document.querySelector('main table')).overflowX"), "auto")
             if ZRZUTY:
                 self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_telefon.png"))
+                for sciezka, plik in (("?jezyk=en", "strona_telefon_en.png"), ("arkusz?jezyk=en", "arkusz_telefon_en.png")):
+                    self.otworz(sciezka)
+                    self.przegladarka.save_screenshot(os.path.join(ZRZUTY, plik))
         finally:
             self.przegladarka.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
@@ -312,6 +318,40 @@ class Przegladarka(unittest.TestCase):
                         .filter(e => getComputedStyle(e).breakInside != 'avoid').length"""), 0)
         finally:
             self.przegladarka.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+
+    def test_8_english_browser_and_the_switch(self):
+        """An English browser's first visit lands on the English page; its switch leads to the same
+        page in Polish, whose links then stay Polish; every link of an English page keeps jezyk=en."""
+        self.przegladarka.execute_cdp_cmd("Network.enable", {})
+        # Another browser: the Polish "/" this one keeps is not its.
+        self.przegladarka.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.przegladarka.execute_cdp_cmd("Network.setExtraHTTPHeaders", {"headers": {"Accept-Language": "en-GB,en"}})
+        try:
+            self.otworz("")
+            self.assertTrue(self.przegladarka.current_url.endswith("/?jezyk=en"), self.przegladarka.current_url)
+            self.assertEqual(self.wartosc("document.documentElement.lang"), "en")
+            self.assertEqual(self.przegladarka.title, "Catalogue of triangles")
+            odnosniki = self.wartosc("""[...document.querySelectorAll('a[href]')].map(a => a.getAttribute('href'))
+                .filter(h => h.startsWith('/') && !h.includes('jezyk=en'))""")
+            self.assertEqual(odnosniki, ["/?jezyk=pl"])
+            self.przegladarka.find_element(By.LINK_TEXT, "Worksheet").click()
+            self.assertTrue(self.przegladarka.current_url.endswith("/arkusz?jezyk=en"))
+            self.przegladarka.find_element(By.CSS_SELECTOR, "button[formaction='/arkusz']").click()
+            self.assertIn("jezyk=en", self.przegladarka.current_url)
+            self.assertEqual(self.wartosc("document.documentElement.lang"), "en")
+            self.przegladarka.find_element(By.LINK_TEXT, "Polski").click()
+            self.assertIn("jezyk=pl", self.przegladarka.current_url)
+            self.assertEqual(self.wartosc("document.documentElement.lang"), "pl")
+            self.przegladarka.find_element(By.LINK_TEXT, "Katalog trójkątów").click()
+            self.assertEqual(self.wartosc("document.documentElement.lang"), "pl")
+            if ZRZUTY:
+                self.otworz("?jezyk=en")
+                self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "strona_en.png"))
+                self.otworz("arkusz?jezyk=en")
+                self.przegladarka.save_screenshot(os.path.join(ZRZUTY, "arkusz_en.png"))
+        finally:
+            self.przegladarka.execute_cdp_cmd("Network.setExtraHTTPHeaders", {"headers": {}})
+            self.przegladarka.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
 
     def test_6_no_wcag_violation(self):
         """axe-core (npm; TROJKATY_AXE names its axe.min.js) inside the real chromium on every kind of page:
@@ -340,7 +380,13 @@ class Przegladarka(unittest.TestCase):
                                 "cwiczenie?rodzaj=boki&poziom=1&ziarno=1&b=x&c=",
                                 "cwiczenie?rodzaj=pole&numer=57&P=1&rozwiazanie=1",
                                 "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=1&hc=2",
-                                "cwiczenie?rodzaj=pitagoras&poziom=2&ziarno=5", "cwiczenie?rodzaj=x&poziom=9"):
+                                "cwiczenie?rodzaj=pitagoras&poziom=2&ziarno=5", "cwiczenie?rodzaj=x&poziom=9",
+                                # In English: the table, the form, their faults, a page still in Polish.
+                                "?jezyk=en", "?bok=25&strona=2&jezyk=en", "?bok=abc&jezyk=en", "arkusz?jezyk=en",
+                                "arkusz.pdf?liczba=99&jezyk=en", "nie-ma?jezyk=en", "trojkat?numer=57&jezyk=en",
+                                "trojkat?numer=57&g1=4&g2=4&jezyk=en", "porownanie?numer=57&numer2=312&jezyk=en",
+                                "cwiczenia?jezyk=en", "cwiczenie?rodzaj=pole&numer=57&P=1&rozwiazanie=1&jezyk=en",
+                                "cwiczenie?rodzaj=wysokosci&poziom=3&ziarno=2&hb=1&hc=x&jezyk=en"):
                     with self.subTest(sciezka=sciezka, szerokosc=szerokosc):
                         przegladarka.get(self.adres + sciezka)
                         przegladarka.execute_cdp_cmd("Runtime.evaluate", {"expression": kod})

@@ -324,6 +324,30 @@ TEST_F(Serwer, EveryAnswerCarriesTheSafetyHeaders)
     }
 }
 
+// An English browser's first visit: a 303 to the address that names English,
+// which no cache keeps; that address, and "/" for any other browser, the
+// page itself, kept as every page is.
+TEST_F(Serwer, AnEnglishBrowserIsSentToTheEnglishPage)
+{
+    const std::string pierwsza =
+        zapytaj("GET / HTTP/1.1\r\nHost: x\r\nAccept-Language: en-GB,en;q=0.9,pl;q=0.5\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(pierwsza), 303);
+    EXPECT_EQ(naglowek(pierwsza, "Location"), "/?jezyk=en");
+    EXPECT_EQ(naglowek(pierwsza, "Cache-Control"), "no-store");
+    const std::string angielska = get("/?jezyk=en");
+    EXPECT_EQ(status(angielska), 200);
+    EXPECT_EQ(naglowek(angielska, "Cache-Control"), "public, max-age=86400");
+    EXPECT_NE(tresc(angielska).find("hreflang=\"pl\""), std::string::npos);
+    const std::string polska =
+        zapytaj("GET / HTTP/1.1\r\nHost: x\r\nAccept-Language: pl,en;q=0.8\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(polska), 200);
+    EXPECT_TRUE(tresc(polska) == tresc(get("/")));
+    // Once the language is named, the header no longer leads anywhere.
+    const std::string nazwany =
+        zapytaj("GET /?jezyk=pl HTTP/1.1\r\nHost: x\r\nAccept-Language: en\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status(nazwany), 200);
+}
+
 // The files the page gives and those the command line writes, for one
 // construction: zapisz (the .zir files, and with --format ggb the .ggb ones)
 // and rysuj (the .svg ones).
@@ -543,6 +567,20 @@ TEST_F(Serwer, WorksheetsAreByteForByteThoseOfTheCommandLine)
          "zostawiają 2 różne trójkąty, a arkusz potrzebuje 3 trójkątów (3 zadania w grupie, 1 grupa). Poluzuj filtry, "
          "wybierz inny poziom albo mniej zadań lub grup."},
         {"zadanie=kwadrat", {"--zadania", "kwadrat"}, "adres podał „kwadrat”"},
+        // In English: the same sheet and key as --jezyk en, whatever the server's own locale.
+        {"jezyk=en&grupy=2&liczba=4&zamkniete=tak&ziarno=3",
+         {"--jezyk", "en", "--grupy", "2", "--liczba", "4", "--zamkniete", "--ziarno", "3"},
+         ""},
+        {"klucz=tak&jezyk=en&zadanie=wysokosc-z-pola&zadanie=trapez&jednostka=cm",
+         {"--jezyk", "en", "--zadania", "wysokosc-z-pola,trapez", "--jednostka", "cm", "--klucz", "k.pdf"},
+         ""},
+        {"jezyk=pl&liczba=3", {"--jezyk", "pl", "--liczba", "3"}, ""},
+        {"uczniowie=A%01&jezyk=en", {"--jezyk", "en"}, "Class list: line 1 has a character that is no text", "A\x01"},
+        {"bok=5&poziom=1&liczba=3&jezyk=en",
+         {"--bok", "5", "--poziom", "1", "--liczba", "3", "--jezyk", "en"},
+         "Too few triangles for the sheet: level 1 and the chosen filters leave 2 different triangles, and the sheet "
+         "needs 3 triangles (3 tasks a group, 1 group). Loosen the filters, choose another level, or ask for fewer "
+         "tasks or groups."},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.zapytanie);
@@ -601,6 +639,9 @@ TEST_F(Serwer, QuizzesAreByteForByteThoseOfTheCommandLine)
          {"--liczba", "4", "--grupy", "2", "--ziarno", "5", "--zamkniete", "--tytul", "A{b}:#"}},
         {"zadanie=wysokosci&zadanie=pole&jednostka=cm&skala=2&ziarno=9",
          {"--zadania", "wysokosci,pole", "--jednostka", "cm", "--skala", "2", "--ziarno", "9"}},
+        {"jezyk=en&zamkniete=tak&grupy=2&ziarno=11",
+         {"--jezyk", "en", "--zamkniete", "--grupy", "2", "--ziarno", "11"}},
+        {"zadanie=wysokosci&jezyk=en&jednostka=cm", {"--zadania", "wysokosci", "--jezyk", "en", "--jednostka", "cm"}},
     };
     const struct {
         const char* format;

@@ -39,6 +39,8 @@ std::string wartosc(const std::string& nazwa, std::mt19937& los)
         return od_do(0, 150);
     if (nazwa == "--jednostka")
         return jedno({"cm", "mm", "dm", "m"});
+    if (nazwa == "--jezyk")
+        return jedno({"pl", "en"});
     if (nazwa == "--skala")
         return jedno({"0.5", "1", "2", "2.5"});
     if (nazwa == "--format")

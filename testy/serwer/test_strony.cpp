@@ -3,6 +3,7 @@
 // number, the filters made into the request, the bad and unknown parameters,
 // text from a request kept inert in the HTML, and downloads found by their
 // own names only.
+#include "jezyki/jezyki.h"
 #include "serwer/serwer.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,149 @@ TEST(StronyTabela, NoTriangleFoundSaysSo)
 
 // Each fault in the page's words: the field's label on the form, what it
 // takes, what was typed in its own letters; a link's parameter by what it names.
+// Every page in the address's language: under jezyk=en each link and picture
+// of the page's own keeps it and each form carries it, with a link to the
+// same page in Polish; a Polish page's links are as they were, with a link to
+// it in English. The translated pages say so in their lang.
+TEST(StronyJezyk, EveryLinkKeepsTheLanguageAndEachPageLinksTheOther)
+{
+    przygotuj_jezyki([] { return std::string(JEZYKI); });
+    struct Przypadek {
+        const char* sciezka;
+        Parametry parametry;
+        bool przetlumaczona;  // the page's words in English
+    };
+    const Przypadek PRZYPADKI[] = {
+        {"/", {{"strona", "2"}, {"bok-do", "60"}}, true},
+        {"/trojkat", {{"numer", "57"}, {"drugi", "312"}}, true},
+        {"/porownanie", {{"numer", "5"}, {"numer2", "17"}}, true},
+        {"/arkusz", {{"liczba", "4"}, {"zadanie", "pole"}}, true},
+        {"/cwiczenia", {}, true},
+        {"/cwiczenie", {{"rodzaj", "pole"}, {"poziom", "2"}, {"ziarno", "3"}, {"P", "1"}}, true},
+        {"/nie-ma", {}, true},
+        {"/", {{"katalog", "/tmp"}}, true},
+    };
+    const std::regex adres(R"re( (href|src)="(/[^"]*)")re");
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.sciezka);
+        Zastepstwo z{od_do(1, 973), "", {}, {}};
+        Parametry en = p.parametry;
+        en.emplace_back("jezyk", "en");
+        const std::string polska = odpowiedz(STRONY, z.wykonaj(), p.sciezka, p.parametry).tresc;
+        const std::string angielska = odpowiedz(STRONY, z.wykonaj(), p.sciezka, en).tresc;
+        EXPECT_NE(polska.find("<html lang=\"pl\">"), std::string::npos);
+        EXPECT_NE(angielska.find(p.przetlumaczona ? "<html lang=\"en\">" : "<html lang=\"pl\">"), std::string::npos);
+        const std::string pytajnik = p.parametry.empty() ? "?" : "&amp;";
+        // The address as the page writes it in a link (its values plain here).
+        std::string tutaj_html = p.sciezka;
+        for (const auto& [nazwa, wartosc] : p.parametry)
+            tutaj_html += (tutaj_html == p.sciezka ? "?" : "&amp;") + nazwa + "="
+                + std::regex_replace(wartosc, std::regex("/"), "%2F");
+        EXPECT_NE(
+            polska.find("<a href=\"" + tutaj_html + pytajnik + "jezyk=en\" hreflang=\"en\" lang=\"en\">English</a>"),
+            std::string::npos)
+            << polska;
+        EXPECT_NE(
+            angielska.find("<a href=\"" + tutaj_html + pytajnik + "jezyk=pl\" hreflang=\"pl\" lang=\"pl\">Polski</a>"),
+            std::string::npos)
+            << angielska;
+        int linkow = 0;
+        for (auto i = std::sregex_iterator(angielska.begin(), angielska.end(), adres); i != std::sregex_iterator();
+             ++i) {
+            const std::string a = (*i)[2];
+            const bool przelacznik = a == tutaj_html + pytajnik + "jezyk=pl";
+            if (a != "/styl.css" && !przelacznik) {
+                EXPECT_NE(a.find("jezyk=en"), std::string::npos) << a;
+                ++linkow;
+            }
+        }
+        EXPECT_GT(linkow, 1);
+        for (auto i = std::sregex_iterator(polska.begin(), polska.end(), adres); i != std::sregex_iterator(); ++i) {
+            const std::string a = (*i)[2];
+            if (a != tutaj_html + pytajnik + "jezyk=en") {
+                EXPECT_EQ(a.find("jezyk="), std::string::npos) << a;
+            }
+        }
+        // Polish named: kept too (an English browser's "/" would lead to English).
+        Parametry pl = p.parametry;
+        pl.emplace_back("jezyk", "pl");
+        const std::string nazwana = odpowiedz(STRONY, z.wykonaj(), p.sciezka, pl).tresc;
+        for (auto i = std::sregex_iterator(nazwana.begin(), nazwana.end(), adres); i != std::sregex_iterator(); ++i) {
+            const std::string a = (*i)[2];
+            if (a != "/styl.css" && a.find("jezyk=en") == std::string::npos) {
+                EXPECT_NE(a.find("jezyk=pl"), std::string::npos) << a;
+            }
+        }
+        EXPECT_EQ(nazwana.find("<form") == std::string::npos,
+                  nazwana.find("<input type=\"hidden\" name=\"jezyk\" value=\"pl\">") == std::string::npos);
+        // Each form's fields replace its address's query: the language goes as one of them.
+        const std::string ukryte = "\n<input type=\"hidden\" name=\"jezyk\" value=\"en\">";
+        std::size_t formularz = 0;
+        while ((formularz = angielska.find("<form", formularz + 1)) != std::string::npos) {
+            EXPECT_EQ(angielska.substr(angielska.find('>', formularz) + 1, ukryte.size()), ukryte);
+        }
+        if (p.przetlumaczona) {
+            EXPECT_FALSE(std::regex_search(angielska, std::regex("ą|ć|ę|ł|ń|ó|ś|ź|ż|Ł|Ś|Ż"))) << angielska;
+        }
+    }
+}
+
+// A first visit to "/" follows the browser's languages to an address that
+// names one; any other address, or a Polish browser, is served as it is.
+// The address's faults on a translated page, in its language.
+TEST(StronyJezyk, TheAddresssFaultsInThePagesLanguage)
+{
+    przygotuj_jezyki([] { return std::string(JEZYKI); });
+    Zastepstwo z{od_do(1, 973), "", {}, {}};
+    const OdpowiedzStrony nieznany = odpowiedz(STRONY, z.wykonaj(), "/", {{"katalog", "/tmp"}, {"jezyk", "en"}});
+    EXPECT_EQ(nieznany.status, 400);
+    EXPECT_NE(nieznany.tresc.find("<h1>Bad parameter</h1>"), std::string::npos);
+    EXPECT_NE(nieznany.tresc.find("This page knows no parameter “katalog” in the address."), std::string::npos);
+    const OdpowiedzStrony strona = odpowiedz(STRONY, z.wykonaj(), "/", {{"strona", "99"}, {"jezyk", "en"}});
+    EXPECT_NE(strona.tresc.find("There is no page “99”: the results have pages 1 to 49."), std::string::npos);
+    const OdpowiedzStrony pole = odpowiedz(STRONY, z.wykonaj(), "/arkusz.pdf", {{"liczba", "41"}, {"jezyk", "en"}});
+    EXPECT_NE(pole.tresc.find("The field “Tasks a group (1 to 40)” takes a whole number from 1 to 40, and “41” was "
+                              "typed."),
+              std::string::npos)
+        << pole.tresc;
+    const OdpowiedzStrony brak = odpowiedz(STRONY, z.wykonaj(), "/nie-ma", {{"jezyk", "en"}});
+    EXPECT_EQ(brak.status, 404);
+    EXPECT_NE(brak.tresc.find("The address &quot;/nie-ma&quot; leads to no page."), std::string::npos) << brak.tresc;
+}
+
+TEST(StronyJezyk, AnEnglishBrowsersFirstVisitGoesToTheEnglishPage)
+{
+    struct Przypadek {
+        const char* naglowek;
+        Jezyk jezyk;
+    };
+    const Przypadek PRZYPADKI[] = {
+        {nullptr, Jezyk::pl},
+        {"", Jezyk::pl},
+        {"pl-PL,pl;q=0.9,en-US;q=0.8,en;q=0.7", Jezyk::pl},
+        {"en-GB,en;q=0.9", Jezyk::en},
+        {"EN", Jezyk::en},
+        {"de-DE,de;q=0.9,en;q=0.5", Jezyk::en},
+        {"de-DE,fr;q=0.9", Jezyk::pl},
+        {"en;q=0.5, pl;q=0.6", Jezyk::pl},
+        {"pl;q=0.5, en;q=0.6", Jezyk::en},
+        {"en, pl", Jezyk::en},  // equal weights: the first
+        {"pl, en", Jezyk::pl},
+        {"en;q=0", Jezyk::pl},
+        {"en;q=x", Jezyk::pl},
+        {"*", Jezyk::pl},
+        {";;,,q=", Jezyk::pl},
+    };
+    for (const Przypadek& p : PRZYPADKI) {
+        SCOPED_TRACE(p.naglowek == nullptr ? "(none)" : p.naglowek);
+        EXPECT_EQ(jezyk_z_naglowka(p.naglowek), p.jezyk);
+        EXPECT_EQ(przekierowanie_korzenia("/", {}, p.naglowek), p.jezyk == Jezyk::en ? "/?jezyk=en" : "");
+    }
+    EXPECT_EQ(przekierowanie_korzenia("/", {{"jezyk", "pl"}}, "en"), "");
+    EXPECT_EQ(przekierowanie_korzenia("/", {{"strona", "2"}}, "en"), "");
+    EXPECT_EQ(przekierowanie_korzenia("/arkusz", {}, "en"), "");
+}
+
 TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
 {
     struct Przypadek {
@@ -242,6 +386,13 @@ TEST(StronyBledy, BadParametersAre400InTheTeachersWords)
          "dodatnią do 1000, z kropką albo przecinkiem (np. 0.5 albo 0,5), a wpisano „0,5,1”."},
         {"/arkusz.pdf", {{"jednostka", "km"}}, "przyjmuje cm, mm, dm albo m (puste: bez jednostki), a wpisano „km”."},
         {"/arkusz.pdf", {{"zadanie", "boki"}, {"zadanie", "kąty"}}, "adres podał „boki,kąty”"},
+        // The language of the address: one of those there are, once.
+        {"/arkusz.pdf",
+         {{"jezyk", "de"}},
+         "Nieznany język „de” w adresie (jezyk=): strona mówi po polsku (pl) i po angielsku (en). / Unknown "
+         "language in the address: the page speaks pl, en."},
+        {"/", {{"jezyk", "EN"}}, "Nieznany język „EN” w adresie"},
+        {"/arkusz.xml", {{"jezyk", "pl"}, {"jezyk", "en"}}, "Parametr „jezyk” podano w adresie więcej niż raz."},
     };
     for (const Przypadek& p : PRZYPADKI) {
         SCOPED_TRACE(p.komunikat);
