@@ -18,8 +18,9 @@ xgettext --language=C++ --from-code=UTF-8 --sort-by-file --add-location=file --a
     --keyword= --keyword=tr --keyword=trn:1,2 --keyword=tr_w:2 --keyword=trn_w:2,3 --keyword=liczebnik:2,3 --keyword=liczebnik_w:3,4 --keyword=N_ \
     --package-name=trojkaty --msgid-bugs-address=trojkaty@example.org \
     --copyright-holder="trojkaty developers" -o "$tymczasowy" $zrodla
-# The date of its making is not part of what it says.
-sed -i '/^"POT-Creation-Date:/d' "$tymczasowy"
+# The date of its making is not part of what it says: a fixed one, which
+# Debian's i18nspector asks every catalogue to carry.
+sed -i 's/^"POT-Creation-Date: .*"$/"POT-Creation-Date: 2027-01-04 00:00+0000\\n"/' "$tymczasowy"
 if [ "${1:-}" = --sprawdz ]; then
     if ! diff -u po/trojkaty.pot "$tymczasowy"; then
         echo "po/trojkaty.pot is not what the sources give: bash narzedzia/katalogi_jezykow.sh" >&2

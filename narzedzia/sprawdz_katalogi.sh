@@ -14,7 +14,10 @@ if [ "${1:-}" = --i18nspector ]; then
     fi
     raport=$(i18nspector "${katalogi[@]}")
     echo "$raport"
-    if grep -q '^[EW]:' <<< "$raport"; then
+    # The contact addresses are the project's placeholders (example.org, as
+    # the package's TROJKATY_OPIEKUN) until it has its own: only they may be
+    # reported.
+    if grep '^[EW]:' <<< "$raport" | grep -vqE ': invalid-(report-msgid-bugs-to|last-translator|language-team) '; then
         echo "i18nspector: errors or warnings above" >&2
         exit 1
     fi

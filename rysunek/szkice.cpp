@@ -128,7 +128,6 @@ Szkic szkic_trapezu(const Ksztalt& k)
     s.przerywane = {{3, 4}};
     // The square on the narrower side of the height: the wider keeps its label room down to the base.
     s.katy = {{4, 3, 2LL * m.bok_a1 < dolna ? 0 : 1}};
-    s.katy = {{4, 3, 2 * static_cast<long long>(m.bok_a1) < dolna ? 0 : 1}};
     etykieta(s, 0, 1, "a", dolna);
     etykieta(s, 3, 2, "b", k.g_podst);
     etykieta(s, 0, 3, "c", m.bok_b);
